@@ -1,0 +1,33 @@
+# qme_add_library(<folder> DEPENDS <libs...>)
+# One static library per subsystem folder under src/. Sources are collected
+# from the folder, so adding a file needs no change here.
+function(qme_add_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    set(target qme_${folder})
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# qme_add_tests(<folder> DEPENDS <libs...>)
+# Every tst_<topic>.cpp in the folder becomes one test executable, registered
+# with CTest under <folder>_<topic>.
+function(qme_add_tests folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(test_source ${tests})
+        get_filename_component(topic ${test_source} NAME_WE)
+        string(REGEX REPLACE "^tst_" "" topic ${topic})
+        set(target tst_${folder}_${topic})
+        add_executable(${target} ${test_source})
+        target_link_libraries(${target} PRIVATE qme_testsupport ${ARG_DEPENDS} Qt6::Test)
+        add_test(NAME ${folder}_${topic} COMMAND ${target})
+        set_tests_properties(${folder}_${topic} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            TIMEOUT 120)
+    endforeach()
+endfunction()

@@ -1,0 +1,201 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace qme {
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) { }
+
+bool IniFile::load()
+{
+    m_preamble.clear();
+    m_sections.clear();
+    QFile file(m_path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString content = QString::fromUtf8(file.readAll());
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    int damaged = 0;
+    Section *current = nullptr;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (i == lines.size() - 1 && line.isEmpty())
+            break; // the newline that ends the last line
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            bool ok = true;
+            const QString name = unescape(line.mid(1, line.size() - 2), &ok);
+            if (ok) {
+                current = &ensureSection(name);
+                continue;
+            }
+        }
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) {
+            if (current)
+                current->entries.append({line, QString(), true});
+            else
+                m_preamble.append(line);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        bool ok = eq > 0 && current;
+        QString name;
+        if (ok)
+            name = unescape(line.left(eq), &ok);
+        if (ok) {
+            unescape(line.mid(eq + 1), &ok);
+        }
+        if (!ok) {
+            ++damaged;
+            if (current)
+                current->entries.append({line, QString(), true});
+            else
+                m_preamble.append(line);
+            continue;
+        }
+        current->entries.append({name, line.mid(eq + 1), false});
+    }
+    if (damaged > 0) {
+        std::fprintf(stderr,
+                     "%s: %d line(s) could not be read; they are ignored and kept as they stand\n",
+                     qPrintable(QDir::toNativeSeparators(m_path)), damaged);
+    }
+    return true;
+}
+
+bool IniFile::save() const
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const QString &line : m_preamble)
+        out += line.toUtf8() + '\n';
+    for (const Section &s : m_sections) {
+        out += '[' + escape(s.name).toUtf8() + "]\n";
+        for (const Entry &e : s.entries) {
+            if (e.verbatim)
+                out += e.name.toUtf8() + '\n';
+            else
+                out += escape(e.name).toUtf8() + '=' + e.value.toUtf8() + '\n';
+        }
+    }
+    if (file.write(out) != out.size())
+        return false;
+    return file.commit();
+}
+
+IniFile::Section *IniFile::section(const QString &name)
+{
+    for (Section &s : m_sections) {
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+IniFile::Section &IniFile::ensureSection(const QString &name)
+{
+    if (Section *s = section(name))
+        return *s;
+    m_sections.append({name, {}});
+    return m_sections.last();
+}
+
+bool IniFile::sectionOrChildExists(const QString &name) const
+{
+    const QString prefix = name + QLatin1Char('/');
+    for (const Section &s : m_sections) {
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0
+            || s.name.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+const IniFile::Entry *IniFile::entry(const Section &section, const QString &name)
+{
+    for (const Entry &e : section.entries) {
+        if (!e.verbatim && e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
+void IniFile::setEntry(Section &section, const QString &name, const QString &value)
+{
+    for (Entry &e : section.entries) {
+        if (!e.verbatim && e.name.compare(name, Qt::CaseInsensitive) == 0) {
+            e.value = value;
+            return;
+        }
+    }
+    section.entries.append({name, value, false});
+}
+
+QString IniFile::escape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('='))
+            out += QLatin1String("\\x3d");
+        else if (c == QLatin1Char('[') && i == 0)
+            out += QLatin1String("\\x5b");
+        else if (c == QLatin1Char(';') && i == 0)
+            out += QLatin1String("\\x3b");
+        else if (c.unicode() < 32 || c.unicode() == 127)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString IniFile::unescape(const QString &text, bool *ok)
+{
+    QString out;
+    out.reserve(text.size());
+    bool good = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            ++i;
+        } else if (i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x')) {
+            bool hexOk = false;
+            const ushort code = text.mid(i + 2, 2).toUShort(&hexOk, 16);
+            if (!hexOk) {
+                good = false;
+                break;
+            }
+            out += QChar(code);
+            i += 3;
+        } else {
+            good = false;
+            break;
+        }
+    }
+    if (ok)
+        *ok = good;
+    return good ? out : QString();
+}
+
+} // namespace qme

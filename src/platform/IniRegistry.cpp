@@ -1,0 +1,129 @@
+#include "platform/IniRegistry.h"
+
+#include "platform/IniFile.h"
+
+namespace qme {
+
+IniRegistry::IniRegistry(QString filePath) : m_filePath(std::move(filePath)) { }
+
+QString IniRegistry::sectionName(const QString &keyPath)
+{
+    const QStringList parts = keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    return parts.join(QLatin1Char('/'));
+}
+
+QString IniRegistry::encodeValue(const Value &value)
+{
+    switch (value.type) {
+    case ValueType::Dword:
+        return QStringLiteral("dword:%1").arg(value.dword);
+    case ValueType::String:
+        return QStringLiteral("sz:") + IniFile::escape(value.text);
+    case ValueType::None:
+        break;
+    }
+    return QString();
+}
+
+IniRegistry::Value IniRegistry::decodeValue(const QString &stored)
+{
+    Value v;
+    if (stored.startsWith(QLatin1String("dword:"))) {
+        bool ok = false;
+        const quint32 n = stored.mid(6).toUInt(&ok, 10);
+        if (ok) {
+            v.type = ValueType::Dword;
+            v.dword = n;
+        }
+    } else if (stored.startsWith(QLatin1String("sz:"))) {
+        bool ok = false;
+        const QString text = IniFile::unescape(stored.mid(3), &ok);
+        if (ok) {
+            v.type = ValueType::String;
+            v.text = text;
+        }
+    }
+    return v; // anything else is a value of a type we do not know: missing
+}
+
+IniRegistry::Handle IniRegistry::newHandle(const QString &section)
+{
+    const Handle h = m_nextHandle++;
+    if (m_nextHandle == 0)
+        m_nextHandle = 1;
+    m_open.insert(h, section);
+    return h;
+}
+
+bool IniRegistry::writeFile(const IniFile &file)
+{
+    return file.save();
+}
+
+bool IniRegistry::createKey(const QString &keyPath, Handle &handle)
+{
+    handle = 0;
+    const QString name = sectionName(keyPath);
+    if (name.isEmpty())
+        return false;
+    IniFile file(m_filePath);
+    if (!file.load())
+        return false;
+    if (!file.sectionOrChildExists(name)) {
+        file.ensureSection(name);
+        if (!writeFile(file))
+            return false;
+    }
+    handle = newHandle(name);
+    return true;
+}
+
+bool IniRegistry::openKey(const QString &keyPath, Handle &handle)
+{
+    handle = 0;
+    const QString name = sectionName(keyPath);
+    if (name.isEmpty())
+        return false;
+    IniFile file(m_filePath);
+    if (!file.load() || !file.sectionOrChildExists(name))
+        return false;
+    handle = newHandle(name);
+    return true;
+}
+
+bool IniRegistry::closeKey(Handle handle)
+{
+    return m_open.remove(handle) > 0;
+}
+
+bool IniRegistry::queryValue(Handle handle, const QString &name, Value &value)
+{
+    const auto it = m_open.constFind(handle);
+    if (it == m_open.constEnd())
+        return false;
+    IniFile file(m_filePath);
+    if (!file.load())
+        return false;
+    const IniFile::Section *section = file.section(*it);
+    if (!section)
+        return false;
+    const IniFile::Entry *e = IniFile::entry(*section, name);
+    if (!e)
+        return false;
+    value = decodeValue(e->value);
+    return true;
+}
+
+bool IniRegistry::setValue(Handle handle, const QString &name, const Value &value)
+{
+    const auto it = m_open.constFind(handle);
+    if (it == m_open.constEnd() || value.type == ValueType::None)
+        return false;
+    IniFile file(m_filePath);
+    if (!file.load())
+        return false;
+    IniFile::setEntry(file.ensureSection(*it), name, encodeValue(value));
+    return writeFile(file);
+}
+
+} // namespace qme

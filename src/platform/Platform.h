@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
+#include "platform/Help.h"
+#include "platform/Prompts.h"
+#include "platform/Registry.h"
+#include "platform/SettingsStore.h"
+
+namespace qme {
+
+// The platform services the program uses. The composition root installs the
+// production ones (installQtPlatform), tests install doubles. Asking for a
+// service that nobody installed is a programming error and stops the program.
+struct PlatformServices
+{
+    Prompts *prompts = nullptr;
+    Registry *registry = nullptr;
+    SettingsStore *settings = nullptr;
+    Help *help = nullptr;
+    Clipboard *clipboard = nullptr;
+    Files *files = nullptr;
+    BusyPointer *busyPointer = nullptr;
+    Clock *clock = nullptr;
+};
+
+// The installed services; returns the previous set so that callers can restore it.
+PlatformServices installPlatform(const PlatformServices &services);
+const PlatformServices &installedPlatform();
+
+Prompts &prompts();
+Registry &registry();
+SettingsStore &settingsStore();
+Help &help();
+Clipboard &clipboard();
+Files &files();
+BusyPointer &busyPointer();
+Clock &systemClock();
+
+// Installs the production services, which live until the program ends.
+// Settings and the registry live in configDir (default: $XDG_CONFIG_HOME/Vemo).
+void installQtPlatform(const QString &configDir = QString());
+
+// The folder that holds registry.ini and settings.ini.
+QString defaultConfigDir();
+
+} // namespace qme

@@ -1,0 +1,207 @@
+#include "platform/QtPlatform.h"
+
+#include "platform/IniRegistry.h"
+#include "platform/IniSettingsStore.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <time.h>
+
+namespace qme {
+
+int QtPrompts::messageBox(const QString &text, int style, const QString &title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct ButtonSpec { QMessageBox::StandardButton button; int answer; };
+    QList<ButtonSpec> buttons;
+    switch (style & 0x0F) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const ButtonSpec &b : buttons)
+        all |= b.button;
+    box.setStandardButtons(all);
+    const int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons.at(defaultIndex).button);
+    const int pressed = box.exec();
+    for (const ButtonSpec &b : buttons) {
+        if (b.button == pressed)
+            return b.answer;
+    }
+    // Closed with Escape or the window's close button.
+    for (const ButtonSpec &b : buttons) {
+        if (b.answer == vbCancel)
+            return vbCancel;
+    }
+    return buttons.size() == 1 ? buttons.first().answer : vbCancel;
+}
+
+QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, title.isEmpty() ? kApplicationTitle : title,
+                                               prompt, QLineEdit::Normal, preset, &ok);
+    return ok ? text : QString();
+}
+
+QString QtHelp::pageFolder(const QString &helpFile)
+{
+    const QFileInfo info(helpFile);
+    QString base = info.fileName();
+    if (base.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive))
+        base.chop(4);
+    return QDir(info.path()).filePath(base);
+}
+
+void QtHelp::openPage(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtHelp::showTopic(const QString &helpFile, const QString &topic)
+{
+    // A topic is a page name inside the help file; no part of it may leave
+    // the help's own folder.
+    const QString folder = pageFolder(helpFile);
+    const QString page = QDir::cleanPath(QDir(folder).filePath(topic));
+    if (!page.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
+        return;
+    openPage(page);
+}
+
+void QtHelp::showContents(const QString &helpFile)
+{
+    openPage(QDir(pageFolder(helpFile)).filePath(QStringLiteral("contents.html")));
+}
+
+void QtHelp::showIndex(const QString &helpFile)
+{
+    openPage(QDir(pageFolder(helpFile)).filePath(QStringLiteral("index.html")));
+}
+
+QString QtClipboard::text()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtClipboard::setText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtFiles::tempPath()
+{
+    QString path = QDir::tempPath();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString QtFiles::installPath()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    return dir.absolutePath();
+}
+
+QString QtFiles::systemPath()
+{
+    return QStringLiteral("/usr/lib");
+}
+
+bool QtFiles::exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool QtFiles::remove(const QString &path)
+{
+    return QFile::remove(path);
+}
+
+bool QtFiles::openWithViewer(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void QtBusyPointer::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+quint32 SystemClock::tickCount()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const quint64 ms = quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
+    return quint32(ms); // wraps like the system's 32-bit tick counter
+}
+
+QDateTime SystemClock::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+QString defaultConfigDir()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".config"));
+    return QDir(base).filePath(QStringLiteral("Vemo"));
+}
+
+void installQtPlatform(const QString &configDir)
+{
+    const QString dir = configDir.isEmpty() ? defaultConfigDir() : configDir;
+    static QtPrompts prompts;
+    static IniRegistry registry(QDir(dir).filePath(QStringLiteral("registry.ini")));
+    static IniSettingsStore settings(QDir(dir).filePath(QStringLiteral("settings.ini")));
+    static QtHelp help;
+    static QtClipboard clipboard;
+    static QtFiles files;
+    static QtBusyPointer busy;
+    static SystemClock clock;
+    installPlatform({&prompts, &registry, &settings, &help, &clipboard, &files, &busy, &clock});
+}
+
+} // namespace qme

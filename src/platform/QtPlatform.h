@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace qme {
+
+// The production implementations of the platform services.
+
+class QtPrompts : public Prompts
+{
+public:
+    int messageBox(const QString &text, int style, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &preset) override;
+};
+
+// Help pages lie beside the help file: "hlpqme20.chm" has its pages in the
+// folder "hlpqme20"; a topic is a page of that folder, the contents are
+// "contents.html" and the index "index.html". A page that does not exist,
+// or a desktop without an opener, shows nothing.
+class QtHelp : public Help
+{
+public:
+    void showTopic(const QString &helpFile, const QString &topic) override;
+    void showContents(const QString &helpFile) override;
+    void showIndex(const QString &helpFile) override;
+
+    static QString pageFolder(const QString &helpFile);
+
+private:
+    void openPage(const QString &path);
+};
+
+class QtClipboard : public Clipboard
+{
+public:
+    QString text() override;
+    void setText(const QString &text) override;
+};
+
+class QtFiles : public Files
+{
+public:
+    QString tempPath() override;
+    QString installPath() override;
+    QString systemPath() override;
+    bool exists(const QString &path) override;
+    bool remove(const QString &path) override;
+    bool openWithViewer(const QString &path) override;
+};
+
+class QtBusyPointer : public BusyPointer
+{
+public:
+    void setBusy(bool busy) override;
+    bool isBusy() const override { return m_busy; }
+
+private:
+    bool m_busy = false;
+};
+
+class SystemClock : public Clock
+{
+public:
+    quint32 tickCount() override;
+    QDateTime now() override;
+};
+
+} // namespace qme

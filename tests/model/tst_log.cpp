@@ -1,0 +1,172 @@
+#include "PlatformDoubles.h"
+#include "model/Log.h"
+#include "model/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return QString::fromUtf8(f.readAll());
+}
+
+// One run of the program as far as the log sees it.
+void startRun(bool logging, const QString &firstLine)
+{
+    gResetLogClock();
+    gbLogging = logging;
+    gbLogFirstWrite = true;
+    gLogMessage(firstLine);
+    gbLogFirstWrite = false;
+}
+
+} // namespace
+
+class TestLog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void offTouchesNothing();
+    void firstRunCreatesOnlyTheCurrentLog();
+    void fifthRunShiftsEveryGeneration();
+    void secondsColumn_data();
+    void secondsColumn();
+    void lineFormat();
+    void unwritableFolderLosesLinesOnly();
+
+private:
+    std::unique_ptr<TestPlatform> m_platform;
+    QString m_log;
+};
+
+void TestLog::init()
+{
+    QLocale::setDefault(QLocale::c());
+    m_platform = std::make_unique<TestPlatform>();
+    gsTempPath = m_platform->files->tempPath();
+    m_log = gsTempPath + QStringLiteral("/QuilmrEd.txt");
+}
+
+void TestLog::cleanup()
+{
+    gbLogging = false;
+    gbLogFirstWrite = false;
+    m_platform.reset();
+}
+
+void TestLog::offTouchesNothing()
+{
+    QFile old(gsTempPath + "/Quilmr1.txt");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+
+    startRun(false, "Quillmar Editor, Version: B2.0.0");
+    gLogMessage("anything");
+    QVERIFY(!QFile::exists(m_log));
+    QCOMPARE(readFile(gsTempPath + "/Quilmr1.txt"), QString("previous"));
+    QVERIFY(!QFile::exists(gsTempPath + "/Quilmr2.txt"));
+}
+
+void TestLog::firstRunCreatesOnlyTheCurrentLog()
+{
+    startRun(true, "first");
+    gLogMessage("second");
+    const QStringList present = QDir(gsTempPath).entryList(QDir::Files);
+    QCOMPARE(present, QStringList {"QuilmrEd.txt"});
+    QCOMPARE(readFile(m_log).count("\r\n"), 2);
+}
+
+void TestLog::fifthRunShiftsEveryGeneration()
+{
+    for (int run = 1; run <= 5; ++run)
+        startRun(true, QStringLiteral("run %1").arg(run));
+    QVERIFY(readFile(m_log).endsWith(" - run 5\r\n"));
+    QVERIFY(readFile(gsTempPath + "/Quilmr1.txt").endsWith(" - run 4\r\n"));
+    QVERIFY(readFile(gsTempPath + "/Quilmr2.txt").endsWith(" - run 3\r\n"));
+    QVERIFY(readFile(gsTempPath + "/Quilmr3.txt").endsWith(" - run 2\r\n"));
+    // run 1 is gone
+    for (const QString &name : QDir(gsTempPath).entryList(QDir::Files))
+        QVERIFY2(!readFile(gsTempPath + "/" + name).contains("run 1"), qPrintable(name));
+    QCOMPARE(QDir(gsTempPath).entryList(QDir::Files).size(), 4);
+}
+
+void TestLog::secondsColumn_data()
+{
+    QTest::addColumn<quint32>("previous");
+    QTest::addColumn<quint32>("current");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("same tick") << 500u << 500u << "0.000";
+    QTest::newRow("65 s") << 1000u << 66000u << "65.000";
+    QTest::newRow("12345.6789 s, rounded") << 0u << 12345679u << "12345.679";
+    QTest::newRow("counter wrapped") << 0xFFFFFF00u << 0x00000100u << "0.512";
+    QTest::newRow("one millisecond") << 7u << 8u << "0.001";
+}
+
+void TestLog::secondsColumn()
+{
+    QFETCH(quint32, previous);
+    QFETCH(quint32, current);
+    QFETCH(QString, expected);
+    QCOMPARE(gsLogSeconds(previous, current), expected);
+}
+
+void TestLog::lineFormat()
+{
+    ManualClock &clock = m_platform->clock;
+    startRun(true, "Object set opened");
+    clock.advance(65000);
+    gLogMessage("sixty-five");
+    clock.advance(1250);
+    gLogMessage(QStringLiteral("record one\r\n  detail a\r\n  detail b"));
+
+    const QStringList lines = readFile(m_log).split("\r\n");
+    QCOMPARE(lines.size(), 6); // five physical lines and the empty rest after the last CR LF
+    QCOMPARE(lines.at(0), QString("14:03:07 (0.000) - Object set opened"));
+    QCOMPARE(lines.at(1), QString("14:04:12 (65.000) - sixty-five"));
+    QCOMPARE(lines.at(2), QString("14:04:13 (1.250) - record one"));
+    QCOMPARE(lines.at(3), QString("  detail a"));
+    QCOMPARE(lines.at(4), QString("  detail b"));
+
+    // the locale's decimal separator, no group separator
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(gsLogSeconds(0, 12345679), QString("12345,679"));
+}
+
+void TestLog::unwritableFolderLosesLinesOnly()
+{
+    gsTempPath = m_platform->root() + QStringLiteral("/does/not/exist");
+    startRun(true, "lost");
+    gLogMessage("lost too");
+    QVERIFY(!QFile::exists(gsTempPath + "/QuilmrEd.txt"));
+
+    // A read-only log: the line is lost, the writer returns normally.
+    gsTempPath = m_platform->files->tempPath();
+    startRun(true, "kept");
+    QFile::setPermissions(m_log, QFile::ReadOwner);
+    gLogMessage("dropped");
+    QFile::setPermissions(m_log, QFile::ReadOwner | QFile::WriteOwner);
+    const QString text = readFile(m_log);
+    QVERIFY(text.contains("kept"));
+    if (::geteuid() != 0) // root writes through file permissions
+        QVERIFY(!text.contains("dropped"));
+}
+
+QTEST_GUILESS_MAIN(TestLog)
+#include "tst_log.moc"

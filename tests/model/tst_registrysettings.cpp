@@ -1,0 +1,201 @@
+#include "PlatformDoubles.h"
+#include "model/RegistrySettings.h"
+#include "model/globals.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+const QString kWindowKey = kRegistryKey + QStringLiteral("\\Window");
+}
+
+class TestRegistrySettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultsWhenNothingIsStored_data();
+    void defaultsWhenNothingIsStored();
+    void valueOfTheOtherTypeReadsAsMissing();
+    void writeCreatesTheKeyAndRoundTrips();
+    void stringIsCutAtNul();
+    void emptyStringIsNotTheDefault();
+    void failedWriteShowsTheBoxAndReturnsFalse();
+    void fileFormatIsTypedPerSection();
+    void fileSurvivesRoundTripWithBothTypes();
+    void damagedLinesAreKeptAndIgnored();
+};
+
+void TestRegistrySettings::defaultsWhenNothingIsStored_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isDword");
+    QTest::addColumn<QString>("defaultText");
+
+    QTest::newRow("LOGGING") << kRegistryKey << "LOGGING" << true << "0";
+    QTest::newRow("SHOWPROP") << kRegistryKey << "SHOWPROP" << true << "0";
+    QTest::newRow("SHOWGRPPROP") << kRegistryKey << "SHOWGRPPROP" << true << "0";
+    QTest::newRow("Mode") << kRegistryKey << "Mode" << false << "0";
+    QTest::newRow("UserLanguage") << kRegistryKey << "UserLanguage" << false << "";
+    QTest::newRow("WindowState") << kWindowKey << "WindowState" << false << "0";
+    QTest::newRow("WindowHeight") << kWindowKey << "WindowHeight" << false << "7110";
+    QTest::newRow("WindowWidth") << kWindowKey << "WindowWidth" << false << "9555";
+}
+
+void TestRegistrySettings::defaultsWhenNothingIsStored()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(bool, isDword);
+    QFETCH(QString, defaultText);
+
+    TestPlatform platform;
+    if (isDword)
+        QCOMPARE(glGetRegDword(key, name, defaultText), defaultText.toInt());
+    else
+        QCOMPARE(gsGetRegString(key, name, defaultText), defaultText);
+    QVERIFY(!QFile::exists(platform.registry->filePath())); // reading writes nothing
+}
+
+void TestRegistrySettings::valueOfTheOtherTypeReadsAsMissing()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegString(kRegistryKey, "LOGGING", "1"));
+    QVERIFY(gbSaveRegDword(kRegistryKey, "Mode", 5));
+    QCOMPARE(glGetRegDword(kRegistryKey, "LOGGING", "0"), 0);
+    QCOMPARE(gsGetRegString(kRegistryKey, "Mode", "0"), QString("0"));
+    // and each reads as itself with the right reader
+    QCOMPARE(gsGetRegString(kRegistryKey, "LOGGING", ""), QString("1"));
+    QCOMPARE(glGetRegDword(kRegistryKey, "Mode", "0"), 5);
+}
+
+void TestRegistrySettings::writeCreatesTheKeyAndRoundTrips()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegDword(kRegistryKey, "SHOWPROP", 2));
+    QVERIFY(gbSaveRegDword(kRegistryKey, "SHOWGRPPROP", -1));
+    QVERIFY(gbSaveRegString(kWindowKey, "WindowLeft", "1200"));
+    QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 2);
+    QCOMPARE(glGetRegDword(kRegistryKey, "SHOWGRPPROP", "0"), -1);
+    QCOMPARE(gsGetRegString(kWindowKey, "WindowLeft", "0"), QString("1200"));
+    // names and key paths compare without regard to case, as the registry does
+    QCOMPARE(glGetRegDword(kRegistryKey.toUpper(), "showprop", "0"), 2);
+    // overwriting replaces the value in place
+    QVERIFY(gbSaveRegDword(kRegistryKey, "SHOWPROP", 3));
+    QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 3);
+}
+
+void TestRegistrySettings::stringIsCutAtNul()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegString(kRegistryKey, "UserLanguage", QString("2") + QChar(0) + "junk"));
+    QCOMPARE(gsGetRegString(kRegistryKey, "UserLanguage", "x"), QString("2"));
+    QCOMPARE(gsCutAtNul(QString("abc")), QString("abc"));
+    QCOMPARE(gsCutAtNul(QString(QChar(0)) + "abc"), QString());
+}
+
+void TestRegistrySettings::emptyStringIsNotTheDefault()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegString(kRegistryKey, "Mode", ""));
+    QCOMPARE(gsGetRegString(kRegistryKey, "Mode", "0"), QString(""));
+}
+
+void TestRegistrySettings::failedWriteShowsTheBoxAndReturnsFalse()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegDword(kRegistryKey, "SHOWPROP", 1));
+    platform.registry->failWrites = true;
+
+    // the key exists: the value cannot be written
+    platform.prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    QVERIFY(!gbSaveRegDword(kRegistryKey, "SHOWPROP", 7));
+    // a new key cannot be created: the box once, nothing written
+    platform.prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    QVERIFY(!gbSaveRegString(kWindowKey, "WindowTop", "10"));
+    QVERIFY(platform.prompts.verifyAllShown());
+    QCOMPARE(platform.prompts.shown().size(), 2);
+    QCOMPARE(platform.prompts.shown().at(0).title, kApplicationTitle);
+
+    platform.registry->failWrites = false;
+    QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 1);
+    QCOMPARE(gsGetRegString(kWindowKey, "WindowTop", "none"), QString("none"));
+}
+
+void TestRegistrySettings::fileFormatIsTypedPerSection()
+{
+    TestPlatform platform;
+    QVERIFY(gbSaveRegDword(kRegistryKey, "LOGGING", 1));
+    QVERIFY(gbSaveRegString(kRegistryKey, "Mode", "Hidden"));
+    QVERIFY(gbSaveRegString(kWindowKey, "WindowState", "2"));
+    QFile file(platform.registry->filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text, QString("[Software/Vemo/Quillmar Editor]\n"
+                           "LOGGING=dword:1\n"
+                           "Mode=sz:Hidden\n"
+                           "[Software/Vemo/Quillmar Editor/Window]\n"
+                           "WindowState=sz:2\n"));
+}
+
+void TestRegistrySettings::fileSurvivesRoundTripWithBothTypes()
+{
+    TestPlatform platform;
+    const QString odd = QStringLiteral("a=b \\ [x] ; line1\r\nline2\ttab ü");
+    const QString langKey = kRegistryKey + QStringLiteral("\\Language.2");
+    QVERIFY(gbSaveRegString(langKey, "qmrs0001", odd));
+    QVERIFY(gbSaveRegString(langKey, "name with blanks", "  padded  "));
+    QVERIFY(gbSaveRegDword(langKey, "big", qint32(0xFFFFFFFF)));
+
+    // A second registry over the same file sees exactly the same values.
+    FakeRegistry other(platform.registry->filePath());
+    Registry::Handle h = 0;
+    QVERIFY(other.openKey(langKey, h));
+    Registry::Value v;
+    QVERIFY(other.queryValue(h, "qmrs0001", v));
+    QCOMPARE(v.type, Registry::ValueType::String);
+    QCOMPARE(v.text, odd);
+    QVERIFY(other.queryValue(h, "name with blanks", v));
+    QCOMPARE(v.text, QString("  padded  "));
+    QVERIFY(other.queryValue(h, "big", v));
+    QCOMPARE(v.type, Registry::ValueType::Dword);
+    QCOMPARE(v.dword, quint32(0xFFFFFFFF));
+    QVERIFY(other.closeKey(h));
+    QVERIFY(!other.queryValue(h, "big", v)); // closed handle
+}
+
+void TestRegistrySettings::damagedLinesAreKeptAndIgnored()
+{
+    TestPlatform platform;
+    const QString path = platform.registry->filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("garbage before any section\n"
+               "[Software/Vemo/Quillmar Editor]\n"
+               "LOGGING=dword:notanumber\n"
+               "this line has no equals sign\n"
+               "SHOWPROP=dword:1\n"
+               "Mode=sz:bad\\escape\n");
+    file.close();
+
+    QCOMPARE(glGetRegDword(kRegistryKey, "LOGGING", "0"), 0);
+    QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 1);
+    QCOMPARE(gsGetRegString(kRegistryKey, "Mode", "0"), QString("0"));
+
+    // Writing keeps what could not be read.
+    QVERIFY(gbSaveRegDword(kRegistryKey, "SHOWGRPPROP", 2));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains("garbage before any section"));
+    QVERIFY(text.contains("this line has no equals sign"));
+    QVERIFY(text.contains("Mode=sz:bad\\escape"));
+    QVERIFY(text.contains("SHOWGRPPROP=dword:2"));
+}
+
+QTEST_GUILESS_MAIN(TestRegistrySettings)
+#include "tst_registrysettings.moc"

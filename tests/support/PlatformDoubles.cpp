@@ -1,0 +1,148 @@
+#include "PlatformDoubles.h"
+
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace qme::test {
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    verifyAllShown();
+}
+
+void ScriptedPrompts::fail(const QString &why)
+{
+    if (report)
+        report(why);
+    else
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+}
+
+void ScriptedPrompts::expectMessage(const QString &textFragment, int style, int answer)
+{
+    m_expected.append({false, textFragment, style, answer, QString()});
+}
+
+void ScriptedPrompts::expectInput(const QString &promptFragment, const QString &answer)
+{
+    m_expected.append({true, promptFragment, 0, vbOK, answer});
+}
+
+int ScriptedPrompts::messageBox(const QString &text, int style, const QString &title)
+{
+    m_shown.append({false, text, style, title, QString()});
+    if (m_expected.isEmpty() || m_expected.first().input) {
+        fail(QStringLiteral("unexpected message box: \"%1\" (style %2)")
+                                        .arg(text)
+                                        .arg(style));
+        return vbCancel;
+    }
+    const Expected e = m_expected.takeFirst();
+    if (!text.contains(e.fragment) || style != e.style) {
+        fail(QStringLiteral("message box \"%1\" (style %2) where \"%3\" "
+                                               "(style %4) was expected")
+                                        .arg(text)
+                                        .arg(style)
+                                        .arg(e.fragment)
+                                        .arg(e.style));
+    }
+    return e.answer;
+}
+
+QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title,
+                                  const QString &preset)
+{
+    m_shown.append({true, prompt, 0, title, preset});
+    if (m_expected.isEmpty() || !m_expected.first().input) {
+        fail(QStringLiteral("unexpected input box: \"%1\"").arg(prompt));
+        return QString();
+    }
+    const Expected e = m_expected.takeFirst();
+    if (!prompt.contains(e.fragment)) {
+        fail(QStringLiteral("input box \"%1\" where \"%2\" was expected")
+                                        .arg(prompt, e.fragment));
+    }
+    return e.text;
+}
+
+bool ScriptedPrompts::verifyAllShown()
+{
+    if (m_expected.isEmpty())
+        return true;
+    QStringList left;
+    for (const Expected &e : std::as_const(m_expected))
+        left.append(e.fragment);
+    m_expected.clear();
+    fail(QStringLiteral("expected prompts never shown: ") + left.join(", "));
+    return false;
+}
+
+bool FakeRegistry::writeFile(const IniFile &file)
+{
+    if (failWrites)
+        return false;
+    return IniRegistry::writeFile(file);
+}
+
+void RecordingHelp::showTopic(const QString &helpFile, const QString &topic)
+{
+    calls.append(QStringLiteral("topic %1 %2").arg(helpFile, topic));
+}
+
+void RecordingHelp::showContents(const QString &helpFile)
+{
+    calls.append(QStringLiteral("contents %1").arg(helpFile));
+}
+
+void RecordingHelp::showIndex(const QString &helpFile)
+{
+    calls.append(QStringLiteral("index %1").arg(helpFile));
+}
+
+TempFiles::TempFiles(const QString &root)
+    : temp(root + QStringLiteral("/tmp")),
+      install(root + QStringLiteral("/install")),
+      system(root + QStringLiteral("/system"))
+{
+    QDir().mkpath(temp);
+    QDir().mkpath(install);
+    QDir().mkpath(system);
+}
+
+bool TempFiles::exists(const QString &path)
+{
+    return QFile::exists(path);
+}
+
+bool TempFiles::remove(const QString &path)
+{
+    return QFile::remove(path);
+}
+
+bool TempFiles::openWithViewer(const QString &path)
+{
+    opened.append(path);
+    return QFile::exists(path);
+}
+
+TestPlatform::TestPlatform()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path() + QStringLiteral("/tmp")));
+    registry = std::make_unique<FakeRegistry>(m_dir.path() + QStringLiteral("/config/Vemo/registry.ini"));
+    settings = std::make_unique<IniSettingsStore>(m_dir.path() + QStringLiteral("/config/Vemo/settings.ini"));
+    files = std::make_unique<TempFiles>(m_dir.path());
+    m_previous = installPlatform({&prompts, registry.get(), settings.get(), &help, &clipboard,
+                                  files.get(), &busy, &clock});
+}
+
+TestPlatform::~TestPlatform()
+{
+    installPlatform(m_previous);
+}
+
+} // namespace qme::test

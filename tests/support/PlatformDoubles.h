@@ -1,0 +1,176 @@
+#pragma once
+
+// Test doubles of the platform services and a fixture that installs them.
+
+#include "platform/IniRegistry.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/Platform.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace qme::test {
+
+// Answers message and input boxes from a script. Every prompt must be
+// expected: one that is not, or an expected one that never came, fails the
+// running test.
+class ScriptedPrompts : public Prompts
+{
+public:
+    struct Shown
+    {
+        bool input = false;
+        QString text;
+        int style = 0;
+        QString title;
+        QString preset;
+    };
+
+    ~ScriptedPrompts() override;
+
+    // The next message box must contain textFragment and have exactly style;
+    // it is answered with answer.
+    void expectMessage(const QString &textFragment, int style, int answer = vbOK);
+    // The next input box must contain promptFragment; it is answered with text.
+    void expectInput(const QString &promptFragment, const QString &answer);
+
+    int messageBox(const QString &text, int style, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &preset) override;
+
+    // Fails the running test when expected prompts are left over; clears them.
+    bool verifyAllShown();
+
+    const QList<Shown> &shown() const { return m_shown; }
+
+    // Where a broken expectation is reported; by default it fails the
+    // running test. Tests of this double replace it to watch the reports.
+    std::function<void(const QString &)> report;
+
+private:
+    void fail(const QString &why);
+
+    struct Expected
+    {
+        bool input = false;
+        QString fragment;
+        int style = 0;
+        int answer = vbOK;
+        QString text;
+    };
+
+    QList<Expected> m_expected;
+    QList<Shown> m_shown;
+};
+
+// The INI registry over a file in a temporary folder; writes can be made to fail.
+class FakeRegistry : public IniRegistry
+{
+public:
+    explicit FakeRegistry(const QString &filePath) : IniRegistry(filePath) { }
+    bool failWrites = false;
+
+protected:
+    bool writeFile(const IniFile &file) override;
+};
+
+class RecordingHelp : public Help
+{
+public:
+    void showTopic(const QString &helpFile, const QString &topic) override;
+    void showContents(const QString &helpFile) override;
+    void showIndex(const QString &helpFile) override;
+
+    QStringList calls; // "topic <file> <topic>", "contents <file>", "index <file>"
+};
+
+class StringClipboard : public Clipboard
+{
+public:
+    QString text() override { return content; }
+    void setText(const QString &text) override { content = text; }
+
+    QString content;
+};
+
+// Folders inside a temporary folder; records what it was asked to open.
+class TempFiles : public Files
+{
+public:
+    explicit TempFiles(const QString &root);
+
+    QString tempPath() override { return temp; }
+    QString installPath() override { return install; }
+    QString systemPath() override { return system; }
+    bool exists(const QString &path) override;
+    bool remove(const QString &path) override;
+    bool openWithViewer(const QString &path) override;
+
+    QString temp, install, system;
+    QStringList opened;
+};
+
+class FakeBusyPointer : public BusyPointer
+{
+public:
+    void setBusy(bool busy) override
+    {
+        m_busy = busy;
+        changes.append(busy);
+    }
+    bool isBusy() const override { return m_busy; }
+
+    QList<bool> changes;
+
+private:
+    bool m_busy = false;
+};
+
+// A clock that moves only when told to.
+class ManualClock : public Clock
+{
+public:
+    quint32 tickCount() override { return ticks; }
+    QDateTime now() override { return time; }
+
+    void advance(quint32 ms)
+    {
+        ticks += ms;
+        time = time.addMSecs(ms);
+    }
+
+    quint32 ticks = 1000;
+    QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(14, 3, 7));
+};
+
+// Installs a full set of doubles for the lifetime of the object, all files
+// inside one temporary folder, and points XDG_CONFIG_HOME, XDG_DATA_HOME
+// and TMPDIR there so that nothing touches the real home folder. Restores
+// the previous services when it goes.
+class TestPlatform
+{
+public:
+    TestPlatform();
+    ~TestPlatform();
+
+    QString root() const { return m_dir.path(); }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<FakeRegistry> registry;
+    std::unique_ptr<IniSettingsStore> settings;
+    RecordingHelp help;
+    StringClipboard clipboard;
+    std::unique_ptr<TempFiles> files;
+    FakeBusyPointer busy;
+    ManualClock clock;
+
+private:
+    QTemporaryDir m_dir;
+    PlatformServices m_previous;
+};
+
+} // namespace qme::test
