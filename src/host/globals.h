@@ -1,0 +1,39 @@
+#pragma once
+
+// The program-wide state of the host connection. Every variable lives for
+// the whole run.
+
+#include "host/FormContext.h"
+#include "host/IVemoApplication.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace qme {
+
+// ---- Command line and form context ----------------------------------------
+inline tFormContext gFormContext;
+inline QString gsCaller;          // the program that started the editor
+inline QString gsToolsVersionArg; // the tools version, last token of the command line
+inline QString gsMainTable;       // the session's main table as one code, or empty
+inline QString gsUserLanguage;    // the language of the host's texts
+
+// ---- Automation object ----------------------------------------------------
+inline std::shared_ptr<IVemoApplication> goVemoApplication; // empty: not connected
+
+// ---- By-reference results of the last parsed call -------------------------
+// Indexed by argument number; giRefArgFirst to giRefArgLast are valid.
+inline std::vector<QString> gasRefArgText;
+inline std::vector<qint32> galRefArgValue;
+inline std::vector<bool> gabRefArgIsNumber;
+inline qint16 giRefArgFirst = 0;
+inline qint16 giRefArgLast = -1;
+
+// ---- The last 4GL call of the catalogue -----------------------------------
+inline QString gsLastCall;  // its call text
+inline QVariant gvCallResult; // its result: the return text, or 0 for an empty one
+
+} // namespace qme

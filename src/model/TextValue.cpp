@@ -1,0 +1,33 @@
+#include "model/TextValue.h"
+
+namespace qme {
+
+double gdValueOfText(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    double value = 0;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        value = value * 10 + (text.at(i).unicode() - '0');
+        ++i;
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        double scale = 0.1;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            value += scale * (text.at(i).unicode() - '0');
+            scale /= 10;
+            ++i;
+        }
+    }
+    return negative ? -value : value;
+}
+
+} // namespace qme

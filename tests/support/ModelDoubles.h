@@ -1,0 +1,60 @@
+#pragma once
+
+// Test doubles of the seams the model declares for the windows above it.
+
+#include "model/MainWindowServices.h"
+#include "model/Messages.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace qme::test {
+
+// Records every message instead of showing it and answers from a script
+// (vbOK when the script is empty). onShow runs while a message is "shown",
+// so tests can do what a real service does meanwhile.
+class RecordingMessageService : public MessageService
+{
+public:
+    struct Record
+    {
+        quint8 kind;
+        qint32 number;
+        qint16 buttons;
+        QString p1, p2, p3;
+    };
+
+    RecordingMessageService();
+    ~RecordingMessageService() override;
+
+    qint32 showMessage(quint8 kind, qint32 number, qint16 buttons, const QString &p1,
+                       const QString &p2, const QString &p3) override;
+
+    QList<Record> records;
+    QList<qint32> answers;
+    std::function<void(const Record &)> onShow;
+
+private:
+    MessageService *m_previous;
+};
+
+// Records the main window's unload and the program's end; ending returns.
+class RecordingMainWindow : public MainWindowServices
+{
+public:
+    RecordingMainWindow();
+    ~RecordingMainWindow() override;
+
+    void unloadMainWindow() override;
+    void endProgram(int exitCode) override;
+
+    QStringList calls; // "unload", "end <code>"
+    std::function<void()> onUnload;
+
+private:
+    MainWindowServices *m_previous;
+};
+
+} // namespace qme::test
