@@ -1,0 +1,151 @@
+#include "PlatformDoubles.h"
+#include "platform/QtPlatform.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scriptedPromptsAnswersInOrder();
+    void scriptedPromptsReportsWhatWasNotExpected_data();
+    void scriptedPromptsReportsWhatWasNotExpected();
+    void settingsStoreRoundTrip();
+    void tempPathHasNoTrailingSeparator();
+    void helpPagesLieBesideTheHelpFile();
+    void doublesRecordWhatTheyWereAsked();
+    void busyPointerIsOneState();
+    void twipsAndPixels();
+};
+
+void TestServices::scriptedPromptsAnswersInOrder()
+{
+    TestPlatform platform;
+    platform.prompts.expectMessage("Save changes", vbYesNoCancel + vbQuestion, vbNo);
+    platform.prompts.expectInput("Automation Class", "Vemo.Simulator");
+    QCOMPARE(prompts().messageBox("Save changes to the form?", 35, ""), int(vbNo));
+    QCOMPARE(prompts().inputBox("Automation Class", "Vemo Environment", "x"),
+             QString("Vemo.Simulator"));
+    QVERIFY(platform.prompts.verifyAllShown());
+    QCOMPARE(platform.prompts.shown().at(1).preset, QString("x"));
+}
+
+void TestServices::scriptedPromptsReportsWhatWasNotExpected_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("unexpected box") << 0 << "unexpected message box";
+    QTest::newRow("wrong text") << 1 << "was expected";
+    QTest::newRow("wrong style") << 2 << "was expected";
+    QTest::newRow("unexpected input") << 3 << "unexpected input box";
+    QTest::newRow("left over") << 4 << "never shown";
+}
+
+void TestServices::scriptedPromptsReportsWhatWasNotExpected()
+{
+    QFETCH(int, scenario);
+    QFETCH(QString, report);
+    QStringList reports;
+    {
+        ScriptedPrompts prompts;
+        prompts.report = [&](const QString &why) { reports.append(why); };
+        switch (scenario) {
+        case 0: prompts.messageBox("surprise", 0, ""); break;
+        case 1:
+            prompts.expectMessage("expected text", 0);
+            prompts.messageBox("other text", 0, "");
+            break;
+        case 2:
+            prompts.expectMessage("text", 16);
+            prompts.messageBox("text", 48, "");
+            break;
+        case 3: prompts.inputBox("surprise", "", ""); break;
+        case 4: prompts.expectMessage("never comes", 0); break;
+        }
+    } // the destructor checks what is left over
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(report), qPrintable(reports.first()));
+}
+
+void TestServices::settingsStoreRoundTrip()
+{
+    TestPlatform platform;
+    const QString app = "Quillmar Editor\\Enums\\Language.2";
+    SettingsStore &store = settingsStore();
+    QCOMPARE(store.value(app, "FieldTypes", "3", "none"), QString("none"));
+    QVERIFY(store.setValue(app, "FieldTypes", "3", "label=field;x"));
+    QVERIFY(store.setValue(app, "FieldTypes", "1", "  input  "));
+    QVERIFY(store.setValue(app, "ZoomTypes", "1", "session"));
+    QVERIFY(store.setValue(app, "FieldTypes", "3", "label"));
+    QCOMPARE(store.value(app, "fieldtypes", "3", "none"), QString("label"));
+    const QList<QPair<QString, QString>> all = store.allValues(app, "FieldTypes");
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.at(0), qMakePair(QString("3"), QString("label")));
+    QCOMPARE(all.at(1), qMakePair(QString("1"), QString("  input  ")));
+    QVERIFY(store.allValues(app, "Nothing").isEmpty());
+    QVERIFY(QFile::exists(platform.root() + "/config/Vemo/settings.ini"));
+}
+
+void TestServices::tempPathHasNoTrailingSeparator()
+{
+    TestPlatform platform; // points TMPDIR into its folder
+    qputenv("TMPDIR", QFile::encodeName(platform.root() + "/tmp/"));
+    QtFiles files;
+    QCOMPARE(files.tempPath(), platform.root() + "/tmp");
+    QVERIFY(!files.openWithViewer(platform.root() + "/no such file"));
+}
+
+void TestServices::helpPagesLieBesideTheHelpFile()
+{
+    QCOMPARE(QtHelp::pageFolder("/opt/qme/hlpqme20.chm"), QString("/opt/qme/hlpqme20"));
+    QCOMPARE(QtHelp::pageFolder("/opt/qme/hlpqmej0.CHM"), QString("/opt/qme/hlpqmej0"));
+    // Missing pages and topics that leave the folder show nothing and do not fail.
+    QtHelp help;
+    help.showTopic("/nonexistent/hlpqme20.chm", "../../etc/passwd");
+    help.showContents("/nonexistent/hlpqme20.chm");
+}
+
+void TestServices::doublesRecordWhatTheyWereAsked()
+{
+    TestPlatform platform;
+    qme::help().showTopic("hlpqme20.chm", "field.htm");
+    qme::help().showIndex("hlpqme20.chm");
+    QCOMPARE(platform.help.calls,
+             QStringList({"topic hlpqme20.chm field.htm", "index hlpqme20.chm"}));
+
+    clipboard().setText("<item/>");
+    QCOMPARE(clipboard().text(), QString("<item/>"));
+
+    const QString file = files().tempPath() + "/qme.xsl";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(files().exists(file));
+    QVERIFY(files().openWithViewer(file));
+    QCOMPARE(platform.files->opened, QStringList {file});
+    QVERIFY(files().remove(file));
+    QVERIFY(!files().exists(file));
+}
+
+void TestServices::busyPointerIsOneState()
+{
+    QtBusyPointer pointer; // no GUI application here: only the state changes
+    pointer.setBusy(true);
+    pointer.setBusy(true);
+    pointer.setBusy(false);
+    QVERIFY(!pointer.isBusy());
+}
+
+void TestServices::twipsAndPixels()
+{
+    QCOMPARE(twipsToPixels(7110), 474);
+    QCOMPARE(pixelsToTwips(637), 9555);
+}
+
+QTEST_GUILESS_MAIN(TestServices)
+#include "tst_services.moc"
