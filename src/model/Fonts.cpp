@@ -1,6 +1,7 @@
 #include "model/Fonts.h"
 
 #include "model/Log.h"
+#include "model/TextValue.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
 
@@ -79,12 +80,6 @@ quint32 glSystemLcid()
             sameLanguage = &e;
     }
     return sameLanguage ? sameLanguage->lcid : 0x409;
-}
-
-QString gsNumberText(double value)
-{
-    const QString digits = QString::number(value, 'g', 15);
-    return value < 0 ? digits : QLatin1Char(' ') + digits;
 }
 
 Fonts::Fonts()

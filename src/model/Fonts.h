@@ -81,8 +81,4 @@ T gvMax(T a, T b) { return a >= b ? a : b; }
 template<typename T>
 T gvMin(T a, T b) { return a <= b ? a : b; }
 
-// A number as the log writes it: a leading blank when not negative, "." as
-// the decimal separator, no needless zeros (8.25 -> " 8.25", 0 -> " 0").
-QString gsNumberText(double value);
-
 } // namespace qme

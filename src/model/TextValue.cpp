@@ -1,5 +1,7 @@
 #include "model/TextValue.h"
 
+#include <cmath>
+
 namespace qme {
 
 double gdValueOfText(const QString &text)
@@ -28,6 +30,17 @@ double gdValueOfText(const QString &text)
         }
     }
     return negative ? -value : value;
+}
+
+QString gsNumberText(double value)
+{
+    const QString digits = QString::number(value, 'g', 15);
+    return value < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+qint64 glRoundHalfAway(double value)
+{
+    return qint64(std::round(value));
 }
 
 } // namespace qme

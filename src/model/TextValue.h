@@ -9,4 +9,12 @@ namespace qme {
 // follows. Whatever comes after the number is ignored.
 double gdValueOfText(const QString &text);
 
+// A number as boxes and logs write it: a leading blank when not negative,
+// "." as the decimal separator, no needless zeros (8.25 -> " 8.25",
+// 440 -> " 440", -5 -> "-5").
+QString gsNumberText(double value);
+
+// A number rounded half away from zero.
+qint64 glRoundHalfAway(double value);
+
 } // namespace qme

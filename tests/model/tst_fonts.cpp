@@ -1,6 +1,7 @@
 #include "PlatformDoubles.h"
 #include "model/Fonts.h"
 #include "model/Log.h"
+#include "model/TextValue.h"
 #include "model/globals.h"
 
 #include <QCheckBox>
