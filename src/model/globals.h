@@ -25,4 +25,17 @@ inline QString gsInstallPath;        // the install folder, no trailing separato
 inline std::shared_ptr<Fonts> goFonts; // the one font measurer of the run
 inline qint32 glCharWidth = 0;          // maximum character width of the default font, pixels
 
+// ---- Form versions and the host's character set ----------------------------
+// Delivered by the start-up handshake before any table is described.
+inline qint32 glFormVersion = 0;       // the form version this editor writes
+inline qint32 glSessionTiv = 0;        // the session script's TIV
+inline qint32 glToolsRelease = 0;
+inline qint32 glBytesPerChar = 0;      // bytes per character of the host's character set
+inline qint32 glBackendGeneration = 0;
+
+inline qint32 glGetBackendGeneration()
+{
+    return glBackendGeneration;
+}
+
 } // namespace qme
