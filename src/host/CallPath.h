@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace qme {
+
+// Library objects of the host.
+inline const QString kLibExtInt = QStringLiteral("okxdllextint");
+inline const QString kLibLabels = QStringLiteral("okxdlllabels");
+inline const QString kLibTiv = QStringLiteral("okxdlltiv");
+inline const QString kLibScm = QStringLiteral("okxscm.dll.comm");
+inline const QString kLibSam = QStringLiteral("okxsammain");
+
+// Parses the command line, creates the host's automation object and
+// prepares it. True only when the object exists and no error occurred; a
+// failure has been shown and leaves goVemoApplication empty.
+bool gbConnectHost();
+
+// Executes one 4GL call in a library object of the host. True when the host
+// reports no error: result then holds the return text (the 16-bit integer 0
+// for an empty one) and, when first > 0, the by-reference arguments first to
+// last of the echo are parsed. On failure the problem has been shown and
+// result and the by-reference results are untouched.
+bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
+                    QVariant &result);
+
+// Detaches from the host and ends the program; nothing when not connected.
+// When the host cannot be detached the problem is shown and the program
+// goes on.
+void gQuitHostAndEnd();
+// The same, but unloads the main window first and ends the program (code 1)
+// even when the host could not be detached.
+void gQuitHostUnloadAndEnd();
+
+// Tells the host that the editor was started by vornakite.
+bool gCalledFromVornakite();
+
+} // namespace qme
