@@ -3,10 +3,13 @@
 // The program-wide state of the form model and its services. Every variable
 // lives for the whole run; the start-up sets most of them once.
 
+#include "model/Records.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace qme {
 
@@ -37,5 +40,31 @@ inline qint32 glGetBackendGeneration()
 {
     return glBackendGeneration;
 }
+
+// ---- Design model ---------------------------------------------------------
+// Element 0 of every array is never a live record, except element 0 of
+// gaGroups, which is the form. gResetModelArrays empties them all.
+inline std::vector<tGroup> gaGroups;        // element i is group number i + 1
+inline std::vector<tField> gaFields;        // slot i holds the field whose lFieldId is i
+inline std::vector<tOmodEntry> gaOmodList;  // omod to slot, entries 1 upward
+inline qint16 giNrOfFields = 0;             // highest slot in use during this run
+inline bool gbDesignChanged = false;        // the design has changes not yet stored
+
+// Domains: live records 1 to giNrOfDomains, spare ones up to giDomainCapacity
+// (a multiple of 5, the array's upper bound).
+inline std::vector<tDomain> gaDomains;
+inline qint16 giNrOfDomains = 0;
+inline qint16 giDomainCapacity = 0;
+
+// Form commands, elements 1 upward in load order.
+inline std::vector<tSpecificCommand> gaSpecificCommands;
+inline bool gbCommandsNotLoaded = false;    // load the commands before their next use
+
+// Rows of the table-field picker, 1 to giNrOfTableFields.
+inline std::vector<tTableField> gaTableFields;
+inline qint16 giNrOfTableFields = 0;
+
+// Icon pictures fetched from the host during this run, 1 upward.
+inline std::vector<tIconFile> gaIconFiles;
 
 } // namespace qme

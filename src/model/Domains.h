@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+// The element of gaDomains whose key equals name without leading and
+// trailing blanks (the first of 1 to giNrOfDomains). A name not found is
+// added as a bare record (key only, data type 0 = not fetched yet) that the
+// domain fetch fills later; the array grows 5 records at a time. Returns 0
+// when the list is full and no record can be added.
+qint16 giFindOrAddDomain(const QString &name);
+
+// Points field fieldIndex of gaFields at the domain name and returns the
+// domain's index. A field that already points at a record whose key equals
+// name exactly keeps it; otherwise the domain is found or added as by
+// giFindOrAddDomain. The second argument is not read; callers pass an empty
+// text. Returns 0 and leaves the field as it was when the field lies outside
+// gaFields or no domain record can be given.
+qint16 giSetFieldDomain(qint32 fieldIndex, const QString &unused, const QString &name);
+
+} // namespace qme
