@@ -1,5 +1,9 @@
 // The composition root: installs the production services and starts the editor.
 
+#include "app/AppServices.h"
+#include "host/CallPath.h"
+#include "host/CommandLine.h"
+#include "model/Messages.h"
 #include "model/globals.h"
 #include "platform/QtPlatform.h"
 
@@ -10,6 +14,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar Editor"));
     QApplication::setOrganizationName(QStringLiteral("Vemo"));
+
     qme::installQtPlatform();
+    static qme::ProcessMainWindowServices mainWindow;
+    qme::installMainWindowServices(&mainWindow);
+    static qme::PlainMessageService messages;
+    qme::installMessageService(&messages);
+    qme::registerHostClasses();
+
+    if (!qme::gbCheckCommandLine(qme::gsCommandLine()))
+        return 1;
+    if (!qme::gbConnectHost())
+        return 1;
+    // The main window takes over from here once it exists; until then the
+    // editor detaches at once.
+    qme::gQuitHostAndEnd();
     return 0;
 }

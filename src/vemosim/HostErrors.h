@@ -1,0 +1,51 @@
+#pragma once
+
+// Error numbers and texts of the simulated Vemo host.
+//
+// Everything of the simulated host lives in namespace qme::sim; only the
+// automation interface it implements (qme::IVemoApplication) comes from the
+// editor's side.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme::sim {
+
+// Host errors: the value LastError reports after an ExecFunction.
+namespace HostError {
+constexpr qint32 None = 0;
+constexpr qint32 UnknownLibrary = 1; // library object not known
+constexpr qint32 UnknownFunction = 2; // no such function in the library
+constexpr qint32 MalformedCall = 3; // call text does not parse
+constexpr qint32 WrongArguments = 4; // wrong argument count or kind
+constexpr qint32 Dictionary = 5; // dictionary could not be read
+constexpr qint32 ValueTooLong = 6; // value longer than its column
+constexpr qint32 UnknownTableOrColumn = 7; // table or column not in the dictionary
+constexpr qint32 Injected = 100; // default of injectHostError()
+} // namespace HostError
+
+// Automation errors: the number of a failing operation's AutomationStatus.
+namespace AutomationError {
+constexpr qint32 CannotCreate = 429; // the object cannot be created
+constexpr qint32 Automation = 440; // generic automation error
+} // namespace AutomationError
+
+// The source of every AutomationStatus the simulator raises.
+inline QString automationSource()
+{
+    return QStringLiteral("Vemo.Simulator");
+}
+
+// Default description of an automation error 440.
+inline QString automationErrorText()
+{
+    return QStringLiteral("Automation error");
+}
+
+// Description of the error every operation raises once the host has quit.
+inline QString hostQuitText()
+{
+    return QStringLiteral("The host has quit");
+}
+
+} // namespace qme::sim
