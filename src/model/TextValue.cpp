@@ -1,6 +1,7 @@
 #include "model/TextValue.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qme {
 
@@ -40,7 +41,14 @@ QString gsNumberText(double value)
 
 qint64 glRoundHalfAway(double value)
 {
-    return qint64(std::round(value));
+    // Values beyond the 64-bit range (a long run of digits typed into a box)
+    // stop at its ends instead of overflowing.
+    const double rounded = std::round(value);
+    if (!(rounded > -9.2e18))
+        return std::numeric_limits<qint64>::min();
+    if (rounded > 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    return qint64(rounded);
 }
 
 } // namespace qme

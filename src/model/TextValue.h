@@ -14,7 +14,8 @@ double gdValueOfText(const QString &text);
 // 440 -> " 440", -5 -> "-5").
 QString gsNumberText(double value);
 
-// A number rounded half away from zero.
+// A number rounded half away from zero; beyond the 64-bit range it stops
+// at the range's ends.
 qint64 glRoundHalfAway(double value);
 
 } // namespace qme
