@@ -34,7 +34,7 @@ function(qme_add_tests folder)
         target_link_libraries(${target} PRIVATE qme_testsupport ${ARG_DEPENDS} Qt6::Test)
         add_test(NAME ${folder}_${topic} COMMAND ${target})
         set_tests_properties(${folder}_${topic} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEMO_DICTIONARY=:memory:"
             TIMEOUT 120)
     endforeach()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -34,17 +35,26 @@ std::optional<QString> takePendingFailure()
 
 std::shared_ptr<VemoSimulator> createVemoSimulator(QString *reason)
 {
-    if (const std::optional<QString> failure = takePendingFailure()) {
-        const QByteArray line = "Vemo simulator cannot start: " + failure->toUtf8() + '\n';
+    const auto fail = [reason](const QString &why) {
+        const QByteArray line = "Vemo simulator cannot start: " + why.toUtf8() + '\n';
         std::fputs(line.constData(), stderr);
         std::fflush(stderr);
         if (reason)
-            *reason = *failure;
-        return {};
-    }
+            *reason = why;
+        return std::shared_ptr<VemoSimulator>();
+    };
+
+    if (const std::optional<QString> failure = takePendingFailure())
+        return fail(*failure);
+
+    VemoSimulator::Config config = VemoSimulator::Config::fromEnvironment();
+    QString why;
+    config.dictionary = Dictionary::openFromEnvironment(&why);
+    if (!config.dictionary)
+        return fail(why);
     if (reason)
         reason->clear();
-    return std::make_shared<VemoSimulator>();
+    return std::make_shared<VemoSimulator>(std::move(config));
 }
 
 void failNextCreation(const QString &reason)

@@ -11,9 +11,13 @@
 
 namespace qme::sim {
 
-// A new simulator configured from the environment. Returns an empty
-// pointer when a creation failure is pending (see failNextCreation): the
-// reason is then written to the standard error output and to *reason.
+// A new simulator configured from the environment: the call log of
+// VEMO_CALL_LOG and the dictionary VEMO_DICTIONARY names (a file, or
+// ":memory:"), by default vemo.sqlite in the program's data folder (see
+// Dictionary::openFromEnvironment). Returns an empty pointer when a
+// creation failure is pending (see failNextCreation) or the dictionary
+// cannot be opened or created: the reason is then written to the standard
+// error output and to *reason, and the class factory answers 429.
 std::shared_ptr<VemoSimulator> createVemoSimulator(QString *reason = nullptr);
 
 // Makes the next createVemoSimulator() fail with reason, once. Applies to

@@ -30,6 +30,13 @@ VemoSimulator::VemoSimulator() : VemoSimulator(Config::fromEnvironment()) { }
 
 VemoSimulator::VemoSimulator(Config config) : m_config(std::move(config))
 {
+    if (!isValidBytesPerChar(m_config.bytesPerChar)) {
+        qWarning("Vemo simulator: bytes per character %d is not between %d and %d; using 1",
+                 m_config.bytesPerChar, kMinBytesPerChar, kMaxBytesPerChar);
+        m_config.bytesPerChar = 1;
+    }
+    if (m_config.dictionary)
+        m_config.dictionary->setBytesPerChar(m_config.bytesPerChar);
     registerBuiltIns();
 }
 

@@ -34,10 +34,13 @@
 
 #include "host/IVemoApplication.h"
 #include "vemosim/CallLog.h"
+#include "vemosim/Dictionary.h"
 #include "vemosim/HostErrors.h"
 #include "vemosim/HostFunction.h"
+#include "vemosim/RecordImage.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include <QHash>
@@ -58,12 +61,27 @@ public:
         // File each call log entry is appended to; none when empty.
         QString callLogFile;
 
-        // callLogFile from the environment variable VEMO_CALL_LOG.
+        // The dictionary the host answers from; none when empty (functions
+        // that need it then fail with HostError::Dictionary). The factory
+        // opens the one the environment names; tests hand in their own.
+        std::shared_ptr<Dictionary> dictionary;
+
+        // Bytes per character of the host's character set, 1 to 4. The
+        // simulator gives its dictionary the same value.
+        int bytesPerChar = 1;
+
+        // How the host writes the multibyte columns of the record images
+        // it answers with.
+        ImageMode imageMode = ImageMode::Padded;
+
+        // callLogFile from the environment variable VEMO_CALL_LOG; the
+        // other members keep their defaults.
         static Config fromEnvironment();
     };
 
-    // Configured from the environment, read now.
+    // Configured from the environment, read now, without a dictionary.
     VemoSimulator();
+    // A bytesPerChar outside 1 to 4 is replaced by 1 with a warning.
     explicit VemoSimulator(Config config);
     ~VemoSimulator() override;
 
@@ -112,6 +130,8 @@ public:
     const QList<CallLogEntry> &callLog() const { return m_callLog; }
     void clearCallLog() { m_callLog.clear(); }
     const Config &config() const { return m_config; }
+    // Null when the simulator has none.
+    Dictionary *dictionary() const { return m_config.dictionary.get(); }
 
     // Values the editor set; empty before the first successful set.
     std::optional<qint32> linkState() const { return m_linkState; }

@@ -64,6 +64,7 @@ class TestSimulatorFaults : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void hostErrorCountsPerFunction_data();
     void hostErrorCountsPerFunction();
     void returnValueReplacesTheHandler();
@@ -307,6 +308,13 @@ void TestSimulatorFaults::afterQuitEverythingFails()
     sim.CallEcho(text);
     QCOMPARE(number, -3);
     QCOMPARE(text, QStringLiteral("mine"));
+}
+
+void TestSimulatorFaults::initTestCase()
+{
+    // The factory opens the dictionary VEMO_DICTIONARY names; a private one
+    // keeps the test away from files.
+    qputenv("VEMO_DICTIONARY", ":memory:");
 }
 
 void TestSimulatorFaults::creationFailureFiresOnce()

@@ -1,0 +1,844 @@
+#include "vemosim/Dictionary.h"
+
+#include "vemosim/SqlScript.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QtDebug>
+
+// Resources of a static library are registered by name from outside any
+// namespace.
+static void registerSeedResource()
+{
+    Q_INIT_RESOURCE(vemosim_seed);
+}
+
+namespace qme::sim {
+
+namespace {
+
+const QString kDriver = QStringLiteral("QSQLITE");
+const QString kSeedFolder = QStringLiteral(":/vemosim/seed");
+const QString kSeedVersionKey = QStringLiteral("seed_version");
+const QString kFileName = QStringLiteral("vemo.sqlite");
+
+struct SeedFile
+{
+    QString name;
+    QString text;
+};
+
+struct Seed
+{
+    QList<SeedFile> files;
+    QString version;
+    QString error;
+};
+
+Seed loadSeed()
+{
+    registerSeedResource();
+    Seed seed;
+    const QStringList names
+        = QDir(kSeedFolder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        seed.error = QStringLiteral("the bundled seed holds no SQL files");
+        return seed;
+    }
+    QCryptographicHash fingerprint(QCryptographicHash::Sha1);
+    for (const QString &name : names) {
+        QFile file(kSeedFolder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            seed.error = QStringLiteral("cannot read the seed file %1").arg(name);
+            seed.files.clear();
+            return seed;
+        }
+        const QByteArray bytes = file.readAll();
+        fingerprint.addData(name.toUtf8());
+        fingerprint.addData(QByteArrayView("\0", 1));
+        fingerprint.addData(bytes);
+        fingerprint.addData(QByteArrayView("\0", 1));
+        seed.files.append({name, QString::fromUtf8(bytes)});
+    }
+    seed.version = QString::fromLatin1(fingerprint.result().toHex().left(16));
+    return seed;
+}
+
+const Seed &bundledSeed()
+{
+    static const Seed seed = loadSeed();
+    return seed;
+}
+
+QString newConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("qme_vemosim_dictionary_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+QString quoted(const QString &name)
+{
+    // Names come from the catalogue only and never hold a double quote.
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+void report(const QString &line)
+{
+    const QByteArray bytes = "Vemo simulator: " + line.toUtf8() + '\n';
+    std::fputs(bytes.constData(), stderr);
+    std::fflush(stderr);
+}
+
+// A connection that removes itself unless it is kept.
+class Connection
+{
+public:
+    Connection() : m_name(newConnectionName()) { }
+    ~Connection()
+    {
+        if (!m_kept)
+            drop();
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool open(const QString &path, bool readOnly, QString *reason)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, m_name);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            *reason = db.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+    const QString &name() const { return m_name; }
+
+    // Closes and removes the connection now.
+    void drop()
+    {
+        if (QSqlDatabase::contains(m_name)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(m_name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(m_name);
+        }
+    }
+
+    // Hands the connection over to its new owner.
+    QString keep()
+    {
+        m_kept = true;
+        return m_name;
+    }
+
+private:
+    QString m_name;
+    bool m_kept = false;
+};
+
+bool isTransactionStatement(const QString &statement)
+{
+    const QString first
+        = statement.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).trimmed().toUpper();
+    static const QStringList words
+        = {QStringLiteral("BEGIN"),    QStringLiteral("COMMIT"),    QStringLiteral("END"),
+           QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    return words.contains(first);
+}
+
+QString shortened(const QString &statement)
+{
+    QString oneLine = statement.simplified();
+    if (oneLine.size() > 80)
+        oneLine = oneLine.left(77) + QStringLiteral("...");
+    return oneLine;
+}
+
+// Checks that every stored table of the catalogue is in db with exactly its
+// columns, kinds, defaults and primary key.
+bool verifySchema(const QSqlDatabase &db, QString *reason)
+{
+    for (const StoredTable &table : storedTables()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table.name)))) {
+            *reason = QStringLiteral("cannot read the columns of %1: %2")
+                          .arg(table.name, query.lastError().text());
+            return false;
+        }
+        qsizetype index = 0;
+        while (query.next()) {
+            const QString name = query.value(1).toString();
+            if (index >= table.columns.size()) {
+                *reason = QStringLiteral("%1 has a column %2 the host does not know")
+                              .arg(table.name, name);
+                return false;
+            }
+            const CatalogColumn &column = table.columns.at(index);
+            const QString type = query.value(2).toString().toUpper();
+            const bool notNull = query.value(3).toInt() == 1;
+            const QString defaultValue = query.value(4).toString();
+            const int keyPosition = query.value(5).toInt();
+            const int expectedKeyPosition = int(table.key.indexOf(column.name)) + 1;
+            const QString expectedType
+                = column.isNumber() ? QStringLiteral("INTEGER") : QStringLiteral("TEXT");
+            const QString expectedDefault
+                = column.isNumber() ? QStringLiteral("0") : QStringLiteral("''");
+            if (name != column.name || type != expectedType || !notNull
+                || defaultValue != expectedDefault || keyPosition != expectedKeyPosition) {
+                *reason = QStringLiteral("column %1 of %2 is \"%3 %4\" (key position %5), "
+                                         "the host expects \"%6 %7 NOT NULL DEFAULT %8\" "
+                                         "(key position %9)")
+                              .arg(index + 1)
+                              .arg(table.name, name, query.value(2).toString())
+                              .arg(keyPosition)
+                              .arg(column.name, expectedType, expectedDefault)
+                              .arg(expectedKeyPosition);
+                return false;
+            }
+            ++index;
+        }
+        if (index == 0) {
+            *reason = QStringLiteral("there is no table %1").arg(table.name);
+            return false;
+        }
+        if (index < table.columns.size()) {
+            *reason = QStringLiteral("%1 lacks the column %2")
+                          .arg(table.name, table.columns.at(index).name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The condition that picks the values of column the host would never
+// store: another kind, or a text with trailing blanks.
+QString badValueCondition(const CatalogColumn &column)
+{
+    const QString name = quoted(column.name);
+    if (column.isNumber())
+        return QStringLiteral("typeof(%1) <> 'integer'").arg(name);
+    return QStringLiteral("(typeof(%1) <> 'text' OR %1 <> rtrim(%1, ' '))").arg(name);
+}
+
+// Checks what the seed stored: every value of its column's kind, no text
+// with trailing blanks.
+bool verifyContents(const QSqlDatabase &db, QString *reason)
+{
+    for (const StoredTable &table : storedTables()) {
+        for (const CatalogColumn &column : table.columns) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                    .arg(quoted(table.name), badValueCondition(column));
+            if (!query.exec(sql) || !query.next()) {
+                *reason = QStringLiteral("cannot check %1: %2")
+                              .arg(table.name, query.lastError().text());
+                return false;
+            }
+            const qint64 bad = query.value(0).toLongLong();
+            if (bad > 0) {
+                *reason
+                    = QStringLiteral("the seed leaves %1 value(s) in %2.%3 that are not %4")
+                          .arg(bad)
+                          .arg(table.name, column.name,
+                               column.isNumber() ? QStringLiteral("whole numbers")
+                                                 : QStringLiteral("texts without trailing blanks"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Applies the bundled seed to the empty database db in one transaction and
+// writes the seed version.
+bool applySeed(QSqlDatabase db, const Seed &seed, QString *reason)
+{
+    if (!db.transaction()) {
+        *reason = QStringLiteral("cannot begin the seed: %1").arg(db.lastError().text());
+        return false;
+    }
+    const auto fail = [&](const QString &why) {
+        *reason = why;
+        db.rollback();
+        return false;
+    };
+    for (const SeedFile &file : seed.files) {
+        const SqlScriptSplit split = splitSqlScript(file.text);
+        if (!split.ok())
+            return fail(QStringLiteral("seed file %1: %2").arg(file.name, split.error));
+        for (const QString &statement : split.statements) {
+            if (isTransactionStatement(statement)) {
+                return fail(QStringLiteral("seed file %1 holds a transaction statement: %2")
+                                .arg(file.name, shortened(statement)));
+            }
+            QSqlQuery query(db);
+            if (!query.exec(statement)) {
+                return fail(QStringLiteral("seed file %1: %2 in: %3")
+                                .arg(file.name, query.lastError().text(), shortened(statement)));
+            }
+        }
+    }
+    QSqlQuery version(db);
+    const bool prepared = version.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO sim_meta (key, value) VALUES (?, ?)"));
+    if (prepared) {
+        version.addBindValue(kSeedVersionKey);
+        version.addBindValue(seed.version);
+    }
+    if (!prepared || !version.exec())
+        return fail(
+            QStringLiteral("cannot write the seed version: %1").arg(version.lastError().text()));
+    QString why;
+    if (!verifySchema(db, &why))
+        return fail(QStringLiteral("the seed does not make the host's tables: %1").arg(why));
+    if (!verifyContents(db, &why))
+        return fail(why);
+    if (!db.commit())
+        return fail(QStringLiteral("cannot commit the seed: %1").arg(db.lastError().text()));
+    return true;
+}
+
+// The seed version of the existing file at path, read without changing it.
+// False, with the reason, when the file is no dictionary of the host.
+bool readSeedVersion(const QString &path, QString *version, QString *reason)
+{
+    Connection probe;
+    QString why;
+    if (!probe.open(path, true, &why)) {
+        *reason = QStringLiteral("cannot open it: %1").arg(why);
+        return false;
+    }
+    QSqlQuery query(probe.database());
+    query.setForwardOnly(true);
+    const bool prepared = query.prepare(QStringLiteral("SELECT value FROM sim_meta WHERE key = ?"));
+    if (prepared)
+        query.addBindValue(kSeedVersionKey);
+    if (!prepared || !query.exec()) {
+        *reason = QStringLiteral("cannot read its seed version: %1").arg(query.lastError().text());
+        return false;
+    }
+    if (!query.next()) {
+        *reason = QStringLiteral("it has no seed version");
+        return false;
+    }
+    *version = query.value(0).toString();
+    return true;
+}
+
+// The old version as part of a file name: letters, digits, ".", "_" and
+// "-" only, at most 32 characters.
+QString fileNamePart(const QString &version)
+{
+    QString part;
+    for (const QChar c : version.left(32)) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+            || c == QLatin1Char('_') || c == QLatin1Char('-');
+        part.append(plain ? c : QLatin1Char('_'));
+    }
+    return part.isEmpty() ? QStringLiteral("_") : part;
+}
+
+// Renames the stale dictionary at path, and the journal files SQLite may
+// keep beside it, to the first free backup name.
+bool moveAside(const QString &path, const QString &oldVersion, QString *backup, QString *reason)
+{
+    const QString stem = path + QStringLiteral(".v") + fileNamePart(oldVersion);
+    QString target = stem + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = stem + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bak");
+    QFile file(path);
+    if (!file.rename(target)) {
+        *reason = QStringLiteral("cannot rename it to %1: %2").arg(target, file.errorString());
+        return false;
+    }
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = path + QLatin1String(suffix);
+        if (QFileInfo::exists(side) && !QFile::rename(side, target + QLatin1String(suffix)))
+            report(QStringLiteral("could not move %1 beside %2").arg(side, target));
+    }
+    *backup = target;
+    return true;
+}
+
+// Makes a new dictionary at path (which does not exist) from the seed.
+bool createFile(const QString &path, const Seed &seed, QString *reason)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *reason = QStringLiteral("cannot create the folder %1").arg(folder);
+        return false;
+    }
+    QTemporaryFile temporary(folder + QLatin1Char('/') + info.fileName()
+                             + QStringLiteral(".XXXXXX.new"));
+    temporary.setAutoRemove(false);
+    if (!temporary.open()) {
+        *reason
+            = QStringLiteral("cannot create a file in %1: %2").arg(folder, temporary.errorString());
+        return false;
+    }
+    const QString building = temporary.fileName();
+    temporary.close();
+
+    bool built = false;
+    {
+        Connection connection;
+        QString why;
+        if (!connection.open(building, false, &why))
+            *reason = QStringLiteral("cannot open %1: %2").arg(building, why);
+        else if (!applySeed(connection.database(), seed, &why))
+            *reason = why;
+        else
+            built = true;
+    }
+    if (built && !QFile::rename(building, path)) {
+        *reason = QStringLiteral("cannot put the new dictionary in place (is there a file now?)");
+        built = false;
+    }
+    if (!built) {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    }
+    return built;
+}
+
+} // namespace
+
+Dictionary::Dictionary(QString location, QString connectionName)
+    : m_location(std::move(location)), m_connectionName(std::move(connectionName))
+{
+}
+
+Dictionary::~Dictionary()
+{
+    if (m_inTransaction)
+        rollback();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Dictionary::seedVersion()
+{
+    return bundledSeed().version;
+}
+
+QString Dictionary::defaultLocation()
+{
+    QString folder;
+    if (!QCoreApplication::applicationName().isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    } else {
+        const QString generic
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (!generic.isEmpty())
+            folder = generic + QStringLiteral("/Vemo/Quillmar Editor");
+    }
+    if (folder.isEmpty())
+        return {};
+    return folder + QLatin1Char('/') + kFileName;
+}
+
+std::shared_ptr<Dictionary> Dictionary::openFromEnvironment(QString *reason)
+{
+    QString location = qEnvironmentVariable("VEMO_DICTIONARY");
+    if (location.isEmpty())
+        location = defaultLocation();
+    if (location.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("there is no data folder for the dictionary; "
+                                     "name its file in VEMO_DICTIONARY");
+        return {};
+    }
+    return open(location, reason);
+}
+
+std::shared_ptr<Dictionary> Dictionary::open(const QString &location, QString *reason)
+{
+    QString why;
+    const auto fail = [&](const QString &text) {
+        if (reason)
+            *reason = text;
+        return std::shared_ptr<Dictionary>();
+    };
+
+    if (location.isEmpty())
+        return fail(QStringLiteral("no dictionary named"));
+    if (!QSqlDatabase::isDriverAvailable(kDriver))
+        return fail(QStringLiteral("the SQLite driver of Qt is not installed"));
+    const Seed &seed = bundledSeed();
+    if (!seed.error.isEmpty())
+        return fail(seed.error);
+
+    if (location == memoryLocation()) {
+        Connection connection;
+        if (!connection.open(location, false, &why))
+            return fail(QStringLiteral("cannot open a database in memory: %1").arg(why));
+        if (!applySeed(connection.database(), seed, &why))
+            return fail(why);
+        return std::shared_ptr<Dictionary>(new Dictionary(location, connection.keep()));
+    }
+
+    const QFileInfo info(location);
+    if (info.exists()) {
+        if (!info.isFile())
+            return fail(QStringLiteral("the dictionary %1 is not a file").arg(location));
+        QString version;
+        if (!readSeedVersion(location, &version, &why)) {
+            return fail(QStringLiteral("%1 is not a dictionary of the simulated host (%2); "
+                                       "it is left as it is")
+                            .arg(location, why));
+        }
+        if (version != seed.version) {
+            QString backup;
+            if (!moveAside(location, version, &backup, &why)) {
+                return fail(QStringLiteral("the dictionary %1 is of an older seed and %2")
+                                .arg(location, why));
+            }
+            report(QStringLiteral("the dictionary %1 was made from seed version %2, not %3; "
+                                  "it is kept as %4 and made anew")
+                       .arg(location, version, seed.version, backup));
+        }
+    }
+    if (!QFileInfo::exists(location) && !createFile(location, seed, &why))
+        return fail(QStringLiteral("cannot create the dictionary %1: %2").arg(location, why));
+
+    Connection connection;
+    if (!connection.open(location, false, &why))
+        return fail(QStringLiteral("cannot open the dictionary %1: %2").arg(location, why));
+    if (!verifySchema(connection.database(), &why)) {
+        return fail(QStringLiteral("the dictionary %1 does not have the host's tables (%2); "
+                                   "it is left as it is")
+                        .arg(location, why));
+    }
+    return std::shared_ptr<Dictionary>(new Dictionary(location, connection.keep()));
+}
+
+QSqlDatabase Dictionary::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Dictionary::setBytesPerChar(int bytesPerChar)
+{
+    if (!isValidBytesPerChar(bytesPerChar)) {
+        qWarning("Vemo simulator: bytes per character %d is not between %d and %d; keeping %d",
+                 bytesPerChar, kMinBytesPerChar, kMaxBytesPerChar, m_bytesPerChar);
+        return false;
+    }
+    m_bytesPerChar = bytesPerChar;
+    return true;
+}
+
+namespace {
+
+RowResult refused(qint32 error, const QString &reason)
+{
+    return {RowOutcome::Refused, error, reason};
+}
+
+RowResult failed(const QSqlQuery &query)
+{
+    return {RowOutcome::Failed, HostError::Dictionary, query.lastError().text()};
+}
+
+RowResult unknownTable(const QString &table)
+{
+    return refused(HostError::UnknownTableOrColumn,
+                   QStringLiteral("the dictionary has no table %1").arg(table));
+}
+
+// The checked values of a row: every column known, every value fitting.
+RowResult checkRow(const StoredTable &table, const QVariantMap &values, int bytesPerChar,
+                   QVariantMap *checked)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const CatalogColumn *column = table.column(it.key());
+        if (!column) {
+            return refused(HostError::UnknownTableOrColumn,
+                           QStringLiteral("%1 has no column %2").arg(table.name, it.key()));
+        }
+        const CheckedValue value = checkColumnValue(*column, it.value(), bytesPerChar);
+        if (!value.ok())
+            return refused(value.error, value.reason);
+        checked->insert(it.key(), value.value);
+    }
+    for (const QString &key : table.key) {
+        if (!checked->contains(key)) {
+            return refused(
+                HostError::WrongArguments,
+                QStringLiteral("the key column %1 of %2 has no value").arg(key, table.name));
+        }
+    }
+    return {};
+}
+
+// The checked values of the leading key columns of table.
+RowResult checkKey(const StoredTable &table, const QVariantList &key, int bytesPerChar,
+                   QVariantList *checked)
+{
+    if (key.size() > table.key.size()) {
+        return refused(HostError::WrongArguments,
+                       QStringLiteral("%1 values for the %2 key columns of %3")
+                           .arg(key.size())
+                           .arg(table.key.size())
+                           .arg(table.name));
+    }
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const CheckedValue value
+            = checkColumnValue(*table.column(table.key.at(i)), key.at(i), bytesPerChar);
+        if (!value.ok())
+            return refused(value.error, value.reason);
+        checked->append(value.value);
+    }
+    return {};
+}
+
+// "a" = ? AND "b" = ? for the first count key columns.
+QString keyCondition(const StoredTable &table, qsizetype count)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < count; ++i)
+        parts.append(quoted(table.key.at(i)) + QStringLiteral(" = ?"));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QVariantList keyOf(const StoredTable &table, const QVariantMap &values)
+{
+    QVariantList key;
+    for (const QString &column : table.key)
+        key.append(values.value(column));
+    return key;
+}
+
+} // namespace
+
+RowResult Dictionary::select(const QString &tableName, const QVariantList &leadingKey,
+                             QList<QVariantMap> *rows) const
+{
+    const StoredTable *table = findStoredTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    QVariantList key;
+    const RowResult keyCheck = checkKey(*table, leadingKey, m_bytesPerChar, &key);
+    if (!keyCheck.ok())
+        return keyCheck;
+
+    QStringList columns;
+    for (const CatalogColumn &column : table->columns)
+        columns.append(quoted(column.name));
+    QStringList order;
+    for (const QString &column : table->key)
+        order.append(quoted(column));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(columns.join(QStringLiteral(", ")), quoted(table->name));
+    if (!key.isEmpty())
+        sql += QStringLiteral(" WHERE ") + keyCondition(*table, key.size());
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return failed(query);
+    for (const QVariant &value : std::as_const(key))
+        query.addBindValue(value);
+    if (!query.exec())
+        return failed(query);
+    QList<QVariantMap> found;
+    while (query.next()) {
+        QVariantMap row;
+        for (qsizetype i = 0; i < table->columns.size(); ++i) {
+            const CatalogColumn &column = table->columns.at(i);
+            const QVariant value = query.value(int(i));
+            row.insert(column.name,
+                       column.isNumber() ? QVariant(value.toLongLong())
+                                         : QVariant(value.toString()));
+        }
+        found.append(row);
+    }
+    if (rows)
+        *rows = found;
+    return {};
+}
+
+RowResult Dictionary::insert(const QString &tableName, const QVariantMap &values)
+{
+    const StoredTable *table = findStoredTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    QVariantMap row;
+    const RowResult check = checkRow(*table, values, m_bytesPerChar, &row);
+    if (!check.ok())
+        return check;
+
+    QSqlQuery exists(database());
+    exists.setForwardOnly(true);
+    if (!exists.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                            .arg(quoted(table->name), keyCondition(*table, table->key.size()))))
+        return failed(exists);
+    for (const QVariant &value : keyOf(*table, row))
+        exists.addBindValue(value);
+    if (!exists.exec())
+        return failed(exists);
+    if (exists.next()) {
+        return {RowOutcome::KeyExists, HostError::None,
+                QStringLiteral("%1 has a row with that key").arg(table->name)};
+    }
+
+    QStringList columns;
+    QStringList marks;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        columns.append(quoted(it.key()));
+        marks.append(QStringLiteral("?"));
+    }
+    QSqlQuery query(database());
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted(table->name), columns.join(QStringLiteral(", ")),
+                                marks.join(QStringLiteral(", ")))))
+        return failed(query);
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        query.addBindValue(it.value());
+    if (!query.exec())
+        return failed(query);
+    return {};
+}
+
+RowResult Dictionary::update(const QString &tableName, const QVariantMap &values)
+{
+    const StoredTable *table = findStoredTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    QVariantMap row;
+    const RowResult check = checkRow(*table, values, m_bytesPerChar, &row);
+    if (!check.ok())
+        return check;
+
+    QStringList assignments;
+    QVariantList assigned;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (table->key.contains(it.key()))
+            continue;
+        assignments.append(quoted(it.key()) + QStringLiteral(" = ?"));
+        assigned.append(it.value());
+    }
+    const QString condition = keyCondition(*table, table->key.size());
+    QSqlQuery query(database());
+    bool prepared = false;
+    if (assignments.isEmpty()) {
+        // Nothing to change: only whether the row is there.
+        query.setForwardOnly(true);
+        prepared = query.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table->name), condition));
+    } else {
+        prepared = query.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(quoted(table->name), assignments.join(QStringLiteral(", ")), condition));
+    }
+    if (!prepared)
+        return failed(query);
+    for (const QVariant &value : std::as_const(assigned))
+        query.addBindValue(value);
+    for (const QVariant &value : keyOf(*table, row))
+        query.addBindValue(value);
+    if (!query.exec())
+        return failed(query);
+    const bool found = assignments.isEmpty() ? query.next() : query.numRowsAffected() > 0;
+    if (!found) {
+        return {RowOutcome::RowMissing, HostError::None,
+                QStringLiteral("%1 has no row with that key").arg(table->name)};
+    }
+    return {};
+}
+
+RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
+{
+    const StoredTable *table = findStoredTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    if (key.size() != table->key.size()) {
+        return refused(HostError::WrongArguments,
+                       QStringLiteral("%1 values for the %2 key columns of %3")
+                           .arg(key.size())
+                           .arg(table->key.size())
+                           .arg(table->name));
+    }
+    QVariantList checked;
+    const RowResult check = checkKey(*table, key, m_bytesPerChar, &checked);
+    if (!check.ok())
+        return check;
+
+    QSqlQuery query(database());
+    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(quoted(table->name), keyCondition(*table, table->key.size()))))
+        return failed(query);
+    for (const QVariant &value : std::as_const(checked))
+        query.addBindValue(value);
+    if (!query.exec())
+        return failed(query);
+    if (query.numRowsAffected() <= 0) {
+        return {RowOutcome::RowMissing, HostError::None,
+                QStringLiteral("%1 has no row with that key").arg(table->name)};
+    }
+    return {};
+}
+
+RowResult Dictionary::begin()
+{
+    if (m_inTransaction)
+        return refused(HostError::WrongArguments, QStringLiteral("a transaction is open already"));
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
+    m_inTransaction = true;
+    return {};
+}
+
+RowResult Dictionary::commit()
+{
+    if (!m_inTransaction)
+        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
+    QSqlDatabase db = database();
+    if (!db.commit())
+        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
+    m_inTransaction = false;
+    return {};
+}
+
+RowResult Dictionary::rollback()
+{
+    if (!m_inTransaction)
+        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
+    QSqlDatabase db = database();
+    // Whatever the driver answers, the transaction is over for the caller.
+    m_inTransaction = false;
+    if (!db.rollback())
+        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
+    return {};
+}
+
+} // namespace qme::sim

@@ -1,0 +1,149 @@
+#pragma once
+
+// The simulated host's dictionary: an SQLite database with one table per
+// host table (see HostCatalog.h), made from the seed bundled with the host,
+// and the typed row layer the host's functions read and write it through.
+//
+// Location. open() takes a file name, or ":memory:" for a private database
+// in memory that lives as long as the Dictionary object.
+//   - A missing file is made from the seed. It is built under a temporary
+//     name beside it and renamed into place once complete, so a failed or
+//     interrupted creation leaves no half-made dictionary behind.
+//   - An existing file of the simulated host whose seed version (sim_meta
+//     'seed_version') is not the bundled seed's is renamed aside to
+//     "<file>.v<old version>.bak" (".1.bak", ".2.bak", ... when that is
+//     taken), which is reported on the standard error output, and made anew.
+//   - Any other file (not SQLite, or SQLite without the host's sim_meta) is
+//     never changed: opening fails with the reason.
+//
+// Seed. The SQL files of the resource folder ":/vemosim/seed" are applied
+// in name order in one transaction; the loader then writes the seed
+// version. The seed version is a fingerprint of those files, so any change
+// to the seed makes existing dictionaries stale without a number to bump.
+// Opening checks that the tables match the catalogue column for column
+// (names, kinds, primary keys) and, after seeding, that the seed left no
+// value of the wrong kind and no text with trailing blanks.
+//
+// Row layer. Rows are maps of column name to value: texts as QString,
+// numbers as an integer QVariant (rows read back hold qint64). Every value
+// is checked against the catalogue (see checkColumnValue): an unknown table
+// or column is error 7, a value that does not fit its column 6, a value of
+// the wrong kind 4. Texts are stored and compared without their trailing
+// blanks. SQL text is built only from the catalogue's names; every value is
+// a bound parameter.
+//
+// Each Dictionary has its own database connection with a unique name, so
+// any number of them may live in one process; it is removed with the
+// object. A Dictionary belongs to the thread that opened it.
+
+#include "vemosim/HostCatalog.h"
+#include "vemosim/HostErrors.h"
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class QSqlDatabase;
+
+namespace qme::sim {
+
+// What a row operation did.
+enum class RowOutcome {
+    Done,
+    Refused, // a value or name was refused; error says why, nothing changed
+    KeyExists, // insert: a row with that key is there already; nothing written
+    RowMissing, // update or remove: no row has that key; nothing written
+    Failed, // the database failed (error Dictionary); nothing changed
+};
+
+struct RowResult
+{
+    RowOutcome outcome = RowOutcome::Done;
+    // The host error of Refused (WrongArguments, ValueTooLong,
+    // UnknownTableOrColumn) and Failed (Dictionary); None otherwise, also
+    // for KeyExists and RowMissing: the caller decides what those answer.
+    qint32 error = HostError::None;
+    QString reason;
+
+    bool ok() const { return outcome == RowOutcome::Done; }
+};
+
+class Dictionary
+{
+public:
+    // The location that names a private in-memory database.
+    static QString memoryLocation() { return QStringLiteral(":memory:"); }
+
+    // Opens or creates the dictionary at location (see above). Empty, with
+    // the reason in *reason, when it cannot be opened or created.
+    static std::shared_ptr<Dictionary> open(const QString &location, QString *reason = nullptr);
+
+    // Opens the dictionary the environment names: VEMO_DICTIONARY, or when
+    // that is unset or empty, defaultLocation().
+    static std::shared_ptr<Dictionary> openFromEnvironment(QString *reason = nullptr);
+
+    // vemo.sqlite in the program's data folder
+    // (QStandardPaths::AppDataLocation). When the program has no name yet
+    // (no application object), the folder is "Vemo/Quillmar Editor" in the
+    // generic data folder instead of the generic data folder itself. Empty
+    // when the system names no data folder.
+    static QString defaultLocation();
+
+    // The version the bundled seed gives a dictionary; empty when the seed
+    // cannot be read.
+    static QString seedVersion();
+
+    ~Dictionary();
+    Dictionary(const Dictionary &) = delete;
+    Dictionary &operator=(const Dictionary &) = delete;
+
+    // As given to open().
+    QString location() const { return m_location; }
+    QString connectionName() const { return m_connectionName; }
+    // The open connection, for the host's own sim_ tables and for tests.
+    QSqlDatabase database() const;
+
+    // Bytes per character of the host (1 to 4, default 1): a multibyte
+    // column takes texts of up to width × bytes per character characters.
+    // A value outside 1 to 4 is refused with a warning and false.
+    int bytesPerChar() const { return m_bytesPerChar; }
+    bool setBytesPerChar(int bytesPerChar);
+
+    // The rows of table whose leading key columns equal leadingKey (as many
+    // values as key columns given, none for every row), in key order, into
+    // *rows (every stored column). More values than key columns is refused
+    // (WrongArguments).
+    RowResult select(const QString &table, const QVariantList &leadingKey,
+                     QList<QVariantMap> *rows) const;
+
+    // Inserts one row. Every key column needs a value; columns not given
+    // take their defaults ('' and 0).
+    RowResult insert(const QString &table, const QVariantMap &values);
+
+    // Updates the row whose key the key columns of values give (all are
+    // needed) with the other columns of values.
+    RowResult update(const QString &table, const QVariantMap &values);
+
+    // Removes the row with the full key given in key order.
+    RowResult remove(const QString &table, const QVariantList &key);
+
+    // One transaction at a time. A Dictionary destroyed inside a transaction
+    // rolls it back.
+    RowResult begin();
+    RowResult commit();
+    RowResult rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+private:
+    Dictionary(QString location, QString connectionName);
+
+    QString m_location;
+    QString m_connectionName;
+    int m_bytesPerChar = 1;
+    bool m_inTransaction = false;
+};
+
+} // namespace qme::sim
