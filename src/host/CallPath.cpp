@@ -174,11 +174,4 @@ void gQuitHostUnloadAndEnd()
     mainWindowServices().endProgram(1);
 }
 
-bool gCalledFromVornakite()
-{
-    gsLastCall = QStringLiteral("called.from.Vornakite( ") + gsQuote4GL(gsToolsVersionArg)
-            + QLatin1Char(')');
-    return gbExecFunction(kLibExtInt, gsLastCall, 0, 0, gvCallResult);
-}
-
 } // namespace qme

@@ -34,7 +34,10 @@ void gQuitHostAndEnd();
 // even when the host could not be detached.
 void gQuitHostUnloadAndEnd();
 
-// Tells the host that the editor was started by vornakite.
+// Tells the host that the editor was started by vornakite:
+// called.from.Vornakite( "tools version") with the blank after "(". True
+// when the host answered without an error. One of the catalogue's calls
+// (host/Catalogue.h), built by its rule like the others.
 bool gCalledFromVornakite();
 
 } // namespace qme

@@ -36,4 +36,8 @@ inline qint16 giRefArgLast = -1;
 inline QString gsLastCall;  // its call text
 inline QVariant gvCallResult; // its result: the return text, or 0 for an empty one
 
+// ---- Data access and the design store --------------------------------------
+inline qint32 glObjectSet = 0; // the object set on kxadv301, open for the whole run; 0: none
+inline QString gsRecordValues; // the value pairs of the host row being written
+
 } // namespace qme

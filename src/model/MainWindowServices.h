@@ -14,6 +14,12 @@ public:
     // Ends the program. The production implementation never returns; a
     // caller still returns at once after asking.
     virtual void endProgram(int exitCode) = 0;
+
+    // The window's own visibility, enabling and focus; a host session that
+    // locks the editor disables the window while it runs.
+    virtual bool isVisible() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual void setFocus() = 0;
 };
 
 // Returns the previous services so that callers can restore them.

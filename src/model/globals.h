@@ -67,4 +67,10 @@ inline qint16 giNrOfTableFields = 0;
 // Icon pictures fetched from the host during this run, 1 upward.
 inline std::vector<tIconFile> gaIconFiles;
 
+// ---- Form versions: the rest of the start-up's version values ---------------
+// Set once by the backend check and the form-version step of the start-up.
+inline qint32 glBackendRevision = 0; // the last three characters of the backend code as a number
+inline qint32 glScriptTiv = 0;       // TIV of the form session's script; 0 when not asked or failed
+inline qint32 glVrcTiv = 0;          // TIV of the form's VRC; 0 when the look-up failed
+
 } // namespace qme

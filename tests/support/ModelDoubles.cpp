@@ -39,4 +39,30 @@ void RecordingMainWindow::endProgram(int exitCode)
     calls.append(QStringLiteral("end %1").arg(exitCode));
 }
 
+void RecordingMainWindow::setEnabled(bool on)
+{
+    enabled = on;
+    calls.append(on ? QStringLiteral("enable") : QStringLiteral("disable"));
+}
+
+void RecordingMainWindow::setFocus()
+{
+    calls.append(QStringLiteral("focus"));
+}
+
+RecordingPropertySheet::RecordingPropertySheet() : m_previous(installPropertySheetServices(this))
+{
+}
+
+RecordingPropertySheet::~RecordingPropertySheet()
+{
+    installPropertySheetServices(m_previous);
+}
+
+void RecordingPropertySheet::setEnabled(bool on)
+{
+    enabled = on;
+    calls.append(on ? QStringLiteral("enable") : QStringLiteral("disable"));
+}
+
 } // namespace qme::test

@@ -4,6 +4,7 @@
 
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
+#include "model/PropertySheetServices.h"
 
 #include <QList>
 #include <QStringList>
@@ -40,7 +41,8 @@ private:
     MessageService *m_previous;
 };
 
-// Records the main window's unload and the program's end; ending returns.
+// Records the main window's unload, the program's end, enabling and focus;
+// ending returns. Visibility is what the test sets.
 class RecordingMainWindow : public MainWindowServices
 {
 public:
@@ -49,12 +51,36 @@ public:
 
     void unloadMainWindow() override;
     void endProgram(int exitCode) override;
+    bool isVisible() const override { return visible; }
+    void setEnabled(bool enabled) override;
+    void setFocus() override;
 
-    QStringList calls; // "unload", "end <code>"
+    QStringList calls; // "unload", "end <code>", "enable", "disable", "focus"
     std::function<void()> onUnload;
+    bool visible = true;
+    bool enabled = true;
 
 private:
     MainWindowServices *m_previous;
+};
+
+// Records the property sheet's enabling; visibility is what the test sets.
+// Installed while it lives.
+class RecordingPropertySheet : public PropertySheetServices
+{
+public:
+    RecordingPropertySheet();
+    ~RecordingPropertySheet() override;
+
+    bool isVisible() const override { return visible; }
+    void setEnabled(bool enabled) override;
+
+    QStringList calls; // "enable", "disable"
+    bool visible = true;
+    bool enabled = true;
+
+private:
+    PropertySheetServices *m_previous;
 };
 
 } // namespace qme::test
