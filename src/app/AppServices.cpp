@@ -2,6 +2,7 @@
 
 #include "host/CallPath.h"
 #include "host/ClassFactory.h"
+#include "model/globals.h"
 #include "vemosim/SimulatorFactory.h"
 
 #include <cstdio>
@@ -12,6 +13,11 @@ namespace qme {
 void ProcessMainWindowServices::unloadMainWindow()
 {
     gQuitHostAndEnd();
+}
+
+void ProcessMainWindowServices::cmdCancel_Click()
+{
+    gbTableFieldsVisible = false;
 }
 
 void ProcessMainWindowServices::endProgram(int exitCode)

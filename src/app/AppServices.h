@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/MainWindowServices.h"
+#include "platform/NodeTree.h"
 
 namespace qme {
 
 // The main window's services until the main window itself provides them:
 // unloading runs what the window's unload does (detach from the host), and
 // ending flushes the standard streams and ends the process at once. There is
-// no window yet: it is never visible, and enabling and focus do nothing.
+// no window yet: it is never visible, and enabling, focus and status lines
+// do nothing.
 class ProcessMainWindowServices : public MainWindowServices
 {
 public:
@@ -16,6 +18,22 @@ public:
     bool isVisible() const override { return false; }
     void setEnabled(bool) override { }
     void setFocus() override { }
+    void setStatusText(const QString &) override { }
+
+    // The trees live here, headless, until the windows show them. The
+    // picker's buttons have no window to act on: closing only clears
+    // gbTableFieldsVisible, and the menu and toolbar have nothing to enable.
+    NodeTree &tvwGroups() override { return m_groups; }
+    NodeTree &tvwFields() override { return m_fields; }
+    void cmdCancel_Click() override;
+    void tvwFields_DblClick() override { }
+    void cmdApply_Click() override { }
+    void setMenuItemEnabled(const QString &, bool) override { }
+    void setToolbarButtonEnabled(const QString &, bool) override { }
+
+private:
+    NodeTree m_groups;
+    NodeTree m_fields;
 };
 
 // Registers the automation classes of the host.

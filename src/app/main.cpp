@@ -1,9 +1,12 @@
 // The composition root: installs the production services and starts the editor.
 
 #include "app/AppServices.h"
+#include "host/ModelHostBridge.h"
+#include "model/ModelHostServices.h"
 #include "host/CallPath.h"
 #include "host/CommandLine.h"
-#include "model/Messages.h"
+#include "host/HostTexts.h"
+#include "model/MessageService.h"
 #include "model/globals.h"
 #include "platform/QtPlatform.h"
 
@@ -18,8 +21,12 @@ int main(int argc, char *argv[])
     qme::installQtPlatform();
     static qme::ProcessMainWindowServices mainWindow;
     qme::installMainWindowServices(&mainWindow);
-    static qme::PlainMessageService messages;
+    static qme::HostTextSource texts;
+    qme::installTextSource(&texts);
+    static qme::HostTextMessageService messages;
     qme::installMessageService(&messages);
+    static qme::ModelHostBridge modelHost;
+    qme::installModelHostServices(&modelHost);
     qme::registerHostClasses();
 
     if (!qme::gbCheckCommandLine(qme::gsCommandLine()))

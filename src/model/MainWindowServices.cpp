@@ -22,4 +22,9 @@ MainWindowServices &mainWindowServices()
     return *g_mainWindow;
 }
 
+MainWindowServices *installedMainWindowServices()
+{
+    return g_mainWindow;
+}
+
 } // namespace qme

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+
 namespace qme {
+
+class NodeTree;
 
 // What the lower subsystems ask of the main window. The composition root
 // installs the main window's implementation; tests install a recording fake.
@@ -20,11 +24,37 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void setFocus() = 0;
+
+    // Puts text into the first panel of the status bar and repaints the
+    // bar at once.
+    virtual void setStatusText(const QString &text) = 0;
+
+    // The main tree: every group, field and picture of the design, keyed
+    // "g_", "f_" and "p_" and the index; the form's node "g_0" is the root.
+    virtual NodeTree &tvwGroups() = 0;
+
+    // The table-field picker: its tree of gaTableFields rows, keyed "t_" and
+    // the row, and its Close button (clears gbTableFieldsVisible and hides
+    // the picker), double-click (lists the columns of the table a childless
+    // reference row refers to under that row) and Add button (inserts the
+    // selected row as a field).
+    virtual NodeTree &tvwFields() = 0;
+    virtual void cmdCancel_Click() = 0;
+    virtual void tvwFields_DblClick() = 0;
+    virtual void cmdApply_Click() = 0;
+
+    // The Enabled state of a menu item, named as the window names it
+    // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.
+    virtual void setMenuItemEnabled(const QString &name, bool enabled) = 0;
+    virtual void setToolbarButtonEnabled(const QString &key, bool enabled) = 0;
 };
 
 // Returns the previous services so that callers can restore them.
 MainWindowServices *installMainWindowServices(MainWindowServices *services);
 // The installed services; none installed is a programming error.
 MainWindowServices &mainWindowServices();
+// The installed services, or null when none are installed: for callers
+// that skip what they would ask of a window that is not there.
+MainWindowServices *installedMainWindowServices();
 
 } // namespace qme

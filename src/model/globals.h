@@ -67,6 +67,33 @@ inline qint16 giNrOfTableFields = 0;
 // Icon pictures fetched from the host during this run, 1 upward.
 inline std::vector<tIconFile> gaIconFiles;
 
+// ---- Items, links and order numbers ----------------------------------------
+inline bool gbOutOfResources = false; // the reserve of free slots ran out in this run
+inline bool gbOmodOverflow = false;   // an omod above 32000 was met while the list was built
+
+// Set by the main window, read by the model.
+inline bool gbTableFieldsVisible = false; // the table-field picker is open
+inline bool gvWorkflowMode = false;       // the picker lists the workflow table's fields
+
+// ---- Enumerations -----------------------------------------------------------
+// One constant of an enumeration of the editor.
+struct tEnumEntry
+{
+    QString sName;
+    QString sDescription; // the name when the host has none
+    qint32 lValue = 0;
+};
+
+// Each constant sits at the index of its value (gaDataAlignments: value - 1);
+// indexes without a constant hold an empty entry. Filled once at start-up
+// from the enumeration cache or the host; element 0 only until then.
+inline std::vector<tEnumEntry> gaFieldTypes(1);     // adv.typf, without "input.alone"
+inline std::vector<tEnumEntry> gaZoomTypes(1);      // adv.zoom
+inline std::vector<tEnumEntry> gaDataAlignments(1); // adv.adju
+inline std::vector<tEnumEntry> gaLabelPositions(1); // adv.lpos
+inline std::vector<tEnumEntry> gaDataTypes(1);      // adv.type
+inline std::vector<tEnumEntry> gaCommandTypes(1);   // adv.btyp
+
 // ---- Form versions: the rest of the start-up's version values ---------------
 // Set once by the backend check and the form-version step of the start-up.
 inline qint32 glBackendRevision = 0; // the last three characters of the backend code as a number

@@ -1,5 +1,7 @@
 #include "ModelDoubles.h"
 
+#include "model/globals.h"
+
 namespace qme::test {
 
 RecordingMessageService::RecordingMessageService() : m_previous(installMessageService(this)) { }
@@ -48,6 +50,51 @@ void RecordingMainWindow::setEnabled(bool on)
 void RecordingMainWindow::setFocus()
 {
     calls.append(QStringLiteral("focus"));
+}
+
+void RecordingMainWindow::setStatusText(const QString &text)
+{
+    statusTexts.append(text);
+}
+
+void RecordingMainWindow::cmdCancel_Click()
+{
+    calls.append(QStringLiteral("cmdCancel"));
+    gbTableFieldsVisible = false;
+}
+
+void RecordingMainWindow::tvwFields_DblClick()
+{
+    calls.append(QStringLiteral("dblclick"));
+    Node *selected = fields.selectedItem();
+    if (!selected || selected->childCount() > 0)
+        return;
+    for (tTableField row : std::as_const(expansionRows)) {
+        ++giNrOfTableFields;
+        if (gaTableFields.size() <= size_t(giNrOfTableFields))
+            gaTableFields.resize(size_t(giNrOfTableFields) + 1);
+        row.sNodeKey = QStringLiteral("t_%1").arg(giNrOfTableFields);
+        gaTableFields[size_t(giNrOfTableFields)] = row;
+        fields.add(selected, NodeTree::Last, row.sNodeKey, row.sFieldName);
+    }
+}
+
+void RecordingMainWindow::cmdApply_Click()
+{
+    const Node *selected = fields.selectedItem();
+    calls.append(QStringLiteral("apply %1").arg(selected ? selected->key().mid(2) : QString()));
+}
+
+void RecordingMainWindow::setMenuItemEnabled(const QString &name, bool on)
+{
+    calls.append(QStringLiteral("menu %1 %2")
+                     .arg(name, on ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+void RecordingMainWindow::setToolbarButtonEnabled(const QString &key, bool on)
+{
+    calls.append(QStringLiteral("button %1 %2")
+                     .arg(key, on ? QStringLiteral("on") : QStringLiteral("off")));
 }
 
 RecordingPropertySheet::RecordingPropertySheet() : m_previous(installPropertySheetServices(this))

@@ -5,6 +5,8 @@
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
 #include "model/PropertySheetServices.h"
+#include "model/Records.h"
+#include "platform/NodeTree.h"
 
 #include <QList>
 #include <QStringList>
@@ -41,8 +43,8 @@ private:
     MessageService *m_previous;
 };
 
-// Records the main window's unload, the program's end, enabling and focus;
-// ending returns. Visibility is what the test sets.
+// Records the main window's unload, the program's end, enabling, focus and
+// status lines; ending returns. Visibility is what the test sets.
 class RecordingMainWindow : public MainWindowServices
 {
 public:
@@ -54,8 +56,24 @@ public:
     bool isVisible() const override { return visible; }
     void setEnabled(bool enabled) override;
     void setFocus() override;
+    void setStatusText(const QString &text) override;
+    NodeTree &tvwGroups() override { return groups; }
+    NodeTree &tvwFields() override { return fields; }
+    void cmdCancel_Click() override;
+    void tvwFields_DblClick() override;
+    void cmdApply_Click() override;
+    void setMenuItemEnabled(const QString &name, bool enabled) override;
+    void setToolbarButtonEnabled(const QString &key, bool enabled) override;
 
-    QStringList calls; // "unload", "end <code>", "enable", "disable", "focus"
+    // "unload", "end <code>", "enable", "disable", "focus", "cmdCancel",
+    // "dblclick", "apply <row>", "menu <name> on|off", "button <key> on|off"
+    QStringList calls;
+    QStringList statusTexts; // every status line, in order
+    NodeTree groups; // tvwGroups
+    NodeTree fields; // tvwFields
+    // The rows the picker's double-click appends to gaTableFields and lists
+    // under the picker's selected row, when that row has no children yet.
+    QList<tTableField> expansionRows;
     std::function<void()> onUnload;
     bool visible = true;
     bool enabled = true;

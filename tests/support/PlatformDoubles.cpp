@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QtTest>
+
+#include <algorithm>
+#include <iterator>
 
 namespace qme::test {
 
@@ -126,6 +130,83 @@ bool TempFiles::openWithViewer(const QString &path)
 {
     opened.append(path);
     return QFile::exists(path);
+}
+
+MemorySettings::MemorySettings()
+{
+    PlatformServices services = installedPlatform();
+    m_previous = services.settings;
+    services.settings = this;
+    installPlatform(services);
+}
+
+MemorySettings::~MemorySettings()
+{
+    PlatformServices services = installedPlatform();
+    services.settings = m_previous;
+    installPlatform(services);
+}
+
+QString MemorySettings::value(const QString &application, const QString &section,
+                              const QString &key, const QString &defaultValue)
+{
+    for (const auto &[k, v] : allValues(application, section)) {
+        if (k == key)
+            return v;
+    }
+    return defaultValue;
+}
+
+QList<QPair<QString, QString>> MemorySettings::allValues(const QString &application,
+                                                         const QString &section)
+{
+    for (const auto &[name, sections] : std::as_const(m_applications)) {
+        if (name != application)
+            continue;
+        for (const auto &[sectionName, values] : sections) {
+            if (sectionName == section)
+                return values;
+        }
+    }
+    return {};
+}
+
+bool MemorySettings::setValue(const QString &application, const QString &section,
+                              const QString &key, const QString &value)
+{
+    auto app = std::find_if(m_applications.begin(), m_applications.end(),
+                            [&](const auto &a) { return a.first == application; });
+    if (app == m_applications.end()) {
+        m_applications.append({application, {}});
+        app = std::prev(m_applications.end());
+    }
+    auto &sections = app->second;
+    auto sec = std::find_if(sections.begin(), sections.end(),
+                            [&](const auto &s) { return s.first == section; });
+    if (sec == sections.end()) {
+        sections.append({section, {}});
+        sec = std::prev(sections.end());
+    }
+    for (auto &pair : sec->second) {
+        if (pair.first == key) {
+            pair.second = value;
+            return true;
+        }
+    }
+    sec->second.append({key, value});
+    return true;
+}
+
+QStringList MemorySettings::sections(const QString &application) const
+{
+    QStringList names;
+    for (const auto &[name, sections] : m_applications) {
+        if (name != application)
+            continue;
+        for (const auto &section : sections)
+            names.append(section.first);
+    }
+    return names;
 }
 
 TestPlatform::TestPlatform()

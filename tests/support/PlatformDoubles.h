@@ -147,6 +147,33 @@ public:
     QDateTime time = QDateTime(QDate(2026, 3, 14), QTime(14, 3, 7));
 };
 
+// The settings store in memory. Each section keeps its keys in the order
+// they were first written. Installed in place of the platform's store while
+// it lives (make it after the TestPlatform it stands in).
+class MemorySettings : public SettingsStore
+{
+public:
+    MemorySettings();
+    ~MemorySettings() override;
+    MemorySettings(const MemorySettings &) = delete;
+    MemorySettings &operator=(const MemorySettings &) = delete;
+
+    QString value(const QString &application, const QString &section, const QString &key,
+                  const QString &defaultValue) override;
+    QList<QPair<QString, QString>> allValues(const QString &application,
+                                             const QString &section) override;
+    bool setValue(const QString &application, const QString &section, const QString &key,
+                  const QString &value) override;
+
+    // The sections of an application, in the order they were first written.
+    QStringList sections(const QString &application) const;
+
+private:
+    using Section = QList<QPair<QString, QString>>;
+    QList<QPair<QString, QList<QPair<QString, Section>>>> m_applications;
+    SettingsStore *m_previous = nullptr;
+};
+
 // Installs a full set of doubles for the lifetime of the object, all files
 // inside one temporary folder, and points XDG_CONFIG_HOME, XDG_DATA_HOME
 // and TMPDIR there so that nothing touches the real home folder. Restores

@@ -1,0 +1,119 @@
+#pragma once
+
+// Creating and freeing the groups, fields and pictures of the design, the
+// reserve of free slots, the keys of their tree nodes, and the small tests
+// every window makes on records and keys.
+//
+// Item kinds are passed as text: "group", "field" and "picture". A picture
+// is a field record with lControl 4 and takes a field slot. Node keys are
+// "g_" and the group's element index (the form is "g_0"), "f_" and the slot
+// of a field, "p_" and the slot of a picture; picker rows are "t_" and the
+// row. The number behind the two-character prefix reads back as the number
+// the text from its third character begins with.
+
+#include "model/globals.h"
+
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+class Node;
+
+// The box of an exhausted reserve.
+inline const QString kOutOfResourcesText
+    = QStringLiteral("Out of resources, restart the Quillmar Editor!");
+
+// ---- Items --------------------------------------------------------------------
+
+// Makes a new item of kind and returns its index; key receives its node key.
+// A field or picture takes a free field slot; when there is none, gaFields
+// grows by 200 free slots first. A group takes a free group slot, or a new
+// element at the end of gaGroups; with key "0" it is the form's own
+// element 0. New fields get bChanged, bChanged301 and bChanged308, new
+// groups bChanged. Any other kind gives 0 and leaves key alone.
+qint32 glAddItem(const QString &kind, QString &key);
+
+// Frees the group element or field slot index. Deleting a field also deletes
+// the technical documentation of its name in the host when no other live
+// field bears that name. Any other kind does nothing.
+void gDeleteItem(const QString &kind, qint32 index);
+
+// The first free slot for kind, or -1 when there is none (nothing shown).
+// A field slot is prepared for a new kxadv302 row. When the reserve runs out
+// (the free group slots no longer outnumber the groups in use; the last free
+// field slot taken), gbOutOfResources is set, the box kOutOfResourcesText
+// is shown (for groups once per run, for fields every time), an open picker
+// is closed and the insert commands are disabled.
+qint32 glAllocateSlot(const QString &kind);
+
+// For "group": true when the free group slots (elements 1 upward) outnumber
+// the non-virtual groups in use, which inUse receives. Any other kind gives
+// false and 0.
+bool gbGroupSlotsLeft(const QString &kind, qint32 &inUse);
+
+// Whether index is a free slot of kind: a group whose Grpi is -1; a field
+// slot whose lFieldId is -1 or that lies above giNrOfFields. False for any
+// other kind and for an index outside its array.
+bool mbSlotIsFree(qint32 index, const QString &kind);
+
+// The initial values of a new field, picture or group in its slot. Members a
+// new item does not name keep what the slot held (bStored, the host copies,
+// the kxadv302 flags of glAllocateSlot); the table-field definition, the
+// documentation answer, the option bits and the linked command are reset.
+void gInitField(qint32 slot);
+void mInitPicture(qint32 slot);
+void gInitGroup(qint32 index);
+
+// Frees field slot s and deletes the documentation row of its name in its
+// own data-access transaction when no other live field bears the name.
+void mDeleteField(qint32 slot);
+
+// ---- Keys and names --------------------------------------------------------------
+
+// "p_" and the slot for a picture, else "f_" and the slot.
+QString gsFieldKey(qint32 slot);
+QString gsGroupKey(qint32 index);
+bool gbIsFieldKey(const QString &key);
+bool gbIsGroupKey(const QString &key);
+// The number behind a key's two-character prefix.
+qint32 glKeyIndex(const QString &key);
+
+// Whether the field of fieldKey is named as the picker row of pickerKey:
+// its table, "." and its column, compared exactly.
+bool gbTableFieldMatchesField(const QString &pickerKey, const QString &fieldKey);
+
+// A table-field name: at least 10 characters, "." at 9, something not blank
+// from 10 on, and characters 6 to 8 "000" or a number other than 0 (one to
+// three digits once blanks are removed).
+bool gbIsTableFieldName(const QString &name);
+
+// Looks text up in the first count 18-character slots of list, each without
+// its blanks around; position receives the 1-based slot of the first match.
+bool gbFindInFixedList(const QString &text, const QString &list, qint32 count, qint32 &position);
+
+// A picture, or a field whose domain package is not blank.
+bool gbFieldHasDomain(qint32 slot);
+// The field's name begins with the session's main table; every field
+// answers true when the session has none.
+bool gbFieldOfMainTable(qint32 slot);
+// The node has a previous sibling, and it is a field or a picture.
+bool gbPreviousNodeIsField(const Node *node);
+// A form command is linked to the field.
+bool gbFieldIsButton(qint32 slot);
+
+// The value of the entry named name in entries 1 upward of enumeration. No
+// match gives 1, or 99 for "workflow.status" when the enumeration has
+// entries.
+qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString &name);
+
+// After a reference column was inserted from the picker, inserts a
+// description column of the referenced table: the picker's selected row is
+// expanded, and its "desc" or "dsca" child, else its first text,
+// enumeration or multibyte text column that is no check box, is added
+// through the picker's Add button.
+void gInsertTableDescField();
+
+} // namespace qme

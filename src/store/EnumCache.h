@@ -1,0 +1,31 @@
+#pragma once
+
+// The editor's six enumerations (field types, zoom types, data alignments,
+// label positions, data types and the link types of form commands) and
+// their per-user cache.
+//
+// The cache lives in the settings store under the application
+// kEnumCacheApplication and the user language, one section per enumeration,
+// one setting per constant: key the value in decimal, setting the name
+// filled with blanks to the width of kxadv401.ctnm, then the description.
+// It is written only while it is incomplete and never refreshed.
+
+namespace qme {
+
+// Fills gaFieldTypes, gaZoomTypes, gaDataAlignments, gaLabelPositions,
+// gaDataTypes and gaCommandTypes: from the cache when its marker (adv.adju,
+// key "1") is set and every enumeration has a section there, otherwise from
+// the host with one get.domains and one get.enum.set call, writing every
+// constant fetched into the cache. When either call fails, nothing is
+// stored or cached (the next start asks again) and every array keeps only
+// its empty element 0; the call path has shown the failure.
+//
+// Each constant sits at the index of its value, the data alignments at
+// value - 1; a constant whose index falls outside 0 to 255 is logged and
+// left out. "input.alone" is cached but left out of gaFieldTypes, and the
+// alignment "none" takes the text of the label "qmadv301.link" as its
+// description. An empty description becomes the name. Runs once at start-up,
+// before the design is loaded, with the busy pointer shown.
+void gENUM_FillEnums();
+
+} // namespace qme
