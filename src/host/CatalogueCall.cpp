@@ -1,5 +1,7 @@
 #include "host/CatalogueCall.h"
 
+#include "host/HostTables.h"
+
 #include "host/CallStrings.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -84,7 +86,11 @@ CallArg CallArg::blanks(qint32 count)
 
 CallArg CallArg::column(const QString &table, const QString &column)
 {
-    return blanks(glGetFieldLength(table, column));
+    // Registered widths hold once the start-up has described the tables;
+    // before that (a message text fetched while the form context is being
+    // completed) the catalogue gives the same width.
+    return blanks(gbFieldIsDescribed(table, column) ? glGetFieldLength(table, column)
+                                                    : glCatalogueColumnWidth(table, column));
 }
 
 QString gsCatalogueCallText(const QString &function, std::initializer_list<CallArg> arguments)

@@ -238,4 +238,17 @@ void gInitTableDescriptions()
     gLogMessage(QStringLiteral("Field Data Loaded"));
 }
 
+qint32 glCatalogueColumnWidth(const QString &table, const QString &column)
+{
+    for (const tDescribedTable &described : gHostTableCatalogue()) {
+        if (described.sName != table)
+            continue;
+        for (const tDescribedColumn &c : described.columns) {
+            if (c.sName == column)
+                return c.iType == kFieldTypeMultibyte ? c.lWidth * qMax(glBytesPerChar, 1) : c.lWidth;
+        }
+    }
+    return 0;
+}
+
 } // namespace qme

@@ -39,6 +39,13 @@ struct tDescribedTable
 // from it with the bytes per character and the conditions applied.
 const std::vector<tDescribedTable> &gHostTableCatalogue();
 
+// The width a placeholder for the column needs, from the catalogue itself:
+// multibyte columns times the bytes per character (at least 1). For calls
+// made before the column's description is registered, such as the texts of
+// messages shown while the start-up completes the form context. 0 when the
+// catalogue has no such column.
+qint32 glCatalogueColumnWidth(const QString &table, const QString &column);
+
 // Registers the form and session tables ("kxadv200", "kxadv300"): their
 // numbers first, then their columns. Runs before the form context is read.
 void gInitFormTableDescriptions();

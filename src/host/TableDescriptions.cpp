@@ -36,6 +36,16 @@ struct ColumnDescription
     qint16 type = 0;
 };
 
+} // namespace
+
+bool gbFieldIsDescribed(const QString &table, const QString &column)
+{
+    return gcolTables.contains(table)
+            && gcolFieldDescriptions.contains(descriptionKey(table, column, "flen"));
+}
+
+namespace {
+
 // The description of one column; false with a warning when the table or the
 // column is not described.
 bool findColumn(const QString &table, const QString &column, ColumnDescription &found)

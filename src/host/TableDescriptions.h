@@ -46,6 +46,9 @@ inline QHash<QString, qint16> gcolTables;
 // bytes per character) and "table.column.dtyp" (type).
 inline QHash<QString, qint32> gcolFieldDescriptions;
 
+// True when the column of that table is registered (asks without a warning).
+bool gbFieldIsDescribed(const QString &table, const QString &column);
+
 // Column names by table number and sequence number; index 0 of either
 // dimension stays empty, and an empty name after the last column ends a table.
 inline std::array<std::array<QString, kMaxTableColumns + 1>, kMaxTableNumber + 1>
