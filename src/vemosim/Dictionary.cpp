@@ -573,6 +573,16 @@ RowResult unknownTable(const QString &table)
                    QStringLiteral("the dictionary has no table %1").arg(table));
 }
 
+// A value as it is bound: a null text would be bound as SQL NULL, which
+// equals nothing and fits no column, so it becomes the empty text it
+// stands for.
+QVariant bindable(const QVariant &value)
+{
+    if (isTextValue(value) && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
 // The checked values of a row: every column known, every value fitting.
 RowResult checkRow(const StoredTable &table, const QVariantMap &values, int bytesPerChar,
                    QVariantMap *checked)
@@ -586,7 +596,7 @@ RowResult checkRow(const StoredTable &table, const QVariantMap &values, int byte
         const CheckedValue value = checkColumnValue(*column, it.value(), bytesPerChar);
         if (!value.ok())
             return refused(value.error, value.reason);
-        checked->insert(it.key(), value.value);
+        checked->insert(it.key(), bindable(value.value));
     }
     for (const QString &key : table.key) {
         if (!checked->contains(key)) {
@@ -614,7 +624,7 @@ RowResult checkKey(const StoredTable &table, const QVariantList &key, int bytesP
             = checkColumnValue(*table.column(table.key.at(i)), key.at(i), bytesPerChar);
         if (!value.ok())
             return refused(value.error, value.reason);
-        checked->append(value.value);
+        checked->append(bindable(value.value));
     }
     return {};
 }
@@ -839,6 +849,41 @@ RowResult Dictionary::rollback()
     if (!db.rollback())
         return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
     return {};
+}
+
+RowResult Dictionary::write(const std::function<RowResult()> &change)
+{
+    if (!m_inTransaction) {
+        const RowResult opened = begin();
+        if (!opened.ok())
+            return opened;
+    }
+    const auto run = [this](const QString &statement, QString *error) {
+        QSqlQuery query(database());
+        if (query.exec(statement))
+            return true;
+        *error = query.lastError().text();
+        return false;
+    };
+    QString error;
+    if (!run(QStringLiteral("SAVEPOINT host_write"), &error))
+        return {RowOutcome::Failed, HostError::Dictionary, error};
+    const RowResult result = change();
+    if (result.ok()) {
+        if (!run(QStringLiteral("RELEASE host_write"), &error)) {
+            run(QStringLiteral("ROLLBACK TO host_write"), &error);
+            run(QStringLiteral("RELEASE host_write"), &error);
+            return {RowOutcome::Failed, HostError::Dictionary, error};
+        }
+        return result;
+    }
+    QString undoError;
+    const bool undone = run(QStringLiteral("ROLLBACK TO host_write"), &undoError)
+        && run(QStringLiteral("RELEASE host_write"), &undoError);
+    if (!undone) {
+        qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
+    }
+    return result;
 }
 
 } // namespace qme::sim

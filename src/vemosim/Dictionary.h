@@ -39,6 +39,7 @@
 #include "vemosim/HostCatalog.h"
 #include "vemosim/HostErrors.h"
 
+#include <functional>
 #include <memory>
 
 #include <QList>
@@ -136,6 +137,15 @@ public:
     RowResult commit();
     RowResult rollback();
     bool inTransaction() const { return m_inTransaction; }
+
+    // One write of the host: the first write opens the transaction (begin)
+    // when none is open, and it stays open after the write until commit()
+    // or rollback() ends it. change runs in a savepoint of its own: when it
+    // gives anything but Done, whatever it wrote is undone and the writes
+    // before it stay. Gives what change gave, or Failed when the
+    // transaction or the savepoint cannot be opened (then change does not
+    // run).
+    RowResult write(const std::function<RowResult()> &change);
 
 private:
     Dictionary(QString location, QString connectionName);

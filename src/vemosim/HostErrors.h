@@ -24,6 +24,16 @@ constexpr qint32 UnknownTableOrColumn = 7; // table or column not in the diction
 constexpr qint32 Injected = 100; // default of injectHostError()
 } // namespace HostError
 
+// KIRV results: the return value of a host write the dictionary refused.
+// Writes answer these (LastError 0) where a look-up would answer a host
+// error.
+namespace KirvResult {
+constexpr qint32 Done = 0;
+constexpr qint32 KeyExists = 103; // insert: a row with that key is there already
+constexpr qint32 RowMissing = 104; // update or delete: no row has that key
+constexpr qint32 ValueTooLong = 105; // a value longer than its column
+} // namespace KirvResult
+
 // Automation errors: the number of a failing operation's AutomationStatus.
 namespace AutomationError {
 constexpr qint32 CannotCreate = 429; // the object cannot be created

@@ -61,6 +61,9 @@ struct HandlerResult
     QString returnValue;
     QMap<int, QString> textOutputs;
     QMap<int, qint32> numberOutputs;
+    // Why the host answered so, for the call's log entry; empty when there
+    // is nothing to say.
+    QString reason;
 };
 
 using Handler = std::function<HandlerResult(const CallArgs &)>;

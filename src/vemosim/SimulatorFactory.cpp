@@ -1,5 +1,8 @@
 #include "vemosim/SimulatorFactory.h"
 
+#include "vemosim/InteractiveProvider.h"
+#include "vemosim/ScriptedProvider.h"
+
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -49,12 +52,23 @@ std::shared_ptr<VemoSimulator> createVemoSimulator(QString *reason)
 
     VemoSimulator::Config config = VemoSimulator::Config::fromEnvironment();
     QString why;
+    config.sessionProvider = sessionProviderFromEnvironment(&why);
+    if (!config.sessionProvider)
+        return fail(why);
     config.dictionary = Dictionary::openFromEnvironment(&why);
     if (!config.dictionary)
         return fail(why);
     if (reason)
         reason->clear();
     return std::make_shared<VemoSimulator>(std::move(config));
+}
+
+std::shared_ptr<SessionProvider> sessionProviderFromEnvironment(QString *reason)
+{
+    const QString script = qEnvironmentVariable("VEMO_SESSION_SCRIPT");
+    if (script.isEmpty())
+        return std::make_shared<InteractiveProvider>();
+    return ScriptedProvider::fromFile(script, reason);
 }
 
 void failNextCreation(const QString &reason)

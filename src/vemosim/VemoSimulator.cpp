@@ -1,6 +1,8 @@
 #include "vemosim/VemoSimulator.h"
 
 #include "vemosim/CallText.h"
+#include "vemosim/CatalogueAnswers.h"
+#include "vemosim/SessionHost.h"
 
 #include <utility>
 
@@ -38,6 +40,9 @@ VemoSimulator::VemoSimulator(Config config) : m_config(std::move(config))
     if (m_config.dictionary)
         m_config.dictionary->setBytesPerChar(m_config.bytesPerChar);
     registerBuiltIns();
+    CatalogueAnswers::install(*this);
+    // After the catalogue: sessions register through its answers.
+    registerSessionFunctions(*this);
 }
 
 VemoSimulator::~VemoSimulator() = default;
@@ -181,6 +186,8 @@ AutomationStatus VemoSimulator::Quit()
     entry.kind = CallLogEntry::Kind::Quit;
     entry.automationError = status.number;
     entry.reason = status.description;
+    if (status.ok() && m_config.sessionProvider)
+        entry.reason = m_config.sessionProvider->hostEnds();
     record(std::move(entry));
     // Set after recording: the entry of the Quit that closed the host is an
     // ordinary one.
@@ -262,9 +269,9 @@ VemoSimulator::Answer VemoSimulator::execute(const QString &library, const QStri
     const QList<ArgKind> signature = function->signature;
     const HandlerResult result = handler(CallArgs(library, parsed.call, signature));
     if (result.lastError != HostError::None)
-        return Answer {result.lastError, result.returnValue, callText, QString()};
+        return Answer {result.lastError, result.returnValue, callText, result.reason};
     return Answer {HostError::None, result.returnValue,
-                   buildEcho(callText, parsed.call, signature, result), QString()};
+                   buildEcho(callText, parsed.call, signature, result), result.reason};
 }
 
 void VemoSimulator::record(CallLogEntry entry)

@@ -50,6 +50,8 @@
 
 namespace qme::sim {
 
+class SessionProvider;
+
 // The seven operations of the automation object, for fault injection.
 enum class Operation { LinkState, LastError, ReturnValue, CallEcho, LinkFlag, Quit, ExecFunction };
 
@@ -73,6 +75,11 @@ public:
         // How the host writes the multibyte columns of the record images
         // it answers with.
         ImageMode imageMode = ImageMode::Padded;
+
+        // Who runs the host's sessions (see SessionHost.h); without one
+        // every session is answered as cancelled. The host asks it what is
+        // still outstanding when it quits, for the Quit's log entry.
+        std::shared_ptr<SessionProvider> sessionProvider;
 
         // callLogFile from the environment variable VEMO_CALL_LOG; the
         // other members keep their defaults.

@@ -224,14 +224,20 @@ void TestDictionary::seedMakesOnlyTheseTables()
 {
     QSqlQuery query(m_fixture.dictionary().database());
     QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    QStringList tables;
-    while (query.next())
-        tables.append(query.value(0).toString());
-    QCOMPARE(tables,
+    QStringList hostTables;
+    QStringList ownTables;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        (name.startsWith("sim_") ? ownTables : hostTables).append(name);
+    }
+    // The host's tables exactly; everything else is the simulator's own
+    // knowledge, kept in tables of its own prefix.
+    QCOMPARE(hostTables,
              QStringList({"kxadv140", "kxadv150", "kxadv200", "kxadv230", "kxadv300", "kxadv301",
                           "kxadv302", "kxadv308", "kxadv315", "kxadv316", "kxadv360", "kxadv400",
-                          "kxadv401", "kxadv402", "kxadv420", "kxadv422", "kxadv450", "kxdsk903",
-                          "sim_meta"}));
+                          "kxadv401", "kxadv402", "kxadv420", "kxadv422", "kxadv450",
+                          "kxdsk903"}));
+    QVERIFY(ownTables.contains("sim_meta"));
 }
 
 void TestDictionary::tableFieldsHaveASecondIndex()

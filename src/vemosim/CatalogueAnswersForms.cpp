@@ -1,0 +1,419 @@
+// Forms, sessions, menus and the host actions on them: check.form.type,
+// get.session.info, get.session.vrc, get.menu.vrc, check.runtime.form.vrc,
+// ext.dump.form and check.tech.doc.exists; and the icons of a form:
+// validate.iconname, get.picture and remove.file.from.server.
+
+#include "vemosim/CatalogueAnswersSupport.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace qme::sim {
+
+using namespace answers;
+
+namespace {
+
+const QString kForms300 = QStringLiteral("kxadv300");
+const QString kSessions200 = QStringLiteral("kxadv200");
+const QString kIcons903 = QStringLiteral("kxdsk903");
+
+// The kind and header row of a field's technical documentation in kxadv150.
+constexpr qint64 kTechDocKind = 4;
+constexpr qint64 kTechDocHeader = 2;
+
+// A full session code: package, module and session code.
+constexpr qsizetype kPackageWidth = 2;
+constexpr qsizetype kModuleWidth = 3;
+
+// The design tables of a runtime dump, in the order the dump lists them.
+const QStringList kDesignTables
+    = {QStringLiteral("kxadv315"), QStringLiteral("kxadv301"), QStringLiteral("kxadv308"),
+       QStringLiteral("kxadv302"), QStringLiteral("kxadv316")};
+
+// A form code less its last character: the code of the form's session.
+QString sessionOfForm(const QString &formCode)
+{
+    return formCode.isEmpty() ? formCode : formCode.chopped(1);
+}
+
+// The structure checks of a form's design rows; empty when they hold.
+QStringList structureFaults(const QHash<QString, QList<QVariantMap>> &rows)
+{
+    QSet<qint64> groups;
+    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv315")))
+        groups.insert(numberOf(row, "grpi"));
+    QSet<qint64> omods;
+    QSet<qint64> fieldRows;
+    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv301"))) {
+        omods.insert(numberOf(row, "omod"));
+        fieldRows.insert(numberOf(row, "sequ"));
+    }
+
+    QStringList faults;
+    const auto checkLinks = [&faults](const QVariantMap &row, const QString &what,
+                                      const QStringList &columns, const QSet<qint64> &targets,
+                                      const QString &target) {
+        for (const QString &column : columns) {
+            const qint64 value = numberOf(row, column);
+            if (value != 0 && !targets.contains(value))
+                faults.append(
+                    QStringLiteral("%1: %2 %3 is no %4").arg(what, column).arg(value).arg(target));
+        }
+    };
+    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv315"))) {
+        const QString what = QStringLiteral("kxadv315 grpi %1").arg(numberOf(row, "grpi"));
+        checkLinks(row, what,
+                   {QStringLiteral("pare"), QStringLiteral("prev"), QStringLiteral("next"),
+                    QStringLiteral("chld")},
+                   groups, QStringLiteral("group of the form"));
+        checkLinks(row, what, {QStringLiteral("fld1")}, omods,
+                   QStringLiteral("omod of a kxadv301 row"));
+    }
+    QSet<qint64> layoutRows;
+    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv308"))) {
+        const qint64 sequ = numberOf(row, "sequ");
+        layoutRows.insert(sequ);
+        const QString what = QStringLiteral("kxadv308 sequ %1").arg(sequ);
+        checkLinks(row, what,
+                   {QStringLiteral("pare"), QStringLiteral("next"), QStringLiteral("chld")}, omods,
+                   QStringLiteral("omod of a kxadv301 row"));
+        if (!groups.contains(numberOf(row, "grpi"))) {
+            faults.append(QStringLiteral("%1: grpi %2 is no group of the form")
+                              .arg(what)
+                              .arg(numberOf(row, "grpi")));
+        }
+    }
+    QList<qint64> unpaired;
+    for (const qint64 sequ : std::as_const(fieldRows)) {
+        if (!layoutRows.contains(sequ))
+            unpaired.append(sequ);
+    }
+    std::sort(unpaired.begin(), unpaired.end());
+    for (const qint64 sequ : std::as_const(unpaired))
+        faults.append(QStringLiteral("kxadv301 sequ %1 has no kxadv308 row").arg(sequ));
+    unpaired.clear();
+    for (const qint64 sequ : std::as_const(layoutRows)) {
+        if (!fieldRows.contains(sequ))
+            unpaired.append(sequ);
+    }
+    std::sort(unpaired.begin(), unpaired.end());
+    for (const qint64 sequ : std::as_const(unpaired))
+        faults.append(QStringLiteral("kxadv308 sequ %1 has no kxadv301 row").arg(sequ));
+    return faults;
+}
+
+QJsonArray jsonRows(const QList<QVariantMap> &rows)
+{
+    QJsonArray array;
+    for (const QVariantMap &row : rows)
+        array.append(QJsonObject::fromVariantMap(row));
+    return array;
+}
+
+// ext.dump.form(package, module, form code, language, version, release,
+// customer).
+HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
+{
+    if (dictionary.inTransaction()) {
+        HandlerResult refused = returning(2);
+        refused.reason = QStringLiteral("the write transaction is open: the form's rows are not "
+                                        "committed");
+        return refused;
+    }
+    const QVariantList formKey
+        = {keyText(args, 3), keyText(args, 0), keyText(args, 1), keyText(args, 2),
+           keyText(args, 4), keyText(args, 5), keyText(args, 6)};
+    const Rows forms = selectRows(dictionary, kForms300, formKey);
+    if (forms.failure)
+        return *forms.failure;
+    if (forms.rows.isEmpty())
+        return returning(1);
+    const QVariantMap &form = forms.rows.first();
+    const QString designLanguage
+        = textOf(form, "lanl").isEmpty() ? keyText(args, 3) : textOf(form, "lanl");
+    const QVariantList designKey
+        = {designLanguage,   keyText(args, 0), keyText(args, 4), keyText(args, 5),
+           keyText(args, 6), keyText(args, 1), keyText(args, 2)};
+
+    QHash<QString, QList<QVariantMap>> design;
+    QJsonObject dump {{QStringLiteral("form"), QJsonObject::fromVariantMap(form)},
+                      {QStringLiteral("language"), designLanguage}};
+    for (const QString &table : kDesignTables) {
+        const Rows rows = selectRows(dictionary, table, designKey);
+        if (rows.failure)
+            return *rows.failure;
+        design.insert(table, rows.rows);
+        dump.insert(table, jsonRows(rows.rows));
+    }
+    const QStringList faults = structureFaults(design);
+    if (!faults.isEmpty()) {
+        HandlerResult refused = returning(2);
+        refused.reason = faults.join(QStringLiteral("; "));
+        return refused;
+    }
+
+    const Rows kept = querySim(
+        dictionary,
+        QStringLiteral("INSERT OR REPLACE INTO sim_runtime_dumps (clan, cpac, cmod, cfrm, vers, "
+                       "rele, cust, made, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                       "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_dumps), ?)"),
+        formKey + QVariantList {QString::fromUtf8(QJsonDocument(dump).toJson())});
+    if (kept.failure)
+        return *kept.failure;
+    return returning(0);
+}
+
+// get.picture(image group, icon, B768, B256).
+HandlerResult getPicture(CatalogueAnswers &host, Dictionary &dictionary, const CallArgs &args)
+{
+    const QString group = trimmedText(args, 0);
+    const QString icon = trimmedText(args, 1);
+    const Rows icons = selectRows(dictionary, kIcons903, {group, icon});
+    if (icons.failure)
+        return *icons.failure;
+    const auto none = [&](const QString &why) {
+        HandlerResult result = returning(1);
+        result.reason = why;
+        return result;
+    };
+    if (icons.rows.isEmpty())
+        return none(QStringLiteral("no icon %1 in %2").arg(icon, group));
+    const QByteArray png = catalogueIconPicture(dictionary, group, icon);
+    if (png.isEmpty())
+        return none(QStringLiteral("the icon %1 of %2 has no picture").arg(icon, group));
+    // The name becomes a file of the tmp folder.
+    const QString fileName = icon + QStringLiteral(".png");
+    if (!isPlainFileName(fileName))
+        return none(QStringLiteral("the icon name %1 is no file name").arg(icon));
+
+    const QString folder = host.installFolder() + QStringLiteral("/tmp");
+    QFile file(folder + QLatin1Char('/') + fileName);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(png) != png.size() || !file.flush()) {
+        return none(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    }
+    file.close();
+    host.handOutPicture(icon);
+    HandlerResult result = returning(0);
+    result.textOutputs.insert(3, fileName);
+    return result;
+}
+
+} // namespace
+
+void registerFormAnswers(CatalogueAnswers &host)
+{
+    // check.form.type(language, package, module, form code, version,
+    // release, customer): 0 when the VRC holds the form and its session.
+    host.registerLookup(kExtInt, QStringLiteral("check.form.type"), {TI, TI, TI, TI, TI, TI, TI},
+                        [](Dictionary &dictionary, const CallArgs &args) {
+                            const QString formCode = keyText(args, 3);
+                            const Rows forms = selectRows(
+                                dictionary, kForms300,
+                                {keyText(args, 0), keyText(args, 1), keyText(args, 2), formCode,
+                                 keyText(args, 4), keyText(args, 5), keyText(args, 6)});
+                            if (forms.failure)
+                                return *forms.failure;
+                            if (forms.rows.isEmpty())
+                                return returning(1);
+                            const Rows sessions = selectRows(
+                                dictionary, kSessions200,
+                                {keyText(args, 1), keyText(args, 2), sessionOfForm(formCode),
+                                 keyText(args, 4), keyText(args, 5), keyText(args, 6)});
+                            if (sessions.failure)
+                                return *sessions.failure;
+                            return returning(sessions.rows.isEmpty() ? 1 : 0);
+                        });
+
+    // get.session.info(package, module, session, version, release,
+    // customer, B2, B3, B3, type, B3, B9): main table, type and script of
+    // the session in that VRC; else 1.
+    host.registerLookup(kExtInt, QStringLiteral("get.session.info"),
+                        {TI, TI, TI, TI, TI, TI, TO, TO, TO, NO, TO, TO},
+                        [](Dictionary &dictionary, const CallArgs &args) {
+                            const Rows sessions = selectRows(dictionary, kSessions200,
+                                                             {keyText(args, 0), keyText(args, 1),
+                                                              keyText(args, 2), keyText(args, 3),
+                                                              keyText(args, 4), keyText(args, 5)});
+                            if (sessions.failure)
+                                return *sessions.failure;
+                            if (sessions.rows.isEmpty())
+                                return returning(1);
+                            const QVariantMap &row = sessions.rows.first();
+                            HandlerResult result = returning(0);
+                            result.textOutputs.insert(6, textOf(row, "mpac"));
+                            result.textOutputs.insert(7, textOf(row, "mmod"));
+                            result.textOutputs.insert(8, textOf(row, "mfln"));
+                            result.numberOutputs.insert(9, qint32(numberOf(row, "stsc")));
+                            result.textOutputs.insert(10, textOf(row, "cmop"));
+                            result.textOutputs.insert(11, textOf(row, "cprs"));
+                            return result;
+                        });
+
+    // get.session.vrc(package, module, session, option, B4, B2, B4, B2, B3,
+    // B3, type, B3, B9 or B5): the session's highest VRC, main table, type
+    // and script; else 1.
+    host.registerLookup(kExtInt, QStringLiteral("get.session.vrc"),
+                        {TI, TI, TI, NI, TO, TO, TO, TO, TO, TO, NO, TO, TO},
+                        [](Dictionary &dictionary, const CallArgs &args) {
+                            const Rows sessions = latestSession(dictionary, keyText(args, 0),
+                                                                keyText(args, 1), keyText(args, 2));
+                            if (sessions.failure)
+                                return *sessions.failure;
+                            if (sessions.rows.isEmpty())
+                                return returning(1);
+                            const QVariantMap &row = sessions.rows.first();
+                            HandlerResult result = returning(0);
+                            result.textOutputs.insert(4, textOf(row, "vers"));
+                            result.textOutputs.insert(5, textOf(row, "rele"));
+                            result.textOutputs.insert(6, textOf(row, "cust"));
+                            result.textOutputs.insert(7, textOf(row, "mpac"));
+                            result.textOutputs.insert(8, textOf(row, "mmod"));
+                            result.textOutputs.insert(9, textOf(row, "mfln"));
+                            result.numberOutputs.insert(10, qint32(numberOf(row, "stsc")));
+                            result.textOutputs.insert(11, textOf(row, "cmop"));
+                            result.textOutputs.insert(12, textOf(row, "cprs"));
+                            return result;
+                        });
+
+    // get.menu.vrc(language, package, module, menu, parallel number,
+    // option, B4, B2, B4): the menu's VRC; else 1.
+    host.registerLookup(
+        kExtInt, QStringLiteral("get.menu.vrc"), {TI, TI, TI, TI, TI, NI, TO, TO, TO},
+        [](Dictionary &dictionary, const CallArgs &args) {
+            const Rows menus = selectRows(dictionary, QStringLiteral("kxadv360"),
+                                          {keyText(args, 0), keyText(args, 1), keyText(args, 2),
+                                           keyText(args, 3), keyText(args, 4)});
+            if (menus.failure)
+                return *menus.failure;
+            if (menus.rows.isEmpty())
+                return returning(1);
+            const QVariantMap &row = menus.rows.first();
+            HandlerResult result = returning(0);
+            result.textOutputs.insert(6, textOf(row, "vers"));
+            result.textOutputs.insert(7, textOf(row, "rele"));
+            result.textOutputs.insert(8, textOf(row, "cust"));
+            return result;
+        });
+
+    // check.runtime.form.vrc(full session code, version, release,
+    // customer): 1 when the host dumped a form of that session in that
+    // VRC, else 0.
+    host.registerLookup(
+        kExtInt, QStringLiteral("check.runtime.form.vrc"), {TI, TI, TI, TI},
+        [](Dictionary &dictionary, const CallArgs &args) {
+            const QString session = trimmedText(args, 0);
+            const QString code = session.mid(kPackageWidth + kModuleWidth);
+            if (const auto refused = checkLookupTexts(dictionary, kSessions200,
+                                                      {{"cses", code},
+                                                       {"vers", keyText(args, 1)},
+                                                       {"rele", keyText(args, 2)},
+                                                       {"cust", keyText(args, 3)}}))
+                return *refused;
+            const Rows dumps = querySim(
+                dictionary,
+                QStringLiteral("SELECT cfrm FROM sim_runtime_dumps WHERE cpac = ? AND cmod = ? "
+                               "AND vers = ? AND rele = ? AND cust = ?"),
+                {withoutTrailingBlanks(session.left(kPackageWidth)),
+                 withoutTrailingBlanks(session.mid(kPackageWidth, kModuleWidth)), keyText(args, 1),
+                 keyText(args, 2), keyText(args, 3)});
+            if (dumps.failure)
+                return *dumps.failure;
+            for (const QVariantMap &dump : dumps.rows) {
+                if (sessionOfForm(textOf(dump, "cfrm")) == code)
+                    return returning(1);
+            }
+            return returning(0);
+        });
+
+    // ext.dump.form: 1 for an unknown form, 2 (why in the call log) when
+    // its rows fail a structure check or are not committed, else 0 with
+    // the dump kept.
+    host.registerLookup(kExtInt, QStringLiteral("ext.dump.form"), {TI, TI, TI, TI, TI, TI, TI},
+                        dumpForm);
+
+    // check.tech.doc.exists(package, module, form code, version, release,
+    // customer, field): 1 or 0.
+    host.registerLookup(
+        kExtInt, QStringLiteral("check.tech.doc.exists"), {TI, TI, TI, TI, TI, TI, TI},
+        [](Dictionary &dictionary, const CallArgs &args) {
+            if (const auto refused
+                = checkLookupText(dictionary, kForms300, "cmod", keyText(args, 1)))
+                return *refused;
+            if (const auto refused
+                = checkLookupText(dictionary, kForms300, "cfrm", keyText(args, 2)))
+                return *refused;
+            const Rows docs = selectRows(
+                dictionary, QStringLiteral("kxadv150"),
+                {keyText(args, 0), keyText(args, 3), keyText(args, 4), keyText(args, 5),
+                 kTechDocKind,
+                 catalogueTechDocKey(keyText(args, 1), keyText(args, 2), trimmedText(args, 6)),
+                 kTechDocHeader});
+            if (docs.failure)
+                return *docs.failure;
+            return returning(docs.rows.isEmpty() ? 0 : 1);
+        });
+
+    // validate.iconname(image group, icon): 1 when the group has the icon,
+    // else 0.
+    host.registerLookup(kExtInt, QStringLiteral("validate.iconname"), {TI, TI},
+                        [](Dictionary &dictionary, const CallArgs &args) {
+                            const Rows icons
+                                = selectRows(dictionary, kIcons903,
+                                             {trimmedText(args, 0), trimmedText(args, 1)});
+                            if (icons.failure)
+                                return *icons.failure;
+                            return returning(icons.rows.isEmpty() ? 0 : 1);
+                        });
+
+    // get.picture(image group, icon, B768, B256): writes the icon's picture
+    // to "<install folder>/tmp/<icon>.png", output 4 its file name, 0; 1
+    // when there is no such icon or picture.
+    host.registerLookup(kExtInt, QStringLiteral("get.picture"), {TI, TI, TO, TO},
+                        [&host](Dictionary &dictionary, const CallArgs &args) {
+                            return getPicture(host, dictionary, args);
+                        });
+
+    // remove.file.from.server(folder, base name): forgets a picture handed
+    // out; 0 in every case.
+    host.registerAnswer(kExtInt, QStringLiteral("remove.file.from.server"), {TI, TI},
+                        [&host](const CallArgs &args) {
+                            host.takeBackPicture(trimmedText(args, 1));
+                            return returning(0);
+                        });
+}
+
+QString catalogueLastFormDump(const Dictionary &dictionary, const QString &package,
+                              const QString &module, const QString &sessionCode)
+{
+    const Rows dumps = querySim(dictionary,
+                                QStringLiteral("SELECT cfrm, dump FROM sim_runtime_dumps "
+                                               "WHERE cpac = ? AND cmod = ? ORDER BY made DESC"),
+                                {withoutTrailingBlanks(package), withoutTrailingBlanks(module)});
+    const QString session = sessionCode.trimmed();
+    for (const QVariantMap &dump : dumps.rows) {
+        if (sessionOfForm(textOf(dump, "cfrm")) == session)
+            return textOf(dump, "dump");
+    }
+    return QString();
+}
+
+QByteArray catalogueIconPicture(const Dictionary &dictionary, const QString &imageGroup,
+                                const QString &icon)
+{
+    const Rows pictures = querySim(
+        dictionary, QStringLiteral("SELECT png FROM sim_icon_pictures WHERE icgp = ? AND icon = ?"),
+        {imageGroup.trimmed(), icon.trimmed()});
+    if (pictures.failure || pictures.rows.isEmpty())
+        return QByteArray();
+    return QByteArray::fromBase64(textOf(pictures.rows.first(), "png").toLatin1());
+}
+
+} // namespace qme::sim

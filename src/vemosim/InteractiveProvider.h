@@ -1,0 +1,42 @@
+#pragma once
+
+// The session provider of the program: each session is a modal Qt Widgets
+// dialog, and the call returns when the dialog is closed.
+//
+//   Pick          "sessionPicker": the table's rows in key order with every
+//                 column, the start row selected, a filter box over all
+//                 columns ignoring case (PickerLogic). OK, a double click or
+//                 Enter picks the selected row; Cancel or closing is no
+//                 choice.
+//   FormCommands  "sessionCommands": the form's kxadv316 rows, editable; Add
+//                 makes a row with the next sern, Remove drops the selected
+//                 one (SessionCommandList). OK answers the edits, Cancel
+//                 changes nothing.
+//   Maintenance   "sessionMaintenance": a box naming the session, its table
+//                 and start key.
+//   FormSession   "sessionFormView": the form's last dump, read-only, and
+//                 the view asked (n 1 single-occurrence, else multi-).
+//   DocumentView  "sessionDocument": the documentation, read-only.
+//   DocumentEdit  "sessionDocument": the documentation in an editor; Save
+//                 answers its text, Cancel keeps it.
+//   ScriptView    "sessionScript": the script, read-only.
+//   IconChoice    "sessionIcons": the group's icons with their pictures, the
+//                 icon sent selected; OK or a double click picks.
+//
+// The dialogs are children of the active window and show the normal
+// pointer while they are open. Sessions need a QApplication: without one
+// every session fails and is answered as cancelled.
+
+#include "vemosim/SessionProvider.h"
+
+namespace qme::sim {
+
+class InteractiveProvider final : public SessionProvider
+{
+public:
+    SessionAnswer answer(const SessionRequest &request) override;
+    // Shows the reason in a warning box.
+    void answerRefused(const SessionRequest &request, const QString &reason) override;
+};
+
+} // namespace qme::sim

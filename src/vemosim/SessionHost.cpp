@@ -1,0 +1,607 @@
+#include "vemosim/SessionHost.h"
+
+#include "vemosim/CatalogueAnswers.h"
+#include "vemosim/Dictionary.h"
+#include "vemosim/HostCatalog.h"
+#include "vemosim/SessionRecord.h"
+#include "vemosim/VemoSimulator.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace qme::sim {
+
+namespace {
+
+const QString kExtInt = QStringLiteral("okxdllextint");
+const QString kFormCommandSession = QStringLiteral("kxadv3518m000");
+const QString kFormTable = QStringLiteral("kxadv300");
+const QString kCommandTable = QStringLiteral("kxadv316");
+const QString kSessionTable = QStringLiteral("kxadv200");
+const QString kIconTable = QStringLiteral("kxdsk903");
+const QString kDocumentTable = QStringLiteral("kxadv150");
+const QString kScriptTable = QStringLiteral("kxadv230");
+
+// kxadv150: the technical documentation of a field.
+constexpr qint64 kDocumentTextKind = 4;
+constexpr qint64 kDocumentHeading = 2;
+
+// The widths of the form-session code: package, module, session code.
+constexpr int kPackageWidth = 2;
+constexpr int kModuleWidth = 3;
+constexpr int kSessionCodeWidth = 8;
+constexpr int kFormCodeWidth = 9;
+constexpr int kIconWidth = 16;
+
+const QStringList &pickSessions()
+{
+    static const QStringList codes {
+        QStringLiteral("kxadv3500m000"), QStringLiteral("kxadv4529m000"),
+        QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv4500m000"),
+        QStringLiteral("kxadv4551m000"), QStringLiteral("kxadv4520m000"),
+        QStringLiteral("kxadv4522m000"), QStringLiteral("kxadv2500m000"),
+        QStringLiteral("kxadv3560m000")};
+    return codes;
+}
+
+const QStringList &maintenanceSessions()
+{
+    static const QStringList codes {
+        QStringLiteral("kxadv2530m000"), QStringLiteral("kxadv3110s000"),
+        QStringLiteral("kxadv2100s000"), QStringLiteral("kxadv3100s000"),
+        QStringLiteral("kxadv2101s000")};
+    return codes;
+}
+
+QString trimmedText(const QVariant &value)
+{
+    return value.toString().trimmed();
+}
+
+HandlerResult answerValue(qint32 value)
+{
+    HandlerResult result;
+    result.returnValue = QString::number(value);
+    return result;
+}
+
+HandlerResult hostError(qint32 error)
+{
+    HandlerResult result;
+    result.lastError = error;
+    return result;
+}
+
+// One call of a session function: the simulator it runs in and what it
+// reports.
+class SessionCall
+{
+public:
+    explicit SessionCall(VemoSimulator &sim) : m_sim(sim) { }
+
+    Dictionary *dictionary() const { return m_sim.dictionary(); }
+    const VemoSimulator::Config &config() const { return m_sim.config(); }
+
+    // A reason for the call log only.
+    void note(const QString &reason) { m_notes.append(reason); }
+
+    // A failure: the standard error output and the call log.
+    void fail(const QString &reason)
+    {
+        const QByteArray line = "Vemo simulator: session: " + reason.toUtf8() + '\n';
+        std::fputs(line.constData(), stderr);
+        std::fflush(stderr);
+        m_notes.append(reason);
+    }
+
+    // What the call's log entry says.
+    QString reason() const { return m_notes.join(QStringLiteral("; ")); }
+
+    // A host error with its reason in the call log.
+    HandlerResult refuse(qint32 error, const QString &reason)
+    {
+        note(reason);
+        return hostError(error);
+    }
+
+    // The session cannot run: -1, the buffer as received.
+    HandlerResult cannotRun(const QString &reason)
+    {
+        note(reason);
+        return answerValue(-1);
+    }
+
+    SessionAnswer ask(const SessionRequest &request)
+    {
+        SessionProvider *provider = m_sim.config().sessionProvider.get();
+        if (!provider) {
+            note(QStringLiteral("no session provider: answered as cancelled"));
+            return SessionAnswer::cancel();
+        }
+        SessionAnswer answer = provider->answer(request);
+        if (!answer.failure.isEmpty()) {
+            fail(answer.failure);
+            return SessionAnswer::cancel(answer.failure);
+        }
+        return answer;
+    }
+
+    // The answer to request cannot be applied: reported, and the caller
+    // goes on as if cancelled.
+    void answerRefused(const SessionRequest &request, const QString &reason)
+    {
+        if (SessionProvider *provider = m_sim.config().sessionProvider.get())
+            provider->answerRefused(request, reason);
+        fail(reason);
+    }
+
+    // Refuses an answer whose kind the session cannot take; true when it
+    // is one of allowed.
+    bool admits(const SessionRequest &request, const SessionAnswer &answer,
+                std::initializer_list<SessionAnswer::Kind> allowed)
+    {
+        for (const SessionAnswer::Kind kind : allowed) {
+            if (answer.kind == kind)
+                return true;
+        }
+        answerRefused(request,
+                      QStringLiteral("%1 answered with %2, which a %3 session cannot take")
+                          .arg(request.function, sessionAnswerKindName(answer.kind),
+                               sessionKindName(request.kind)));
+        return false;
+    }
+
+private:
+    VemoSimulator &m_sim;
+    QStringList m_notes;
+};
+
+// The key of table taken from values, in key order; empty with *reason
+// when a key column has no value.
+QVariantList keyFrom(const StoredTable &table, const QVariantMap &values, QString *reason)
+{
+    QVariantList key;
+    for (const QString &column : table.key) {
+        const auto it = values.constFind(column);
+        if (it == values.cend()) {
+            *reason
+                = QStringLiteral("the key column %1 of %2 has no value").arg(column, table.name);
+            return {};
+        }
+        key.append(*it);
+    }
+    return key;
+}
+
+QString applyEdit(Dictionary &dictionary, const RowEdit &edit)
+{
+    const QString what = QStringLiteral("%1 of %2").arg(rowEditOpName(edit.op), edit.table);
+    const StoredTable *table = findStoredTable(edit.table);
+    if (!table)
+        return QStringLiteral("%1: the dictionary has no such table").arg(what);
+    RowResult result;
+    switch (edit.op) {
+    case RowEdit::Op::Insert:
+        result = dictionary.insert(edit.table, edit.values);
+        break;
+    case RowEdit::Op::Update:
+        result = dictionary.update(edit.table, edit.values);
+        break;
+    case RowEdit::Op::Delete: {
+        QString reason;
+        const QVariantList key = keyFrom(*table, edit.values, &reason);
+        if (!reason.isEmpty())
+            return QStringLiteral("%1: %2").arg(what, reason);
+        result = dictionary.remove(edit.table, key);
+        break;
+    }
+    }
+    if (result.ok())
+        return {};
+    return QStringLiteral("%1: %2").arg(what, result.reason);
+}
+
+// Applies edits in one transaction of their own and commits them; the
+// reason when one was refused, and then none took effect.
+QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits)
+{
+    if (edits.isEmpty())
+        return {};
+    // A session commits what it changed when it ends. The editor's open
+    // write transaction holds changes it has not committed yet; committing
+    // the session's changes would commit those too, so none are made.
+    if (dictionary.inTransaction()) {
+        return QStringLiteral("the host's write transaction is open; the session's changes "
+                              "cannot be committed before it ends");
+    }
+    QString reason;
+    const RowResult written = dictionary.write([&] {
+        for (const RowEdit &edit : edits) {
+            reason = applyEdit(dictionary, edit);
+            if (!reason.isEmpty())
+                return RowResult {RowOutcome::Refused, HostError::None, reason};
+        }
+        return RowResult();
+    });
+    if (!written.ok()) {
+        if (dictionary.inTransaction())
+            dictionary.rollback();
+        return reason.isEmpty() ? written.reason : reason;
+    }
+    const RowResult committed = dictionary.commit();
+    if (!committed.ok()) {
+        if (dictionary.inTransaction())
+            dictionary.rollback();
+        return committed.reason;
+    }
+    return {};
+}
+
+// Edits of the form-command session: rows of kxadv316 of that form only;
+// the form key is filled in where an edit leaves it out.
+QString admitFormCommandEdits(const QVariantMap &formKey, QList<RowEdit> *edits)
+{
+    for (RowEdit &edit : *edits) {
+        if (edit.table != kCommandTable) {
+            return QStringLiteral("the form-command session may change only %1, not %2")
+                .arg(kCommandTable, edit.table);
+        }
+        for (auto it = formKey.cbegin(); it != formKey.cend(); ++it) {
+            const auto given = edit.values.constFind(it.key());
+            if (given == edit.values.cend()) {
+                edit.values.insert(it.key(), it.value());
+            } else if (trimmedText(*given) != trimmedText(it.value())) {
+                return QStringLiteral("%1 of %2 names %3 \"%4\", not the session's form's \"%5\"")
+                    .arg(rowEditOpName(edit.op), edit.table, it.key(), given->toString(),
+                         it.value().toString());
+            }
+        }
+    }
+    return {};
+}
+
+// The kxadv200 session a form's own session code names (package 2,
+// module 3, session code up to 8); false when none.
+bool namesFormSession(const Dictionary &dictionary, const QString &code, QString *package,
+                      QString *module, QString *sessionCode)
+{
+    const QString trimmed = withoutTrailingBlanks(code);
+    if (trimmed.size() <= kPackageWidth + kModuleWidth
+        || trimmed.size() > kPackageWidth + kModuleWidth + kSessionCodeWidth)
+        return false;
+    *package = trimmed.left(kPackageWidth).trimmed();
+    *module = trimmed.mid(kPackageWidth, kModuleWidth).trimmed();
+    *sessionCode = trimmed.mid(kPackageWidth + kModuleWidth).trimmed();
+    QList<QVariantMap> rows;
+    const RowResult found
+        = dictionary.select(kSessionTable, {*package, *module, *sessionCode}, &rows);
+    return found.ok() && !rows.isEmpty();
+}
+
+SessionRequest sessionRequest(const CallArgs &args, SessionKind kind)
+{
+    SessionRequest request;
+    request.function = args.function();
+    request.kind = kind;
+    request.session = args.text(0).trimmed();
+    request.table = args.text(1).trimmed();
+    request.startKey = args.text(2);
+    request.number = args.number(3);
+    request.format.columns = args.text(4);
+    request.format.bufferLength = int(args.receivedLength(5));
+    request.extra = args.text(6);
+    return request;
+}
+
+HandlerResult runPick(SessionCall &call, SessionRequest request)
+{
+    Dictionary &dictionary = *call.dictionary();
+    if (!findImageLayout(request.table))
+        return call.cannotRun(QStringLiteral("%1 has no record layout").arg(request.table));
+    const ReturnRecord columns = checkReturnColumns(request.table, request.format.columns);
+    if (!columns.ok())
+        return call.refuse(columns.error, columns.reason);
+    request.format.bytesPerChar = dictionary.bytesPerChar();
+    request.format.imageMode = call.config().imageMode;
+    const StartKey key = readStartKey(request.table, request.startKey, request.format.bytesPerChar);
+    if (!key.ok())
+        return call.refuse(HostError::WrongArguments, key.reason);
+    const RowResult read = dictionary.select(request.table, {}, &request.rows);
+    if (!read.ok())
+        return call.refuse(read.error, read.reason);
+    request.startRow = startRowOf(request.rows, key.values);
+
+    const SessionAnswer answer = call.ask(request);
+    if (!call.admits(
+            request, answer,
+            {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Pick, SessionAnswer::Kind::Result}))
+        return answerValue(0);
+    if (answer.kind == SessionAnswer::Kind::Result)
+        return answerValue(answer.result);
+    if (answer.kind == SessionAnswer::Kind::Cancel
+        || splitColumnList(request.format.columns).isEmpty())
+        return answerValue(0);
+
+    const ReturnRecord record = formatReturnRecord(request.table, answer.row, request.format);
+    if (!record.ok()) {
+        call.answerRefused(request, QStringLiteral("the chosen row: ") + record.reason);
+        return answerValue(0);
+    }
+    HandlerResult result = answerValue(0);
+    result.textOutputs.insert(5, record.record);
+    return result;
+}
+
+HandlerResult runEditing(SessionCall &call, SessionRequest request)
+{
+    Dictionary &dictionary = *call.dictionary();
+    request.format.bytesPerChar = dictionary.bytesPerChar();
+    request.format.imageMode = call.config().imageMode;
+    if (request.kind == SessionKind::FormCommands) {
+        const StartKey key = readStartKey(kFormTable, request.startKey, dictionary.bytesPerChar());
+        if (!key.ok())
+            return call.refuse(HostError::WrongArguments, key.reason);
+        const StoredTable *forms = findStoredTable(kFormTable);
+        QList<QVariantMap> found;
+        if (key.values.size() == forms->key.size()) {
+            QVariantList formKey;
+            for (const ColumnValue &value : key.values)
+                formKey.append(value.value);
+            const RowResult read = dictionary.select(kFormTable, formKey, &found);
+            if (!read.ok())
+                return call.refuse(read.error, read.reason);
+        }
+        if (found.isEmpty())
+            return call.cannotRun(
+                QStringLiteral("the start key names no form of %1").arg(kFormTable));
+        const QVariantMap form = found.constFirst();
+        const QString lanl = trimmedText(form.value(QStringLiteral("lanl")));
+        request.formKey
+            = {{QStringLiteral("clan"), lanl.isEmpty() ? form.value(QStringLiteral("clan")) : lanl},
+               {QStringLiteral("cpac"), form.value(QStringLiteral("cpac"))},
+               {QStringLiteral("vers"), form.value(QStringLiteral("vers"))},
+               {QStringLiteral("rele"), form.value(QStringLiteral("rele"))},
+               {QStringLiteral("cust"), form.value(QStringLiteral("cust"))},
+               {QStringLiteral("cmod"), form.value(QStringLiteral("cmod"))},
+               {QStringLiteral("cfrm"), form.value(QStringLiteral("cfrm"))}};
+        const StoredTable *commands = findStoredTable(kCommandTable);
+        QVariantList leading;
+        for (int i = 0; i < int(request.formKey.size()); ++i)
+            leading.append(request.formKey.value(commands->key.at(i)));
+        const RowResult read = dictionary.select(kCommandTable, leading, &request.rows);
+        if (!read.ok())
+            return call.refuse(read.error, read.reason);
+    }
+
+    SessionAnswer answer = call.ask(request);
+    if (!call.admits(
+            request, answer,
+            {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Edits, SessionAnswer::Kind::Result}))
+        return answerValue(0);
+    if (answer.kind == SessionAnswer::Kind::Result)
+        return answerValue(answer.result);
+    if (answer.kind == SessionAnswer::Kind::Edits) {
+        QString reason;
+        if (request.kind == SessionKind::FormCommands)
+            reason = admitFormCommandEdits(request.formKey, &answer.edits);
+        if (reason.isEmpty())
+            reason = applyEdits(dictionary, answer.edits);
+        if (!reason.isEmpty())
+            call.answerRefused(request,
+                               QStringLiteral("the session's changes were not made: ") + reason);
+    }
+    return answerValue(0);
+}
+
+HandlerResult runFormSession(SessionCall &call, SessionRequest request, const QString &package,
+                             const QString &module, const QString &sessionCode)
+{
+    request.text = catalogueLastFormDump(*call.dictionary(), package, module, sessionCode);
+    request.textExists = !request.text.isEmpty();
+    request.title = QStringLiteral("%1%2%3").arg(package, module, sessionCode);
+    const SessionAnswer answer = call.ask(request);
+    if (!call.admits(request, answer, {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Result}))
+        return answerValue(0);
+    return answerValue(answer.kind == SessionAnswer::Kind::Result ? answer.result : 0);
+}
+
+HandlerResult startVemoSession(SessionCall &call, const CallArgs &args)
+{
+    if (!call.dictionary())
+        return call.refuse(HostError::Dictionary, QStringLiteral("the host has no dictionary"));
+    const QString code = args.text(0).trimmed();
+    const QString table = args.text(1).trimmed();
+
+    if (const std::optional<SessionKind> kind = sessionKindOfCode(code)) {
+        if (!findStoredTable(table))
+            return call.cannotRun(QStringLiteral("the dictionary has no table \"%1\"").arg(table));
+        const SessionRequest request = sessionRequest(args, *kind);
+        return *kind == SessionKind::Pick ? runPick(call, request) : runEditing(call, request);
+    }
+    QString package;
+    QString module;
+    QString sessionCode;
+    if (table.isEmpty()
+        && namesFormSession(*call.dictionary(), code, &package, &module, &sessionCode))
+        return runFormSession(call, sessionRequest(args, SessionKind::FormSession), package, module,
+                              sessionCode);
+    return call.cannotRun(QStringLiteral("no session \"%1\" on table \"%2\"").arg(code, table));
+}
+
+HandlerResult selectIcon(SessionCall &call, const CallArgs &args)
+{
+    if (!call.dictionary())
+        return call.refuse(HostError::Dictionary, QStringLiteral("the host has no dictionary"));
+    SessionRequest request;
+    request.function = args.function();
+    request.kind = SessionKind::IconChoice;
+    request.iconGroup = args.text(0).trimmed();
+    request.iconName = args.text(1).trimmed();
+    QList<QVariantMap> rows;
+    const RowResult read = call.dictionary()->select(kIconTable, {request.iconGroup}, &rows);
+    if (!read.ok())
+        return call.refuse(read.error, read.reason);
+    for (const QVariantMap &row : std::as_const(rows)) {
+        const QString name = row.value(QStringLiteral("icon")).toString();
+        request.icons.append(
+            {name, catalogueIconPicture(*call.dictionary(), request.iconGroup, name)});
+    }
+
+    const SessionAnswer answer = call.ask(request);
+    if (!call.admits(request, answer, {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Icon})
+        || answer.kind == SessionAnswer::Kind::Cancel)
+        return answerValue(1);
+    const QString chosen = answer.icon.trimmed();
+    for (const SessionIcon &icon : std::as_const(request.icons)) {
+        if (icon.name.trimmed() == chosen) {
+            HandlerResult result = answerValue(0);
+            result.textOutputs.insert(1, icon.name.leftJustified(kIconWidth, QLatin1Char(' ')));
+            return result;
+        }
+    }
+    call.answerRefused(
+        request,
+        QStringLiteral("the image group \"%1\" has no icon \"%2\"").arg(request.iconGroup, chosen));
+    return answerValue(1);
+}
+
+HandlerResult techDoc(SessionCall &call, const CallArgs &args, bool editing)
+{
+    Dictionary *dictionary = call.dictionary();
+    if (!dictionary)
+        return call.refuse(HostError::Dictionary, QStringLiteral("the host has no dictionary"));
+    const QString package = args.text(1).trimmed();
+    const QString module = args.text(2).trimmed();
+    const QString formCode = args.text(3).trimmed();
+    const QString version = args.text(4).trimmed();
+    const QString release = args.text(5).trimmed();
+    const QString customer = args.text(6).trimmed();
+    const QString field = args.text(7).trimmed();
+    if (module.size() > kModuleWidth)
+        return call.refuse(
+            HostError::ValueTooLong,
+            QStringLiteral("the module \"%1\" is longer than %2").arg(module).arg(kModuleWidth));
+    if (formCode.size() > kFormCodeWidth)
+        return call.refuse(HostError::ValueTooLong,
+                           QStringLiteral("the form code \"%1\" is longer than %2")
+                               .arg(formCode)
+                               .arg(kFormCodeWidth));
+    const QString rkey = catalogueTechDocKey(module, formCode, field);
+    const QVariantList key {package,           version, release,         customer,
+                            kDocumentTextKind, rkey,    kDocumentHeading};
+    QList<QVariantMap> rows;
+    const RowResult read = dictionary->select(kDocumentTable, key, &rows);
+    if (!read.ok())
+        return call.refuse(read.error, read.reason);
+
+    SessionRequest request;
+    request.function = args.function();
+    request.kind = editing ? SessionKind::DocumentEdit : SessionKind::DocumentView;
+    request.textExists = !rows.isEmpty();
+    request.text = request.textExists ? rows.constFirst().value(QStringLiteral("text")).toString()
+                                      : QString();
+    request.title = QStringLiteral("%1%2%3 %4 (%5 %6 %7)")
+                        .arg(package, module, formCode, field, version, release, customer);
+
+    const SessionAnswer answer = call.ask(request);
+    const bool admitted = editing
+        ? call.admits(request, answer, {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Text})
+        : call.admits(request, answer, {SessionAnswer::Kind::Cancel});
+    if (!admitted || answer.kind != SessionAnswer::Kind::Text)
+        return answerValue(0);
+
+    QVariantMap values;
+    const StoredTable *table = findStoredTable(kDocumentTable);
+    for (qsizetype i = 0; i < key.size(); ++i)
+        values.insert(table->key.at(i), key.at(i));
+    QList<RowEdit> edits;
+    if (answer.text.isEmpty()) {
+        if (request.textExists)
+            edits.append({RowEdit::Op::Delete, kDocumentTable, values});
+    } else {
+        values.insert(QStringLiteral("text"), answer.text);
+        edits.append({request.textExists ? RowEdit::Op::Update : RowEdit::Op::Insert,
+                      kDocumentTable, values});
+    }
+    const QString reason = applyEdits(*dictionary, edits);
+    if (!reason.isEmpty())
+        call.answerRefused(request, QStringLiteral("the documentation was not saved: ") + reason);
+    return answerValue(0);
+}
+
+HandlerResult editScript(SessionCall &call, const CallArgs &args)
+{
+    if (!call.dictionary())
+        return call.refuse(HostError::Dictionary, QStringLiteral("the host has no dictionary"));
+    const QString package = args.text(0).trimmed();
+    const QString module = args.text(1).trimmed();
+    const QString script = args.text(2).trimmed();
+    QList<QVariantMap> rows;
+    const RowResult read
+        = call.dictionary()->select(kScriptTable, {package, module, script}, &rows);
+    if (!read.ok())
+        return call.refuse(read.error, read.reason);
+    if (rows.isEmpty())
+        return answerValue(1);
+
+    SessionRequest request;
+    request.function = args.function();
+    request.kind = SessionKind::ScriptView;
+    request.text = rows.constFirst().value(QStringLiteral("text")).toString();
+    request.textExists = true;
+    request.title = QStringLiteral("%1%2%3").arg(package, module, script);
+    const SessionAnswer answer = call.ask(request);
+    call.admits(request, answer, {SessionAnswer::Kind::Cancel});
+    return answerValue(0);
+}
+
+} // namespace
+
+std::optional<SessionKind> sessionKindOfCode(const QString &session)
+{
+    const QString code = session.trimmed();
+    if (pickSessions().contains(code))
+        return SessionKind::Pick;
+    if (code == kFormCommandSession)
+        return SessionKind::FormCommands;
+    if (maintenanceSessions().contains(code))
+        return SessionKind::Maintenance;
+    return std::nullopt;
+}
+
+void registerSessionFunctions(VemoSimulator &sim)
+{
+    using K = ArgKind;
+    // The simulator owns its functions, so it outlives every handler.
+    VemoSimulator *host = &sim;
+    const auto handler = [host](auto run) -> Handler {
+        return [host, run](const CallArgs &args) {
+            SessionCall call(*host);
+            HandlerResult result = run(call, args);
+            result.reason = call.reason();
+            return result;
+        };
+    };
+    // Through the catalogue's answers when the host has them, so that a
+    // test can override a session's answer like any other.
+    CatalogueAnswers *answers = CatalogueAnswers::of(sim);
+    const auto add = [&](const QString &name, QList<ArgKind> signature, Handler run) {
+        if (answers)
+            answers->registerAnswer(kExtInt, name, std::move(signature), std::move(run));
+        else
+            sim.registerFunction(kExtInt, name, std::move(signature), std::move(run));
+    };
+    add(QStringLiteral("start.vemo.session"),
+        {K::TextIn, K::TextIn, K::TextIn, K::NumberIn, K::TextIn, K::TextOut, K::TextIn},
+        handler(startVemoSession));
+    add(QStringLiteral("select.icon"), {K::TextIn, K::TextOut}, handler(selectIcon));
+    const QList<ArgKind> document(8, K::TextIn);
+    add(QStringLiteral("read.tech.doc"), document,
+        handler(
+            [](SessionCall &call, const CallArgs &args) { return techDoc(call, args, false); }));
+    add(QStringLiteral("write.tech.doc"), document,
+        handler([](SessionCall &call, const CallArgs &args) { return techDoc(call, args, true); }));
+    add(QStringLiteral("ext.edit.script"), {K::TextIn, K::TextIn, K::TextIn}, handler(editScript));
+}
+
+} // namespace qme::sim

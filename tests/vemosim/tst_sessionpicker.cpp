@@ -1,0 +1,432 @@
+// The interactive sessions: the picker's and the form-command list's logic
+// without windows, and the dialogs themselves offscreen, each closed from a
+// timer so that no test can hang.
+
+#include "SimulatorTestSupport.h"
+#include "VemoDictionaryFixture.h"
+#include "vemosim/InteractiveProvider.h"
+#include "vemosim/PickerLogic.h"
+#include "vemosim/ScriptedProvider.h"
+#include "vemosim/SessionCommandList.h"
+#include "vemosim/VemoSimulator.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::sim;
+using namespace qme::sim::test;
+
+namespace {
+
+QString blanks(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+QVariantMap labelRow(const QString &clab, qint64 lhgt, qint64 leng)
+{
+    return {{"clan", "2"},  {"cpac", "dm"},  {"clab", clab},          {"lhgt", lhgt},
+            {"leng", leng}, {"vers", "D01"}, {"desc", clab + " text"}};
+}
+
+// Acts on the modal dialog named name once it shows. Whatever modal dialog
+// is still open a few seconds on is rejected, so the test goes on.
+class ModalDriver
+{
+public:
+    ModalDriver(const QString &name, std::function<void(QWidget *)> act)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, name, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name && !m_acted) {
+                m_acted = true;
+                act(modal);
+                return;
+            }
+            if (++m_ticks > 500 && modal) {
+                m_gaveUp = true;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    // The dialog showed and was acted on, and none had to be rejected.
+    bool acted() const { return m_acted && !m_gaveUp; }
+
+private:
+    QTimer m_timer;
+    bool m_acted = false;
+    bool m_gaveUp = false;
+    int m_ticks = 0;
+};
+
+void clickOk(QWidget *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    QVERIFY(buttons);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    if (!ok)
+        ok = buttons->button(QDialogButtonBox::Save);
+    QVERIFY(ok && ok->isEnabled());
+    ok->click();
+}
+
+// A dictionary with five labels, in key order: 0 dmorda 1/10, 1 dmorno
+// 1/10, 2 dmorno 1/20, 3 dmorno 2/20, 4 dmpart 1/30.
+bool fillLabels(VemoDictionaryFixture &fixture)
+{
+    return fixture.create()
+        && fixture.insert("kxadv140",
+                          {labelRow("dmpart", 1, 30), labelRow("dmorno", 2, 20),
+                           labelRow("dmorno", 1, 20), labelRow("dmorno", 1, 10),
+                           labelRow("dmorda", 1, 10)});
+}
+
+const QString kLabelZoom = "start.vemo.session(\"kxadv1140m000\",\"kxadv140\",\"%1\",0,"
+                           "\"clab ,leng ,lhgt\",\"%2\",\"\")";
+const QString kFullKey = "2dmdmorno           +1+20";
+
+// The pick request the host makes of the label zoom, as a provider gets it.
+bool pickRequest(VemoDictionaryFixture &fixture, SessionRequest *request)
+{
+    auto provider = std::make_shared<ScriptedProvider>();
+    SessionExpectation e;
+    e.call = "start.vemo.session";
+    e.check = [request](const SessionRequest &seen) { *request = seen; };
+    provider->expect(e);
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = provider;
+    VemoSimulator sim(config);
+    call(sim, kExtInt, kLabelZoom.arg(kFullKey, blanks(100)));
+    return provider->verdict().isEmpty();
+}
+
+QVariantMap commandRow(qint64 sern, const QString &mscf)
+{
+    return {{"clan", "3"},   {"cpac", "dm"},        {"vers", "D01"}, {"rele", "00"}, {"cust", ""},
+            {"cmod", "ord"}, {"cfrm", "1110m0001"}, {"sern", sern},  {"btyp", 1},    {"mscf", mscf},
+            {"sequ", 0}};
+}
+
+QVariantMap formKey()
+{
+    return {{"clan", "3"}, {"cpac", "dm"},  {"vers", "D01"},      {"rele", "00"},
+            {"cust", ""},  {"cmod", "ord"}, {"cfrm", "1110m0001"}};
+}
+
+} // namespace
+
+class TestSessionPicker : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pickerOpensOnTheStartRow();
+    void pickerFilter_data();
+    void pickerFilter();
+    void commandListEdits();
+    void commandListRefusals_data();
+    void commandListRefusals();
+    void pickerDialogOkAnswersTheRecord();
+    void pickerDialogFilterAndEnter();
+    void pickerDialogClosedIsNoChoice();
+    void commandDialogAddsARow();
+    void iconDialogChooses();
+    void documentDialogSaves();
+};
+
+void TestSessionPicker::pickerOpensOnTheStartRow()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    SessionRequest request;
+    QVERIFY(pickRequest(fixture, &request));
+
+    PickerLogic logic(request);
+    QCOMPARE(logic.startRow(), 2);
+    QCOMPARE(logic.currentRow(), 2);
+    QCOMPARE(logic.rowCount(), 5);
+    QCOMPARE(logic.columns().size(), 11);
+    QCOMPARE(logic.cellText(2, 2), "dmorno");
+    QCOMPARE(logic.cellText(2, 4), "20");
+    QCOMPARE(logic.record().record, "dmorno           02001" + blanks(78));
+    QCOMPARE(logic.pick().row, request.rows.at(2));
+
+    QVERIFY(logic.setCurrent(4));
+    QCOMPARE(logic.record().record, "dmpart           03001" + blanks(78));
+    QVERIFY(logic.setCurrent(-1));
+    QCOMPARE(logic.pick().kind, SessionAnswer::Kind::Cancel);
+    QCOMPARE(logic.record().record, QString());
+}
+
+void TestSessionPicker::pickerFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<int>>("shown");
+    // The current row afterwards; it was the start row 2.
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("none") << "" << QList<int> {0, 1, 2, 3, 4} << 2;
+    QTest::newRow("only blanks") << "  " << QList<int> {0, 1, 2, 3, 4} << 2;
+    QTest::newRow("case ignored") << "DMORNO" << QList<int> {1, 2, 3} << 2;
+    QTest::newRow("any column") << "20" << QList<int> {2, 3} << 2;
+    QTest::newRow("description") << "part TEXT" << QList<int> {4} << 4;
+    QTest::newRow("current hidden") << "orda" << QList<int> {0} << 0;
+    QTest::newRow("nothing") << "zzz" << QList<int>() << -1;
+}
+
+void TestSessionPicker::pickerFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QList<int>, shown);
+    QFETCH(int, current);
+
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    SessionRequest request;
+    QVERIFY(pickRequest(fixture, &request));
+
+    PickerLogic logic(request);
+    logic.setFilter(filter);
+    QCOMPARE(logic.shownRows(), shown);
+    QCOMPARE(logic.currentRow(), current);
+    for (int row = 0; row < logic.rowCount(); ++row)
+        QCOMPARE(logic.setCurrent(row), shown.contains(row));
+    // Clearing the filter shows every row again and keeps the current one.
+    logic.setFilter(QString());
+    QCOMPARE(logic.shownRows().size(), 5);
+}
+
+void TestSessionPicker::commandListEdits()
+{
+    SessionCommandList list({commandRow(1, "print"), commandRow(2, "mail")}, formKey());
+    QCOMPARE(list.answer().kind, SessionAnswer::Kind::Cancel);
+
+    QVERIFY(list.setText(0, "mscf", "print all"));
+    QVERIFY(list.setText(0, "sequ", " 7 "));
+    QVERIFY(list.removeRow(1));
+    const int added = list.addRow();
+    QCOMPARE(list.value(added, "sern"), QVariant(qint64(3)));
+    QVERIFY(list.setText(added, "btyp", "2"));
+    QVERIFY(list.setText(added, "mscf", "fax"));
+    QCOMPARE(list.text(added, "btyp"), "2");
+
+    QVariantMap inserted = formKey();
+    inserted.insert(
+        {{"sern", qint64(3)}, {"btyp", qint64(2)}, {"mscf", "fax"}, {"sequ", qint64(0)}});
+    QVariantMap updated = formKey();
+    updated.insert({{"sern", qint64(1)}, {"mscf", "print all"}, {"sequ", qint64(7)}});
+    QVariantMap deleted = formKey();
+    deleted.insert("sern", qint64(2));
+    QCOMPARE(list.edits(),
+             QList<RowEdit>({{RowEdit::Op::Delete, "kxadv316", deleted},
+                             {RowEdit::Op::Update, "kxadv316", updated},
+                             {RowEdit::Op::Insert, "kxadv316", inserted}}));
+    QCOMPARE(list.answer().kind, SessionAnswer::Kind::Edits);
+
+    // A row added and removed again leaves no edit, and its sern is not
+    // taken again.
+    SessionCommandList again({commandRow(1, "print")}, formKey());
+    QVERIFY(again.removeRow(again.addRow()));
+    QCOMPARE(again.edits(), QList<RowEdit>());
+    QCOMPARE(again.value(again.addRow(), "sern"), QVariant(qint64(3)));
+}
+
+void TestSessionPicker::commandListRefusals_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the key") << "sern"
+                             << "9";
+    QTest::newRow("a column not shown") << "cfrm"
+                                        << "x";
+    QTest::newRow("letters in a number") << "btyp"
+                                         << "two";
+    QTest::newRow("number too wide") << "btyp"
+                                     << "1000";
+    QTest::newRow("text too long") << "mscf" << QString(26, QLatin1Char('x'));
+}
+
+void TestSessionPicker::commandListRefusals()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+
+    SessionCommandList list({commandRow(1, "print")}, formKey());
+    QString reason;
+    QVERIFY(!list.setText(0, column, text, &reason));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(list.edits(), QList<RowEdit>());
+}
+
+void TestSessionPicker::pickerDialogOkAnswersTheRecord()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    int selected = -1;
+    const ModalDriver driver("sessionPicker", [&selected](QWidget *dialog) {
+        selected = dialog->findChild<QTableWidget *>("pickerTable")->currentRow();
+        clickOk(dialog);
+    });
+    const Outcome o = call(sim, kExtInt, kLabelZoom.arg(kFullKey, blanks(100)));
+
+    QVERIFY(driver.acted());
+    QCOMPARE(selected, 2);
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(o.echo, kLabelZoom.arg(kFullKey, "dmorno           02001" + blanks(78)));
+}
+
+void TestSessionPicker::pickerDialogFilterAndEnter()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    const ModalDriver driver("sessionPicker", [](QWidget *dialog) {
+        auto *filter = dialog->findChild<QLineEdit *>("pickerFilter");
+        filter->setText("PART");
+        QTest::keyClick(filter, Qt::Key_Return);
+    });
+    const Outcome o = call(sim, kExtInt, kLabelZoom.arg("2dm", blanks(30)));
+
+    QVERIFY(driver.acted());
+    QCOMPARE(o.echo, kLabelZoom.arg("2dm", "dmpart           03001" + blanks(8)));
+}
+
+void TestSessionPicker::pickerDialogClosedIsNoChoice()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    const ModalDriver driver("sessionPicker", [](QWidget *dialog) { dialog->close(); });
+    const QString callText = kLabelZoom.arg(kFullKey, blanks(30));
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QVERIFY(driver.acted());
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(o.echo, callText);
+}
+
+void TestSessionPicker::commandDialogAddsARow()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.create(), qPrintable(fixture.reason()));
+    QVERIFY(fixture.insert("kxadv300",
+                           {{{"clan", "2"},
+                             {"cpac", "dm"},
+                             {"cmod", "ord"},
+                             {"cfrm", "1110m0001"},
+                             {"vers", "D01"},
+                             {"rele", "00"},
+                             {"cust", ""},
+                             {"lanl", "3"}}}));
+    QVERIFY(fixture.insert("kxadv316", {commandRow(4, "print")}));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    int rowsShown = -1;
+    const ModalDriver driver("sessionCommands", [&rowsShown](QWidget *dialog) {
+        auto *table = dialog->findChild<QTableWidget *>("commandTable");
+        rowsShown = table->rowCount();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == "&Add")
+                button->click();
+        }
+        table->item(table->rowCount() - 1, 2)->setText("fax");
+        clickOk(dialog);
+    });
+    const Outcome o = call(sim, kExtInt,
+                           "start.vemo.session(\"kxadv3518m000\",\"kxadv300\","
+                           "\"2dmord1110m0001D01 00    \",0,\"\",\"\",\"\")");
+
+    QVERIFY(driver.acted());
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(rowsShown, 1);
+    QList<QVariantMap> rows;
+    QVERIFY(fixture.dictionary()
+                .select("kxadv316", {"3", "dm", "D01", "00", "", "ord", "1110m0001", 5}, &rows)
+                .ok());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.constFirst().value("mscf"), QVariant("fax"));
+}
+
+void TestSessionPicker::iconDialogChooses()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.create(), qPrintable(fixture.reason()));
+    QVERIFY(fixture.insert(
+        "kxdsk903",
+        {{{"icgp", "form_dm"}, {"icon", "lorry"}}, {{"icgp", "form_dm"}, {"icon", "truck"}}}));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    QString opened;
+    const ModalDriver driver("sessionIcons", [&opened](QWidget *dialog) {
+        auto *list = dialog->findChild<QListWidget *>("iconList");
+        opened = list->currentItem() ? list->currentItem()->text() : QString();
+        list->setCurrentRow(0);
+        clickOk(dialog);
+    });
+    const Outcome o = call(sim, kExtInt, "select.icon(\"form_dm\",\"truck           \")");
+
+    QVERIFY(driver.acted());
+    QCOMPARE(opened, "truck");
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(o.echo, "select.icon(\"form_dm\",\"lorry           \")");
+}
+
+void TestSessionPicker::documentDialogSaves()
+{
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.create(), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    const ModalDriver driver("sessionDocument", [](QWidget *dialog) {
+        dialog->findChild<QPlainTextEdit *>("sessionText")->setPlainText("The customer.");
+        clickOk(dialog);
+    });
+    const Outcome o = call(sim, kExtInt,
+                           "write.tech.doc(\"2\",\"dm\",\"ord\",\"1110m0001\",\"D01\",\"00\",\"\","
+                           "\"cuno\")");
+
+    QVERIFY(driver.acted());
+    QCOMPARE(o.returnValue, "0");
+    QList<QVariantMap> rows;
+    QVERIFY(fixture.dictionary().select("kxadv150", {}, &rows).ok());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.constFirst().value("rkey"), QVariant("ord1110m0001cuno"));
+    QCOMPARE(rows.constFirst().value("text"), QVariant("The customer."));
+}
+
+QTEST_MAIN(TestSessionPicker)
+#include "tst_sessionpicker.moc"
