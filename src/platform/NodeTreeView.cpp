@@ -1,0 +1,238 @@
+#include "platform/NodeTreeView.h"
+
+#include "platform/ImageList.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace qme {
+
+// Paints the tree's drop highlight as a selected row of an active window,
+// whatever the selection and the focus.
+class NodeTreeView::DropHighlightDelegate : public QStyledItemDelegate
+{
+public:
+    explicit DropHighlightDelegate(NodeTreeView *view) : QStyledItemDelegate(view), m_view(view) { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const NodeTree *tree = m_view->nodeTree();
+        const Node *highlight = tree ? tree->dropHighlight() : nullptr;
+        if (highlight && m_view->nodeModel()->node(index) == highlight)
+            option->state |= QStyle::State_Selected | QStyle::State_Active;
+    }
+
+private:
+    NodeTreeView *m_view;
+};
+
+NodeTreeView::NodeTreeView(QWidget *parent)
+    : QTreeView(parent), m_model(new NodeTreeModel(nullptr, this))
+{
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(ImageList::kDefaultImageSize, ImageList::kDefaultImageSize));
+    setItemDelegate(new DropHighlightDelegate(this));
+    QTreeView::setModel(m_model);
+    // Long node texts scroll sideways rather than being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    connect(m_model, &NodeTreeModel::selectionChanged, this, &NodeTreeView::showTreeSelection);
+    connect(m_model, &NodeTreeModel::dropHighlightChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(m_model, &NodeTreeModel::expandedChanged, this, &NodeTreeView::onExpandedChanged);
+    connect(m_model, &NodeTreeModel::nodeMoved, this,
+            [this](Node *node) { showTreeExpanded(node, true); showTreeSelection(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (NodeTree *tree = nodeTree()) {
+            for (Node *root = tree->firstRootNode(); root; root = root->next())
+                showTreeExpanded(root, true);
+        }
+        showTreeSelection();
+    });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { onViewExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { onViewExpanded(index, false); });
+}
+
+NodeTreeView::~NodeTreeView() = default;
+
+void NodeTreeView::setNodeTree(NodeTree *tree)
+{
+    m_model->setTree(tree);
+}
+
+void NodeTreeView::setModel(QAbstractItemModel *model)
+{
+    // The view shows its own model only.
+    if (model == m_model)
+        QTreeView::setModel(model);
+}
+
+void NodeTreeView::setImageList(const ImageList *images)
+{
+    m_model->setImageList(images);
+}
+
+Node *NodeTreeView::nodeAt(const QPoint &pos) const
+{
+    return m_model->node(indexAt(pos));
+}
+
+QRect NodeTreeView::nodeRect(const Node *node) const
+{
+    const QModelIndex index = m_model->indexOf(node);
+    return index.isValid() ? visualRect(index) : QRect();
+}
+
+void NodeTreeView::scrollToNode(Node *node)
+{
+    const QModelIndex index = m_model->indexOf(node);
+    if (!index.isValid())
+        return;
+    for (Node *ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
+        ancestor->setExpanded(true);
+    scrollTo(index);
+}
+
+void NodeTreeView::setTreeVisible(bool visible)
+{
+    // Hiding the widget would hand the focus to another one.
+    setUpdatesEnabled(visible);
+}
+
+void NodeTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    // The current row also moves when rows go or the focus comes in; only
+    // the user's moves count.
+    if (!m_userInput || m_following || m_model->isFollowingTree())
+        return;
+    if (Node *node = m_model->node(current))
+        userSelected(node);
+}
+
+void NodeTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        // Other buttons leave the selection alone (a context menu comes
+        // through its own event).
+        event->accept();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    QScopedValueRollback<bool> input(m_userInput, true);
+    m_selectedByInput = false;
+    QTreeView::mousePressEvent(event);
+    if (m_selectedByInput)
+        return;
+    // A click on the node that is current already: the view reports no
+    // change, but the user selected it again. A click on the expand mark is
+    // none.
+    const QModelIndex hit = indexAt(pos);
+    if (hit.isValid() && hit == currentIndex() && visualRect(hit).contains(pos)) {
+        if (Node *node = m_model->node(hit))
+            userSelected(node);
+    }
+}
+
+void NodeTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QScopedValueRollback<bool> input(m_userInput, true);
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void NodeTreeView::keyPressEvent(QKeyEvent *event)
+{
+    QScopedValueRollback<bool> input(m_userInput, true);
+    QTreeView::keyPressEvent(event);
+}
+
+void NodeTreeView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    // The view makes its first row current when the focus comes in without a
+    // current row; the tree's selection stays what it is.
+    showTreeSelection();
+}
+
+void NodeTreeView::userSelected(Node *node)
+{
+    m_selectedByInput = true;
+    NodeTree *tree = nodeTree();
+    if (!tree)
+        return;
+    if (tree->selectedItem() != node) {
+        QScopedValueRollback<bool> following(m_following, true);
+        tree->setSelectedItem(node);
+    }
+    Q_EMIT nodeSelected(node);
+}
+
+// Makes the tree's selected node the view's current and only selected row.
+void NodeTreeView::showTreeSelection()
+{
+    QItemSelectionModel *selection = selectionModel();
+    if (!selection)
+        return;
+    const Node *selected = nodeTree() ? nodeTree()->selectedItem() : nullptr;
+    const QModelIndex index = m_model->indexOf(selected);
+    const QModelIndexList rows = selection->selectedRows();
+    if (selection->currentIndex() == index
+        && (index.isValid() ? rows == QModelIndexList{index} : rows.isEmpty()))
+        return;
+    QScopedValueRollback<bool> following(m_following, true);
+    if (index.isValid())
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clear();
+}
+
+// Gives node (and, withSubtree, every node below it) the expanded state it
+// has in the tree.
+void NodeTreeView::showTreeExpanded(Node *node, bool withSubtree)
+{
+    const QModelIndex index = m_model->indexOf(node);
+    if (!index.isValid())
+        return;
+    if (isExpanded(index) != node->isExpanded()) {
+        QScopedValueRollback<bool> following(m_following, true);
+        setExpanded(index, node->isExpanded());
+    }
+    if (withSubtree) {
+        for (Node *child = node->firstChild(); child; child = child->next())
+            showTreeExpanded(child, true);
+    }
+}
+
+void NodeTreeView::onExpandedChanged(Node *node, bool expanded)
+{
+    Q_UNUSED(expanded);
+    showTreeExpanded(node, false);
+}
+
+void NodeTreeView::onViewExpanded(const QModelIndex &index, bool expanded)
+{
+    if (m_following || m_model->isFollowingTree())
+        return;
+    if (Node *node = m_model->node(index))
+        node->setExpanded(expanded);
+}
+
+} // namespace qme
