@@ -20,6 +20,13 @@ void ProcessMainWindowServices::cmdCancel_Click()
     gbTableFieldsVisible = false;
 }
 
+QString ProcessMainWindowServices::msGroupProps(qint16 groupIndex)
+{
+    if (groupIndex < 0 || size_t(groupIndex) >= gaGroups.size())
+        return QString();
+    return gaGroups[size_t(groupIndex)].sFrameDesc.trimmed();
+}
+
 void ProcessMainWindowServices::endProgram(int exitCode)
 {
     std::fflush(nullptr);

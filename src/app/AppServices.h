@@ -24,6 +24,8 @@ public:
     // picker's buttons have no window to act on: closing only clears
     // gbTableFieldsVisible, and the menu and toolbar have nothing to enable.
     NodeTree &tvwGroups() override { return m_groups; }
+    // The group's trimmed frame text: no view setting exists yet.
+    QString msGroupProps(qint16 groupIndex) override;
     NodeTree &tvwFields() override { return m_fields; }
     void cmdCancel_Click() override;
     void tvwFields_DblClick() override { }

@@ -1,6 +1,7 @@
 // The composition root: installs the production services and starts the editor.
 
 #include "app/AppServices.h"
+#include "editor/MainWindow.h"
 #include "host/ModelHostBridge.h"
 #include "model/ModelHostServices.h"
 #include "host/CallPath.h"
@@ -9,6 +10,7 @@
 #include "model/MessageService.h"
 #include "model/globals.h"
 #include "platform/QtPlatform.h"
+#include "store/StoreHooks.h"
 
 #include <QApplication>
 
@@ -19,22 +21,22 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Vemo"));
 
     qme::installQtPlatform();
-    static qme::ProcessMainWindowServices mainWindow;
-    qme::installMainWindowServices(&mainWindow);
     static qme::HostTextSource texts;
     qme::installTextSource(&texts);
     static qme::HostTextMessageService messages;
     qme::installMessageService(&messages);
     static qme::ModelHostBridge modelHost;
+    qme::gInstallStoreHooks(modelHost);
     qme::installModelHostServices(&modelHost);
     qme::registerHostClasses();
 
-    if (!qme::gbCheckCommandLine(qme::gsCommandLine()))
-        return 1;
-    if (!qme::gbConnectHost())
-        return 1;
-    // The main window takes over from here once it exists; until then the
-    // editor detaches at once.
-    qme::gQuitHostAndEnd();
-    return 0;
+    // The program ends when the main window unloads; closing the last
+    // window alone does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    qme::frm_QuillmarEditor mainWindow;
+    qme::installMainWindowServices(&mainWindow);
+    mainWindow.Form_Load();
+    if (mainWindow.programEnded())
+        return 0;
+    return app.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace qme {
 
@@ -32,6 +33,12 @@ public:
     // The main tree: every group, field and picture of the design, keyed
     // "g_", "f_" and "p_" and the index; the form's node "g_0" is the root.
     virtual NodeTree &tvwGroups() = 0;
+
+    // The caption of the node of the group in element groupIndex of
+    // gaGroups for the current group view: the group's trimmed frame text,
+    // in the view "all" with the group number and " - " in front and its
+    // further properties behind. Changes nothing.
+    virtual QString msGroupProps(qint16 groupIndex) = 0;
 
     // The table-field picker: its tree of gaTableFields rows, keyed "t_" and
     // the row, and its Close button (clears gbTableFieldsVisible and hides

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace qme {
 
@@ -27,5 +28,18 @@ inline const QString kEnumPackage = QStringLiteral("kx");
 // not empty (and every enumeration has a section).
 inline const QString kEnumCacheMarkerSection = QStringLiteral("adv.adju");
 inline const QString kEnumCacheMarkerKey = QStringLiteral("1");
+
+// ---- Design rows and batch fetchers ------------------------------------------
+// The most characters one 4GL batch call or one data-access fetch carries.
+inline constexpr qint32 kMaxBatchLength = 32750;
+
+// The form version the loaded design was stored with: the start-up sets 13
+// before the load, the root group row (and a negative group level above
+// it) replace it, and a committed store sets it to glFormVersion.
+inline qint32 glStoredFormVersion = 0;
+
+// Constants of one enumerated domain asked for at most; set by the design
+// load (glComputeEnumConstLimit). While it is 0 the fetchers compute it.
+inline qint32 glEnumConstLimit = 0;
 
 } // namespace qme

@@ -2,6 +2,7 @@
 
 #include "vemosim/CallText.h"
 #include "vemosim/CatalogueAnswersSupport.h"
+#include "vemosim/KirvService.h"
 #include "vemosim/VemoSimulator.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ void CatalogueAnswers::install(VemoSimulator &sim)
     registerTableAnswers(*host);
     registerFormAnswers(*host);
     registerWriteAnswers(*host);
+    KirvService::install(sim, *host);
 }
 
 CatalogueAnswers *CatalogueAnswers::of(const VemoSimulator &sim)
@@ -197,11 +199,15 @@ bool CatalogueAnswers::inWriteTransaction() const
 
 RowResult CatalogueAnswers::commit()
 {
+    if (KirvService *kirv = KirvService::of(*m_sim))
+        kirv->transactionEnds();
     return dictionary() ? dictionary()->commit() : noDictionary();
 }
 
 RowResult CatalogueAnswers::rollback()
 {
+    if (KirvService *kirv = KirvService::of(*m_sim))
+        kirv->transactionEnds();
     return dictionary() ? dictionary()->rollback() : noDictionary();
 }
 

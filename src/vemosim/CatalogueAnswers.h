@@ -10,7 +10,8 @@
 // kxscm.dll.comm.is.dev.vrc (okxscm.dll.comm) and get.vrc.tiv
 // (okxdlltiv). Functions the host does not serve (yet) are not registered
 // and so answer host error 2: get.label.set, get.group.labels.set,
-// get.tablefield.set and execute.kirv.set.
+// get.tablefield.set. The KIRV service (KirvService.h), installed with
+// the catalogue, serves execute.kirv.set and the functions of okxsammain.
 //
 // Answers come from the dictionary (Dictionary.h) and the host's own sim_
 // tables (seed/010_catalogue.sql); a host without a dictionary answers
@@ -22,9 +23,10 @@
 // answer the KIRV results of HostErrors.h instead (103, 104, 105).
 //
 // Writes. insert.kxadv140, insert.kxadv302 and update.kxadv302 write
-// inside the host's one write transaction (Dictionary::write): the first
-// write opens it, each write runs in a savepoint of its own, and the test
-// API's commit() and rollback() end it.
+// inside the host's one write transaction (Dictionary::write), which the
+// update buffers of the KIRV service share: the first write opens it, each
+// write runs in a savepoint of its own; a committing buffer, the KIRV abort
+// and the test API's commit() and rollback() end it.
 //
 // Settings and facts live in the dictionary. Changes made through this
 // API while the write transaction is open become part of it (a rollback

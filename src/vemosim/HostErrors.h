@@ -21,17 +21,25 @@ constexpr qint32 WrongArguments = 4; // wrong argument count or kind
 constexpr qint32 Dictionary = 5; // dictionary could not be read
 constexpr qint32 ValueTooLong = 6; // value longer than its column
 constexpr qint32 UnknownTableOrColumn = 7; // table or column not in the dictionary
+constexpr qint32 UnknownHandle = 8; // KIRV: no open object set or query has that handle
+constexpr qint32 BadFetchRequest = 9; // KIRV: fetch mode not 1 or 2, or a maximum below 1
 constexpr qint32 Injected = 100; // default of injectHostError()
 } // namespace HostError
 
-// KIRV results: the return value of a host write the dictionary refused.
-// Writes answer these (LastError 0) where a look-up would answer a host
-// error.
+// KIRV results: the return value of a host write that was refused, an
+// update buffer (execute.kirv.set) or a direct row write. Writes answer
+// these (LastError 0) where a look-up would answer a host error.
 namespace KirvResult {
 constexpr qint32 Done = 0;
+constexpr qint32 Malformed = 101; // malformed buffer, record or pair; a value of the wrong kind
+constexpr qint32 ObjectSetClosed = 102; // a record names an object set that is not open
 constexpr qint32 KeyExists = 103; // insert: a row with that key is there already
 constexpr qint32 RowMissing = 104; // update or delete: no row has that key
 constexpr qint32 ValueTooLong = 105; // a value longer than its column
+constexpr qint32 UnknownColumn = 106; // a column the record's table does not have
+constexpr qint32 KeyColumns = 107; // keys not naming every key column, or values changing one
+constexpr qint32 BufferTooLong = 108; // the buffer literal is longer than 32750 characters
+constexpr qint32 DatabaseError = 109; // the dictionary failed
 } // namespace KirvResult
 
 // Automation errors: the number of a failing operation's AutomationStatus.

@@ -1,5 +1,7 @@
 #include "vemosim/VemoSimulator.h"
 
+#include "vemosim/KirvService.h"
+
 #include "vemosim/CallText.h"
 #include "vemosim/CatalogueAnswers.h"
 #include "vemosim/SessionHost.h"
@@ -191,8 +193,12 @@ AutomationStatus VemoSimulator::Quit()
     record(std::move(entry));
     // Set after recording: the entry of the Quit that closed the host is an
     // ordinary one.
-    if (status.ok())
+    if (status.ok()) {
         m_quit = true;
+        // A transaction the editor left open ends with the host.
+        if (KirvService *kirv = KirvService::of(*this))
+            kirv->hostQuits();
+    }
     return status;
 }
 

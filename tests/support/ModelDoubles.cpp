@@ -57,6 +57,15 @@ void RecordingMainWindow::setStatusText(const QString &text)
     statusTexts.append(text);
 }
 
+QString RecordingMainWindow::msGroupProps(qint16 groupIndex)
+{
+    if (groupProps)
+        return groupProps(groupIndex);
+    if (groupIndex < 0 || size_t(groupIndex) >= gaGroups.size())
+        return QString();
+    return gaGroups[size_t(groupIndex)].sFrameDesc.trimmed();
+}
+
 void RecordingMainWindow::cmdCancel_Click()
 {
     calls.append(QStringLiteral("cmdCancel"));

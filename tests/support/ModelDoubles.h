@@ -58,6 +58,7 @@ public:
     void setFocus() override;
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return groups; }
+    QString msGroupProps(qint16 groupIndex) override;
     NodeTree &tvwFields() override { return fields; }
     void cmdCancel_Click() override;
     void tvwFields_DblClick() override;
@@ -75,6 +76,8 @@ public:
     // under the picker's selected row, when that row has no children yet.
     QList<tTableField> expansionRows;
     std::function<void()> onUnload;
+    // The caption of a group node; unset, the group's trimmed frame text.
+    std::function<QString(qint16)> groupProps;
     bool visible = true;
     bool enabled = true;
 

@@ -13,6 +13,9 @@
 #include <memory>
 
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 
@@ -21,12 +24,19 @@ namespace qme::sim::test {
 class VemoDictionaryFixture
 {
 public:
+    // What the fresh dictionary holds: only the schema and the host's
+    // settings (tests add the rows they need), or the whole bundled seed with
+    // its texts and demo data.
+    enum class Contents { Bare, Seeded };
+
     // Makes the dictionary. False, with reason() telling why, when the seed
     // cannot be applied. Use as QVERIFY2(fixture.create(), qPrintable(fixture.reason())).
-    bool create(int bytesPerChar = 1)
+    bool create(int bytesPerChar = 1, Contents contents = Contents::Bare)
     {
         m_dictionary = Dictionary::open(Dictionary::memoryLocation(), &m_reason);
-        return m_dictionary && m_dictionary->setBytesPerChar(bytesPerChar);
+        if (!m_dictionary || !m_dictionary->setBytesPerChar(bytesPerChar))
+            return false;
+        return contents == Contents::Seeded || emptyTables();
     }
 
     Dictionary &dictionary() { return *m_dictionary; }
@@ -58,6 +68,31 @@ public:
     }
 
 private:
+    // Removes every row the seed wrote except the seed version and the
+    // host's settings.
+    bool emptyTables()
+    {
+        QSqlQuery tables(m_dictionary->database());
+        if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            m_reason = tables.lastError().text();
+            return false;
+        }
+        QStringList names;
+        while (tables.next())
+            names.append(tables.value(0).toString());
+        for (const QString &name : std::as_const(names)) {
+            if (name == QLatin1String("sim_meta") || name == QLatin1String("sim_settings"))
+                continue;
+            QSqlQuery clear(m_dictionary->database());
+            // The names come from the database's own catalogue.
+            if (!clear.exec(QStringLiteral("DELETE FROM \"%1\"").arg(name))) {
+                m_reason = clear.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::shared_ptr<Dictionary> m_dictionary;
     QString m_reason;
 };

@@ -310,7 +310,6 @@ QList<Contract> contracts()
          "", ""},
         {"get.tablefield.set is not served", kExtInt,
          "get.tablefield.set(\"dm\",\"ord\",\"001\",\"x\")", 2, "", ""},
-        {"execute.kirv.set is not served", kExtInt, "execute.kirv.set(\"x\",1,0)", 2, "", ""},
         {"wrong library object", kLabels, getLabel + blanks(70) + ",20,1,1,0,1)", 2, "", ""},
         {"VRC version longer than its column", kTiv, "get.vrc.tiv(\"dm\",\"D0100\",\"00\",\"\")", 6,
          "", ""},

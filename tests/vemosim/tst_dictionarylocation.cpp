@@ -76,7 +76,7 @@ QString describeFile(const QString &path)
         if (db.open()) {
             QSqlQuery query(db);
             query.exec("SELECT (SELECT value FROM sim_meta WHERE key = 'seed_version'), "
-                       "(SELECT count(*) FROM kxadv300)");
+                       "(SELECT count(*) FROM kxadv300 WHERE cmod = 'tst')");
             if (query.next())
                 text = query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
             else
@@ -98,8 +98,8 @@ void restoreEnvironment(const char *name, const QByteArray &saved)
 
 QVariantMap formRow()
 {
-    return {{"clan", "2"},   {"cpac", "dm"}, {"cmod", "ord"}, {"cfrm", "1110m0001"},
-            {"vers", "D01"}, {"rele", "00"}, {"cust", ""},    {"desc", "Sales orders"}};
+    return {{"clan", "2"},   {"cpac", "dm"}, {"cmod", "tst"}, {"cfrm", "9990m0001"},
+            {"vers", "D01"}, {"rele", "00"}, {"cust", ""},    {"desc", "Test form"}};
 }
 
 } // namespace
@@ -187,7 +187,7 @@ void TestDictionaryLocation::currentFileIsKept()
     const std::shared_ptr<Dictionary> again = Dictionary::open(file, &reason);
     QVERIFY2(again, qPrintable(reason));
     QList<QVariantMap> rows;
-    QVERIFY(again->select("kxadv300", {}, &rows).ok());
+    QVERIFY(again->select("kxadv300", {"2", "dm", "tst"}, &rows).ok());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(folderEntries(), QStringList({"vemo.sqlite"}));
 }
@@ -208,7 +208,7 @@ void TestDictionaryLocation::staleSeedVersionIsRenamedAside()
         const std::shared_ptr<VemoSimulator> sim = createVemoSimulator(&reason);
         QVERIFY2(sim, qPrintable(reason));
         QList<QVariantMap> rows;
-        QVERIFY(sim->dictionary()->select("kxadv300", {}, &rows).ok());
+        QVERIFY(sim->dictionary()->select("kxadv300", {"2", "dm", "tst"}, &rows).ok());
         QCOMPARE(rows.size(), 0);
     }
     // The second stale file finds the first backup's name taken.
@@ -303,9 +303,9 @@ void TestDictionaryLocation::memoryDictionariesArePrivate()
     QVERIFY(first->dictionary()->insert("kxadv300", formRow()).ok());
 
     QList<QVariantMap> rows;
-    QVERIFY(second->dictionary()->select("kxadv300", {}, &rows).ok());
+    QVERIFY(second->dictionary()->select("kxadv300", {"2", "dm", "tst"}, &rows).ok());
     QCOMPARE(rows.size(), 0);
-    QVERIFY(first->dictionary()->select("kxadv300", {}, &rows).ok());
+    QVERIFY(first->dictionary()->select("kxadv300", {"2", "dm", "tst"}, &rows).ok());
     QCOMPARE(rows.size(), 1);
     // Nothing on disk.
     QCOMPARE(folderEntries(), QStringList());

@@ -1,0 +1,274 @@
+#pragma once
+
+// The main window of the editor: the tree of the design under a toolbar and
+// above a status bar, with six top menus.
+//
+// The window backs the main-window seam of the lower subsystems
+// (MainWindowServices). Its menu items are QActions named as the commands
+// are named ("mnuFSave"), with the label code of their caption as data; the
+// toolbar has actions of its own, keyed by the menu item whose command they
+// give, so that the rules can enable an item and its button apart.
+//
+// While the property sheet or the preview is open the editor is locked:
+// the tree, the toolbar, five top menus and fourteen commands are disabled
+// and afterwards given back their states from before.
+
+#include "model/MainWindowServices.h"
+#include "platform/ImageList.h"
+#include "platform/NodeTree.h"
+
+#include <QHash>
+#include <QSet>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace qme {
+
+class NodeTreeView;
+
+// ---- Window state shared with the other windows ------------------------------------
+inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in this run
+inline bool gbPreviewOpen = false;      // the preview window is open
+inline bool gbTableFieldsLoaded = false; // the table-field picker has been loaded
+inline bool gbTreeVisible = true;       // the visibility the tree returns to after bulk work
+
+// What the main window asks of the preview: it is shown modeless and can
+// take the focus. None is installed while there is no preview.
+class PreviewWindow
+{
+public:
+    virtual ~PreviewWindow() = default;
+    virtual void showModeless() = 0;
+    virtual void setFocus() = 0;
+};
+
+// What the main window asks of the property sheet beyond the seam of the
+// model: loading it (the argument says it is already visible) and focus.
+class PropertySheetWindow
+{
+public:
+    virtual ~PropertySheetWindow() = default;
+    virtual bool isVisible() const = 0;
+    virtual void mLoad(bool bAlreadyVisible) = 0;
+    virtual void setFocus() = 0;
+};
+
+// The table-field picker as the main window sees it.
+class TableFieldPicker
+{
+public:
+    virtual ~TableFieldPicker() = default;
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+class frm_QuillmarEditor : public QMainWindow, public MainWindowServices
+{
+    Q_OBJECT
+
+public:
+    // The fourteen items the editor lock disables, in the order of
+    // maSavedMenuEnabled.
+    static const QStringList &lockedItemNames();
+    // The keys of the toolbar's buttons in position order; an empty key is
+    // a separator.
+    static const QStringList &toolbarKeys();
+
+    // endProgram ends the process unless a replacement is given.
+    explicit frm_QuillmarEditor(std::function<void(int)> endProgram = {},
+                                QWidget *parent = nullptr);
+    ~frm_QuillmarEditor() override;
+
+    // ---- Controls -------------------------------------------------------------
+    QToolBar *Toolbar1() const { return m_toolbar; }
+    NodeTreeView *tvwGroupsView() const { return m_treeView; }
+    QStatusBar *SBarEditor() const { return statusBar(); }
+    QLabel *statusPanel1() const { return m_panel1; }
+    const ImageList &imglstTreeView() const { return m_images; }
+
+    // The menu item (a top menu's or sub-menu's own action included) with
+    // that name; null for an unknown name.
+    QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
+    // Every menu item in the order of the menu tree, separators left out.
+    const QList<QAction *> &menuItems() const { return m_menuOrder; }
+    // The toolbar button with that key; null for an unknown key.
+    QAction *toolbarButton(const QString &key) const { return m_buttons.value(key); }
+
+    // The fourteen saved states, and whether the lock is on.
+    const std::array<bool, 14> &maSavedMenuEnabled() const { return m_savedMenuEnabled; }
+    bool mbEditorDisabled() const { return m_editorDisabled; }
+
+    // ---- Operations of the frame ----------------------------------------------------
+    void mResetControlPositions();
+    void mToggleEnablingQME();
+    void mShowProperties();
+    void mShowPreview();
+    void mSetMenuAvailability();
+    void mDisableEditCommands();
+    void mInitializeLablesQME();
+    static bool mbHasAccelerator(const QString &sCaption);
+
+    // The window's events as the run time gives them. Form_QueryUnload
+    // returns Cancel; Form_Unload detaches from the host and ends.
+    void Form_Resize();
+    bool Form_QueryUnload(int unloadMode);
+    void Form_Unload();
+    void Form_GotFocus();
+    // Unloads the window through QueryUnload; False when it was refused.
+    bool mUnload(int unloadMode);
+
+    // The commands of the File menu built so far.
+    void mnuFExit_Click();
+    void mnuFSave_Click();
+    void mnuFSaveExit_Click();
+    // Deletes the temporary files of this run.
+    void mCleanUpTempFiles();
+
+    // ---- Start-up ------------------------------------------------------------------------
+    // The whole start-up. Returns at once after any step that ends the
+    // program (programEnded() then tells).
+    void Form_Load();
+    void mInitializeQME();
+    void mInitializeGlobalVariables();
+    void mSetHelpFile();
+    static bool mvFileExists(const QString &path);
+    void mAddOverlayImages();
+    // mShowPropertyView of the View menu: ticks the view and, with bRefresh,
+    // rewrites the node texts.
+    void mShowPropertyView(bool bFields, bool bRefresh);
+    // A View menu item was clicked (judged by its state before the click).
+    void mViewItemClicked(const QString &item);
+    bool programEnded() const { return m_programEnded; }
+    QString gsHelpFile;
+    QString msNewFieldName;
+
+    // ---- Tree of the design ----------------------------------------------------------
+    // Selects the node of the key and makes it the current node; a field key
+    // of a picture names its "p_" node. An unknown key does nothing.
+    void SetFocusToNode(const QString &sKey);
+    void mScrollInView();
+    // Selects the node and makes it the drop highlight (null: nothing).
+    void mSelectNode(Node *node);
+
+    // Nodes of existing records (index 0 or more), placed by the selected
+    // node; each returns the node added, or null when none could be.
+    Node *moInsertGroupNode(qint32 lIndex);
+    Node *mInsertFieldNode(qint32 lIndex);
+    Node *mInsertPictureNode(qint32 lIndex);
+    Node *mInsertWorkflowFieldNode(qint32 lIndex);
+    // The image of a field's node by its kind.
+    QString msFieldImage(qint32 lIndex) const;
+
+    void mUpdateCommandStates();
+    bool mbInsertPositionAllowed(Node *oNode) const;
+    bool mbChildInsertAllowed(Node *oNode) const;
+    void mMoveNodeDownOne();
+    void mMoveNodeToDropTarget();
+    void mMoveSelectedRight();
+    // Deletes the selected field's record; the caller removes the node.
+    void mDeleteFieldNode();
+
+    // The fill from the model and the paste entries. Every group and field
+    // is walked at most once per fill or paste, so that links that run in a
+    // circle end the walk.
+    void mFillTree();
+    void mFillGroups(qint32 lCurGroupIndex);
+    void mFillFields(qint32 lCurFieldIndex);
+    void mPlaceSubgroupNodes(qint32 lGroupIndex);
+    qint32 lGetFirstGroupField(qint32 nGroupId) const;
+    void mRemoveActualOccFields();
+    void mPasteGroups(qint32 lCurGroupIndex);
+    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep);
+
+    // ---- Placement --------------------------------------------------------------------
+    qint16 miLastWindowState = 0;
+    // In twips, as 32-bit values: a window far out on a second screen does
+    // not fit 16 bits.
+    qint32 miNormalTop = 0;
+    qint32 miNormalLeft = 0;
+    qint32 miNormalWidth = 0;
+    qint32 miNormalHeight = 0;
+
+    // ---- Other windows -----------------------------------------------------------------
+    void setPropertySheetWindow(PropertySheetWindow *sheet) { m_sheet = sheet; }
+    void setPreviewWindow(PreviewWindow *preview) { m_preview = preview; }
+    void setTableFieldPicker(TableFieldPicker *picker) { m_picker = picker; }
+
+    // ---- MainWindowServices -------------------------------------------------------------
+    void unloadMainWindow() override;
+    void endProgram(int exitCode) override;
+    bool isVisible() const override { return QMainWindow::isVisible(); }
+    void setEnabled(bool enabled) override { QMainWindow::setEnabled(enabled); }
+    void setFocus() override;
+    void setStatusText(const QString &text) override;
+    NodeTree &tvwGroups() override { return m_groups; }
+    QString msGroupProps(qint16 groupIndex) override;
+    NodeTree &tvwFields() override { return m_fields; }
+    void cmdCancel_Click() override;
+    void tvwFields_DblClick() override { }
+    void cmdApply_Click() override { }
+    void setMenuItemEnabled(const QString &name, bool enabled) override;
+    void setToolbarButtonEnabled(const QString &key, bool enabled) override;
+
+    // The current views of the node texts.
+    qint16 giShowProp = 0;
+    qint16 giShowGrpProp = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void onButton(const QString &key);
+    bool editMode(const QChar &letter) const;
+    void mNoteNormalPlacement();
+    void mSetMoveCommandEnabled(const QString &name, bool enabled);
+    bool mbEditModeAutomatic() const;
+    Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image);
+    Node *mPlacingNodeOfField(qint32 lIndex) const;
+    void mAddNodeOfFieldKind(qint32 lIndex);
+    qint32 mlGroupAnchorOfNode(const Node *node) const;
+
+    std::function<void(int)> m_endProgram;
+    NodeTree m_groups;
+    NodeTree m_fields; // the picker's tree, headless until the picker exists
+    NodeTreeView *m_treeView = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QLabel *m_panel1 = nullptr;
+    ImageList m_images;
+
+    QHash<QString, QAction *> m_menuItems;
+    QList<QAction *> m_menuOrder;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QAction *> m_buttons;
+
+    bool m_editorDisabled = false;
+    std::array<bool, 14> m_savedMenuEnabled{};
+    bool m_unloaded = false;
+    bool m_resizing = false;
+    bool m_programEnded = false;
+    bool m_developerMode = false;
+    QHash<QString, bool> m_checkedBeforeClick;
+    QSet<qint32> m_groupsWalked;
+    QSet<qint32> m_fieldsWalked;
+
+    PropertySheetWindow *m_sheet = nullptr;
+    PreviewWindow *m_preview = nullptr;
+    TableFieldPicker *m_picker = nullptr;
+};
+
+} // namespace qme

@@ -1,0 +1,26 @@
+#pragma once
+
+// The program-wide state of the property sheet. Every variable lives for
+// the whole run.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+// ---- View fields of the session ---------------------------------------------
+// The host's key fields of the session's view, asked once per run by the
+// view-field rule (properties/ViewFields.h): kHostViewFieldsWidth characters
+// in slots of 18, one field name each. Empty means not asked yet; a list
+// that came back without entries stays blank and is not asked again.
+inline constexpr qsizetype kHostViewFieldsWidth = 576;
+inline constexpr qsizetype kHostViewFieldSlot = 18;
+inline QString gsHostViewFields;
+inline qint32 glHostViewFieldCount = 0; // slots of gsHostViewFields in use
+
+// ---- Help -----------------------------------------------------------------------
+// The sheet's table of help topics has been filled; the start-up clears it
+// and the sheet fills the table on first use.
+inline bool gbHelpTableFilled = false;
+
+} // namespace qme

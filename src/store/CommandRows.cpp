@@ -1,0 +1,174 @@
+#include "store/CommandRows.h"
+
+#include "host/CallStrings.h"
+#include "host/Kirv.h"
+#include "host/globals.h"
+#include "model/Links.h"
+#include "model/Log.h"
+#include "model/globals.h"
+#include "store/RowValues.h"
+
+#include <QStringList>
+
+namespace qme {
+
+namespace {
+
+const QString kCommandTable = QStringLiteral("kxadv316");
+
+const QString kSession = QStringLiteral("session");
+const QString kGroup = QStringLiteral("group");
+const QString kField = QStringLiteral("field");
+
+// The name of the link type with value btyp; empty when the list has no
+// such entry.
+QString commandTypeName(qint64 btyp)
+{
+    if (btyp < 0 || btyp >= qint64(gaCommandTypes.size()))
+        return QString();
+    return gaCommandTypes[size_t(btyp)].sName;
+}
+
+QString filledTo(const QString &text, qsizetype width)
+{
+    if (text.size() >= width)
+        return text;
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+void logOutcome(const tSpecificCommand &c, const QString &outcome)
+{
+    gLogMessage(QStringLiteral("********** Specific Command ") + c.sSpecificCommand
+                + QLatin1Char(' ') + outcome);
+}
+
+} // namespace
+
+QString gsCommandQueryColumns()
+{
+    const QStringList names { QStringLiteral("btyp"), QStringLiteral("sern"),
+                              QStringLiteral("mscf"), QStringLiteral("sequ") };
+    QStringList columns;
+    for (const QString &name : names)
+        columns.append(kCommandTable + QLatin1Char('.') + name);
+    return columns.join(QStringLiteral(", "));
+}
+
+void mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
+                                  qint32 recordLength)
+{
+    if (recordLength <= 0)
+        return;
+    for (qint32 i = 1; i <= rowCount; ++i) {
+        const QString record = batch.mid(qsizetype(i - 1) * recordLength, recordLength);
+        gLogMessage(QStringLiteral("Specific Command buffer = ") + record);
+        qint32 next = 0;
+        const qint64 btyp
+            = glImageNumber(gsColumnByName(kCommandTable, QStringLiteral("btyp"), record, next));
+        gLogMessage(QStringLiteral("Specific Command btyp = ") + QString::number(btyp));
+        const QString type = commandTypeName(btyp);
+        gLogMessage(QStringLiteral("Specific Command keyp = ") + type);
+        if (type != kSession && type != kGroup && type != kField) {
+            if (type.isEmpty())
+                gLogMessage(QStringLiteral("Specific Command of unknown type ")
+                            + QString::number(btyp) + QStringLiteral(" passed over"));
+            continue;
+        }
+
+        const qint64 sern
+            = glImageNumber(gsColumnByName(kCommandTable, QStringLiteral("sern"), record, next));
+        const QString text = gsColumnByName(kCommandTable, QStringLiteral("mscf"), record, next);
+        const qint64 sequ
+            = glImageNumber(gsColumnByName(kCommandTable, QStringLiteral("sequ"), record, next));
+
+        if (commandIndex < 1)
+            commandIndex = 1;
+        if (gaSpecificCommands.size() <= size_t(commandIndex))
+            gaSpecificCommands.resize(size_t(commandIndex) + 1);
+        tSpecificCommand &c = gaSpecificCommands[size_t(commandIndex)];
+        c = tSpecificCommand();
+        c.nCommandType = quint8(btyp);
+        c.nSequenceNumber = giFitInt16(sern, QStringLiteral("kxadv316.sern"));
+        c.sSpecificCommand = text;
+        c.lLinkId = giFitInt16(sequ, QStringLiteral("kxadv316.sequ"));
+        c.bStored = true;
+        c.bChanged = false;
+        c.Grpi = type == kGroup ? qint16(c.lLinkId - 1) : qint16(0);
+        c.lFieldId = type == kField ? qint16(gvFieldIndexByOmod(c.lLinkId)) : qint16(0);
+        c.lHostLinkId = c.lLinkId;
+        c.nHostCommandType = c.nCommandType;
+        ++commandIndex;
+        gLogMessage(QStringLiteral("Specific Command ") + text + QStringLiteral(" Loaded"));
+    }
+}
+
+void mLinkSpecificCommandsToFields()
+{
+    for (tField &f : gaFields) {
+        f.lCommandIndex = -1;
+        for (size_t c = 0; c < gaSpecificCommands.size(); ++c) {
+            const tSpecificCommand &command = gaSpecificCommands[c];
+            if (command.nSpecificCommandId >= 0 && command.lFieldId == f.lFieldId) {
+                f.lCommandIndex = qint32(c);
+                break;
+            }
+        }
+    }
+}
+
+QString msSpecificCommandKey(qint32 commandIndex)
+{
+    gsRecordValues.clear();
+    if (commandIndex < 0 || size_t(commandIndex) >= gaSpecificCommands.size())
+        return QString();
+    const tSpecificCommand &c = gaSpecificCommands[size_t(commandIndex)];
+    const tFormContext &context = gFormContext;
+    const QStringList key {
+        gsTextPair(QStringLiteral("clan"), filledTo(context.sDesignLanguage.text(), 1)),
+        gsTextPair(QStringLiteral("cpac"), filledTo(context.sPackage.text(), 2)),
+        gsTextPair(QStringLiteral("vers"), filledTo(context.sVrcVersion.text(), 4)),
+        gsTextPair(QStringLiteral("rele"), filledTo(context.sVrcRelease.text(), 2)),
+        gsTextPair(QStringLiteral("cust"), filledTo(context.sVrcCustomer.text(), 4)),
+        gsTextPair(QStringLiteral("cmod"), filledTo(context.sModule.text(), 3)),
+        gsTextPair(QStringLiteral("cfrm"), context.sFormCode),
+        gsNumberPair(QStringLiteral("sern"), c.nSequenceNumber),
+    };
+    gsRecordValues = gsNumberPair(QStringLiteral("btyp"), c.nCommandType) + QStringLiteral(", ")
+        + gsNumberPair(QStringLiteral("sequ"), c.lLinkId);
+    return key.join(QStringLiteral(", "));
+}
+
+bool mbStoreSpecificCommands(qint32 objectSet)
+{
+    gLogMessage(QStringLiteral("----- Storing Specific Command Definitions -----"));
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i) {
+        tSpecificCommand &c = gaSpecificCommands[i];
+        c.bStoredToggled = false;
+        const QString key = msSpecificCommandKey(qint32(i));
+        const QString values = gsRecordValues;
+        if (c.lLinkId == -1) {
+            if (!c.bStored)
+                continue;
+            if (!gbKirvDelete(objectSet, key))
+                return false;
+            c.bStored = false;
+            c.bStoredToggled = true;
+            if (c.bChanged)
+                logOutcome(c, QStringLiteral("Deleted"));
+        } else if (c.bChanged) {
+            gLogMessage(QStringLiteral("********** Specific Command ") + c.sSpecificCommand
+                        + QLatin1Char(':'));
+            gLogMessage(QStringLiteral("\tCommandId: ") + QString::number(c.nSequenceNumber));
+            if (!gbKirvUpdate(objectSet, key, values))
+                return false;
+            if (!c.bStored)
+                c.bStoredToggled = true;
+            c.bStored = true;
+            logOutcome(c, QStringLiteral("Updated"));
+        }
+    }
+    gLogMessage(QStringLiteral("----- Specific Command Definitions Stored -----"));
+    return true;
+}
+
+} // namespace qme

@@ -1,0 +1,49 @@
+#pragma once
+
+// The load of the stored design of the form that gFormContext names: its
+// groups (kxadv315), fields (kxadv301 joined with kxadv308), the fields'
+// texts (kxadv302), the table-field definitions and domains they use, and
+// the form commands (kxadv316), which are then linked to their fields.
+//
+// Every read is a query on glObjectSet fetched in batches of R = 32750 div
+// L rows of L characters: mode 1, then mode 2 while a batch came back with
+// exactly R rows, then the query is closed. Progress goes to the status
+// bar as status message 5 with the percentage; each table load leaves the
+// hourglass set for the caller to restore.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+class ModelHostBridge;
+
+// The load entry: empties the omod list, presets the form's record, loads
+// groups ("10%"), fields ("20%" .. "80%") and commands, links the commands
+// to the fields and writes the model dump ("90%"). gbDesignChanged is
+// cleared first. True when the group and the field rows were read
+// completely; false when either query could not be defined or one of its
+// fetches was refused or answered a negative count. The later steps run
+// in any case.
+bool gLoadDesignDefinitions();
+
+// Reloads the form commands, replacing the whole list, and links them to
+// the fields. Leaves gbCommandsNotLoaded set when the query could not be
+// defined, so that the next user of the list tries again.
+void gLoadSpecificCommands();
+
+// The group load and the field load of the entry; true when their rows
+// were read completely.
+bool mLoadGroupDefinitions();
+bool mLoadFieldDefinitions();
+
+// The condition of the field query: kxadv301.cmba REFERS TO kxadv308 AND
+// the form-key condition of kxadv301. Empty when the form key is refused.
+QString gsFieldQueryCondition();
+
+// Hands the command load to the model's bridge, which the link rebuild,
+// the save preparation and the deletion of tree nodes use while
+// gbCommandsNotLoaded is set.
+void gInstallDesignLoadHooks(ModelHostBridge &bridge);
+
+} // namespace qme

@@ -1,0 +1,38 @@
+#pragma once
+
+// The store of the whole design into the host's design tables in one KIRV
+// transaction: groups into kxadv315, fields into kxadv301, kxadv302 and
+// kxadv308, form commands into kxadv316. Records are inserted, updated or
+// deleted by their flags; nothing unchanged is sent. After the commit the
+// host copies and change flags are brought up to date.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+// The store: status message 10 with the field pass's percentage, the
+// object sets opened, the three passes and the commit, every opened set
+// closed again. True when every record was placed and the commit was
+// taken. At the start every record's bStoredToggled is cleared, so that it
+// names only what this store inserted or deleted. Shows no box itself.
+bool gbStoreDesignDefinitions();
+
+// The group pass (object set of kxadv315) and the field pass (object sets
+// of kxadv301, kxadv302 and kxadv308). False as soon as a record, a flush
+// or a direct kxadv302 write is refused.
+bool mbStoreGroupDefinitions(qint32 groupSet);
+bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSet);
+
+// After a store that returned False and an abort the host answered with 0:
+// inverts bStored of every group, field slot 1 to giNrOfFields and form
+// command whose bStoredToggled is set, turns b302Exists back to False for
+// every slot whose row the failed store had newly written, and clears
+// bStoredToggled. Shows nothing.
+void gRollBackStoredFlags();
+
+// The status text of field slot i of count: i / count as a whole
+// percentage, halves rounded up, and "%".
+QString gsStorePercentage(qint32 i, qint32 count);
+
+} // namespace qme

@@ -1,0 +1,277 @@
+#include "store/DesignUpgrade.h"
+
+#include "model/globals.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "store/DomainFetchers.h"
+#include "store/globals.h"
+
+#include <QString>
+
+namespace qme {
+
+namespace {
+
+// Data types of domains the rules look at.
+constexpr qint16 kTypeText = 6;
+constexpr qint16 kTypeEnumerated = 7;
+constexpr qint16 kTypeMultiByteText = 11;
+constexpr qint16 kTypeDateTime = 12;
+
+// Control types the rules set.
+constexpr qint32 kControlNone = 0;
+constexpr qint32 kControlCheckBox = 1;
+constexpr qint32 kControlListBox = 2;
+constexpr qint32 kControlLabelOnly = 5;
+constexpr qint32 kControlText = 6;
+
+// Level offset and width offset of designs below form version 5.
+constexpr qint16 kOldLevelOffset = 100;
+constexpr qint16 kOldWidthOffset = 100;
+
+constexpr qint16 kLabelLengthOfField = 999;
+
+const tDomain &domainOf(const tField &f)
+{
+    static const tDomain none;
+    if (f.nDomainIndex < 0 || size_t(f.nDomainIndex) >= gaDomains.size())
+        return none;
+    return gaDomains[size_t(f.nDomainIndex)];
+}
+
+bool isTextType(qint16 t)
+{
+    return t == kTypeText || t == kTypeMultiByteText;
+}
+
+// The control of an enumerated field: a check box with the domain's yes
+// value, or a list box.
+void setEnumeratedControl(tField &f, const tDomain &domain)
+{
+    if (domain.bIsCheckBox) {
+        f.lControl = kControlCheckBox;
+        f.iYesValue = domain.nYesValue;
+    } else {
+        f.lControl = kControlListBox;
+    }
+}
+
+} // namespace
+
+void gSyncFieldsWithDomains()
+{
+    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        tField &f = gaFields[size_t(i)];
+        if (f.lFieldId == -1)
+            continue;
+        const tDomain &domain = domainOf(f);
+        const qint16 t = domain.lDataType;
+        bool changed = false;
+
+        if (!f.sDisplayFormat.isEmpty() && isTextType(t)) {
+            f.sDisplayFormat.clear();
+            f.bChanged301 = true;
+            changed = true;
+        }
+        if (f.sDefaultValue.isEmpty() && t == kTypeEnumerated && f.bDefault
+            && ((f.bTableMandatory && f.bIsTableField) || f.bMandatoryInput)) {
+            f.sDefaultValue = domain.aConstName[1];
+            f.bChanged302 = true;
+            changed = true;
+        }
+        if (f.bLinkDisplFormatToDomain && f.sDisplayFormat != domain.sDisplayFormat) {
+            f.sDisplayFormat = domain.sDisplayFormat;
+            f.bChanged301 = true;
+        }
+        const qint16 length = giComputeFieldLength(qint16(i));
+        if (f.iFieldLength != length) {
+            f.iFieldLength = length;
+            f.bChanged301 = true;
+            changed = true;
+        }
+        if (f.bLinkMaxInpLenToDomain && f.iMaxInpLen != domain.iMaxInpLen) {
+            f.iMaxInpLen = domain.iMaxInpLen;
+            f.bChanged301 = true;
+            changed = true;
+        }
+        switch (t) {
+        case 4: case 5: case 6: case 7: case 10: case 11:
+            if (f.bLinkMaxDisplLenToDomain && f.iMaxDispLen != domain.iMaxDispLen) {
+                f.iMaxDispLen = domain.iMaxDispLen;
+                f.bChanged301 = true;
+                changed = true;
+            }
+            break;
+        case 1: case 2: case 3: case 9:
+            if (f.bLinkMaxDisplLenToDomain && f.bLinkDisplFormatToDomain
+                && f.iMaxDispLen != domain.nDisplayFormatLength) {
+                f.iMaxDispLen = domain.nDisplayFormatLength;
+                f.bChanged301 = true;
+                changed = true;
+            }
+            break;
+        case kTypeDateTime: {
+            bool rule = false;
+            if (f.iMaxDispLen != domain.nDisplayFormatLength) {
+                f.iMaxDispLen = domain.nDisplayFormatLength;
+                rule = true;
+            }
+            if (f.bLinkMaxDisplLenToDomain) {
+                f.bLinkMaxDisplLenToDomain = false;
+                rule = true;
+            }
+            if (rule) {
+                f.bChanged301 = true;
+                changed = true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (changed) {
+            f.bChanged = true;
+            gbDesignChanged = true;
+        }
+    }
+}
+
+void gUpgradeGroups()
+{
+    const qint32 stored = glStoredFormVersion;
+    for (size_t i = 0; i < gaGroups.size(); ++i) {
+        tGroup &g = gaGroups[i];
+        if (g.Grpi == -1)
+            continue;
+        const bool form = i == 0;
+        bool changed = form;
+        if (stored < 5) {
+            if (g.lGroupLevel > kOldLevelOffset) {
+                g.lGroupLevel = qint16(g.lGroupLevel - kOldLevelOffset);
+                changed = true;
+            }
+            if (form) {
+                g.lGroupLevel = qint16(-glFormVersion);
+                changed = true;
+            }
+            if (g.iGroupWidth == 0) {
+                g.iGroupWidth = 1;
+                changed = true;
+            }
+            if (g.iGroupWidth > kOldWidthOffset) {
+                g.iGroupWidth = qint16(g.iGroupWidth - kOldWidthOffset);
+                g.bNewPage = true;
+                changed = true;
+            }
+            // A parent that names no group leaves the rule out.
+            const qint32 parent = g.lParentGroup - 1;
+            if (!form && parent >= 0 && size_t(parent) < gaGroups.size()
+                && gaGroups[size_t(parent)].iGroupWidth > 1 && g.bShowGroupBox) {
+                g.bPlaceBeside = true;
+                changed = true;
+            }
+            if (form && g.bRepeatingGroup) {
+                g.bRepeatingGroup = false;
+                changed = true;
+            }
+        }
+        if (stored < 8 && g.bNewPage) {
+            if (g.bGroupInMultiOcc) {
+                g.bNewPageMO = true;
+                changed = true;
+            }
+            if (!g.bGroupInSingleOcc) {
+                g.bNewPage = false;
+                changed = true;
+            }
+        }
+        if (changed) {
+            g.bChanged = true;
+            gbDesignChanged = true;
+        }
+    }
+}
+
+void gUpgradeFields()
+{
+    const qint32 stored = glStoredFormVersion;
+    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        tField &f = gaFields[size_t(i)];
+        if (f.lFieldId == -1)
+            continue;
+        const tDomain &domain = domainOf(f);
+        const qint16 t = domain.lDataType;
+        bool changed = false;
+
+        if (f.iLabelHeightMO == 0) {
+            f.iLabelHeightMO = 1;
+            changed = true;
+        }
+        if (f.iLabelHeightSO == 0) {
+            f.iLabelHeightSO = 1;
+            changed = true;
+        }
+        if (stored < 2) {
+            if (!f.sLabelCode.isEmpty() && f.iLabelLengthSO == 0) {
+                f.iLabelLengthSO = 1;
+                changed = true;
+            }
+            if (f.iLabelLengthMO == 0) {
+                f.iLabelLengthMO = kLabelLengthOfField;
+                changed = true;
+            }
+        }
+        if (stored < 5) {
+            if (f.sLabelCode.isEmpty() && f.iLabelLengthSO != 0) {
+                f.iLabelLengthSO = 0;
+                changed = true;
+            }
+            if (f.lOptions & 1) {
+                f.bIsViewField = true;
+                f.lOptions = 0;
+                changed = true;
+            }
+            if (f.sDomainPackage.isEmpty()) {
+                f.lControl = kControlLabelOnly;
+                changed = true;
+            }
+            if (t == kTypeEnumerated) {
+                setEnumeratedControl(f, domain);
+                changed = true;
+            }
+        }
+        if (stored < 6) {
+            f.bInGrid = f.bFieldInMultiOcc;
+            if (isTextType(t))
+                f.lControl = kControlText;
+            changed = true;
+        }
+        if (stored < 7 && f.bDependent && f.lParentField == 0) {
+            f.bDependent = false;
+            changed = true;
+        }
+        if (stored < 8 && f.iZoomIndex == 1) {
+            f.iZoomIndex = 0;
+            changed = true;
+        }
+        if (f.lControl == kControlLabelOnly && f.bIsTableField) {
+            prompts().messageBox(QStringLiteral("Table field ") + f.sFieldName
+                                     + QStringLiteral(" has Label-Only property set, please save session."),
+                                 vbOKOnly, kApplicationTitle);
+            if (isTextType(t))
+                f.lControl = kControlText;
+            else if (t == kTypeEnumerated)
+                setEnumeratedControl(f, domain);
+            else
+                f.lControl = kControlNone;
+            changed = true;
+        }
+        if (changed) {
+            f.bChanged = true;
+            f.bChanged308 = true;
+            gbDesignChanged = true;
+        }
+    }
+}
+
+} // namespace qme

@@ -1,0 +1,24 @@
+#pragma once
+
+// Bringing a loaded design in line with its domains and with the current
+// form version. Each changes only the model: a record a rule changes is
+// flagged for the next store and gbDesignChanged is set, so that the store
+// writes it with the current form version.
+
+namespace qme {
+
+// Re-applies the domains to every live field (slots 1 to giNrOfFields):
+// display formats of text domains, the default of mandatory enumerated
+// fields, linked formats and lengths, the field length. A linked display
+// format that only follows its domain is flagged for kxadv301 without
+// counting as a change of the design.
+void gSyncFieldsWithDomains();
+
+// The group and field rules by stored form version, for a design stored
+// with a version below glFormVersion. The form's record always counts as
+// changed; a field with a label-only control that is a table field shows
+// a box (OK only) naming it.
+void gUpgradeGroups();
+void gUpgradeFields();
+
+} // namespace qme

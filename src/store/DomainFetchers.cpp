@@ -1,0 +1,375 @@
+#include "store/DomainFetchers.h"
+
+#include "host/CallStrings.h"
+#include "host/Catalogue.h"
+#include "host/TableDescriptions.h"
+#include "model/Log.h"
+#include "model/Messages.h"
+#include "model/globals.h"
+#include "store/BatchFetch.h"
+#include "store/RowValues.h"
+#include "store/globals.h"
+
+#include <QStringList>
+
+namespace qme {
+
+namespace {
+
+const QString kDomainSet = QStringLiteral("domainset");
+const QString kEnumSet = QStringLiteral("enum set");
+
+// Data types of adv.type the lengths depend on.
+constexpr qint16 kTypeUnknown = -1;
+constexpr qint16 kTypeEnumerated = 7;
+constexpr qint16 kTypeText = 10;
+
+// A text domain shows this many characters and has no display format.
+constexpr qint16 kTextDisplayLength = 50;
+
+// Warning 11: the host does not know the domain.
+constexpr qint32 kMsgUnknownDomain = 11;
+constexpr qint16 kExclamationIcon = 48;
+
+constexpr qint16 kPictureLength = 20;
+constexpr qint32 kControlPicture = 4;
+
+// Constant values the constant arrays hold.
+constexpr qint64 kHighestConstant = 255;
+
+qint32 width(const QString &set, const char *column)
+{
+    return glGetFieldLength(set, QLatin1String(column));
+}
+
+qint32 lastDomain()
+{
+    return qMin<qint32>(giNrOfDomains, qint32(gaDomains.size()) - 1);
+}
+
+qint32 effectiveConstLimit()
+{
+    return glEnumConstLimit > 0 ? glEnumConstLimit : glComputeEnumConstLimit();
+}
+
+bool isNumberType(qint32 type)
+{
+    return type == 4 || type == 5;
+}
+
+// ---- Domain definitions ---------------------------------------------------------
+
+bool domainKeyFits(const tDomain &d)
+{
+    return d.sDomain.size() <= width(kDomainSet, "pacd");
+}
+
+bool domainSelected(qint32 index)
+{
+    const tDomain &d = gaDomains[size_t(index)];
+    return d.lDataType == 0 && domainKeyFits(d);
+}
+
+// The domain key as warning 11 shows it: in double quotes, inner ones doubled.
+QString quotedKey(const QString &key)
+{
+    return QLatin1Char('"') + QString(key).replace(QStringLiteral("\""), QStringLiteral("\"\""))
+        + QLatin1Char('"');
+}
+
+void mParseDomainSet(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex)
+{
+    const qint32 limit = effectiveConstLimit();
+    qint32 k = 0;
+    for (qint32 index = firstIndex; index <= lastDomain() && k < count; ++index) {
+        if (!domainSelected(index))
+            continue;
+        const QString record = batch.mid(qsizetype(k) * recordLength, recordLength);
+        ++k;
+        tDomain &d = gaDomains[size_t(index)];
+        const auto column = [&](const char *name) {
+            qint32 next = 0;
+            return gsColumnByName(kDomainSet, QLatin1String(name), record, next);
+        };
+        const auto number = [&](const char *name) {
+            return giFitInt16(glImageNumber(column(name)),
+                              QStringLiteral("domainset.") + QLatin1String(name)
+                                  + QStringLiteral(" of ") + d.sDomain);
+        };
+
+        d.lDataType = number("dtyp");
+        d.bIsCheckBox = gbHostBoolean(column("chkb"));
+        d.sDisplayFormat = column("difo");
+        d.nDigb = number("digb");
+        d.nDiga = number("diga");
+        d.nLeng = number("leng");
+        d.nDisplayFormatLength = number("difl");
+        d.bSegmented = gbHostBoolean(column("segm"));
+        d.nNrOfConstants = qint16(qBound(qint32(0), qint32(number("ncns")), limit));
+
+        if (d.lDataType == kTypeUnknown) {
+            glShowMessage(kMsgWarning, kMsgUnknownDomain, kExclamationIcon, quotedKey(d.sDomain));
+        } else {
+            const bool described = d.lDataType >= 0 && size_t(d.lDataType) < gaDataTypes.size();
+            d.sDataTypeDesc = described ? gaDataTypes[size_t(d.lDataType)].sDescription : QString();
+        }
+
+        d.iMaxDispLen = 0;
+        d.iMaxInpLen = 0;
+        switch (d.lDataType) {
+        case 1:
+        case 2:
+        case 3:
+            d.iMaxDispLen = d.nDigb;
+            d.iMaxInpLen = d.nDigb;
+            break;
+        case 4:
+        case 5:
+            d.iMaxDispLen = d.nDigb;
+            d.iMaxInpLen = d.nDiga;
+            break;
+        case 6:
+        case 9:
+        case 11:
+        case 12:
+            d.iMaxDispLen = d.sDisplayFormat.isEmpty() ? d.nLeng : d.nDisplayFormatLength;
+            d.iMaxInpLen = d.nLeng;
+            break;
+        case 7:
+        case 8:
+            d.iMaxDispLen = d.nLeng;
+            break;
+        case kTypeText:
+            d.iMaxDispLen = kTextDisplayLength;
+            d.sDisplayFormat.clear();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- Enumeration constants ----------------------------------------------------------
+
+qint32 enumHeadLength()
+{
+    return width(kEnumSet, "cpac") + width(kEnumSet, "cdom") + width(kEnumSet, "yesv");
+}
+
+qint32 enumEntryLength()
+{
+    return width(kEnumSet, "cnst") + width(kEnumSet, "ctnm") + width(kEnumSet, "edes") + 1;
+}
+
+qint64 enumRequestLength(const tDomain &d)
+{
+    return enumHeadLength() + qint64(enumEntryLength()) * qMax<qint16>(d.nNrOfConstants, 0);
+}
+
+bool enumWanted(const tDomain &d)
+{
+    return !d.sDomain.isEmpty() && d.lDataType == kTypeEnumerated && !d.bEnumsLoaded;
+}
+
+// A request that fits one call and keeps its key in place.
+bool enumRequestFits(const tDomain &d)
+{
+    return enumRequestLength(d) <= kMaxBatchLength
+        && d.sDomain.size() <= width(kEnumSet, "cpac") + width(kEnumSet, "cdom");
+}
+
+bool enumSelected(qint32 index)
+{
+    const tDomain &d = gaDomains[size_t(index)];
+    return enumWanted(d) && enumRequestFits(d);
+}
+
+void mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
+{
+    qint32 position = 1;
+    qint32 done = 0;
+    for (qint32 index = firstIndex; index <= lastDomain() && done < count; ++index) {
+        if (!enumSelected(index))
+            continue;
+        ++done;
+        tDomain &d = gaDomains[size_t(index)];
+        gsNextColumn(kEnumSet, QStringLiteral("cpac"), batch, position);
+        gsNextColumn(kEnumSet, QStringLiteral("cdom"), batch, position);
+        d.nYesValue = giFitInt16(
+            glImageNumber(gsNextColumn(kEnumSet, QStringLiteral("yesv"), batch, position)),
+            QStringLiteral("yes value of ") + d.sDomain);
+        for (qint32 c = 0; c < d.nNrOfConstants; ++c) {
+            const qint64 value
+                = glImageNumber(gsNextColumn(kEnumSet, QStringLiteral("cnst"), batch, position));
+            const QString name = gsNextColumn(kEnumSet, QStringLiteral("ctnm"), batch, position);
+            const QString description
+                = gsNextColumn(kEnumSet, QStringLiteral("edes"), batch, position);
+            if (value < 0 || value > kHighestConstant) {
+                gLogMessage(QStringLiteral("Constant ") + name + QStringLiteral(" of ") + d.sDomain
+                            + QStringLiteral(" with value ") + QString::number(value)
+                            + QStringLiteral(" left out"));
+                continue;
+            }
+            const QString fullName = d.sDomain + QLatin1Char('.') + name;
+            d.aConstName[size_t(value)] = fullName;
+            d.aConstDesc[size_t(value)] = description.isEmpty() ? fullName : description;
+        }
+        d.bEnumsLoaded = true;
+    }
+}
+
+// Sends one batch of constant requests and parses the answer.
+void sendEnumBatch(QString &batch, qint32 count, qint32 firstIndex)
+{
+    if (count == 0)
+        return;
+    if (!gvGetEnumSet(batch).isValid())
+        return;
+    batch = gsUndoubleQuotes(batch);
+    mParseEnumSet(batch, count, firstIndex);
+}
+
+} // namespace
+
+qint32 glComputeEnumConstLimit()
+{
+    const qint32 entry = enumEntryLength() - 1;
+    if (entry <= 0)
+        return 0;
+    return (kMaxBatchLength - enumHeadLength()) / enumEntryLength();
+}
+
+void gFetchDomains()
+{
+    const qint32 last = lastDomain();
+    QStringList leftOut;
+    for (qint32 i = 1; i <= last; ++i) {
+        const tDomain &d = gaDomains[size_t(i)];
+        if (d.lDataType == 0 && !domainKeyFits(d))
+            leftOut << d.sDomain;
+    }
+    if (!leftOut.isEmpty())
+        gLogMessage(QStringLiteral("Domain keys too long to be asked for: ")
+                    + leftOut.join(QStringLiteral(", ")));
+
+    tBatchFetch fetch;
+    fetch.firstIndex = 1;
+    fetch.lastIndex = last;
+    fetch.recordLength = mGetRecordLength(kDomainSet);
+    fetch.selected = domainSelected;
+    fetch.request = [](qint32 index) { return gaDomains[size_t(index)].sDomain; };
+    fetch.send = [](QString &batch) {
+        if (!gvGetDomains(batch).isValid())
+            return false;
+        batch = gsUndoubleQuotes(batch);
+        return true;
+    };
+    fetch.parse = mParseDomainSet;
+    gRunBatchFetch(fetch);
+
+    const qint32 lastSlot = qMin<qint32>(giNrOfFields, qint32(gaFields.size()) - 1);
+    for (qint32 slot = 1; slot <= lastSlot; ++slot) {
+        if (!gaFields[size_t(slot)].sDomainPackage.isEmpty())
+            gaFields[size_t(slot)].iFieldLength = giComputeFieldLength(qint16(slot));
+    }
+}
+
+void gFetchEnumConstants()
+{
+    const qint32 last = lastDomain();
+    QString batch;
+    qint32 count = 0;
+    qint32 batchFirst = 1;
+    for (qint32 index = 1; index <= last; ++index) {
+        const tDomain &d = gaDomains[size_t(index)];
+        if (!enumWanted(d))
+            continue;
+        if (!enumRequestFits(d)) {
+            gLogMessage(QStringLiteral("Constants of ") + d.sDomain
+                        + QStringLiteral(" passed over: the request does not fit one call"));
+            continue;
+        }
+        const qint64 size = enumRequestLength(d);
+        if (count > 0 && batch.size() > kMaxBatchLength - size) {
+            sendEnumBatch(batch, count, batchFirst);
+            batch.clear();
+            count = 0;
+        }
+        if (count == 0)
+            batchFirst = index;
+        batch += d.sDomain.leftJustified(qsizetype(size), u' ');
+        ++count;
+    }
+    sendEnumBatch(batch, count, batchFirst);
+}
+
+qint16 giComputeFieldLength(qint16 fieldIndex)
+{
+    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
+        return 0;
+    const tField &f = gaFields[size_t(fieldIndex)];
+    if (f.lControl == kControlPicture)
+        return kPictureLength;
+
+    // A field without a loaded domain counts as data type 0.
+    const bool hasDomain = f.nDomainIndex > 0 && size_t(f.nDomainIndex) < gaDomains.size();
+    const qint32 type = hasDomain ? gaDomains[size_t(f.nDomainIndex)].lDataType : 0;
+    const qint32 domainFormatLength
+        = hasDomain ? gaDomains[size_t(f.nDomainIndex)].nDisplayFormatLength : 0;
+
+    qint64 length = f.iMaxDispLen;
+    if (length == 0 && isNumberType(type))
+        length = 1;
+    if (f.iMaxInpLen != 0 && isNumberType(type))
+        length += f.iMaxInpLen + 1;
+
+    const QString format = f.sDisplayFormat.trimmed();
+    if (!format.isEmpty()) {
+        if (f.bLinkDisplFormatToDomain) {
+            switch (type) {
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 9:
+            case 12:
+                length = glVemoFormat(qint16(type), format, 0, 0);
+                break;
+            case 6:
+            case 7:
+            case 11:
+                length = domainFormatLength;
+                break;
+            default:
+                break;
+            }
+        } else {
+            length = glVemoFormat(qint16(type), format, f.iMaxDispLen, f.iMaxInpLen);
+        }
+    }
+    return giFitInt16(length, QStringLiteral("field length of ") + f.sFieldName);
+}
+
+QString gsGetDomainTypeText(qint16 domainIndex)
+{
+    if (domainIndex < 0 || size_t(domainIndex) >= gaDomains.size())
+        return QString();
+    const tDomain &d = gaDomains[size_t(domainIndex)];
+    switch (d.lDataType) {
+    case 2:
+    case 3:
+        return d.sDataTypeDesc + QStringLiteral(" (") + QString::number(d.nDigb) + QLatin1Char(')');
+    case 4:
+    case 5:
+        return d.sDataTypeDesc + QStringLiteral(" (") + QString::number(d.nDigb) + QLatin1Char(',')
+            + QString::number(d.nDiga) + QLatin1Char(')');
+    case 6:
+    case 11:
+        return d.sDataTypeDesc + QStringLiteral(" (") + QString::number(d.nLeng) + QLatin1Char(')');
+    default:
+        return d.sDataTypeDesc;
+    }
+}
+
+} // namespace qme

@@ -1,0 +1,56 @@
+#pragma once
+
+// The fetchers of domain definitions and of the constants of enumerated
+// domains, the display length of a field, and the data-type text of a
+// domain.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+// The constants asked for per enumerated domain at most, from the widths
+// of the column set "enum set": every constant of a request takes its
+// value, name, description and the description's terminator, so that
+//   (32750 - cpac - cdom - yesv) div (cnst + ctnm + edes + 1)
+// constants always fit one call: 545 at one byte per character, 327 at two.
+// 0 while the set is not described.
+qint32 glComputeEnumConstLimit();
+
+// Fetches, in batches, the definition of every domain 1 to giNrOfDomains
+// whose data type is 0 (not fetched yet): data type and its description
+// (from gaDataTypes; empty for a type it has no entry for), check-box
+// flag, display format, digits, length, display-format length, segmented
+// flag and the number of constants (at most the constant limit), and
+// derives the maximum display and input lengths by data type. A domain the
+// host does not know gets data type -1 and warning 11 with its key in
+// double quotes; it is not asked for again. A failed call leaves its
+// domains unfetched. Then, on every call, every field slot 1 to
+// giNrOfFields with a domain package gets iFieldLength =
+// giComputeFieldLength, raising no change flag.
+void gFetchDomains();
+
+// Fetches the yes value and the constants of every enumerated domain (data
+// type 7) whose constants are not loaded yet. A batch closes before the
+// domain whose request would carry it past 32750 characters; that domain
+// begins the next batch within the same fetch. Each constant v gets the
+// name "<domain>.<constant name>" and its description, or the name when
+// the host has none; a value outside 0 to 255 is logged and left out. A
+// failed call leaves its domains unloaded.
+void gFetchEnumConstants();
+
+// The display length of the field in slot fieldIndex: 20 for a picture;
+// otherwise the field's maximum display length (1 when it is 0 for a
+// number type 4 or 5), plus its maximum input length and 1 for such a type
+// when that is not 0; with a display format, the length vemo.format gives
+// for it (with 0 and 0 when the format is the domain's own, whose types 6,
+// 7 and 11 take the domain's display-format length instead). 0 for a slot
+// outside gaFields.
+qint16 giComputeFieldLength(qint16 fieldIndex);
+
+// The data type's description, followed by " (digb)" for types 2 and 3,
+// " (digb,diga)" for 4 and 5 and " (leng)" for 6 and 11. Empty for an
+// index outside gaDomains.
+QString gsGetDomainTypeText(qint16 domainIndex);
+
+} // namespace qme

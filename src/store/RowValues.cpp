@@ -1,0 +1,114 @@
+#include "store/RowValues.h"
+
+#include "host/CallStrings.h"
+#include "host/KeyPairs.h"
+#include "host/TableDescriptions.h"
+#include "model/Log.h"
+
+#include <limits>
+
+namespace qme {
+
+namespace {
+
+// Host numbers are at most a few digits wide; anything beyond this many is
+// out of every member's range anyway.
+constexpr qint64 kNumberCeiling = qint64(1) << 40;
+
+constexpr qint32 kByteMax = 255;
+
+qint64 fitted(qint64 value, qint64 low, qint64 high, const QString &what)
+{
+    if (value >= low && value <= high)
+        return value;
+    const qint64 taken = value < low ? low : high;
+    gLogMessage(QStringLiteral("Value out of range: ") + what + QStringLiteral(" = ")
+                + QString::number(value) + QStringLiteral(", taken as ") + QString::number(taken));
+    return taken;
+}
+
+} // namespace
+
+QString gsNumberPair(const QString &column, qint64 value)
+{
+    return gsQuoteKirv(column) + QStringLiteral(", ") + QString::number(value);
+}
+
+QString gsTextPair(const QString &column, const QString &text)
+{
+    return gsQuoteKirv(column) + QStringLiteral(", ") + gsQuoteKirv(text);
+}
+
+QString gsBooleanPair(const QString &column, bool value)
+{
+    // True is -1 and False 0 in the model: the member's value + 2.
+    return gsNumberPair(column, value ? 1 : 2);
+}
+
+QString gsRowValues(const QString &table, const QStringList &pairs)
+{
+    return gsFormKeyPairs(table) + QStringLiteral(", ") + pairs.join(QStringLiteral(", "));
+}
+
+QString gsBooleanText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+qint64 glImageNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype pos = 0;
+    const bool negative = trimmed.startsWith(QLatin1Char('-'));
+    if (negative)
+        ++pos;
+    qint64 magnitude = 0;
+    for (; pos < trimmed.size(); ++pos) {
+        const char16_t c = trimmed.at(pos).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        if (magnitude < kNumberCeiling)
+            magnitude = magnitude * 10 + (c - u'0');
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+QString gsColumnByName(const QString &table, const QString &column, const QString &record,
+                       qint32 &next)
+{
+    const qint32 start = glGetFieldStartInRecord(table, column, record);
+    if (start == 0)
+        return QString();
+    next = start;
+    return gvGetNextFieldValue(table, column, record, next).toString();
+}
+
+QString gsNextColumn(const QString &table, const QString &column, const QString &record,
+                     qint32 &position)
+{
+    return gvGetNextFieldValue(table, column, record, position).toString();
+}
+
+qint16 giFitInt16(qint64 value, const QString &what)
+{
+    return qint16(fitted(value, std::numeric_limits<qint16>::min(),
+                         std::numeric_limits<qint16>::max(), what));
+}
+
+qint32 glFitInt32(qint64 value, const QString &what)
+{
+    return qint32(fitted(value, std::numeric_limits<qint32>::min(),
+                         std::numeric_limits<qint32>::max(), what));
+}
+
+qint16 giFitByte(qint64 value, const QString &what)
+{
+    return qint16(fitted(value, 0, kByteMax, what));
+}
+
+bool gbHostBoolean(const QString &text)
+{
+    return glImageNumber(text) == 1;
+}
+
+} // namespace qme

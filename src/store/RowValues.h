@@ -1,0 +1,62 @@
+#pragma once
+
+// What the row mappers and the batch fetchers share: the value pairs of a
+// design row as the data-access layer takes them, and the reading of the
+// columns of host record images.
+//
+// Every image these readers see has been made single-quoted exactly once
+// where it came back from the host (the data-access fetch, or the fetcher
+// right after its 4GL call), so its columns lie at their places. The
+// readers here therefore never turn "" into " again.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace qme {
+
+// ---- Value pairs ------------------------------------------------------------
+
+// The column name as a data-access literal, ", " and the value: a number
+// in decimal digits with "-" when negative; a text as a data-access
+// literal; a Boolean (True or False) as the host's 1 or 2.
+QString gsNumberPair(const QString &column, qint64 value);
+QString gsTextPair(const QString &column, const QString &text);
+QString gsBooleanPair(const QString &column, bool value);
+
+// The form key pairs of table, then the pairs, all joined by ", ".
+QString gsRowValues(const QString &table, const QStringList &pairs);
+
+// "True" or "False", as the log writes a Boolean.
+QString gsBooleanText(bool value);
+
+// ---- Reading images ------------------------------------------------------------
+
+// The number a column text holds: blanks around are ignored, then an
+// optional "-" and decimal digits ("-004" is -4); a blank text is 0, and
+// reading stops at the first character that is no digit.
+qint64 glImageNumber(const QString &text);
+
+// The column of table read by its name from record: its text without the
+// blanks around it, and in next the position after it (after its
+// terminator for a multibyte column). Doubled quotes stay as they are.
+// A multibyte column without its terminator reads as empty text, next then
+// lying one position past its described width.
+QString gsColumnByName(const QString &table, const QString &column, const QString &record,
+                       qint32 &next);
+
+// The column read at position, which moves past it; quotes as above.
+QString gsNextColumn(const QString &table, const QString &column, const QString &record,
+                     qint32 &position);
+
+// A number from a host image fitted to a member: a value outside the
+// member's range is logged with what names it and taken as the nearest
+// value inside. Byte values are 0 to 255.
+qint16 giFitInt16(qint64 value, const QString &what);
+qint32 glFitInt32(qint64 value, const QString &what);
+qint16 giFitByte(qint64 value, const QString &what);
+
+// A host Boolean column: True only for 1.
+bool gbHostBoolean(const QString &text);
+
+} // namespace qme

@@ -1,0 +1,153 @@
+#include "store/TextRows.h"
+
+#include "host/CallStrings.h"
+#include "host/Kirv.h"
+#include "host/TableDescriptions.h"
+#include "host/globals.h"
+#include "model/Log.h"
+#include "model/globals.h"
+#include "platform/Platform.h"
+#include "store/FormKeyCondition.h"
+#include "store/RowValues.h"
+#include "store/globals.h"
+
+#include <QStringList>
+
+namespace qme {
+
+namespace {
+
+const QString kTextTable = QStringLiteral("kxadv302");
+
+constexpr qint32 kFetchFirst = 1;
+constexpr qint32 kFetchNext = 2;
+
+// A field's own row of kxadv302 holds these where the editor has no member.
+constexpr qint32 kMguiConstant = 1;
+constexpr qint32 kMcurConstant = 2;
+
+bool isLoadableSlot(qint64 sequ)
+{
+    return sequ >= 1 && sequ <= giNrOfFields && sequ < qint64(gaFields.size());
+}
+
+} // namespace
+
+QString gsTextQueryColumns()
+{
+    return QStringLiteral("kxadv302.cpac, kxadv302.sequ, kxadv302.za_prop,kxadv302.inpc,"
+                          "kxadv302.defa");
+}
+
+void gLoadTable302(qint32 fieldSequence)
+{
+    gLogMessage(QStringLiteral("----- Loading Table 302 -----"));
+    busyPointer().setBusy(true);
+
+    const qint32 recordLength = mGetRecordLength(kTextTable);
+    QString condition;
+    qint32 query = 0;
+    if (recordLength > 0 && gbFormKeyCondition(kTextTable, condition, fieldSequence))
+        query = glKirvDefineQuery(glObjectSet, gsTextQueryColumns(), kTextTable, condition,
+                                  QString());
+    if (query > 0) {
+        const qint32 rowsPerBatch = kMaxBatchLength / recordLength;
+        qint32 sequence = fieldSequence;
+        qint32 mode = kFetchFirst;
+        for (;;) {
+            QString buffer = gsQuote4GL(QString(qsizetype(rowsPerBatch) * recordLength, u' '));
+            const qint32 rows = glKirvQueryFetch(glObjectSet, query, mode, rowsPerBatch, 0, buffer);
+            // A refused fetch (it answers 0 as well) or an error count: the
+            // rows of this batch are unknown, and nothing is marked.
+            if (gbKirvLastCallFailed() || rows < 0)
+                break;
+            gParse302Records(buffer, rows, recordLength, sequence);
+            if (rows != rowsPerBatch)
+                break;
+            mode = kFetchNext;
+        }
+        glKirvQueryClose(glObjectSet, query);
+    }
+
+    busyPointer().setBusy(false);
+    gLogMessage(QStringLiteral("----- Table 302 Loaded -----"));
+}
+
+void gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength,
+                      qint32 &fieldSequence)
+{
+    Q_UNUSED(recordLength)
+    if (fieldSequence == 0) {
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot)
+            gaFields[size_t(slot)].b302Loaded = true;
+    }
+
+    qint32 position = 1;
+    for (qint32 r = 0; r < rowCount; ++r) {
+        const QString row = batch.mid(position - 1);
+        if (row.isEmpty())
+            break;
+        qint32 next = 0;
+        const qint64 sequ
+            = glImageNumber(gsColumnByName(kTextTable, QStringLiteral("sequ"), row, next));
+        const QString cpac = gsColumnByName(kTextTable, QStringLiteral("cpac"), row, next);
+        const QString prop = gsColumnByName(kTextTable, QStringLiteral("za_prop"), row, next);
+        const QString inpc = gsColumnByName(kTextTable, QStringLiteral("inpc"), row, next);
+        qint32 afterDefa = 0;
+        const QString defa = gsColumnByName(kTextTable, QStringLiteral("defa"), row, afterDefa);
+        // The next row begins after this row's defa terminator.
+        position += qMax(afterDefa, 2) - 1;
+
+        if (!isLoadableSlot(sequ)) {
+            gLogMessage(QStringLiteral("Table 302 row with sequ ") + QString::number(sequ)
+                        + QStringLiteral(" passed over"));
+            continue;
+        }
+        fieldSequence = qint32(sequ);
+        tField &f = gaFields[size_t(sequ)];
+        f.b302Loaded = true;
+        if (cpac.isEmpty()) {
+            f.b302Exists = false;
+            f.sInpRefExpr = QStringLiteral("1");
+            f.sDefaultValue.clear();
+        } else {
+            f.b302Exists = true;
+            f.bSyncField = gbHostBoolean(prop);
+            f.sInpRefExpr = inpc;
+            if (f.bDefault)
+                f.sDefaultValue = defa;
+        }
+        gLogMessage(QStringLiteral("Table 302 for field ") + f.sFieldName
+                    + QStringLiteral(" Loaded"));
+    }
+}
+
+QString msBuild302Values(qint16 fieldIndex)
+{
+    gsRecordValues.clear();
+    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
+        return QString();
+    const tField &f = gaFields[size_t(fieldIndex)];
+    const QStringList pairs {
+        gsNumberPair(QStringLiteral("sequ"), f.lFieldId),
+        gsNumberPair(QStringLiteral("conv"), 0),
+        gsNumberPair(QStringLiteral("adju"), 0),
+        gsTextPair(QStringLiteral("ille"), QString()),
+        gsTextPair(QStringLiteral("lega"), QString()),
+        gsNumberPair(QStringLiteral("divf"), 0),
+        gsNumberPair(QStringLiteral("rndm"), 0),
+        gsTextPair(QStringLiteral("rang"), QString()),
+        gsTextPair(QStringLiteral("ranm"), QString()),
+        gsTextPair(QStringLiteral("itfo"), QString()),
+        gsTextPair(QStringLiteral("inpc"), f.sInpRefExpr),
+        gsTextPair(QStringLiteral("defa"), f.sDefaultValue),
+        gsTextPair(QStringLiteral("cnow"), QString()),
+        gsBooleanPair(QStringLiteral("za_prop"), f.bSyncField),
+        gsNumberPair(QStringLiteral("zb_mgui"), kMguiConstant),
+        gsNumberPair(QStringLiteral("zc_mcur"), kMcurConstant),
+    };
+    gsRecordValues = gsRowValues(kTextTable, pairs);
+    return gsRecordValues;
+}
+
+} // namespace qme

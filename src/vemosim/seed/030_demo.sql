@@ -1,0 +1,61 @@
+-- The demo system of package "dm": the development VRC D01/00 and the
+-- released VRC R01/00, the forms and sessions of module "ord" with their
+-- scripts, two sessions that zoom fields can start, and a menu. The form
+-- selection of the host (session kxadv3500m000) lists these forms.
+
+INSERT INTO sim_vrc_facts (cpac, vers, rele, cust, development, tiv) VALUES
+    ('dm', 'D01', '00', '', 1, 1700),
+    ('dm', 'R01', '00', '', 2, 1700);
+
+-- Forms, in the base language "2"; their designs are in that language too
+-- (lanl empty).
+INSERT INTO kxadv300 (clan, cpac, cmod, cfrm, vers, rele, cust, lanl, "desc") VALUES
+    ('2', 'dm', 'ord', '1110m0001', 'D01', '00', '', '', 'Sales orders'),
+    ('2', 'dm', 'ord', '1120m0001', 'D01', '00', '', '', 'Customers'),
+    ('2', 'dm', 'ord', '1130s0001', 'D01', '00', '', '', 'Print orders'),
+    ('2', 'dm', 'ord', '1110m0001', 'R01', '00', '', '', 'Sales orders (released)');
+
+-- Sessions: stsc is the session type, cmop/cprs the script, mpac/mmod/mfln
+-- the main table. The session of a form is its code less the last
+-- character. 1500m000 and 1190s000 are the targets of zoom fields.
+INSERT INTO kxadv200 (cpac, cmod, cses, vers, rele, cust, stsc, cmop, cprs, mpac, mmod, mfln) VALUES
+    ('dm', 'ord', '1110m000', 'D01', '00', '', 1, 'ord', '1110m000', 'dm', 'ord', '100'),
+    ('dm', 'ord', '1110m000', 'R01', '00', '', 1, 'ord', '1110m000', 'dm', 'ord', '100'),
+    ('dm', 'ord', '1120m000', 'D01', '00', '', 1, 'ord', '1120m000', 'dm', 'com', '010'),
+    ('dm', 'ord', '1130s000', 'D01', '00', '', 4, 'ord', '1130s000', '',   '',    ''),
+    ('dm', 'com', '1500m000', 'D01', '00', '', 1, '',    '',         'dm', 'com', '010'),
+    ('dm', 'ord', '1190s000', 'D01', '00', '', 4, '',    '',         '',   '',    '');
+
+-- The scripts of the three sessions of module "ord", and the tools
+-- interface version each is written for.
+INSERT INTO kxadv230 (cpac, cmod, cprs, text) VALUES
+    ('dm', 'ord', '1110m000', '|* Sales orders: maintain the order headers
+declaration:
+    table tdmord100
+
+field.dmord100.cuno:
+after.input:
+    display("dmord100.cuno")'),
+    ('dm', 'ord', '1120m000', '|* Customers: maintain the customers
+declaration:
+    table tdmcom010
+
+before.program:
+    query.extension = "dmcom010.cuno > 0"'),
+    ('dm', 'ord', '1130s000', '|* Print orders: choose the orders to print
+before.program:
+    order.from = ""
+    order.to = "zzzzzzzz"
+
+choice.cont.process:
+on.choice:
+    rprt_send()');
+
+INSERT INTO sim_script_tivs (cpac, cmod, cprs, tiv) VALUES
+    ('dm', 'ord', '1110m000', 1300),
+    ('dm', 'ord', '1120m000', 1300),
+    ('dm', 'ord', '1130s000', 1300);
+
+-- The order menu.
+INSERT INTO kxadv360 (clan, cpac, cmod, cmen, parm, vers, rele, cust) VALUES
+    ('2', 'dm', 'ord', 'ordmenu1', '1', 'D01', '00', '');
