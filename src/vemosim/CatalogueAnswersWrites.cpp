@@ -3,6 +3,7 @@
 // answers a KIRV result where the dictionary refuses the row.
 
 #include "vemosim/CatalogueAnswersSupport.h"
+#include "vemosim/KirvBuffer.h"
 
 namespace qme::sim {
 
@@ -13,24 +14,12 @@ namespace {
 // The answer of a write the dictionary did (or refused).
 HandlerResult writeAnswer(const RowResult &result)
 {
-    switch (result.outcome) {
-    case RowOutcome::Done:
-        return returning(KirvResult::Done);
-    case RowOutcome::KeyExists:
-        return returning(KirvResult::KeyExists);
-    case RowOutcome::RowMissing:
-        return returning(KirvResult::RowMissing);
-    case RowOutcome::Refused:
-        if (result.error == HostError::ValueTooLong) {
-            HandlerResult tooLong = returning(KirvResult::ValueTooLong);
-            tooLong.reason = result.reason;
-            return tooLong;
-        }
-        break;
-    case RowOutcome::Failed:
-        break;
-    }
-    return hostError(result);
+    // A direct write answers KIRV results like an update buffer does; a
+    // refusal is never a host error the editor would report as a failed call.
+    HandlerResult answer = returning(kirvResultOf(result));
+    if (!result.ok())
+        answer.reason = result.reason;
+    return answer;
 }
 
 // The kxadv302 row of insert.kxadv302 and update.kxadv302 (language,
