@@ -42,6 +42,11 @@ QString ModelHostBridge::gsTable150Key(qint16 fieldIndex)
     return qme::gsTable150Key(fieldIndex);
 }
 
+bool ModelHostBridge::gbReadOnly() const
+{
+    return gFormContext.sEditMode.text() == QStringLiteral("r");
+}
+
 QString ModelHostBridge::gsMainTable() const
 {
     return qme::gsMainTable;

@@ -21,6 +21,8 @@ public:
     qint32 glKirvCommit() override;
     qint32 glKirvCloseObjectSet(qint32 objectSet) override;
     QString gsTable150Key(qint16 fieldIndex) override;
+    // The edit mode of the form context is "r".
+    bool gbReadOnly() const override;
     QString gsMainTable() const override;
     bool gbMainTableUnavailable() const override;
     void gFetchDomains() override;

@@ -395,6 +395,15 @@ void mDeleteField(qint32 slot)
         f.bImmediateBehind = false;
         f.bSyncField = false;
         f.nDomainIndex = 0;
+    }
+
+    // A read-only editor leaves the host as it found it: the documentation
+    // row stays, and the host is not even asked about it.
+    if (modelHostServices().gbReadOnly())
+        return;
+
+    {
+        tField &f = gaFields[size_t(slot)];
         if (!f.bDocuChecked) {
             f.bDocuAvailable = modelHostServices().gbCheckTechDocExists(f.sFieldName);
             f.bDocuChecked = true;

@@ -2,7 +2,8 @@
 
 // What the model asks of the host connection and the design store: the
 // technical documentation of a field, the data-access calls that delete its
-// row, the session's main table, and the fetch and load hooks that the
+// row, whether the editor only reads, the session's main table, and the
+// fetch and load hooks that the
 // store connects. The composition root installs the host's implementation;
 // tests install a fake.
 
@@ -31,6 +32,10 @@ public:
 
     // The key pairs of the documentation row of the field in slot fieldIndex.
     virtual QString gsTable150Key(qint16 fieldIndex) = 0;
+
+    // True when the editor only reads the form: the model then changes
+    // nothing in the host, such as the documentation row of a deleted field.
+    virtual bool gbReadOnly() const = 0;
 
     // The session's main table as one code, or empty; and whether the
     // features that need it are off.

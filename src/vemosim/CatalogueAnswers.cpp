@@ -85,6 +85,7 @@ void CatalogueAnswers::install(VemoSimulator &sim)
     registerVersionAnswers(*host);
     registerLabelAnswers(*host);
     registerDomainAnswers(*host);
+    registerBatchAnswers(*host);
     registerTableAnswers(*host);
     registerFormAnswers(*host);
     registerWriteAnswers(*host);

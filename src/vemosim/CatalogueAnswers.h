@@ -8,9 +8,7 @@
 // okxdllextint, except search.existing.labels, comp.seak and
 // comp.label.dims (okxdlllabels), kxscm.dll.comm.get.orig.vrc and
 // kxscm.dll.comm.is.dev.vrc (okxscm.dll.comm) and get.vrc.tiv
-// (okxdlltiv). Functions the host does not serve (yet) are not registered
-// and so answer host error 2: get.label.set, get.group.labels.set,
-// get.tablefield.set. The KIRV service (KirvService.h), installed with
+// (okxdlltiv). The KIRV service (KirvService.h), installed with
 // the catalogue, serves execute.kirv.set and the functions of okxsammain.
 //
 // Answers come from the dictionary (Dictionary.h) and the host's own sim_
@@ -232,6 +230,7 @@ private:
 void registerVersionAnswers(CatalogueAnswers &host);
 void registerLabelAnswers(CatalogueAnswers &host);
 void registerDomainAnswers(CatalogueAnswers &host);
+void registerBatchAnswers(CatalogueAnswers &host);
 void registerTableAnswers(CatalogueAnswers &host);
 void registerFormAnswers(CatalogueAnswers &host);
 void registerWriteAnswers(CatalogueAnswers &host);

@@ -26,6 +26,7 @@ public:
     qint32 glKirvCommit() override;
     qint32 glKirvCloseObjectSet(qint32 objectSet) override;
     QString gsTable150Key(qint16 fieldIndex) override;
+    bool gbReadOnly() const override { return readOnly; }
     QString gsMainTable() const override { return mainTable; }
     bool gbMainTableUnavailable() const override { return mainTableUnavailable; }
     void gFetchDomains() override;
@@ -39,6 +40,7 @@ public:
     qint32 openAnswer = 7;
     bool deleteAnswer = true;
     qint32 commitAnswer = 0;
+    bool readOnly = false;
     QString mainTable;
     bool mainTableUnavailable = false;
     std::function<void()> onFetchDomains;

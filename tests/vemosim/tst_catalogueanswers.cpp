@@ -305,11 +305,14 @@ QList<Contract> contracts()
          ""},
 
         // ---- refusals ----------------------------------------------------------------------
-        {"get.label.set is not served", kExtInt, "get.label.set(\"2\",1,\"x\")", 2, "", ""},
-        {"get.group.labels.set is not served", kExtInt, "get.group.labels.set(\"2\", 40,\"x\")", 2,
-         "", ""},
-        {"get.tablefield.set is not served", kExtInt,
-         "get.tablefield.set(\"dm\",\"ord\",\"001\",\"x\")", 2, "", ""},
+        // A batch shorter than one record holds no request: it comes back blank.
+        {"get.label.set batch shorter than a record", kExtInt, "get.label.set(\"2\",1,\"x\")", 0,
+         "0", "get.label.set(\"2\",1,\" \")"},
+        {"get.group.labels.set batch shorter than a record", kExtInt,
+         "get.group.labels.set(\"2\", 40,\"x\")", 0, "0", "get.group.labels.set(\"2\", 40,\" \")"},
+        {"get.tablefield.set batch shorter than a record", kExtInt,
+         "get.tablefield.set(\"dm\",\"ord\",\"001\",\"x\")", 0, "0",
+         "get.tablefield.set(\"dm\",\"ord\",\"001\",\" \")"},
         {"wrong library object", kLabels, getLabel + blanks(70) + ",20,1,1,0,1)", 2, "", ""},
         {"VRC version longer than its column", kTiv, "get.vrc.tiv(\"dm\",\"D0100\",\"00\",\"\")", 6,
          "", ""},

@@ -109,12 +109,12 @@ const QList<GoldenCase> &goldenCases()
          },
          kLibExtInt, "get.domain.info(\"dmorno\",0,0,\"" + sp(30) + "\",0,0,0,0)", 0,
          "6 false 8 8"},
-        {"group label batch is not served yet",
+        {"group label batch shorter than a record",
          [] {
              QString batch = QStringLiteral("dmhead");
              return show(gbGetGroupLabelsSet(batch));
          },
-         kLibExtInt, "get.group.labels.set(\"2\", 40,\"dmhead\")", 2, "false"},
+         kLibExtInt, "get.group.labels.set(\"2\", 40,\"dmhead\")", 0, "true"},
         {"session VRC",
          [] {
              QString version, release, customer, package, module, number;
