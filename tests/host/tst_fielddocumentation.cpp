@@ -115,6 +115,7 @@ private Q_SLOTS:
     void deleteOneField_data();
     void deleteOneField();
     void twoFieldsOfOneName();
+    void readOnlyEditorLeavesTheRow();
 
 private:
     bool documentationExists();
@@ -262,6 +263,27 @@ void TestFieldDocumentation::twoFieldsOfOneName()
     QCOMPARE(calls(QStringLiteral("am_close_object_set")), QStringList {"am_close_object_set(1)"});
     QVERIFY(!documentationExists());
     QVERIFY(logText().contains(QStringLiteral("Record from table 150 deleted")));
+}
+
+// An editor that only reads the form deletes the field in the model but
+// neither asks for nor deletes its documentation row in the host.
+void TestFieldDocumentation::readOnlyEditorLeavesTheRow()
+{
+    gFormContext.sEditMode = QStringLiteral("r");
+    QVERIFY(m_bridge.gbReadOnly());
+    DesignBuilder design(m_window->groups, 1, 10);
+    design.field(design.form(), 3, 10, 5, kDocumentedField);
+    QVERIFY(documentationExists());
+
+    gDeleteItem(QStringLiteral("field"), 3);
+
+    QCOMPARE(gaFields[3].lFieldId, qint16(-1));
+    QVERIFY(documentationExists());
+    for (const char *function : {"check.tech.doc.exists", "am_open_object_set", "execute.kirv.set",
+                                 "am_close_object_set"})
+        QCOMPARE(calls(QLatin1String(function)), QStringList());
+    QVERIFY(!logText().contains(QStringLiteral("Record from table 150")));
+    gFormContext.sEditMode = QStringLiteral(" ");
 }
 
 QTEST_GUILESS_MAIN(TestFieldDocumentation)
