@@ -5,6 +5,7 @@
 // on the session type.
 
 #include "ModelDoubles.h"
+#include "HostStartupReset.h"
 #include "PlatformDoubles.h"
 #include "host/CallPath.h"
 #include "host/ClassFactory.h"
@@ -141,23 +142,8 @@ void TestFormContext::cleanup()
     QVERIFY(m_platform->prompts.verifyAllShown());
     unregisterAutomationClass("Vemo.Application");
     unregisterAutomationClass("Vemo.Simulator");
-    setCommandLineSource({});
-    goVemoApplication.reset();
     m_host.reset();
-    gResetTableDescriptions();
-    gFormContext = tFormContext();
-    gsMainTable.clear();
-    gsUserLanguage.clear();
-    gsCaller.clear();
-    gsToolsVersionArg.clear();
-    glBytesPerChar = 0;
-    glToolsRelease = 0;
-    glBackendGeneration = 0;
-    glBackendRevision = 0;
-    glScriptTiv = 0;
-    glSessionTiv = 0;
-    glVrcTiv = 0;
-    glFormVersion = 0;
+    resetHostStartupGlobals();
     gbLogging = false;
     m_mainWindow.reset();
     m_messages.reset();

@@ -4,6 +4,7 @@
 // read-only demo form through the repository's example session script.
 
 #include "ModelDoubles.h"
+#include "HostStartupReset.h"
 #include "PlatformDoubles.h"
 #include "VemoDictionaryFixture.h"
 #include "host/CallPath.h"
@@ -145,23 +146,8 @@ void TestStartupSeed::cleanup()
     QVERIFY(m_platform->prompts.verifyAllShown());
     unregisterAutomationClass(kDefaultAutomationClass);
     unregisterAutomationClass(kDeveloperHostClass);
-    setCommandLineSource({});
-    goVemoApplication.reset();
     m_host.reset();
-    gResetTableDescriptions();
-    gFormContext = tFormContext();
-    gsMainTable.clear();
-    gsUserLanguage.clear();
-    gsCaller.clear();
-    gsToolsVersionArg.clear();
-    glBytesPerChar = 0;
-    glToolsRelease = 0;
-    glBackendGeneration = 0;
-    glBackendRevision = 0;
-    glScriptTiv = 0;
-    glSessionTiv = 0;
-    glVrcTiv = 0;
-    glFormVersion = 0;
+    resetHostStartupGlobals();
     gcolMessageTexts.clear();
     gbMissingLabelReported = false;
     gbLogging = false;
