@@ -5,6 +5,8 @@
 #include "host/HostTexts.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
+#include "clipboard/globals.h"
+#include "layout/ModelessErrors.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/Log.h"
@@ -25,6 +27,7 @@
 #include "model/Messages.h"
 #include "model/MessageService.h"
 #include "model/RegistrySettings.h"
+#include "model/TextValue.h"
 #include "model/globals.h"
 #include "platform/Environment.h"
 #include "platform/Platform.h"
@@ -45,6 +48,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace qme {
 
@@ -241,10 +245,15 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     // A permanent widget: status tips of the menus do not cover it.
     statusBar()->addPermanentWidget(m_panel1, 1);
     statusBar()->setMinimumHeight(twipsToPixels(kStatusBarHeightTwips));
+    installModelessErrorsHost(this);
 }
 
 frm_QuillmarEditor::~frm_QuillmarEditor()
 {
+    // The message list docks against this window: it goes first.
+    unloadModelessErrors();
+    if (ModelessErrorsHost *host = installModelessErrorsHost(nullptr); host != this)
+        installModelessErrorsHost(host);
     if (installedMainWindowServices() == this)
         installMainWindowServices(nullptr);
     m_treeView->setNodeTree(nullptr);
@@ -299,6 +308,10 @@ void frm_QuillmarEditor::buildMenus()
             &frm_QuillmarEditor::mnuFSave_Click);
     connect(menuItem(QStringLiteral("mnuFSaveExit")), &QAction::triggered, this,
             &frm_QuillmarEditor::mnuFSaveExit_Click);
+    connect(menuItem(QStringLiteral("mnuOSO")), &QAction::triggered, this,
+            &frm_QuillmarEditor::mnuOSO_Click);
+    connect(menuItem(QStringLiteral("mnuOMO")), &QAction::triggered, this,
+            &frm_QuillmarEditor::mnuOMO_Click);
 }
 
 void frm_QuillmarEditor::buildToolbar()
@@ -325,9 +338,16 @@ void frm_QuillmarEditor::buildToolbar()
 
 void frm_QuillmarEditor::onButton(const QString &key)
 {
-    // In mode "r" the save-and-exit button gives Exit.
-    if (key == QLatin1String("mnuFSaveExit") && editMode(QLatin1Char('r'))) {
-        mnuFExit_Click();
+    // The save buttons run their commands and give the focus back to the
+    // tree; in mode "r" the save-and-exit button gives Exit.
+    if (key == QLatin1String("mnuFSave") || key == QLatin1String("mnuFSaveExit")) {
+        if (key == QLatin1String("mnuFSave"))
+            mnuFSave_Click();
+        else if (editMode(QLatin1Char('r')))
+            mnuFExit_Click();
+        else
+            mnuFSaveExit_Click();
+        m_treeView->setFocus();
         return;
     }
     if (QAction *item = menuItem(key); item && item->isEnabled())
@@ -600,69 +620,6 @@ bool frm_QuillmarEditor::event(QEvent *event)
 
 // ---- File commands ---------------------------------------------------------------------
 
-void frm_QuillmarEditor::mnuFExit_Click()
-{
-    if (!editMode(QLatin1Char('r'))) {
-        qint32 activeFields = 0;
-        for (qint32 slot = 0; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
-            if (gaFields[size_t(slot)].lFieldId > 0)
-                ++activeFields;
-        }
-        if (activeFields >= 1000) {
-            const int answer = prompts().messageBox(
-                QStringLiteral("Form contains too many fields (%1); Maximum allowed 999; "
-                               "Changes will be lost")
-                    .arg(activeFields),
-                vbOKCancel, kApplicationTitle);
-            if (answer != vbOK) {
-                gbDesignChanged = true;
-                return;
-            }
-            gbDesignChanged = false;
-        } else if (gbDesignChanged) {
-            const qint32 answer = glShowMessage(0, 3, vbYesNoCancel + vbExclamation);
-            if (answer == vbCancel)
-                return;
-            if (answer == vbYes) {
-                mnuFSave_Click();
-                if (gbDesignChanged)
-                    return;
-            } else {
-                gbDesignChanged = false;
-            }
-        }
-    }
-    mCleanUpTempFiles();
-    if (glObjectSet != 0) {
-        glKirvCloseObjectSet(glObjectSet);
-        glObjectSet = 0;
-    }
-    if (m_picker)
-        m_picker->setVisible(false);
-    if (!editMode(QLatin1Char('a')) && !editMode(QLatin1Char('i'))) {
-        const Qt::WindowStates states = windowState();
-        const int state = states & Qt::WindowMinimized ? 0 : states & Qt::WindowMaximized ? 2 : 0;
-        if (!(states & (Qt::WindowMinimized | Qt::WindowMaximized)))
-            mNoteNormalPlacement();
-        gbSaveRegString(kWindowKey, QStringLiteral("WindowState"), QString::number(state));
-        gbSaveRegString(kWindowKey, QStringLiteral("WindowLeft"), QString::number(miNormalLeft));
-        gbSaveRegString(kWindowKey, QStringLiteral("WindowHeight"),
-                        QString::number(miNormalHeight));
-        gbSaveRegString(kWindowKey, QStringLiteral("WindowTop"), QString::number(miNormalTop));
-        gbSaveRegString(kWindowKey, QStringLiteral("WindowWidth"), QString::number(miNormalWidth));
-    }
-    mUnload(1);
-}
-
-void frm_QuillmarEditor::mCleanUpTempFiles()
-{
-    // The icon previews fetched in this run.
-    for (const tIconFile &icon : gaIconFiles) {
-        if (!icon.sFileName.isEmpty())
-            QFile::remove(icon.sFolder + icon.sFileName);
-    }
-}
-
 void frm_QuillmarEditor::mNoteNormalPlacement()
 {
     const QRect frame = frameGeometry();
@@ -670,16 +627,6 @@ void frm_QuillmarEditor::mNoteNormalPlacement()
     miNormalLeft = pixelsToTwips(frame.left());
     miNormalWidth = pixelsToTwips(frame.width());
     miNormalHeight = pixelsToTwips(frame.height());
-}
-
-void frm_QuillmarEditor::mnuFSave_Click()
-{
-    // Saving comes with the layout and the store of the design.
-}
-
-void frm_QuillmarEditor::mnuFSaveExit_Click()
-{
-    // Saving comes with the layout and the store of the design.
 }
 
 // ---- MainWindowServices --------------------------------------------------------------------
@@ -1164,6 +1111,10 @@ void frm_QuillmarEditor::mFillTree()
     // The tree is filled once: a second fill would add nothing and still
     // indent existing nodes.
     if (m_groups.count() == 0) {
+        // The view takes the design in once, when it is all there: following
+        // every node as it is added and moved costs time that grows with
+        // the square of the design's size.
+        m_treeView->setNodeTree(nullptr);
         mFillGroups(0);
 
         for (qint32 g = 1; groupIndexOk(g); ++g) {
@@ -1186,6 +1137,7 @@ void frm_QuillmarEditor::mFillTree()
                 glShowMessage(2, 24, 48, gaFields[size_t(f)].sFieldName);
         }
         mRemoveActualOccFields();
+        m_treeView->setNodeTree(&m_groups);
     }
 
     mUpdateCommandStates();
@@ -1418,6 +1370,25 @@ const QString kReadOnlyLabel = QStringLiteral("qmfrm.readonly");
 const QString kDeveloperInstallPath = QStringLiteral("/opt/vemo");
 const QString kDeveloperHelpFile = QStringLiteral("/opt/vemo/Vemo Windows/help/hlpqme20.chm");
 
+// A placement value: the numeric value of the stored text, held in 32 bits
+// so that a window far out on a second screen keeps its place.
+qint32 placementValue(const QString &text)
+{
+    const qint64 value = glRoundHalfAway(gdValueOfText(text));
+    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), value,
+                         qint64(std::numeric_limits<qint32>::max())));
+}
+
+// Half the room the screen leaves beside a window, the default of a
+// position that was never stored.
+qint32 centredPosition(int screenPixels, qint32 windowTwips)
+{
+    const qint64 room = qint64(pixelsToTwips(screenPixels)) - windowTwips;
+    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), room,
+                         qint64(std::numeric_limits<qint32>::max()))
+                  / 2);
+}
+
 } // namespace
 
 void frm_QuillmarEditor::Form_Load()
@@ -1447,20 +1418,24 @@ void frm_QuillmarEditor::Form_Load()
     gLogMessage(QStringLiteral("Loading form frm_QuillmarEditor"));
     // 7. Placement; a missing one centres the default size on the screen.
     const QString windowKey = kWindowKey;
-    qint16 state = qint16(gsGetRegString(windowKey, QStringLiteral("WindowState"), QStringLiteral("0")).toInt());
-    if (state != 0 && state != 1 && state != 2)
-        state = 0;
-    const qint32 height
-        = gsGetRegString(windowKey, QStringLiteral("WindowHeight"), QStringLiteral("7110")).toInt();
-    const qint32 width
-        = gsGetRegString(windowKey, QStringLiteral("WindowWidth"), QStringLiteral("9555")).toInt();
+    // A state other than 0, 1 or 2 counts as normal.
+    const qint32 storedState = placementValue(
+        gsGetRegString(windowKey, QStringLiteral("WindowState"), QStringLiteral("0")));
+    const qint16 state = storedState == 1 || storedState == 2 ? qint16(storedState) : qint16(0);
+    const qint32 height = placementValue(
+        gsGetRegString(windowKey, QStringLiteral("WindowHeight"), QStringLiteral("7110")));
+    const qint32 width = placementValue(
+        gsGetRegString(windowKey, QStringLiteral("WindowWidth"), QStringLiteral("9555")));
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 800, 800);
-    const qint32 top = gsGetRegString(windowKey, QStringLiteral("WindowTop"),
-                                      QString::number((pixelsToTwips(screen.height()) - height) / 2))
-                           .toInt();
-    const qint32 left = gsGetRegString(windowKey, QStringLiteral("WindowLeft"),
-                                       QString::number((pixelsToTwips(screen.width()) - width) / 2))
-                            .toInt();
+    const qint32 top = placementValue(
+        gsGetRegString(windowKey, QStringLiteral("WindowTop"),
+                       QString::number(centredPosition(screen.height(), height))));
+    const qint32 left = placementValue(
+        gsGetRegString(windowKey, QStringLiteral("WindowLeft"),
+                       QString::number(centredPosition(screen.width(), width))));
+    // The placement is that of the frame: the platform window must exist
+    // for its frame margins to be known.
+    winId();
     const QSize frameExtra = frameGeometry().size() - size();
     const QSize inner = QSize(twipsToPixels(qMax(width, kMinimumWidthTwips + kTwipsPerPixel - 1)),
                               twipsToPixels(qMax(height, kMinimumHeightTwips + kTwipsPerPixel - 1)))
@@ -1621,8 +1596,10 @@ void frm_QuillmarEditor::mInitializeQME()
     if (glGetRegDword(kRegistryKey, QStringLiteral("LOGGING"), QStringLiteral("0")) != 0) {
         gbLogFirstWrite = true;
         gbLogging = true;
-        gLogMessage(QStringLiteral("Quillmar Editor, Version: B")
-                    + QCoreApplication::applicationVersion());
+        gLogMessage(QStringLiteral("Quillmar Editor, Version: B%1.%2.%3")
+                        .arg(QME_VERSION_MAJOR)
+                        .arg(QME_VERSION_MINOR)
+                        .arg(QME_VERSION_PATCH));
         gbLogFirstWrite = false;
         gLogMessage(QStringLiteral("Log File Opened on ")
                     + systemClock().now().toString(QStringLiteral("MM-dd-yyyy")));
@@ -1641,6 +1618,7 @@ void frm_QuillmarEditor::mInitializeQME()
     gbPropertiesLoaded = false;
     gbPreviewOpen = false;
     gbMessageBoxOpen = false;
+    gbStylesheetWritten = false;
     gFormContext.sFormLanguage = QStringLiteral("2");
     gbTreeVisible = true;
     // 6.

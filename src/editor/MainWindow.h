@@ -13,6 +13,7 @@
 // the tree, the toolbar, five top menus and fourteen commands are disabled
 // and afterwards given back their states from before.
 
+#include "layout/ModelessErrorsHost.h"
 #include "model/MainWindowServices.h"
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
@@ -60,6 +61,9 @@ public:
     virtual bool isVisible() const = 0;
     virtual void mLoad(bool bAlreadyVisible) = 0;
     virtual void setFocus() = 0;
+    // Exit unloads the sheet; a sheet that holds nothing beyond its window
+    // has nothing more to release.
+    virtual void unload() { }
 };
 
 // The table-field picker as the main window sees it.
@@ -71,7 +75,9 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
-class frm_QuillmarEditor : public QMainWindow, public MainWindowServices
+class frm_QuillmarEditor : public QMainWindow,
+                           public MainWindowServices,
+                           public ModelessErrorsHost
 {
     Q_OBJECT
 
@@ -126,12 +132,26 @@ public:
     // Unloads the window through QueryUnload; False when it was refused.
     bool mUnload(int unloadMode);
 
-    // The commands of the File menu built so far.
+    // The commands of the File menu: Save, Save and exit, Exit, and the
+    // form's own session in the single- and multi-occurrence views.
     void mnuFExit_Click();
     void mnuFSave_Click();
     void mnuFSaveExit_Click();
+    void mnuOSO_Click();
+    void mnuOMO_Click();
+    void mStartSession(bool bMultiOcc);
     // Deletes the temporary files of this run.
     void mCleanUpTempFiles();
+    // Set while one command runs another that has already computed the
+    // layout and prepared the save (Exit or Start session calling Save,
+    // Save and exit calling Exit).
+    bool mbSaveAndExit = false;
+    // The last Save was cancelled at the question after the design checks.
+    bool mbSaveCancelled = false;
+    // The message list holds the findings of the last check run.
+    bool mbErrorsShown = false;
+    // The return buffer of the session Start session runs.
+    QString msSessionReturn;
 
     // ---- Start-up ------------------------------------------------------------------------
     // The whole start-up. Returns at once after any step that ends the
@@ -154,7 +174,7 @@ public:
     // ---- Tree of the design ----------------------------------------------------------
     // Selects the node of the key and makes it the current node; a field key
     // of a picture names its "p_" node. An unknown key does nothing.
-    void SetFocusToNode(const QString &sKey);
+    void SetFocusToNode(const QString &sKey) override;
     void mScrollInView();
     // Selects the node and makes it the drop highlight (null: nothing).
     void mSelectNode(Node *node);
@@ -219,6 +239,12 @@ public:
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
 
+    // ---- ModelessErrorsHost -------------------------------------------------------------
+    TwipsRect mainWindowGeometry() const override;
+    void setMainWindowGeometry(const TwipsRect &geometry) override;
+    qint16 mainWindowState() const override;
+    void setMainWindowState(qint16 state) override;
+
     // The current views of the node texts.
     qint16 giShowProp = 0;
     qint16 giShowGrpProp = 0;
@@ -236,6 +262,11 @@ private:
     void onButton(const QString &key);
     bool editMode(const QChar &letter) const;
     void mNoteNormalPlacement();
+    // Steps of Save, Exit and Start session (editor/SaveExit.cpp).
+    void mDumpForm();
+    bool mbPrepareForLeaving();
+    bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
+    void mSavePlacement();
     void mSetMoveCommandEnabled(const QString &name, bool enabled);
     bool mbEditModeAutomatic() const;
     Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image);

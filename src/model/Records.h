@@ -59,6 +59,9 @@ struct tField
     // kxadv302: the field texts and the state of their row.
     bool b302Loaded = false;
     bool b302Exists = false;
+    // This store raised b302Exists by writing the slot's first kxadv302
+    // row; an aborted transaction removes that row again.
+    bool b302ExistsToggled = false;
     bool bRemove302 = false;
     QString sInpRefExpr;
     QString sDefaultValue;

@@ -30,10 +30,6 @@ const QString kCommandTable = QStringLiteral("kxadv316");
 constexpr qint32 kStoreMessage = 10;
 constexpr qint32 kReadyMessage = 1;
 
-// The slots whose b302Exists the running (or last) store set: an abort
-// removes those rows again, so the roll-back turns the flag back.
-QList<qint32> mSlotsWith302Written;
-
 QString groupKey(qint32 index)
 {
     return gsFormKeyPairs(kGroupTable) + QStringLiteral(", ")
@@ -76,7 +72,9 @@ bool write302(qint32 textSet, qint32 slot, bool insert)
     return gbKirvUpdate(textSet, fieldKey(kTextTable, slot), values);
 }
 
-// The insert of a kxadv302 row; the slot is noted once its row may exist.
+// The insert of a kxadv302 row. A slot whose row this store brings into
+// being is marked, so that the roll-back after an abort can tell that the
+// row is gone again.
 bool insert302(qint32 textSet, qint32 slot)
 {
     if (!write302(textSet, slot, true))
@@ -84,7 +82,7 @@ bool insert302(qint32 textSet, qint32 slot)
     tField &f = gaFields[size_t(slot)];
     if (!f.b302Exists) {
         f.b302Exists = true;
-        mSlotsWith302Written.append(slot);
+        f.b302ExistsToggled = true;
     }
     return true;
 }
@@ -93,8 +91,10 @@ void clearStoredToggled()
 {
     for (tGroup &g : gaGroups)
         g.bStoredToggled = false;
-    for (tField &f : gaFields)
+    for (tField &f : gaFields) {
         f.bStoredToggled = false;
+        f.b302ExistsToggled = false;
+    }
     for (tSpecificCommand &c : gaSpecificCommands)
         c.bStoredToggled = false;
 }
@@ -211,6 +211,7 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
         tField &f = gaFields[size_t(i)];
         if (!f.sNodeKey.isEmpty()) {
             f.bStoredToggled = false;
+            f.b302ExistsToggled = false;
             if (f.lFieldId != -1 && f.bChanged) {
                 gLogMessage(QStringLiteral("********** Field ") + f.sFieldName + QLatin1Char(':'));
                 gLogMessage(QStringLiteral("\tFieldId: ") + QString::number(f.lFieldId));
@@ -280,7 +281,6 @@ bool gbStoreDesignDefinitions()
 {
     glShowMessage(kMsgStatus, kStoreMessage, -1, QString(), QString(), QString());
     clearStoredToggled();
-    mSlotsWith302Written.clear();
 
     QList<qint32> opened;
     // Opens an object set; a handle of 0 or less fails the store.
@@ -344,6 +344,10 @@ void gRollBackStoredFlags()
         if (f.bStoredToggled)
             f.bStored = !f.bStored;
         f.bStoredToggled = false;
+        // The abort took the row this store had written away again.
+        if (f.b302ExistsToggled)
+            f.b302Exists = false;
+        f.b302ExistsToggled = false;
     }
     for (size_t i = 1; i < gaSpecificCommands.size(); ++i) {
         tSpecificCommand &c = gaSpecificCommands[i];
@@ -351,11 +355,6 @@ void gRollBackStoredFlags()
             c.bStored = !c.bStored;
         c.bStoredToggled = false;
     }
-    for (qint32 slot : std::as_const(mSlotsWith302Written)) {
-        if (slot >= 0 && size_t(slot) < gaFields.size())
-            gaFields[size_t(slot)].b302Exists = false;
-    }
-    mSlotsWith302Written.clear();
 }
 
 } // namespace qme

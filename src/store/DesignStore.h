@@ -14,8 +14,9 @@ namespace qme {
 // The store: status message 10 with the field pass's percentage, the
 // object sets opened, the three passes and the commit, every opened set
 // closed again. True when every record was placed and the commit was
-// taken. At the start every record's bStoredToggled is cleared, so that it
-// names only what this store inserted or deleted. Shows no box itself.
+// taken. At the start every record's bStoredToggled (and every field's
+// b302ExistsToggled) is cleared, so that they name only what this store
+// inserted, deleted or wrote first. Shows no box itself.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets
@@ -27,8 +28,9 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
 // After a store that returned False and an abort the host answered with 0:
 // inverts bStored of every group, field slot 1 to giNrOfFields and form
 // command whose bStoredToggled is set, turns b302Exists back to False for
-// every slot whose row the failed store had newly written, and clears
-// bStoredToggled. Shows nothing.
+// every slot whose b302ExistsToggled is set (the failed store wrote its
+// first kxadv302 row, which the abort removed), and clears both marks.
+// Shows nothing.
 void gRollBackStoredFlags();
 
 // The status text of field slot i of count: i / count as a whole

@@ -415,7 +415,7 @@ QString CatalogueAnswers::runtimeFormDump(const QString &language, const QString
         return QString();
     const Rows rows = querySim(
         *found,
-        QStringLiteral("SELECT dump FROM sim_runtime_dumps WHERE clan = ? AND cpac = ? AND "
+        QStringLiteral("SELECT dump FROM sim_runtime_form WHERE clan = ? AND cpac = ? AND "
                        "cmod = ? AND cfrm = ? AND vers = ? AND rele = ? AND cust = ?"),
         {withoutTrailingBlanks(language), withoutTrailingBlanks(package),
          withoutTrailingBlanks(module), withoutTrailingBlanks(formCode),

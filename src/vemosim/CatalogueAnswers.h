@@ -63,8 +63,8 @@ QString catalogueTechDocKey(const QString &module, const QString &formCode,
 QString catalogueDefaultInstallFolder();
 
 // The dump ext.dump.form made last of a form of the session (package,
-// module, session code: the form code less its last character), any
-// language and VRC; empty when there is none.
+// module, session code: a form whose code begins with it), any language
+// and VRC; empty when there is none.
 QString catalogueLastFormDump(const Dictionary &dictionary, const QString &package,
                               const QString &module, const QString &sessionCode);
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <QHash>
+
 namespace qme::sim {
 
 using namespace answers;
@@ -29,6 +31,13 @@ constexpr qsizetype kPackageWidth = 2;
 constexpr qsizetype kModuleWidth = 3;
 constexpr qsizetype kNumberWidth = 3;
 constexpr qsizetype kTableWidth = kPackageWidth + kModuleWidth + kNumberWidth;
+
+// The kxadv422 rows of one table and, per column name, its last row.
+struct TableColumns
+{
+    Rows fields;
+    QHash<QString, qsizetype> lastRow;
+};
 
 // Answers one request record (never blank) into answer; a failure ends the batch.
 using RecordAnswer = std::function<std::optional<HandlerResult>(
@@ -193,26 +202,35 @@ void registerBatchAnswers(CatalogueAnswers &host)
     host.registerLookup(
         kExtInt, QStringLiteral("get.tablefield.set"), {TI, TI, TI, TO},
         [&host](Dictionary &dictionary, const CallArgs &args) {
+            // The columns of each table the batch names, read once per call:
+            // a batch holds hundreds of columns of the same table.
+            QHash<QString, TableColumns> tables;
             return answerBatch(
                 dictionary, args, 3, QStringLiteral("tabelveldset"),
                 [&](const ImageLayout &layout, const QString &request, QString *answer) {
                     const qsizetype nameWidth = layout.column(QStringLiteral("fldn"))->width;
                     const QString name = request.left(nameWidth);
                     const QString column = name.mid(kTableWidth).trimmed();
-                    const Rows fields = selectRows(
-                        dictionary, kFields422,
-                        {withoutTrailingBlanks(name.left(kPackageWidth)),
-                         withoutTrailingBlanks(name.mid(kPackageWidth, kModuleWidth)),
-                         withoutTrailingBlanks(name.mid(kPackageWidth + kModuleWidth,
-                                                        kNumberWidth))});
+                    const QString table = name.left(kTableWidth);
+                    auto known = tables.find(table);
+                    if (known == tables.end()) {
+                        TableColumns read;
+                        read.fields = selectRows(
+                            dictionary, kFields422,
+                            {withoutTrailingBlanks(name.left(kPackageWidth)),
+                             withoutTrailingBlanks(name.mid(kPackageWidth, kModuleWidth)),
+                             withoutTrailingBlanks(name.mid(kPackageWidth + kModuleWidth,
+                                                            kNumberWidth))});
+                        // Key order: a column's last row has the highest VRC.
+                        for (qsizetype i = 0; i < read.fields.rows.size(); ++i)
+                            read.lastRow.insert(textOf(read.fields.rows.at(i), "fdnm"), i);
+                        known = tables.insert(table, read);
+                    }
+                    const Rows &fields = known->fields;
                     if (fields.failure)
                         return fields.failure;
-                    // Key order: the column's last row has the highest VRC.
-                    const QVariantMap *field = nullptr;
-                    for (const QVariantMap &row : fields.rows) {
-                        if (!column.isEmpty() && textOf(row, "fdnm") == column)
-                            field = &row;
-                    }
+                    const qsizetype at = column.isEmpty() ? -1 : known->lastRow.value(column, -1);
+                    const QVariantMap *field = at < 0 ? nullptr : &fields.rows.at(at);
                     QVariantMap row {{"fldn", name}, {"pacd", QString()}, {"cdom", QString()},
                                      {"mand", 0},    {"pcrf", QString()}, {"nrel", 0},
                                      {"iniv", QString()}};

@@ -4,15 +4,11 @@
 // validate.iconname, get.picture and remove.file.from.server.
 
 #include "vemosim/CatalogueAnswersSupport.h"
+#include "vemosim/RuntimeForm.h"
 
-#include <algorithm>
-
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSet>
 
 namespace qme::sim {
 
@@ -32,10 +28,10 @@ constexpr qint64 kTechDocHeader = 2;
 constexpr qsizetype kPackageWidth = 2;
 constexpr qsizetype kModuleWidth = 3;
 
-// The design tables of a runtime dump, in the order the dump lists them.
-const QStringList kDesignTables
-    = {QStringLiteral("kxadv315"), QStringLiteral("kxadv301"), QStringLiteral("kxadv308"),
-       QStringLiteral("kxadv302"), QStringLiteral("kxadv316")};
+// What ext.dump.form answers when it makes no runtime form; the reason
+// goes into the call log.
+constexpr qint64 kDumpNoForm = 1; // kxadv300 has no such form
+constexpr qint64 kDumpRefused = 2; // its rows are not committed, or they fail the structure checks
 
 // A form code less its last character: the code of the form's session.
 QString sessionOfForm(const QString &formCode)
@@ -43,78 +39,18 @@ QString sessionOfForm(const QString &formCode)
     return formCode.isEmpty() ? formCode : formCode.chopped(1);
 }
 
-// The structure checks of a form's design rows; empty when they hold.
-QStringList structureFaults(const QHash<QString, QList<QVariantMap>> &rows)
+// Whether a form of that code belongs to the session of that code: its
+// code begins with the session's.
+bool belongsToSession(const QString &formCode, const QString &sessionCode)
 {
-    QSet<qint64> groups;
-    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv315")))
-        groups.insert(numberOf(row, "grpi"));
-    QSet<qint64> omods;
-    QSet<qint64> fieldRows;
-    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv301"))) {
-        omods.insert(numberOf(row, "omod"));
-        fieldRows.insert(numberOf(row, "sequ"));
-    }
-
-    QStringList faults;
-    const auto checkLinks = [&faults](const QVariantMap &row, const QString &what,
-                                      const QStringList &columns, const QSet<qint64> &targets,
-                                      const QString &target) {
-        for (const QString &column : columns) {
-            const qint64 value = numberOf(row, column);
-            if (value != 0 && !targets.contains(value))
-                faults.append(
-                    QStringLiteral("%1: %2 %3 is no %4").arg(what, column).arg(value).arg(target));
-        }
-    };
-    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv315"))) {
-        const QString what = QStringLiteral("kxadv315 grpi %1").arg(numberOf(row, "grpi"));
-        checkLinks(row, what,
-                   {QStringLiteral("pare"), QStringLiteral("prev"), QStringLiteral("next"),
-                    QStringLiteral("chld")},
-                   groups, QStringLiteral("group of the form"));
-        checkLinks(row, what, {QStringLiteral("fld1")}, omods,
-                   QStringLiteral("omod of a kxadv301 row"));
-    }
-    QSet<qint64> layoutRows;
-    for (const QVariantMap &row : rows.value(QStringLiteral("kxadv308"))) {
-        const qint64 sequ = numberOf(row, "sequ");
-        layoutRows.insert(sequ);
-        const QString what = QStringLiteral("kxadv308 sequ %1").arg(sequ);
-        checkLinks(row, what,
-                   {QStringLiteral("pare"), QStringLiteral("next"), QStringLiteral("chld")}, omods,
-                   QStringLiteral("omod of a kxadv301 row"));
-        if (!groups.contains(numberOf(row, "grpi"))) {
-            faults.append(QStringLiteral("%1: grpi %2 is no group of the form")
-                              .arg(what)
-                              .arg(numberOf(row, "grpi")));
-        }
-    }
-    QList<qint64> unpaired;
-    for (const qint64 sequ : std::as_const(fieldRows)) {
-        if (!layoutRows.contains(sequ))
-            unpaired.append(sequ);
-    }
-    std::sort(unpaired.begin(), unpaired.end());
-    for (const qint64 sequ : std::as_const(unpaired))
-        faults.append(QStringLiteral("kxadv301 sequ %1 has no kxadv308 row").arg(sequ));
-    unpaired.clear();
-    for (const qint64 sequ : std::as_const(layoutRows)) {
-        if (!fieldRows.contains(sequ))
-            unpaired.append(sequ);
-    }
-    std::sort(unpaired.begin(), unpaired.end());
-    for (const qint64 sequ : std::as_const(unpaired))
-        faults.append(QStringLiteral("kxadv308 sequ %1 has no kxadv301 row").arg(sequ));
-    return faults;
+    return !sessionCode.isEmpty() && formCode.startsWith(sessionCode);
 }
 
-QJsonArray jsonRows(const QList<QVariantMap> &rows)
+HandlerResult answering(qint64 number, const QString &reason)
 {
-    QJsonArray array;
-    for (const QVariantMap &row : rows)
-        array.append(QJsonObject::fromVariantMap(row));
-    return array;
+    HandlerResult result = returning(number);
+    result.reason = reason;
+    return result;
 }
 
 // ext.dump.form(package, module, form code, language, version, release,
@@ -122,10 +58,9 @@ QJsonArray jsonRows(const QList<QVariantMap> &rows)
 HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
 {
     if (dictionary.inTransaction()) {
-        HandlerResult refused = returning(2);
-        refused.reason = QStringLiteral("the write transaction is open: the form's rows are not "
-                                        "committed");
-        return refused;
+        return answering(kDumpRefused,
+                         QStringLiteral("the write transaction is open: the form's rows are not "
+                                        "committed"));
     }
     const QVariantList formKey
         = {keyText(args, 3), keyText(args, 0), keyText(args, 1), keyText(args, 2),
@@ -133,8 +68,13 @@ HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
     const Rows forms = selectRows(dictionary, kForms300, formKey);
     if (forms.failure)
         return *forms.failure;
-    if (forms.rows.isEmpty())
-        return returning(1);
+    if (forms.rows.isEmpty()) {
+        return answering(kDumpNoForm,
+                         QStringLiteral("no form %1%2%3 in language \"%4\" and VRC %5/%6/%7")
+                             .arg(keyText(args, 0), keyText(args, 1), keyText(args, 2),
+                                  keyText(args, 3), keyText(args, 4), keyText(args, 5),
+                                  keyText(args, 6)));
+    }
     const QVariantMap &form = forms.rows.first();
     const QString designLanguage
         = textOf(form, "lanl").isEmpty() ? keyText(args, 3) : textOf(form, "lanl");
@@ -142,29 +82,25 @@ HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
         = {designLanguage,   keyText(args, 0), keyText(args, 4), keyText(args, 5),
            keyText(args, 6), keyText(args, 1), keyText(args, 2)};
 
-    QHash<QString, QList<QVariantMap>> design;
-    QJsonObject dump {{QStringLiteral("form"), QJsonObject::fromVariantMap(form)},
-                      {QStringLiteral("language"), designLanguage}};
-    for (const QString &table : kDesignTables) {
+    DesignRows design;
+    for (const QString &table : runtimeFormTables()) {
         const Rows rows = selectRows(dictionary, table, designKey);
         if (rows.failure)
             return *rows.failure;
         design.insert(table, rows.rows);
-        dump.insert(table, jsonRows(rows.rows));
     }
-    const QStringList faults = structureFaults(design);
-    if (!faults.isEmpty()) {
-        HandlerResult refused = returning(2);
-        refused.reason = faults.join(QStringLiteral("; "));
-        return refused;
-    }
+    const QStringList faults = runtimeFormFaults(design);
+    if (!faults.isEmpty())
+        return answering(kDumpRefused, faults.join(QStringLiteral("; ")));
 
     const Rows kept = querySim(
         dictionary,
-        QStringLiteral("INSERT OR REPLACE INTO sim_runtime_dumps (clan, cpac, cmod, cfrm, vers, "
-                       "rele, cust, made, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                       "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_dumps), ?)"),
-        formKey + QVariantList {QString::fromUtf8(QJsonDocument(dump).toJson())});
+        QStringLiteral("INSERT OR REPLACE INTO sim_runtime_form (clan, cpac, cmod, cfrm, vers, "
+                       "rele, cust, made, time, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                       "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_form), ?, ?)"),
+        formKey
+            + QVariantList {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
+                            runtimeFormJson(form, designLanguage, design)});
     if (kept.failure)
         return *kept.failure;
     return returning(0);
@@ -304,8 +240,9 @@ void registerFormAnswers(CatalogueAnswers &host)
         });
 
     // check.runtime.form.vrc(full session code, version, release,
-    // customer): 1 when the host dumped a form of that session in that
-    // VRC, else 0.
+    // customer): 1 when the host keeps a runtime form, made in that VRC, of
+    // a form of the package and module whose code begins with the session
+    // code; else 0.
     host.registerLookup(
         kExtInt, QStringLiteral("check.runtime.form.vrc"), {TI, TI, TI, TI},
         [](Dictionary &dictionary, const CallArgs &args) {
@@ -319,7 +256,7 @@ void registerFormAnswers(CatalogueAnswers &host)
                 return *refused;
             const Rows dumps = querySim(
                 dictionary,
-                QStringLiteral("SELECT cfrm FROM sim_runtime_dumps WHERE cpac = ? AND cmod = ? "
+                QStringLiteral("SELECT cfrm FROM sim_runtime_form WHERE cpac = ? AND cmod = ? "
                                "AND vers = ? AND rele = ? AND cust = ?"),
                 {withoutTrailingBlanks(session.left(kPackageWidth)),
                  withoutTrailingBlanks(session.mid(kPackageWidth, kModuleWidth)), keyText(args, 1),
@@ -327,15 +264,16 @@ void registerFormAnswers(CatalogueAnswers &host)
             if (dumps.failure)
                 return *dumps.failure;
             for (const QVariantMap &dump : dumps.rows) {
-                if (sessionOfForm(textOf(dump, "cfrm")) == code)
+                if (belongsToSession(textOf(dump, "cfrm"), code))
                     return returning(1);
             }
             return returning(0);
         });
 
-    // ext.dump.form: 1 for an unknown form, 2 (why in the call log) when
-    // its rows fail a structure check or are not committed, else 0 with
-    // the dump kept.
+    // ext.dump.form: 1 for an unknown form, 2 when its rows are not
+    // committed or make no runtime form (RuntimeForm.h), each with why in
+    // the call log; else 0 with the form's runtime form kept in
+    // sim_runtime_form in place of the one before.
     host.registerLookup(kExtInt, QStringLiteral("ext.dump.form"), {TI, TI, TI, TI, TI, TI, TI},
                         dumpForm);
 
@@ -394,12 +332,12 @@ QString catalogueLastFormDump(const Dictionary &dictionary, const QString &packa
                               const QString &module, const QString &sessionCode)
 {
     const Rows dumps = querySim(dictionary,
-                                QStringLiteral("SELECT cfrm, dump FROM sim_runtime_dumps "
+                                QStringLiteral("SELECT cfrm, dump FROM sim_runtime_form "
                                                "WHERE cpac = ? AND cmod = ? ORDER BY made DESC"),
                                 {withoutTrailingBlanks(package), withoutTrailingBlanks(module)});
     const QString session = sessionCode.trimmed();
     for (const QVariantMap &dump : dumps.rows) {
-        if (sessionOfForm(textOf(dump, "cfrm")) == session)
+        if (belongsToSession(textOf(dump, "cfrm"), session))
             return textOf(dump, "dump");
     }
     return QString();

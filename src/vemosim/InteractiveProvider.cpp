@@ -1,6 +1,7 @@
 #include "vemosim/InteractiveProvider.h"
 
 #include "vemosim/PickerLogic.h"
+#include "vemosim/RuntimeForm.h"
 #include "vemosim/SessionCommandList.h"
 
 #include <optional>
@@ -10,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,12 +254,54 @@ std::optional<QString> showText(const QString &objectName, const QString &title,
     return std::nullopt;
 }
 
-// A dump the host keeps as JSON, indented for reading; any other text as
-// it is.
-QString readableDump(const QString &dump)
+// The form's own session: the session code, the view asked and the fields
+// of the form's runtime form with their columns and lines, or "no runtime
+// form". Closing it is the session's end.
+void showFormSession(const SessionRequest &request)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(dump.toUtf8());
-    return document.isNull() ? dump : QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    QDialog dialog;
+    prepare(dialog, QStringLiteral("sessionFormView"), sessionTitle(request));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *heading
+        = new QLabel(QStringLiteral("Session %1\n%2")
+                         .arg(request.session,
+                              request.number == 1 ? QStringLiteral("Single-occurrence view")
+                                                  : QStringLiteral("Multi-occurrence view")),
+                     &dialog);
+    heading->setObjectName(QStringLiteral("formViewHeading"));
+    layout->addWidget(heading);
+
+    if (request.textExists) {
+        const QList<RuntimeFormField> fields = runtimeFormFields(request.text);
+        const QStringList headers {QStringLiteral("Group"), QStringLiteral("Field"),
+                                   QStringLiteral("Element"), QStringLiteral("Column"),
+                                   QStringLiteral("Line")};
+        auto *table = new QTableWidget(int(fields.size()), int(headers.size()), &dialog);
+        table->setObjectName(QStringLiteral("formViewFields"));
+        table->setHorizontalHeaderLabels(headers);
+        table->verticalHeader()->hide();
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (int row = 0; row < int(fields.size()); ++row) {
+            const RuntimeFormField &field = fields.at(row);
+            const QStringList cells {QString::number(field.group), field.name,
+                                     QString::number(field.element), QString::number(field.column),
+                                     QString::number(field.line)};
+            for (int column = 0; column < int(cells.size()); ++column)
+                table->setItem(row, column, readOnlyItem(cells.at(column)));
+        }
+        table->resizeColumnsToContents();
+        layout->addWidget(table);
+    } else {
+        auto *none = new QLabel(QStringLiteral("no runtime form"), &dialog);
+        none->setObjectName(QStringLiteral("formViewNone"));
+        layout->addWidget(none);
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.resize(request.textExists ? 560 : 320, request.textExists ? 420 : 140);
+    dialog.exec();
 }
 
 SessionAnswer pick(const SessionRequest &request)
@@ -340,12 +382,7 @@ SessionAnswer InteractiveProvider::answer(const SessionRequest &request)
     case SessionKind::Maintenance:
         return maintenance(request);
     case SessionKind::FormSession:
-        showText(QStringLiteral("sessionFormView"), sessionTitle(request),
-                 request.number == 1 ? QStringLiteral("Single-occurrence view")
-                                     : QStringLiteral("Multi-occurrence view"),
-                 request.textExists ? readableDump(request.text)
-                                    : QStringLiteral("No dump of this session's form."),
-                 false);
+        showFormSession(request);
         return SessionAnswer::cancel();
     case SessionKind::IconChoice:
         return chooseIcon(request);

@@ -14,8 +14,11 @@
 //                 changes nothing.
 //   Maintenance   "sessionMaintenance": a box naming the session, its table
 //                 and start key.
-//   FormSession   "sessionFormView": the form's last dump, read-only, and
-//                 the view asked (n 1 single-occurrence, else multi-).
+//   FormSession   "sessionFormView": the session code and the view asked
+//                 (n 1 single-occurrence, else multi-), then the fields of
+//                 the form's last runtime form with their groups, columns
+//                 and lines in tree order ("formViewFields"), or the line
+//                 "no runtime form" when there is none; Close ends it.
 //   DocumentView  "sessionDocument": the documentation, read-only.
 //   DocumentEdit  "sessionDocument": the documentation in an editor; Save
 //                 answers its text, Cancel keeps it.

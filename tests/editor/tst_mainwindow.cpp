@@ -563,14 +563,8 @@ void TestMainWindow::queryUnload_data()
     QTest::addColumn<QStringList>("messages");
 
     using Q = QList<qint32>;
-    QTest::newRow("close, unchanged") << 0 << " " << false << Q() << false << QStringList();
-    QTest::newRow("close, changed, Cancel")
-        << 0 << " " << true << Q {vbCancel} << true << QStringList {"0/3"};
-    QTest::newRow("close, changed, No") << 0 << " " << true << Q {vbNo} << false
-                                        << QStringList {"0/3"};
-    // Save comes later: Yes leaves the design changed and the window stays.
-    QTest::newRow("close, changed, Yes") << 0 << " " << true << Q {vbYes} << true
-                                         << QStringList {"0/3"};
+    // The close box runs Exit, whose questions outside mode "r" are Exit's
+    // own matter; in mode "r" it asks nothing and the window goes.
     QTest::newRow("close read-only, changed") << 0 << "r" << true << Q() << false << QStringList();
     QTest::newRow("program, unchanged") << 1 << " " << false << Q() << false << QStringList();
     QTest::newRow("program, changed") << 1 << " " << true << Q() << true << QStringList();
@@ -598,8 +592,12 @@ void TestMainWindow::queryUnload()
 
     QCOMPARE(window.mUnload(unloadMode), !cancel);
     QStringList shown;
-    for (const RecordingMessageService::Record &record : m_messages->records)
-        shown << QStringLiteral("%1/%2").arg(record.kind).arg(record.number);
+    // The questions and errors; the host's warnings and status lines of
+    // the commands that run are not this matrix's concern.
+    for (const RecordingMessageService::Record &record : m_messages->records) {
+        if (record.kind == 0 || record.kind == 2)
+            shown << QStringLiteral("%1/%2").arg(record.kind).arg(record.number);
+    }
     QCOMPARE(shown, messages);
     // An unload that went through detached from the host and ended.
     QCOMPARE(m_ends, cancel ? QList<int>() : QList<int> {0});

@@ -2,6 +2,7 @@
 // host: the handshake, the boxes for too old and too new backends, which
 // version look-ups are asked, the supported form version and its log.
 
+#include "HostStartupReset.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "host/CallPath.h"
@@ -125,17 +126,8 @@ void TestFormVersionStartup::init()
 
 void TestFormVersionStartup::cleanup()
 {
-    goVemoApplication.reset();
+    resetHostStartupGlobals();
     m_host.reset();
-    gFormContext = tFormContext();
-    glBytesPerChar = 0;
-    glToolsRelease = 0;
-    glBackendGeneration = 0;
-    glBackendRevision = 0;
-    glScriptTiv = 0;
-    glSessionTiv = 0;
-    glVrcTiv = 0;
-    glFormVersion = 0;
     gbLogging = false;
     m_messages.reset();
     m_platform.reset();

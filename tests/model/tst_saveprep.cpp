@@ -25,6 +25,9 @@ private Q_SLOTS:
     void renumberingThreshold_data();
     void renumberingThreshold();
     void movedFieldIsLogged();
+    void omodOverflowRenumbersFirst();
+    void noLiveFieldsNoRenumbering();
+    void newVirtualGroupLogsAnEmptyName();
 
 private:
     // The form, group 1 with fields 1..count (omods 10, 20, ...), every
@@ -190,6 +193,91 @@ void TestSavePreparation::movedFieldIsLogged()
     QVERIFY2(log.contains("Field 'dmord100.f2' : NextField changed from 30 to 0"), qPrintable(log.join('\n')));
     QVERIFY(log.contains("Field 'dmord100.f2' : GroupId changed from 2 to 3"));
     QVERIFY(log.contains("Field 'dmord100.f2' : FollowUp changed from False to True"));
+}
+
+// After an omod above 32000 the preparation first loads the commands it
+// needs and renumbers from 10, logs what moved, clears the flag and makes
+// no threshold test: a lone field flagged for its kxadv301 row is not also
+// flagged for its kxadv308 row.
+void TestSavePreparation::omodOverflowRenumbersFirst()
+{
+    buildStoredDesign(1);
+    gRebuildPointers();
+    tField &f = DesignBuilder::fieldAt(1);
+    f.nOmod = 32010;
+    DesignBuilder::groupAt(1).lFirstField = 32010;
+    takeHostCopies();
+    gbOmodOverflow = true;
+    gbCommandsNotLoaded = true;
+
+    gPrepareSave();
+
+    QCOMPARE(m_host->calls.value(0), QStringLiteral("loadcommands"));
+    QVERIFY(!m_platform->busy.isBusy());
+    QVERIFY(!gbOmodOverflow);
+    QCOMPARE(f.nOmod, qint16(10));
+    QVERIFY(f.bChanged && f.bChanged301);
+    QVERIFY(!f.bChanged308);
+    QVERIFY(DesignBuilder::groupAt(1).bChanged);
+    QVERIFY(!DesignBuilder::groupAt(2).bChanged);
+    const QStringList log = logTexts();
+    QVERIFY2(log.contains("Field 'dmord100.f1' : omod changed from 32010 to 10"),
+             qPrintable(log.join('\n')));
+    QVERIFY(log.contains("Group 'Overview' : FirstField changed from 32010 to 10"));
+}
+
+// Without live fields nothing is renumbered, so the links are not rebuilt
+// either: a group link the tree does not hold stays as it is.
+void TestSavePreparation::noLiveFieldsNoRenumbering()
+{
+    buildStoredDesign(0);
+    gRebuildPointers();
+    DesignBuilder::groupAt(1).lNextGroup = 9;
+    takeHostCopies();
+
+    gPrepareSave();
+
+    QCOMPARE(DesignBuilder::groupAt(1).lNextGroup, qint16(9));
+    QVERIFY(!DesignBuilder::groupAt(1).bChanged);
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(logTexts().isEmpty());
+}
+
+// A run of fields beside a sub-group sits in a virtual group the rebuild
+// made: it has no frame text, and a slot that never held a stored group
+// compares against host copies of 0.
+void TestSavePreparation::newVirtualGroupLogsAnEmptyName()
+{
+    DesignBuilder design(m_window->groups, 10, 5);
+    Node *group = design.group(design.form(), 1);
+    design.field(group, 1, 10, 6, QStringLiteral("dmord100.f1"));
+    design.field(design.form(), 2, 20, 6, QStringLiteral("dmord100.f2"));
+    gaSpecificCommands.assign(1, tSpecificCommand());
+    gRebuildPointers();
+    takeHostCopies();
+    // The rebuild makes the virtual group again in a slot never stored.
+    gRebuildPointers();
+    qint32 virtualGroup = -1;
+    for (qint32 i = 1; size_t(i) < gaGroups.size(); ++i) {
+        tGroup &g = gaGroups[size_t(i)];
+        if (g.Grpi != -1 && g.bVirtualGroup) {
+            virtualGroup = i;
+            g.nHostGroupWidth = g.nHostGrpi = g.nHostFirstField = g.nHostChildGroup = 0;
+            g.nHostNextGroup = g.nHostPreviousGroup = g.nHostParentGroup = g.nHostGroupLevel = 0;
+            g.bHostCheckBoxesOnly = false;
+        }
+    }
+    QVERIFY(virtualGroup > 0);
+
+    gPrepareSave();
+
+    const tGroup &g = gaGroups[size_t(virtualGroup)];
+    QVERIFY(g.bChanged);
+    const QStringList log = logTexts();
+    QVERIFY2(log.contains(QStringLiteral("Group '' : GroupId changed from 0 to %1").arg(g.Grpi)),
+             qPrintable(log.join('\n')));
+    QVERIFY(log.contains(QStringLiteral("Group '' : FirstField changed from 0 to 20")));
+    QVERIFY(log.contains(QStringLiteral("Group '' : ParentGroup changed from 0 to 1")));
 }
 
 QTEST_GUILESS_MAIN(TestSavePreparation)

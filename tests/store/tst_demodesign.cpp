@@ -3,36 +3,13 @@
 // commands below, its domains and labels are known to the host, and a store
 // right after the load writes no row.
 
-#include "ModelDoubles.h"
-#include "PlatformDoubles.h"
-#include "VemoDictionaryFixture.h"
-#include "host/HostTables.h"
-#include "host/Kirv.h"
-#include "host/ModelHostBridge.h"
-#include "host/TableDescriptions.h"
-#include "host/globals.h"
-#include "model/ModelArrays.h"
-#include "model/globals.h"
-#include "store/DesignLoad.h"
-#include "store/DesignStore.h"
-#include "store/DesignUpgrade.h"
-#include "store/DomainFetchers.h"
+#include "StoreTestSupport.h"
 #include "store/LabelFetchers.h"
-#include "store/globals.h"
-#include "vemosim/VemoSimulator.h"
 
 #include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
-using sim::VemoSimulator;
-using sim::test::VemoDictionaryFixture;
-
-namespace {
-
-const QVariantList kDemoKey { "2", "dm", "D01", "00", "", "ord", "1110m0001" };
-
-} // namespace
 
 class TestDemoDesign : public QObject
 {
@@ -48,90 +25,25 @@ private Q_SLOTS:
     void fields();
     void commands();
     void domainsAndLabelsAreKnown();
-    void storeAfterLoadWritesNothing();
+    void unchangedDesignStoresOnlyThePrefix();
+    void loadReportsAndReserves();
 
 private:
-    void load();
-    QList<QVariantMap> rows(const QString &table) const;
-
-    std::unique_ptr<TestPlatform> m_platform;
-    std::unique_ptr<RecordingMessageService> m_messages;
-    std::unique_ptr<ModelHostBridge> m_bridge;
-    ModelHostServices *m_previousServices = nullptr;
-    VemoDictionaryFixture m_fixture;
-    std::shared_ptr<VemoSimulator> m_host;
+    DesignHostFixture m;
     bool m_loaded = false;
 };
 
 void TestDemoDesign::init()
 {
-    m_platform = std::make_unique<TestPlatform>();
-    m_messages = std::make_unique<RecordingMessageService>();
-    m_bridge = std::make_unique<ModelHostBridge>();
-    gInstallDesignLoadHooks(*m_bridge);
-    m_previousServices = installModelHostServices(m_bridge.get());
-    QVERIFY2(m_fixture.create(1, VemoDictionaryFixture::Contents::Seeded), qPrintable(m_fixture.reason()));
-
-    gResetKirvModule();
-    gResetModelArrays();
-    gFormContext = tFormContext();
-    gFormContext.sPackage = QStringLiteral("dm");
-    gFormContext.sModule = QStringLiteral("ord");
-    gFormContext.sFormCode = QStringLiteral("1110m0001");
-    gFormContext.sDesignLanguage = QStringLiteral("2");
-    gFormContext.sVrcVersion = QStringLiteral("D01 ");
-    gFormContext.sVrcRelease = QStringLiteral("00");
-    gFormContext.sVrcCustomer = QStringLiteral("    ");
-    glSessionTiv = 1300;
-    glBackendGeneration = 5;
-    glBytesPerChar = 1;
-    glFormVersion = 13;
-    glStoredFormVersion = 13;
-    glEnumConstLimit = 0;
-    gaCommandTypes.assign(5, tEnumEntry());
-    const char *types[] = { "", "session", "group", "field", "menu" };
-    for (int i = 1; i < 5; ++i) {
-        gaCommandTypes[size_t(i)].sName = QLatin1String(types[i]);
-        gaCommandTypes[size_t(i)].lValue = i;
-    }
-
-    m_host = std::make_shared<VemoSimulator>(m_fixture.config());
-    goVemoApplication = m_host;
-    gResetTableDescriptions();
-    gInitFormTableDescriptions();
-    gInitTableDescriptions();
-    glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
-    QVERIFY(glObjectSet > 0);
-    load();
-}
-
-void TestDemoDesign::load()
-{
+    QVERIFY2(m.create(1, DesignHostFixture::Contents::Seeded), qPrintable(m.reason()));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
     m_loaded = gLoadDesignDefinitions();
 }
 
 void TestDemoDesign::cleanup()
 {
-    glObjectSet = 0;
-    gResetKirvModule();
-    goVemoApplication.reset();
-    m_host.reset();
-    m_fixture = VemoDictionaryFixture();
-    gResetModelArrays();
-    gaCommandTypes.assign(1, tEnumEntry());
-    gFormContext = tFormContext();
-    installModelHostServices(m_previousServices);
-    m_bridge.reset();
-    m_messages.reset();
-    m_platform.reset();
-}
-
-QList<QVariantMap> TestDemoDesign::rows(const QString &table) const
-{
-    QList<QVariantMap> found;
-    if (!m_fixture.shared()->select(table, kDemoKey, &found).ok())
-        found.append(QVariantMap { { "failed", true } });
-    return found;
+    QVERIFY(m.platform->prompts.verifyAllShown());
+    m.destroy();
 }
 
 void TestDemoDesign::groups_data()
@@ -271,7 +183,6 @@ void TestDemoDesign::commands()
 
 void TestDemoDesign::domainsAndLabelsAreKnown()
 {
-    QSKIP("The demo fields' label texts are not found by the batch label fetch yet");
     QVERIFY(m_loaded);
     gFetchEnumConstants();
     gSyncFieldsWithDomains();
@@ -302,33 +213,81 @@ void TestDemoDesign::domainsAndLabelsAreKnown()
     QCOMPARE(gaGroups[2].sFrameDesc, QStringLiteral("Order details"));
 }
 
-void TestDemoDesign::storeAfterLoadWritesNothing()
+// The loaded seed in its tree needs nothing: the preparation flags no
+// record and the store sends the key-prefix record alone with the commit,
+// counting the slots up to 100%.
+void TestDemoDesign::unchangedDesignStoresOnlyThePrefix()
 {
     QVERIFY(m_loaded);
-    QList<QList<QVariantMap>> before;
-    const QStringList tables { "kxadv315", "kxadv301", "kxadv308", "kxadv302", "kxadv316" };
-    for (const QString &t : tables)
-        before.append(rows(t));
-    QCOMPARE(before[0].size(), 3);
-    QCOMPARE(before[1].size(), 14);
-    QCOMPARE(before[2].size(), 14);
-    QCOMPARE(before[3].size(), 14);
-    QCOMPARE(before[4].size(), 4);
-    const qsizetype logged = m_host->callLog().size();
+    gFetchEnumConstants();
+    gSyncFieldsWithDomains();
+    m.buildTree();
+    const DesignRows before = m.designRows();
+    QCOMPARE(before.value("kxadv315").size(), 3);
+    QCOMPARE(before.value("kxadv301").size(), 14);
+    QCOMPARE(before.value("kxadv308").size(), 14);
+    QCOMPARE(before.value("kxadv302").size(), 14);
+    QCOMPARE(before.value("kxadv316").size(), 4);
+    m.host->clearCallLog();
+
+    m.prepare();
+
+    QVERIFY(!gbDesignChanged);
+    for (const tGroup &g : gaGroups)
+        QVERIFY2(!g.bChanged, qPrintable(g.sLabelCode));
+    for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        QVERIFY2(!f.bChanged && !f.bChanged301 && !f.bChanged302 && !f.bChanged308,
+                 qPrintable(f.sFieldName));
+    }
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i)
+        QVERIFY(!gaSpecificCommands[i].bChanged);
 
     QVERIFY(gbStoreDesignDefinitions());
 
-    QStringList sets;
-    const auto &log = m_host->callLog();
-    for (qsizetype i = logged; i < log.size(); ++i) {
-        if (log[i].callText.contains(QStringLiteral("execute.kirv.set")))
-            sets.append(log[i].callText);
+    QCOMPARE(m.callsOf("am_open_object_set(").size(), 5);
+    QCOMPARE(m.callsOf("am_close_object_set(").size(), 5);
+    QCOMPARE(m.callsOf("execute.kirv.set("),
+             QStringList {q("execute.kirv.set('f107000000''cpac'', ''dm'', ''cmod'', ''ord'', "
+                            "''cfrm'', ''1110m0001'', ''clan'', ''2'', ''vers'', ''D01 '', "
+                            "''rele'', ''00'', ''cust'', ''    ''',1,0)")});
+    QStringList expected {QString()};
+    for (const char *p : {"7%", "14%", "21%", "29%", "36%", "43%", "50%", "57%", "64%", "71%",
+                          "79%", "86%", "93%", "100%"})
+        expected << QLatin1String(p);
+    QCOMPARE(m.statusTexts(10), expected);
+    QCOMPARE(m.designRows(), before);
+}
+
+// The load's progress, its reserves of free slots, the constant limit it
+// sets and, with logging on, the model dump it ends with: one entry per
+// group, field, form command and domain.
+void TestDemoDesign::loadReportsAndReserves()
+{
+    QVERIFY(m_loaded);
+    gResetModelArrays();
+    m.messages->records.clear();
+    glEnumConstLimit = 0;
+    m.logToFile();
+
+    QVERIFY(gLoadDesignDefinitions());
+
+    QCOMPARE(m.statusTexts(5), QStringList({"10%", "20%", "50%", "60%", "70%", "80%", "90%"}));
+    QCOMPARE(gaGroups.size() - 1, size_t(104));
+    QCOMPARE(gaFields.size() - 1, size_t(251));
+    QCOMPARE(glEnumConstLimit, 545);
+    QMap<QString, int> entries;
+    static const QRegularExpression header(QStringLiteral("^#{25} (.+?) +\\d+$"));
+    for (const QString &line : m.logLines()) {
+        const QRegularExpressionMatch match = header.match(line);
+        if (match.hasMatch())
+            ++entries[match.captured(1)];
     }
-    QCOMPARE(sets.size(), 1);
-    QVERIFY2(!sets[0].contains(QStringLiteral("kxadv3")) || !sets[0].contains(QStringLiteral("\"\"sequ\"\"")),
-             qPrintable(sets[0]));
-    for (int t = 0; t < tables.size(); ++t)
-        QCOMPARE(rows(tables[t]), before[t]);
+    QCOMPARE(entries.value("Group"), 3);
+    QCOMPARE(entries.value("Field"), 14);
+    QCOMPARE(entries.value("Form Command"), 3);
+    QCOMPARE(entries.value("Domain"), int(gaDomains.size()) - 1);
+    QVERIFY(gaDomains.size() > 1);
 }
 
 QTEST_GUILESS_MAIN(TestDemoDesign)

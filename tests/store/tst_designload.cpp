@@ -1,54 +1,13 @@
-#include "ModelDoubles.h"
-#include "PlatformDoubles.h"
-#include "VemoDictionaryFixture.h"
-#include "host/CallPath.h"
-#include "host/HostTables.h"
-#include "host/Kirv.h"
-#include "host/ModelHostBridge.h"
-#include "host/TableDescriptions.h"
-#include "host/globals.h"
-#include "model/ModelArrays.h"
-#include "model/globals.h"
-#include "store/DesignLoad.h"
-#include "store/globals.h"
-#include "vemosim/KirvService.h"
-#include "vemosim/VemoSimulator.h"
+#include "StoreTestSupport.h"
 
 #include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
-using sim::VemoSimulator;
-using sim::test::VemoDictionaryFixture;
 
 namespace {
 
-const QString kDemoForm = QStringLiteral("1110m0001");
 const QString kEmptyForm = QStringLiteral("1120m0001");
-
-// The key columns of a design row of the demo form as the dictionary holds
-// them (trailing blanks left out).
-QVariantMap keyed(const QString &form, QVariantMap row)
-{
-    row.insert("clan", "2");
-    row.insert("cpac", "dm");
-    row.insert("vers", "D01");
-    row.insert("rele", "00");
-    row.insert("cust", "");
-    row.insert("cmod", "ord");
-    row.insert("cfrm", form);
-    return row;
-}
-
-QStringList progressTexts(const RecordingMessageService &messages)
-{
-    QStringList texts;
-    for (const auto &r : messages.records) {
-        if (r.kind == 4 && r.number == 5)
-            texts.append(r.p1);
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -73,122 +32,47 @@ private Q_SLOTS:
     void failedCommandQueryIsTriedAgain();
 
 private:
-    void startHost();
-    qsizetype countCalls(const QString &prefix) const;
-    QStringList callsOf(const QString &prefix) const;
+    void startHost() { QVERIFY2(m.startHost(), qPrintable(m.reason())); }
     bool insertGroups(const QList<int> &grpis);
     bool insertFields(int count);
     bool insertCommand(int btyp, int sern, const QString &text, int sequ);
 
-    std::unique_ptr<TestPlatform> m_platform;
-    std::unique_ptr<RecordingMessageService> m_messages;
-    std::unique_ptr<RecordingMainWindow> m_window;
-    std::unique_ptr<ModelHostBridge> m_bridge;
-    ModelHostServices *m_previousServices = nullptr;
-    VemoDictionaryFixture m_fixture;
-    std::shared_ptr<VemoSimulator> m_host;
+    DesignHostFixture m;
 };
 
 void TestDesignLoad::init()
 {
-    m_platform = std::make_unique<TestPlatform>();
-    m_messages = std::make_unique<RecordingMessageService>();
-    m_window = std::make_unique<RecordingMainWindow>();
-    m_bridge = std::make_unique<ModelHostBridge>();
-    gInstallDesignLoadHooks(*m_bridge);
-    m_previousServices = installModelHostServices(m_bridge.get());
-    QVERIFY2(m_fixture.create(), qPrintable(m_fixture.reason()));
-
-    gResetKirvModule();
-    gResetModelArrays();
-    gFormContext = tFormContext();
-    gFormContext.sPackage = QStringLiteral("dm");
-    gFormContext.sModule = QStringLiteral("ord");
-    gFormContext.sFormCode = kDemoForm;
-    gFormContext.sDesignLanguage = QStringLiteral("2");
-    gFormContext.sVrcVersion = QStringLiteral("D01 ");
-    gFormContext.sVrcRelease = QStringLiteral("00");
-    gFormContext.sVrcCustomer = QStringLiteral("    ");
-    glSessionTiv = 1300;
-    glBackendGeneration = 5;
-    glBytesPerChar = 1;
-    glFormVersion = 13;
-    glStoredFormVersion = 13;
-    glEnumConstLimit = 0;
-    gaCommandTypes.assign(5, tEnumEntry());
-    const char *types[] = { "", "session", "group", "field", "menu" };
-    for (int i = 1; i < 5; ++i) {
-        gaCommandTypes[size_t(i)].sName = QLatin1String(types[i]);
-        gaCommandTypes[size_t(i)].lValue = i;
-    }
-}
-
-void TestDesignLoad::startHost()
-{
-    m_host = std::make_shared<VemoSimulator>(m_fixture.config());
-    goVemoApplication = m_host;
-    gResetTableDescriptions();
-    gInitFormTableDescriptions();
-    gInitTableDescriptions();
-    glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
-    QVERIFY(glObjectSet > 0);
+    QVERIFY2(m.create(), qPrintable(m.reason()));
 }
 
 void TestDesignLoad::cleanup()
 {
-    glObjectSet = 0;
-    gResetKirvModule();
-    goVemoApplication.reset();
-    m_host.reset();
-    m_fixture = VemoDictionaryFixture();
-    gResetModelArrays();
-    gaCommandTypes.assign(1, tEnumEntry());
-    gFormContext = tFormContext();
-    installModelHostServices(m_previousServices);
-    m_bridge.reset();
-    m_window.reset();
-    m_messages.reset();
-    m_platform.reset();
-}
-
-QStringList TestDesignLoad::callsOf(const QString &prefix) const
-{
-    QStringList calls;
-    for (const auto &e : m_host->callLog()) {
-        if (e.callText.startsWith(prefix))
-            calls.append(e.callText);
-    }
-    return calls;
-}
-
-qsizetype TestDesignLoad::countCalls(const QString &prefix) const
-{
-    return callsOf(prefix).size();
+    m.destroy();
 }
 
 bool TestDesignLoad::insertGroups(const QList<int> &grpis)
 {
     QList<QVariantMap> rows;
     for (int grpi : grpis)
-        rows.append(keyed(kDemoForm, { { "grpi", grpi }, { "za_revi", 13 }, { "virt", grpi == 1 ? 1 : 2 },
+        rows.append(keyedRow(kDemoForm, { { "grpi", grpi }, { "za_revi", 13 }, { "virt", grpi == 1 ? 1 : 2 },
                                        { "labl", QStringLiteral("dmgrp.g%1").arg(grpi) }, { "wdth", 1 } }));
-    return m_fixture.insert("kxadv315", rows);
+    return m.dictionary.insert("kxadv315", rows);
 }
 
 bool TestDesignLoad::insertFields(int count)
 {
     QList<QVariantMap> fields, placements;
     for (int sequ = 1; sequ <= count; ++sequ) {
-        fields.append(keyed(kDemoForm, { { "sequ", sequ }, { "fldn", QStringLiteral("label.only") },
+        fields.append(keyedRow(kDemoForm, { { "sequ", sequ }, { "fldn", QStringLiteral("label.only") },
                                          { "omod", sequ * 10 } }));
-        placements.append(keyed(kDemoForm, { { "sequ", sequ }, { "grpi", 1 } }));
+        placements.append(keyedRow(kDemoForm, { { "sequ", sequ }, { "grpi", 1 } }));
     }
-    return m_fixture.insert("kxadv301", fields) && m_fixture.insert("kxadv308", placements);
+    return m.dictionary.insert("kxadv301", fields) && m.dictionary.insert("kxadv308", placements);
 }
 
 bool TestDesignLoad::insertCommand(int btyp, int sern, const QString &text, int sequ)
 {
-    return m_fixture.insert("kxadv316", { keyed(kDemoForm, { { "btyp", btyp }, { "sern", sern },
+    return m.dictionary.insert("kxadv316", { keyedRow(kDemoForm, { { "btyp", btyp }, { "sern", sern },
                                                              { "mscf", text }, { "sequ", sequ } }) });
 }
 
@@ -214,9 +98,9 @@ void TestDesignLoad::formWithoutRowsGivesTheFormRecordOnly()
     QVERIFY(!gbCommandsNotLoaded);
     QCOMPARE(glStoredFormVersion, 13);
     QVERIFY(!gbDesignChanged);
-    QCOMPARE(progressTexts(*m_messages),
+    QCOMPARE(m.statusTexts(5),
              QStringList({ "10%", "20%", "50%", "60%", "70%", "80%", "90%" }));
-    QVERIFY(m_platform->busy.isBusy());
+    QVERIFY(m.platform->busy.isBusy());
 }
 
 void TestDesignLoad::queriesFollowScriptAndBackend_data()
@@ -248,7 +132,7 @@ void TestDesignLoad::queriesFollowScriptAndBackend()
 
     gLoadDesignDefinitions();
 
-    const QStringList defines = callsOf("am_define_full_query(");
+    const QStringList defines = m.callsOf("am_define_full_query(");
     QCOMPARE(defines.size(), 4); // groups, fields, texts, commands
     const QString condition = "._index1 = {'2','dm','D01 ','00','    ','ord','1110m0001'}";
     QVERIFY2(defines[0].contains("kxadv315.grpi, kxadv315.repe, kxadv315.levl") && defines[0].contains(groupTail)
@@ -262,7 +146,7 @@ void TestDesignLoad::queriesFollowScriptAndBackend()
                                    + ",\"kxadv316.btyp, kxadv316.sern, kxadv316.mscf, kxadv316.sequ\",\"kxadv316\",\"kxadv316"
                                    + condition + "\",\"\")"),
              qPrintable(defines[3]));
-    const QStringList fetches = callsOf("am_query_fetch(");
+    const QStringList fetches = m.callsOf("am_query_fetch(");
     QStringList seen;
     for (const QString &f : fetches)
         seen.append(f.section(u',', 3, 3));
@@ -272,7 +156,7 @@ void TestDesignLoad::queriesFollowScriptAndBackend()
 
 void TestDesignLoad::groupGapsBecomeFreeSlots()
 {
-    QVERIFY2(insertGroups({ 1, 2, 5 }), qPrintable(m_fixture.reason()));
+    QVERIFY2(insertGroups({ 1, 2, 5 }), qPrintable(m.dictionary.reason()));
     startHost();
 
     QVERIFY(gLoadDesignDefinitions());
@@ -298,18 +182,18 @@ void TestDesignLoad::fullBatchFetchesOnceMore()
 {
     QFETCH(int, rows);
     QFETCH(QStringList, secondFetchAnswer);
-    QVERIFY2(insertFields(rows), qPrintable(m_fixture.reason()));
+    QVERIFY2(insertFields(rows), qPrintable(m.dictionary.reason()));
     startHost();
 
     QVERIFY(gLoadDesignDefinitions());
 
     QStringList answers;
-    for (const auto &e : m_host->callLog()) {
+    for (const auto &e : m.host->callLog()) {
         if (e.callText.startsWith("am_query_fetch(") && e.callText.contains(",87,0,"))
             answers.append(e.returnValue);
     }
     QCOMPARE(answers, secondFetchAnswer);
-    QCOMPARE(progressTexts(*m_messages).count("30%"), 1);
+    QCOMPARE(m.statusTexts(5).count("30%"), 1);
     QCOMPARE(giNrOfFields, qint16(rows));
     QCOMPARE(gaOmodList.size(), size_t(rows + 1));
 }
@@ -352,7 +236,7 @@ void TestDesignLoad::commandReloadReplacesTheList()
     gLoadDesignDefinitions();
     QCOMPARE(gaFields[2].lCommandIndex, 1);
 
-    QVERIFY(m_fixture.dictionary().remove("kxadv316", { "2", "dm", "D01", "00", "", "ord", kDemoForm, 1 }).ok());
+    QVERIFY(m.dictionary.dictionary().remove("kxadv316", { "2", "dm", "D01", "00", "", "ord", kDemoForm, 1 }).ok());
     gbCommandsNotLoaded = true;
     gLoadSpecificCommands();
 
@@ -383,20 +267,20 @@ void TestDesignLoad::failedGroupOrFieldQueryFailsTheLoad()
     QVERIFY(insertFields(3));
     startHost();
     if (fault == 0)
-        m_host->injectReturnValue(kLibSam, "am_define_full_query", query, "0");
+        m.host->injectReturnValue(kLibSam, "am_define_full_query", query, "0");
     else if (fault == 1)
-        m_host->injectHostError(kLibSam, "am_query_fetch", query);
+        m.host->injectHostError(kLibSam, "am_query_fetch", query);
     else {
-        sim::KirvService::of(*m_host)->injectFetchResult(query, -302);
-        m_platform->prompts.expectMessage(QStringLiteral("Query syntax error: "), 0);
+        sim::KirvService::of(*m.host)->injectFetchResult(query, -302);
+        m.platform->prompts.expectMessage(QStringLiteral("Query syntax error: "), 0);
     }
 
     QVERIFY(!gLoadDesignDefinitions());
 
     // The commands are still loaded and the model dump still written.
     QVERIFY(!gbCommandsNotLoaded);
-    QCOMPARE(progressTexts(*m_messages).last(), QStringLiteral("90%"));
-    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m.statusTexts(5).last(), QStringLiteral("90%"));
+    QVERIFY(m.platform->prompts.verifyAllShown());
 }
 
 void TestDesignLoad::failedCommandQueryIsTriedAgain()
@@ -404,13 +288,13 @@ void TestDesignLoad::failedCommandQueryIsTriedAgain()
     QVERIFY(insertFields(2));
     QVERIFY(insertCommand(3, 1, "Customer", 20));
     startHost();
-    m_host->injectReturnValue(kLibSam, "am_define_full_query", 4, "0");
+    m.host->injectReturnValue(kLibSam, "am_define_full_query", 4, "0");
 
     QVERIFY(gLoadDesignDefinitions());
     QVERIFY(gbCommandsNotLoaded);
     QCOMPARE(gaFields[2].lCommandIndex, -1);
 
-    m_bridge->gLoadSpecificCommands();
+    m.bridge->gLoadSpecificCommands();
     QVERIFY(!gbCommandsNotLoaded);
     QCOMPARE(gaFields[2].lCommandIndex, 1);
 }

@@ -1,32 +1,10 @@
 #include "DesignBuilder.h"
-#include "ModelDoubles.h"
-#include "PlatformDoubles.h"
-#include "VemoDictionaryFixture.h"
-#include "host/CallPath.h"
-#include "host/HostTables.h"
-#include "host/Kirv.h"
-#include "host/TableDescriptions.h"
-#include "host/globals.h"
-#include "model/ModelArrays.h"
-#include "model/globals.h"
-#include "platform/NodeTree.h"
-#include "store/DesignStore.h"
-#include "store/globals.h"
-#include "vemosim/KirvService.h"
-#include "vemosim/VemoSimulator.h"
+#include "StoreTestSupport.h"
 
 #include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
-using sim::VemoSimulator;
-using sim::test::VemoDictionaryFixture;
-
-namespace {
-
-const QVariantList kDemoKey { "2", "dm", "D01", "00", "", "ord", "1110m0001" };
-
-} // namespace
 
 class TestDesignStore : public QObject
 {
@@ -42,81 +20,37 @@ private Q_SLOTS:
     void failedCommitRollsBackTheFlags_data();
     void failedCommitRollsBackTheFlags();
     void rollBackTouchesOnlyTheFailedStore();
+    void rollBackForgetsTheFirstTextRow_data();
+    void rollBackForgetsTheFirstTextRow();
     void unopenedObjectSetFailsTheStore();
+    void fieldPassRecords_data();
+    void fieldPassRecords();
 
 private:
-    qsizetype rows(const QString &table) const;
-    QStringList callsOf(const QString &prefix) const;
+    qsizetype rows(const QString &table) const { return m.rowsOf(table).size(); }
+    QStringList callsOf(const QString &prefix) const { return m.callsOf(prefix); }
     // The form, group 1 under it and three new fields in it, all flagged.
     void buildNewDesign();
 
-    std::unique_ptr<TestPlatform> m_platform;
-    std::unique_ptr<RecordingMessageService> m_messages;
-    NodeTree m_tree;
-    VemoDictionaryFixture m_fixture;
-    std::shared_ptr<VemoSimulator> m_host;
+    DesignHostFixture m;
 };
 
 void TestDesignStore::init()
 {
-    m_platform = std::make_unique<TestPlatform>();
-    m_messages = std::make_unique<RecordingMessageService>();
-    QVERIFY2(m_fixture.create(), qPrintable(m_fixture.reason()));
-    m_host = std::make_shared<VemoSimulator>(m_fixture.config());
-    goVemoApplication = m_host;
-    gResetKirvModule();
-    gFormContext = tFormContext();
-    gFormContext.sPackage = QStringLiteral("dm");
-    gFormContext.sModule = QStringLiteral("ord");
-    gFormContext.sFormCode = QStringLiteral("1110m0001");
-    gFormContext.sDesignLanguage = QStringLiteral("2");
-    gFormContext.sVrcVersion = QStringLiteral("D01 ");
-    gFormContext.sVrcRelease = QStringLiteral("00");
-    gFormContext.sVrcCustomer = QStringLiteral("    ");
-    glSessionTiv = 1300;
-    glBackendGeneration = 5;
-    glBytesPerChar = 1;
-    glFormVersion = 13;
-    glStoredFormVersion = 13;
-    gResetTableDescriptions();
-    gInitFormTableDescriptions();
-    gInitTableDescriptions();
+    QVERIFY2(m.create(), qPrintable(m.reason()));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    m.host->clearCallLog();
 }
 
 void TestDesignStore::cleanup()
 {
-    gResetKirvModule();
-    goVemoApplication.reset();
-    m_host.reset();
-    m_fixture = VemoDictionaryFixture();
-    gResetModelArrays();
-    m_tree.clear();
-    gFormContext = tFormContext();
-    m_messages.reset();
-    m_platform.reset();
-}
-
-qsizetype TestDesignStore::rows(const QString &table) const
-{
-    QList<QVariantMap> found;
-    if (!m_fixture.shared()->select(table, kDemoKey, &found).ok())
-        return -1;
-    return found.size();
-}
-
-QStringList TestDesignStore::callsOf(const QString &prefix) const
-{
-    QStringList calls;
-    for (const auto &e : m_host->callLog()) {
-        if (e.callText.startsWith(prefix))
-            calls.append(e.callText);
-    }
-    return calls;
+    QVERIFY(m.platform->prompts.verifyAllShown());
+    m.destroy();
 }
 
 void TestDesignStore::buildNewDesign()
 {
-    DesignBuilder design(m_tree, 10, 10);
+    DesignBuilder design(m.tree(), 10, 10);
     Node *group = design.group(design.form(), 1);
     design.field(group, 1, 10, 6, QStringLiteral("dmord100.orno"));
     design.field(group, 2, 20, 6, QStringLiteral("dmord100.cuno"));
@@ -158,6 +92,12 @@ void TestDesignStore::newDesignIsInsertedInOneTransaction()
 
     QVERIFY(gbStoreDesignDefinitions());
 
+    // The form's record is stored as group 1.
+    QCOMPARE(sentRecords(*m.host),
+             QStringList({"insert kxadv315 1", "insert kxadv315 2", "insert kxadv301 1",
+                          "insert kxadv302 1", "insert kxadv308 1", "insert kxadv301 2",
+                          "insert kxadv302 2", "insert kxadv308 2", "insert kxadv301 3",
+                          "insert kxadv302 3", "insert kxadv308 3", "commit"}));
     QCOMPARE(rows("kxadv315"), 2);
     QCOMPARE(rows("kxadv301"), 3);
     QCOMPARE(rows("kxadv302"), 3);
@@ -174,7 +114,7 @@ void TestDesignStore::newDesignIsInsertedInOneTransaction()
         QCOMPARE(f.nHostOmod, f.nOmod);
     }
     QStringList percentages;
-    for (const auto &r : m_messages->records) {
+    for (const auto &r : m.messages->records) {
         if (r.kind == 4 && r.number == 10)
             percentages.append(r.p1);
     }
@@ -191,10 +131,12 @@ void TestDesignStore::failedCommitRollsBackTheFlags_data()
 void TestDesignStore::failedCommitRollsBackTheFlags()
 {
     QFETCH(int, bytesPerChar);
-    glBytesPerChar = bytesPerChar;
+    m.destroy();
+    QVERIFY2(m.create(bytesPerChar), qPrintable(m.reason()));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
     buildNewDesign();
-    sim::KirvService::of(*m_host)->injectCommitFailure(1, 101);
-    m_platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), 0);
+    m.kirv().injectCommitFailure(1, 101);
+    m.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), 0);
 
     QVERIFY(!gbStoreDesignDefinitions());
     QCOMPARE(glKirvAbortTransaction(), 0);
@@ -225,8 +167,8 @@ void TestDesignStore::rollBackTouchesOnlyTheFailedStore()
     tField &gone = DesignBuilder::fieldAt(3);
     gone.lFieldId = -1;
     gone.bChanged = true;
-    sim::KirvService::of(*m_host)->injectCommitFailure(1, 101);
-    m_platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), 0);
+    m.kirv().injectCommitFailure(1, 101);
+    m.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), 0);
     QVERIFY(!gbStoreDesignDefinitions());
     QCOMPARE(glKirvAbortTransaction(), 0);
     gRollBackStoredFlags();
@@ -242,10 +184,55 @@ void TestDesignStore::rollBackTouchesOnlyTheFailedStore()
     QCOMPARE(rows("kxadv302"), 2);
 }
 
+void TestDesignStore::rollBackForgetsTheFirstTextRow_data()
+{
+    QTest::addColumn<int>("bytesPerChar");
+    QTest::newRow("one byte per character: through the buffer") << 1;
+    QTest::newRow("two bytes per character: written directly") << 2;
+}
+
+// A stored field without a text row gets its first one in a store that
+// fails at the commit: the abort removes the row again, so after the
+// roll-back the next store must insert it, not update it.
+void TestDesignStore::rollBackForgetsTheFirstTextRow()
+{
+    QFETCH(int, bytesPerChar);
+    m.destroy();
+    QVERIFY2(m.create(bytesPerChar), qPrintable(m.reason()));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    buildNewDesign();
+    tField &f = DesignBuilder::fieldAt(2);
+    f.bChanged302 = false;
+    f.sInpRefExpr.clear();
+    QVERIFY(gbStoreDesignDefinitions());
+    QVERIFY(f.bStored && f.b302Loaded && !f.b302Exists);
+    QCOMPARE(rows("kxadv302"), 2);
+
+    f.sInpRefExpr = q("x',y");
+    f.bChanged = f.bChanged302 = true;
+    m.kirv().injectCommitFailure(1, 101);
+    m.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), 0);
+    QVERIFY(!m.storeAsSave());
+    QCOMPARE(m.abortAnswer, 0);
+
+    QVERIFY(f.bStored);
+    QVERIFY(!f.b302Exists);
+    QVERIFY(!f.b302ExistsToggled);
+    QVERIFY(f.bChanged && f.bChanged302);
+    QCOMPARE(rows("kxadv302"), 2);
+
+    QVERIFY(m.storeAsSave());
+    QVERIFY(f.b302Exists);
+    const QList<QVariantMap> texts = m.rowsOf("kxadv302");
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(1).value("sequ").toInt(), 2);
+    QCOMPARE(texts.at(1).value("inpc").toString(), q("x',y"));
+}
+
 void TestDesignStore::unopenedObjectSetFailsTheStore()
 {
     buildNewDesign();
-    sim::KirvService::of(*m_host)->injectOpenRefusal(3);
+    m.kirv().injectOpenRefusal(3);
 
     QVERIFY(!gbStoreDesignDefinitions());
 
@@ -255,6 +242,99 @@ void TestDesignStore::unopenedObjectSetFailsTheStore()
     gRollBackStoredFlags();
     QVERIFY(!DesignBuilder::groupAt(0).bStored);
     QCOMPARE(rows("kxadv315"), 0);
+}
+
+void TestDesignStore::fieldPassRecords_data()
+{
+    QTest::addColumn<int>("bytesPerChar");
+    QTest::addColumn<QString>("change"); // what happens to slot 2 (and slot 4)
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("old text row removed, then inserted anew")
+        << 1 << "replace" << QStringList {"delete kxadv302 2", "insert kxadv302 2", "commit"};
+    QTest::newRow("texts changed, no row known, texts not loaded")
+        << 1 << "not loaded" << QStringList {"commit"};
+    QTest::newRow("changed slot without a node") << 1 << "no node" << QStringList {"commit"};
+    QTest::newRow("deleted slot without a node") << 1 << "deleted, no node" << QStringList {"commit"};
+    QTest::newRow("field inserted and deleted before any store")
+        << 1 << "inserted and deleted" << QStringList {"commit"};
+    QTest::newRow("deleted field whose text row is known to be missing")
+        << 1 << "deleted, no text row"
+        << QStringList {"delete kxadv301 2", "delete kxadv308 2", "commit"};
+    QTest::newRow("2 bytes: a default written directly after a flush")
+        << 2 << "default" << QStringList {"flush", "direct update kxadv302 2", "commit"};
+    QTest::newRow("2 bytes: both texts empty go through the buffer")
+        << 2 << "texts emptied" << QStringList {"update kxadv302 2", "commit"};
+}
+
+// A stored design of three fields; one store later, what the field pass
+// sends for the change of slot 2 (or the new slot 4).
+void TestDesignStore::fieldPassRecords()
+{
+    QFETCH(int, bytesPerChar);
+    QFETCH(QString, change);
+    QFETCH(QStringList, sent);
+    m.destroy();
+    QVERIFY2(m.create(bytesPerChar), qPrintable(m.reason()));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    buildNewDesign();
+    QVERIFY(gbStoreDesignDefinitions());
+    const DesignRows stored = m.designRows();
+    m.host->clearCallLog();
+    m.messages->records.clear();
+
+    tField &f = DesignBuilder::fieldAt(2);
+    f.bChanged = true;
+    if (change == QLatin1String("replace")) {
+        f.bRemove302 = f.bChanged302 = f.b302Loaded = true;
+        f.b302Exists = false;
+        f.sInpRefExpr = QStringLiteral("new");
+    } else if (change == QLatin1String("not loaded")) {
+        f.bChanged302 = true;
+        f.b302Loaded = f.b302Exists = false;
+        f.sInpRefExpr = QStringLiteral("new");
+    } else if (change == QLatin1String("no node")) {
+        f.bChanged301 = f.bChanged302 = f.bChanged308 = true;
+        f.sInpRefExpr = QStringLiteral("new");
+        f.sNodeKey.clear();
+    } else if (change == QLatin1String("deleted, no node")) {
+        f.lFieldId = -1;
+        f.sNodeKey.clear();
+    } else if (change == QLatin1String("inserted and deleted")) {
+        f.bChanged = false;
+        tField &gone = DesignBuilder::fieldAt(4);
+        gone.lFieldId = -1;
+        gone.bStored = false;
+        gone.sNodeKey = QStringLiteral("f_4");
+        gone.bChanged = true;
+        giNrOfFields = 4;
+    } else if (change == QLatin1String("deleted, no text row")) {
+        f.lFieldId = -1;
+        f.b302Loaded = true;
+        f.b302Exists = false;
+        QVERIFY(m.dictionary.dictionary()
+                    .remove("kxadv302", {"2", "dm", "D01", "00", "", "ord", kDemoForm, 2})
+                    .ok());
+    } else if (change == QLatin1String("default")) {
+        f.bChanged302 = true;
+        f.sDefaultValue = QStringLiteral("dmstat.open");
+    } else if (change == QLatin1String("texts emptied")) {
+        f.bChanged302 = true;
+        f.sInpRefExpr.clear();
+    }
+
+    QVERIFY(gbStoreDesignDefinitions());
+
+    QCOMPARE(sentRecords(*m.host), sent);
+    // Every slot counts in the percentage, with a node or not.
+    QCOMPARE(m.statusTexts(10).size(), giNrOfFields + 1);
+    QCOMPARE(m.statusTexts(10).last(), QStringLiteral("100%"));
+    if (change == QLatin1String("replace")) {
+        QVERIFY(f.b302Exists);
+        QCOMPARE(m.rowsOf("kxadv302").at(1).value("inpc").toString(), QStringLiteral("new"));
+    }
+    if (change.endsWith(QLatin1String("no node")) || change == QLatin1String("inserted and deleted"))
+        QCOMPARE(m.designRows(), stored);
 }
 
 QTEST_GUILESS_MAIN(TestDesignStore)

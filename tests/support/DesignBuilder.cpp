@@ -1,5 +1,6 @@
 #include "DesignBuilder.h"
 
+#include "model/Domains.h"
 #include "model/ModelArrays.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -46,6 +47,7 @@ DesignBuilder::DesignBuilder(NodeTree &tree, qint32 groupElements, qint32 fieldS
 Node *DesignBuilder::group(Node *parent, qint32 index)
 {
     ensureGroupElement(index);
+    m_lastGroup = qMax(m_lastGroup, index);
     tGroup &g = gaGroups[size_t(index)];
     g = tGroup();
     g.Grpi = qint16(index + 1);
@@ -63,6 +65,7 @@ Node *DesignBuilder::field(Node *parent, qint32 slot, qint16 omod, qint32 contro
                            const QString &name)
 {
     ensureFieldSlot(slot);
+    m_lastSlot = qMax(m_lastSlot, slot);
     tField &f = gaFields[size_t(slot)];
     f = tField();
     f.lFieldId = qint16(slot);
@@ -81,6 +84,82 @@ Node *DesignBuilder::field(Node *parent, qint32 slot, qint16 omod, qint32 contro
 Node *DesignBuilder::picture(Node *parent, qint32 slot, qint16 omod)
 {
     return field(parent, slot, omod, 4);
+}
+
+qint16 DesignBuilder::domain(const QString &code, qint16 dataType, qint16 constants,
+                             const QString &typeText)
+{
+    const QString key = QStringLiteral("dm") + code;
+    const qint16 index = giFindOrAddDomain(key);
+    tDomain &d = gaDomains[size_t(index)];
+    d.lDataType = dataType;
+    d.sDataTypeDesc = typeText;
+    d.nLeng = 30;
+    d.iMaxDispLen = 30;
+    d.iMaxInpLen = 30;
+    d.nNrOfConstants = constants;
+    for (qint16 v = 1; v <= constants && v < 256; ++v) {
+        d.aConstName[size_t(v)] = key + QStringLiteral(".c%1").arg(v);
+        d.aConstDesc[size_t(v)] = QStringLiteral("Value %1").arg(v);
+    }
+    d.bEnumsLoaded = dataType == 7;
+    return index;
+}
+
+Node *DesignBuilder::addGroup(Node *parent, qint16 alignmentId, bool groupBox, qint16 width)
+{
+    const qint32 index = m_lastGroup + 1;
+    Node *node = group(parent, index);
+    tGroup &g = gaGroups[size_t(index)];
+    g.lAlignmentGroupId = alignmentId;
+    g.bShowGroupBox = groupBox;
+    g.iGroupWidth = width;
+    return node;
+}
+
+Node *DesignBuilder::addGroup(Node *parent)
+{
+    return addGroup(parent, qint16(-(m_lastGroup + 1)));
+}
+
+Node *DesignBuilder::addField(Node *parent, const FieldSpec &spec)
+{
+    const qint32 slot = m_lastSlot + 1;
+    Node *node = field(parent, slot, qint16(slot * 10), spec.control);
+    tField &f = gaFields[size_t(slot)];
+    f.bFieldInSingleOcc = true;
+    f.sLabelCode = spec.labelCode;
+    f.iLabelLengthSO = spec.labelLength;
+    f.iLabelHeightSO = spec.labelHeight;
+    f.iLabelLengthMO = spec.labelLength;
+    f.iLabelHeightMO = spec.labelHeight;
+    f.lLabelPosition = spec.labelPosition;
+    f.bImmediateBehind = spec.behind;
+    f.iFieldHeight = spec.fieldHeight;
+    if (spec.domain.isEmpty()) {
+        f.iFieldLength = spec.length;
+    } else {
+        f.sDomainPackage = QStringLiteral("dm");
+        f.sDomainCode = spec.domain;
+        f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
+        f.iMaxDispLen = spec.length;
+        f.iFieldLength = spec.length;
+    }
+    return node;
+}
+
+void DesignBuilder::finish()
+{
+    qint32 inUse = 0;
+    for (qint32 i = 1; i <= m_lastGroup && size_t(i) < gaGroups.size(); ++i) {
+        if (gaGroups[size_t(i)].Grpi != -1 && !gaGroups[size_t(i)].bVirtualGroup)
+            ++inUse;
+    }
+    // As the load: the upper bound grows by the groups in use and 100.
+    ensureGroupElement(m_lastGroup + inUse + 100);
+    const qint32 lastUsed = qMax(m_lastSlot, qint32(giNrOfFields));
+    ensureFieldSlot(lastUsed + 200);
+    gbCommandsNotLoaded = false;
 }
 
 tField &DesignBuilder::fieldAt(qint32 slot)

@@ -328,6 +328,9 @@ void TestCatalogueActions::dumpKeepsTheCommittedForm()
                                {"rele", "00"},
                                {"cust", ""},
                                {"desc", "Second"}}}));
+    // Its root group: a form without one is not dumped.
+    QVERIFY(m_fixture.insert(
+        "kxadv315", {with(formKey("2"), {{"cfrm", "1110m0002"}, {"vers", "D02"}, {"grpi", 1}})}));
     const Dictionary &dictionary = m_fixture.dictionary();
     QCOMPARE(catalogueLastFormDump(dictionary, "dm", "ord", "1110m000"),
              m_answers->runtimeFormDump("2", "dm", "ord", "1110m0001", "D01", "00", ""));

@@ -4,6 +4,7 @@
 // batch answers read with the editor's column readers, and the start-up
 // version checks driven by the host's settings.
 
+#include "HostStartupReset.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "VemoDictionaryFixture.h"
@@ -275,21 +276,10 @@ void TestCatalogueEndToEnd::init()
 void TestCatalogueEndToEnd::cleanup()
 {
     QVERIFY(m_platform->prompts.verifyAllShown());
-    goVemoApplication.reset();
+    resetHostStartupGlobals();
     m_answers = nullptr;
     m_host.reset();
     m_fixture = VemoDictionaryFixture();
-    gResetTableDescriptions();
-    gFormContext = tFormContext();
-    gsToolsVersionArg.clear();
-    glBytesPerChar = 0;
-    glToolsRelease = 0;
-    glBackendGeneration = 0;
-    glBackendRevision = 0;
-    glScriptTiv = 0;
-    glSessionTiv = 0;
-    glVrcTiv = 0;
-    glFormVersion = 0;
     m_messages.reset();
     m_platform.reset();
 }

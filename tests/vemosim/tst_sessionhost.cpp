@@ -129,6 +129,16 @@ public:
             && m_dictionary.insert("kxadv316",
                                    {commandRow("3", 1, "print"), commandRow("3", 2, "mail"),
                                     commandRow("2", 1, "other language")})
+            // The form's root group, so that the form can be dumped.
+            && m_dictionary.insert("kxadv315",
+                                   {{{"clan", "3"},
+                                     {"cpac", "dm"},
+                                     {"vers", "D01"},
+                                     {"rele", "00"},
+                                     {"cust", ""},
+                                     {"cmod", "ord"},
+                                     {"cfrm", "1110m0001"},
+                                     {"grpi", 1}}})
             && m_dictionary.insert("kxdsk903",
                                    {{{"icgp", "form_dm"}, {"icon", "lorry"}},
                                     {{"icgp", "form_dm"}, {"icon", "truck"}},

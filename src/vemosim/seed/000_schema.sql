@@ -360,3 +360,22 @@ CREATE TABLE kxdsk903 (
     icon TEXT NOT NULL DEFAULT '',
     PRIMARY KEY (icgp, icon)
 );
+
+-- The runtime form ext.dump.form made last of a form (the key of
+-- kxadv300: language, package, module, form code, and its VRC): when it
+-- was made (UTC, ISO 8601 with milliseconds), made counting the dumps
+-- (the highest is the latest) and the design rows as the host's own JSON
+-- (RuntimeForm.h). A dump replaces the form's row.
+CREATE TABLE sim_runtime_form (
+    clan TEXT NOT NULL DEFAULT '',
+    cpac TEXT NOT NULL DEFAULT '',
+    cmod TEXT NOT NULL DEFAULT '',
+    cfrm TEXT NOT NULL DEFAULT '',
+    vers TEXT NOT NULL DEFAULT '',
+    rele TEXT NOT NULL DEFAULT '',
+    cust TEXT NOT NULL DEFAULT '',
+    made INTEGER NOT NULL DEFAULT 0,
+    time TEXT NOT NULL DEFAULT '',
+    dump TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (clan, cpac, cmod, cfrm, vers, rele, cust)
+);

@@ -1,6 +1,6 @@
 -- The simulated host's own facts behind its answers to the 4GL catalogue:
 -- settings, what the host knows of VRCs, scripts, questions, group labels,
--- domains, field lists, icon pictures, and the runtime forms it dumped.
+-- domains, field lists and icon pictures.
 --
 -- Key texts are stored without trailing blanks, as in the host tables. The
 -- flags of these tables take 1 for yes; any other value means no.
@@ -119,21 +119,4 @@ CREATE TABLE sim_icon_pictures (
     icon TEXT NOT NULL DEFAULT '',
     png  TEXT NOT NULL DEFAULT '',
     PRIMARY KEY (icgp, icon)
-);
-
--- The last runtime form ext.dump.form made of a form (the key of kxadv300):
--- a JSON object with the form row, the design language and the rows of
--- kxadv315, kxadv301, kxadv308, kxadv302 and kxadv316 in key order. made
--- counts the dumps: the highest is the latest.
-CREATE TABLE sim_runtime_dumps (
-    clan TEXT NOT NULL DEFAULT '',
-    cpac TEXT NOT NULL DEFAULT '',
-    cmod TEXT NOT NULL DEFAULT '',
-    cfrm TEXT NOT NULL DEFAULT '',
-    vers TEXT NOT NULL DEFAULT '',
-    rele TEXT NOT NULL DEFAULT '',
-    cust TEXT NOT NULL DEFAULT '',
-    made INTEGER NOT NULL DEFAULT 0,
-    dump TEXT NOT NULL DEFAULT '',
-    PRIMARY KEY (clan, cpac, cmod, cfrm, vers, rele, cust)
 );

@@ -1,0 +1,388 @@
+// The commands of the main window that end an editing session or hand the
+// design to the host: Save, Save and exit, Exit, Start session in either
+// view, and the clean-up of the temporary files of the run.
+
+#include "editor/MainWindow.h"
+
+#include "clipboard/globals.h"
+#include "host/Catalogue.h"
+#include "host/Kirv.h"
+#include "host/globals.h"
+#include "layout/Alignment.h"
+#include "layout/DesignChecks.h"
+#include "layout/ModelessErrors.h"
+#include "model/Messages.h"
+#include "model/RegistrySettings.h"
+#include "model/SavePreparation.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/Platform.h"
+#include "store/DesignStore.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QRegularExpression>
+
+namespace qme {
+
+namespace {
+
+const QString kPlacementKey = kRegistryKey + QStringLiteral("\\Window");
+
+// A design of this many active fields or more cannot be stored.
+constexpr qint32 kFieldLimit = 1000;
+
+// Message numbers of this file.
+constexpr qint32 kStatusReady = 1;       // qmrs0401
+constexpr qint32 kStatusPreparing = 8;   // qmrs0408
+constexpr qint32 kStatusDumping = 11;    // qmrs0411
+constexpr qint32 kQuestionSave = 3;      // qmrs0003
+constexpr qint32 kQuestionStoreAnyway = 11; // qmrs0013
+constexpr qint32 kWarningDumpFailed = 4; // qmrs0202
+constexpr qint32 kWarningNotStored = 15; // qmrs0217
+constexpr qint32 kErrorNoRuntimeForm = 31; // qmrs0130
+
+void showStatus(qint32 number)
+{
+    glShowMessage(kMsgStatus, number, -1);
+}
+
+// The fields of the design: slots 0 to giNrOfFields with an lFieldId above 0.
+qint32 mlActiveFieldCount()
+{
+    qint32 count = 0;
+    for (qint32 slot = 0; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        if (gaFields[size_t(slot)].lFieldId > 0)
+            ++count;
+    }
+    return count;
+}
+
+QString tooManyFieldsText(qint32 count)
+{
+    return QStringLiteral("Form contains too many fields (") + QString::number(count)
+        + QStringLiteral("); Maximum allowed 999");
+}
+
+// A name that stays inside the folder it is joined to: no separator of
+// either kind, not "." or "..", nothing empty.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// The answers of the three-button questions: anything but Yes and No,
+// a question that could not be asked included, counts as Cancel.
+enum class Answer { Yes, No, Cancel };
+
+Answer askQuestion(qint32 number)
+{
+    const qint32 answer = glShowMessage(kMsgQuestion, number, vbYesNoCancel + vbExclamation);
+    if (answer == vbYes)
+        return Answer::Yes;
+    if (answer == vbNo)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+} // namespace
+
+// ---- Save ------------------------------------------------------------------------------
+
+void frm_QuillmarEditor::mnuFSave_Click()
+{
+    mbSaveCancelled = false;
+    gbPreviewLayout = false;
+    if (!mbSaveAndExit)
+        showStatus(kStatusPreparing);
+
+    // The limit holds on every road into the store, also when the caller
+    // has already run the layout and the preparation.
+    const qint32 activeFields = mlActiveFieldCount();
+    if (activeFields >= kFieldLimit) {
+        prompts().messageBox(tooManyFieldsText(activeFields), vbOKOnly, kApplicationTitle);
+        gbDesignChanged = false;
+        return;
+    }
+
+    if (!mbSaveAndExit) {
+        gCalculateAlignment();
+        mNormalizeFieldFlags(m_groups.node(QStringLiteral("g_0")));
+        gPrepareSave();
+        showStatus(kStatusReady);
+    }
+
+    if (!editMode(QLatin1Char('a'))) {
+        if (mbErrorsShown)
+            clearModelessErrors();
+        // The findings go to the message list, which the first one loads.
+        ModelessMessages *previous = installModelessMessages(&modelessMessageList());
+        const bool passed = mbValidateDesign(m_groups.node(QStringLiteral("g_0")));
+        installModelessMessages(previous);
+        if (passed) {
+            mbErrorsShown = false;
+            unloadModelessErrors();
+        } else {
+            mbErrorsShown = true;
+            if (modelessErrorsLoaded() && modelessErrors().isVisible()) {
+                modelessErrors().activateWindow();
+                modelessErrors().lstErrors()->setFocus();
+            }
+            switch (askQuestion(kQuestionStoreAnyway)) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                return;
+            case Answer::Cancel:
+                mbSaveCancelled = true;
+                return;
+            }
+        }
+    }
+
+    busyPointer().setBusy(true);
+    if (gbCheckFieldColumns()) {
+        // Nothing changed: nothing is stored, but the host dumps the stored
+        // form again.
+        if (!gbDesignChanged) {
+            mDumpForm();
+        } else if (gbStoreDesignDefinitions()) {
+            mDumpForm();
+            gbDesignChanged = false;
+        } else {
+            // The records this store inserted or deleted are turned back
+            // only when the host has really rolled the transaction back.
+            if (glKirvAbortTransaction() == 0)
+                gRollBackStoredFlags();
+            glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
+        }
+    }
+    showStatus(kStatusReady);
+    busyPointer().setBusy(false);
+}
+
+void frm_QuillmarEditor::mDumpForm()
+{
+    if (editMode(QLatin1Char('i')) || m_developerMode)
+        return;
+    showStatus(kStatusDumping);
+    if (!gbExtDumpForm())
+        glShowMessage(kMsgWarning, kWarningDumpFailed, vbCritical);
+}
+
+// ---- Save and exit -----------------------------------------------------------------
+
+void frm_QuillmarEditor::mnuFSaveExit_Click()
+{
+    mbSaveAndExit = false;
+    mnuFSave_Click();
+    if (gbDesignChanged || mbSaveCancelled)
+        return;
+    mbSaveAndExit = true;
+    mnuFExit_Click();
+    mbSaveAndExit = false;
+}
+
+// ---- Exit --------------------------------------------------------------------------
+
+bool frm_QuillmarEditor::mbPrepareForLeaving()
+{
+    busyPointer().setBusy(true);
+    showStatus(kStatusPreparing);
+    gCalculateAlignment();
+    gPrepareSave();
+    showStatus(kStatusReady);
+    busyPointer().setBusy(false);
+    if (gbCheckFieldColumns())
+        return true;
+    gbDesignChanged = true;
+    return false;
+}
+
+bool frm_QuillmarEditor::mbSaveBeforeLeaving(bool bNoKeepsChanges)
+{
+    if (!gbDesignChanged)
+        return true;
+    switch (askQuestion(kQuestionSave)) {
+    case Answer::Yes:
+        mbSaveAndExit = true;
+        mnuFSave_Click();
+        mbSaveAndExit = false;
+        return !gbDesignChanged;
+    case Answer::No:
+        // Exit leaves the changes behind; Start session runs the stored form
+        // and keeps them.
+        if (bNoKeepsChanges)
+            return true;
+        gbDesignChanged = false;
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void frm_QuillmarEditor::mnuFExit_Click()
+{
+    if (!editMode(QLatin1Char('r'))) {
+        const qint32 activeFields = mlActiveFieldCount();
+        if (activeFields >= kFieldLimit) {
+            const int answer = prompts().messageBox(
+                tooManyFieldsText(activeFields) + QStringLiteral("; Changes will be lost"),
+                vbOKCancel, kApplicationTitle);
+            if (answer != vbOK) {
+                gbDesignChanged = true;
+                return;
+            }
+            gbDesignChanged = false;
+        } else {
+            if (!mbSaveAndExit && !mbPrepareForLeaving())
+                return;
+            if (!mbSaveBeforeLeaving(false))
+                return;
+        }
+    }
+
+    mCleanUpTempFiles();
+    glKirvCloseObjectSet(glObjectSet);
+
+    // The other windows go first.
+    if (m_picker) {
+        m_picker->setVisible(false);
+        m_picker = nullptr;
+    }
+    if (m_sheet) {
+        m_sheet->unload();
+        m_sheet = nullptr;
+    }
+    unloadModelessErrors();
+
+    if (!mbEditModeAutomatic())
+        mSavePlacement();
+    mUnload(1);
+}
+
+void frm_QuillmarEditor::mSavePlacement()
+{
+    const Qt::WindowStates states = windowState();
+    const int state = states & Qt::WindowMinimized ? 0 : states & Qt::WindowMaximized ? 2 : 0;
+    // A maximised window keeps the placement it had when it was last normal.
+    if (!(states & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        mNoteNormalPlacement();
+    gbSaveRegString(kPlacementKey, QStringLiteral("WindowState"), QString::number(state));
+    gbSaveRegString(kPlacementKey, QStringLiteral("WindowLeft"), QString::number(miNormalLeft));
+    gbSaveRegString(kPlacementKey, QStringLiteral("WindowHeight"), QString::number(miNormalHeight));
+    gbSaveRegString(kPlacementKey, QStringLiteral("WindowTop"), QString::number(miNormalTop));
+    gbSaveRegString(kPlacementKey, QStringLiteral("WindowWidth"), QString::number(miNormalWidth));
+}
+
+// ---- Start session -------------------------------------------------------------------
+
+void frm_QuillmarEditor::mnuOSO_Click()
+{
+    mStartSession(false);
+}
+
+void frm_QuillmarEditor::mnuOMO_Click()
+{
+    mStartSession(true);
+}
+
+void frm_QuillmarEditor::mStartSession(bool bMultiOcc)
+{
+    if (!editMode(QLatin1Char('r'))) {
+        if (!mbSaveAndExit && !mbPrepareForLeaving())
+            return;
+        // No starts the form as it was last stored.
+        if (!mbSaveBeforeLeaving(true))
+            return;
+    }
+
+    // The session code is the form code without its last character.
+    const QString session = gFormContext.sPackage.text() + gFormContext.sModule.text()
+        + gFormContext.sFormCode.left(qMax<qsizetype>(gFormContext.sFormCode.size() - 1, 0));
+    if (!gbCheckRuntimeFormVrc(session, gFormContext.sVrcVersion.text(),
+                               gFormContext.sVrcRelease.text(), gFormContext.sVrcCustomer.text()))
+        glShowMessage(kMsgError, kErrorNoRuntimeForm, vbExclamation);
+
+    msSessionReturn.clear();
+    gbStartVemoSession(session, QString(), QString(), msSessionReturn, bMultiOcc ? 0 : 1,
+                       QString(), false, QString());
+}
+
+// ---- Temporary files -------------------------------------------------------------------
+
+void frm_QuillmarEditor::mCleanUpTempFiles()
+{
+    // The icon previews fetched in this run. The name comes from the host:
+    // only a plain file name is deleted locally, so that nothing outside
+    // the folder can be reached. The host forgets every one of them.
+    for (size_t row = 1; row < gaIconFiles.size(); ++row) {
+        const tIconFile &icon = gaIconFiles[row];
+        if (isPlainFileName(icon.sFileName)) {
+            const QString path = icon.sFolder + icon.sFileName;
+            // One already gone is passed over.
+            if (files().exists(path))
+                files().remove(path);
+        }
+        const QString baseName = icon.sFileName.left(qMax<qsizetype>(icon.sFileName.size() - 4, 0));
+        glRemoveFileFromServer(QStringLiteral(" "), baseName);
+    }
+
+    // The debug view's files: its stylesheet and its numbered documents,
+    // those of earlier runs included, and nothing else of the shared folder.
+    if (gbStylesheetWritten) {
+        const QString stylesheet = gsTempPath + QStringLiteral("/qme.xsl");
+        if (files().exists(stylesheet))
+            files().remove(stylesheet);
+        static const QRegularExpression debugFile(QStringLiteral("^qme[0-9]+\\.xml$"));
+        const QDir folder(gsTempPath);
+        const QStringList names
+            = folder.entryList({QStringLiteral("qme*.xml")}, QDir::Files);
+        for (const QString &name : names) {
+            if (debugFile.match(name).hasMatch())
+                files().remove(folder.filePath(name));
+        }
+        gbStylesheetWritten = false;
+    }
+}
+
+// ---- What the message list asks of the main window --------------------------------
+
+TwipsRect frm_QuillmarEditor::mainWindowGeometry() const
+{
+    const QRect frame = frameGeometry();
+    return {pixelsToTwips(frame.left()), pixelsToTwips(frame.top()),
+            pixelsToTwips(frame.width()), pixelsToTwips(frame.height())};
+}
+
+void frm_QuillmarEditor::setMainWindowGeometry(const TwipsRect &geometry)
+{
+    // The outer rectangle: the frame is what the window adds to its client area.
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(QSize(twipsToPixels(geometry.width), twipsToPixels(geometry.height)) - frameExtra);
+    move(twipsToPixels(geometry.left), twipsToPixels(geometry.top));
+}
+
+qint16 frm_QuillmarEditor::mainWindowState() const
+{
+    const Qt::WindowStates states = windowState();
+    if (states & Qt::WindowMinimized)
+        return kWindowMinimized;
+    if (states & Qt::WindowMaximized)
+        return kWindowMaximized;
+    return kWindowNormal;
+}
+
+void frm_QuillmarEditor::setMainWindowState(qint16 state)
+{
+    Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == kWindowMinimized)
+        states |= Qt::WindowMinimized;
+    else if (state == kWindowMaximized)
+        states |= Qt::WindowMaximized;
+    setWindowState(states);
+}
+
+} // namespace qme

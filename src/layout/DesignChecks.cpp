@@ -1,0 +1,360 @@
+#include "layout/DesignChecks.h"
+
+#include "layout/DesignCheckSteps.h"
+#include "layout/ModelessMessages.h"
+#include "model/FormVersions.h"
+#include "model/Items.h"
+#include "model/Links.h"
+#include "model/MainWindowServices.h"
+#include "model/Messages.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+
+#include <QLatin1Char>
+
+namespace qme {
+
+namespace {
+
+ModelessMessages *g_modelessMessages = nullptr;
+
+// The selection-group rule applies up to this script TIV of the session.
+constexpr qint32 kLastTivCheckingSelectionGroups = 1305;
+
+// Error 29: a field beyond the highest column.
+constexpr qint32 kErrorFieldBeyondColumns = 29;
+constexpr qint16 kExclamationOk = 48;
+
+const QString kRootKey = QStringLiteral("g_0");
+const QLatin1Char kShown('t');
+const QLatin1Char kNotShown('f');
+
+bool isGroupElement(qint32 index)
+{
+    return index >= 0 && size_t(index) < gaGroups.size();
+}
+
+bool isFieldSlot(qint32 slot)
+{
+    return slot >= 1 && size_t(slot) < gaFields.size();
+}
+
+bool isInputField(const tField &f)
+{
+    const QString type
+        = f.lFieldType < gaFieldTypes.size() ? gaFieldTypes[f.lFieldType].sName : QString();
+    return type != QStringLiteral("display") && type != QStringLiteral("display.alone")
+        && !f.sDomainCode.isEmpty();
+}
+
+// The field's own visibility mark under the views the groups above allow.
+QString visibilityMark(const tField &f, bool details, bool overview)
+{
+    QString mark(2, kNotShown);
+    if (details && f.bFieldInSingleOcc)
+        mark[0] = kShown;
+    if (overview && f.bFieldInMultiOcc)
+        mark[1] = kShown;
+    return mark;
+}
+
+// One field of the double-input walk: compares it with the fields of its
+// group seen so far and remembers where it shows.
+void checkDoubleInputField(qint32 slot, DoubleInputMap &map, bool details, bool overview,
+                           bool &warning)
+{
+    const tField &f = gaFields[size_t(slot)];
+    if (!isInputField(f))
+        return;
+    const QString mark = visibilityMark(f, details, overview);
+    // The name and the element apart, so that "addr1" element 2 and "addr"
+    // element 12 stay two table fields.
+    const std::pair<QString, qint16> key(f.sFieldName, f.iElement);
+    const auto seen = map.find(key);
+    if (seen == map.end()) {
+        map.insert(key, mark);
+        return;
+    }
+    QString &stored = seen.value();
+    const bool bothInDetails = stored.at(0) == kShown && mark.at(0) == kShown;
+    const bool bothInOverview = stored.at(1) == kShown && mark.at(1) == kShown;
+    if (bothInDetails || bothInOverview) {
+        mAddCheckLine(QStringLiteral("qmrs0150"), f.sFieldName,
+                      QLatin1Char(' ') + QString::number(f.Grpi), gsFieldKey(slot));
+        warning = true;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (mark.at(i) == kShown)
+            stored[i] = kShown;
+    }
+}
+
+} // namespace
+
+// ---- Where the findings go ----------------------------------------------------------
+
+ModelessMessages *installModelessMessages(ModelessMessages *messages)
+{
+    ModelessMessages *previous = g_modelessMessages;
+    g_modelessMessages = messages;
+    return previous;
+}
+
+ModelessMessages &modelessMessages()
+{
+    if (!g_modelessMessages)
+        qFatal("design-check message list used before it was installed");
+    return *g_modelessMessages;
+}
+
+void mAddCheckLine(const QString &code, const QString &p1, const QString &p2, const QString &key)
+{
+    modelessMessages().gbShowModelessMessage(code, p1, p2, QString(), key);
+}
+
+QString msGroupNameForLine(qint32 groupIndex)
+{
+    if (!isGroupElement(groupIndex))
+        return QString();
+    const tGroup &g = gaGroups[size_t(groupIndex)];
+    return g.sFrameDesc.isEmpty() ? QString::number(g.Grpi) : g.sFrameDesc;
+}
+
+qint32 mlFieldSlotOfNode(const Node *node)
+{
+    if (!node || !gbIsFieldKey(node->key()))
+        return -1;
+    const qint32 slot = glKeyIndex(node->key());
+    return isFieldSlot(slot) ? slot : -1;
+}
+
+qint32 mlFieldSlotOfOmod(qint16 omod)
+{
+    if (omod == 0)
+        return 0;
+    const qint32 slot = gvFieldIndexByOmod(omod);
+    return isFieldSlot(slot) ? slot : 0;
+}
+
+qint32 mlGroupIndexOfNode(const Node *node)
+{
+    if (!node || !gbIsGroupKey(node->key()))
+        return -1;
+    const qint32 index = glKeyIndex(node->key());
+    return isGroupElement(index) ? index : -1;
+}
+
+// ---- The check sequence --------------------------------------------------------------
+
+bool mbValidateDesign(const Node *root)
+{
+    bool valid = gbCheckRepeatingGroups();
+    valid = gbCheckSelectionGroups() && valid;
+    valid = mbCheckTreeRecursive(root) && valid;
+    if (root && root->key() == kRootKey)
+        valid = mbCheckPageGroups() && valid;
+    valid = mbCheckDoubleInputFields() && valid;
+    return valid;
+}
+
+// ---- Repeating groups ----------------------------------------------------------------
+
+bool gbCheckRepeatingGroups()
+{
+    NodeTree &tree = mainWindowServices().tvwGroups();
+    for (qint32 index = 1; size_t(index) < gaGroups.size(); ++index) {
+        const tGroup &g = gaGroups[size_t(index)];
+        if (g.Grpi < 0 || g.bVirtualGroup || !g.bRepeatingGroup)
+            continue;
+        const Node *node = tree.node(gsGroupKey(index));
+        if (!node)
+            continue;
+        QString otherText;
+        qint16 reason = 0;
+        if (gbCanBeRepeatingGroup(node, otherText, reason))
+            continue;
+        if (reason == kRepeatingNotFirst)
+            mAddCheckLine(QStringLiteral("qmrs0138"), msGroupNameForLine(index), QString(),
+                          node->key());
+        return false;
+    }
+    return true;
+}
+
+bool gbCanBeRepeatingGroup(const Node *groupNode, QString &otherText, qint16 &reason)
+{
+    const Node *parent = groupNode ? groupNode->parent() : nullptr;
+    if (mlGroupIndexOfNode(groupNode) < 1 || !parent) {
+        otherText.clear();
+        reason = 0;
+        return false;
+    }
+    if (parent->firstChild() != groupNode) {
+        otherText.clear();
+        reason = kRepeatingNotFirst;
+        return false;
+    }
+    QString below;
+    if (mvRepeatingGroupBelow(groupNode, below)) {
+        otherText = below;
+        reason = kRepeatingBelow;
+        return false;
+    }
+    for (const Node *up = parent; up && up->key() != kRootKey; up = up->parent()) {
+        const qint32 index = mlGroupIndexOfNode(up);
+        if (index > 0 && gaGroups[size_t(index)].bRepeatingGroup) {
+            otherText = up->text();
+            reason = kRepeatingAbove;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool mvRepeatingGroupBelow(const Node *groupNode, QString &text)
+{
+    const qint32 index = mlGroupIndexOfNode(groupNode);
+    if (index < 0 || gaGroups[size_t(index)].iNrOfSubGroups == 0)
+        return false;
+    for (const Node *c = groupNode->firstChild(); c; c = c->next()) {
+        const qint32 child = mlGroupIndexOfNode(c);
+        if (child < 0)
+            continue;
+        if (gaGroups[size_t(child)].bRepeatingGroup) {
+            text = c->text();
+            return true;
+        }
+        if (mvRepeatingGroupBelow(c, text))
+            return true;
+    }
+    return false;
+}
+
+// ---- Selection groups -------------------------------------------------------------------
+
+bool gbCheckSelectionGroups()
+{
+    if (glSessionTiv > kLastTivCheckingSelectionGroups)
+        return true;
+    const auto isLiveSelectionGroup
+        = [](const tGroup &g) { return g.bSelectionGroup && g.Grpi >= 0; };
+    bool valid = true;
+    for (size_t a = 1; a < gaGroups.size(); ++a) {
+        const tGroup &ga = gaGroups[a];
+        if (!isLiveSelectionGroup(ga) || ga.sParentTable.isEmpty())
+            continue;
+        for (size_t b = a + 1; b < gaGroups.size(); ++b) {
+            const tGroup &gb = gaGroups[b];
+            if (!isLiveSelectionGroup(gb) || gb.sParentTable != ga.sParentTable)
+                continue;
+            mAddCheckLine(QStringLiteral("qmrs0152"), msGroupNameForLine(qint32(a)),
+                          msGroupNameForLine(qint32(b)), gsGroupKey(qint32(a)));
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+// ---- Tab-page groups -----------------------------------------------------------------------
+
+bool mbCheckPageGroups()
+{
+    if (gaGroups.empty() || !gaGroups[0].bNewPage)
+        return true;
+    bool valid = true;
+    bool fieldsReported = false;
+    // The top-level groups: the form's first sub-group and its next groups.
+    for (qint32 index = gaGroups[0].lChildGroup - 1; index > 0 && isGroupElement(index);) {
+        const tGroup &g = gaGroups[size_t(index)];
+        if (g.bVirtualGroup) {
+            if (!fieldsReported) {
+                const qint32 slot = mlFieldSlotOfOmod(g.lFirstField);
+                mAddCheckLine(QStringLiteral("qmrs0143"),
+                              slot > 0 ? gaFields[size_t(slot)].sFieldName : QString(), QString(),
+                              QStringLiteral("f_") + QString::number(slot));
+                fieldsReported = true;
+                valid = false;
+            }
+        } else if (g.sLabelCode.isEmpty() && !g.bRepeatingGroup && g.bGroupInSingleOcc) {
+            mAddCheckLine(QStringLiteral("qmrs0142"), QLatin1Char(' ') + QString::number(g.Grpi),
+                          QString(), gsGroupKey(index));
+            valid = false;
+        }
+        index = g.lNextGroup - 1;
+    }
+    return valid;
+}
+
+// ---- Double input fields ---------------------------------------------------------------------
+
+bool mbCheckDoubleInputFields()
+{
+    if (!gbFormVersionSupports(kFeatureDoubleInputCheck) || gaGroups.empty())
+        return true;
+    bool warning = false;
+    DoubleInputMap map;
+    const tGroup &form = gaGroups[0];
+    mCheckDoubleInputFieldsRecursive(true, 0, map, form.bGroupInSingleOcc, form.bGroupInMultiOcc,
+                                     warning);
+    return !warning;
+}
+
+void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
+                                      DoubleInputMap &ioCollection, bool iDetails, bool iOverview,
+                                      bool &oHasWarning)
+{
+    if (iCurrentisGroup) {
+        // The group and the groups after it at the same level, each with
+        // its own map and the views the parent allows.
+        for (qint32 g = iIndex; isGroupElement(g);) {
+            const tGroup &group = gaGroups[size_t(g)];
+            const bool details = iDetails && group.bGroupInSingleOcc;
+            const bool overview = iOverview && group.bGroupInMultiOcc;
+            DoubleInputMap own;
+            DoubleInputMap &map = g == iIndex ? ioCollection : own;
+            if (group.lChildGroup != 0) {
+                DoubleInputMap sub;
+                mCheckDoubleInputFieldsRecursive(true, group.lChildGroup - 1, sub, details,
+                                                 overview, oHasWarning);
+            }
+            const qint32 first = mlFieldSlotOfOmod(group.lFirstField);
+            if (first > 0)
+                mCheckDoubleInputFieldsRecursive(false, first, map, details, overview, oHasWarning);
+            if (group.lNextGroup == 0)
+                break;
+            g = group.lNextGroup - 1;
+        }
+        return;
+    }
+    // The field and the fields after it in its group, each followed by its
+    // own child fields.
+    for (qint32 slot = iIndex; isFieldSlot(slot);) {
+        checkDoubleInputField(slot, ioCollection, iDetails, iOverview, oHasWarning);
+        const tField &f = gaFields[size_t(slot)];
+        const qint32 child = mlFieldSlotOfOmod(f.lChildField);
+        if (child > 0)
+            mCheckDoubleInputFieldsRecursive(false, child, ioCollection, iDetails, iOverview,
+                                             oHasWarning);
+        const qint32 next = mlFieldSlotOfOmod(f.lNextField);
+        if (next <= 0 || gaFields[size_t(next)].Grpi != f.Grpi)
+            break;
+        slot = next;
+    }
+}
+
+// ---- Column limit -------------------------------------------------------------------------------
+
+bool gbCheckFieldColumns()
+{
+    for (qint32 slot = 1; slot <= giNrOfFields && isFieldSlot(slot); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId <= 0 || f.iFieldXPos <= kHighestFieldColumn)
+            continue;
+        glShowMessage(kMsgError, kErrorFieldBeyondColumns, kExclamationOk,
+                      QLatin1Char(' ') + QString::number(f.iFieldXPos), f.sFieldName, QString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qme

@@ -1,0 +1,125 @@
+#pragma once
+
+// The checks a design passes before it is stored, and the two steps of Save
+// that go with them: the clearing of stale field flags and the column limit.
+//
+// The checks read the group and field records and walk the main tree
+// (mainWindowServices().tvwGroups(), keys "g_", "f_", "p_" and the index).
+// They rely on the links, the virtual groups and lPreviousField as the link
+// rebuild (gRebuildPointers) leaves them, so Save runs the layout
+// calculation, which rebuilds them, before any of these. Only
+// mNormalizeFieldFlags writes to the model.
+//
+// Each finding of a design check becomes one line of the design-check
+// message list, reported through the installed ModelessMessages with the
+// program's message code, up to three parameters and the key of the node
+// the user has to change. A rule that is broken is never an error of the
+// program: the check adds its line (some findings add none) and returns
+// false, and Save decides what to do. The column limit is the exception: it
+// shows its finding in a message box.
+
+#include <utility>
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+class ModelessMessages;
+class Node;
+
+// ---- Where the findings go --------------------------------------------------
+// The message list window installs itself before Save runs the checks; tests
+// install a recorder. Returns the previous sink so that callers can restore
+// it. Running a check with no sink installed is a programming error and
+// stops the program.
+ModelessMessages *installModelessMessages(ModelessMessages *messages);
+ModelessMessages &modelessMessages();
+
+// ---- The check sequence -------------------------------------------------------
+// Runs the design checks in this order, each whatever the earlier ones
+// found, so that the list collects the findings of every rule in rule order:
+// repeating groups, selection groups, the tree walk from root, the tab-page
+// groups (only when root is the form's node "g_0") and the double input
+// fields. True only when all of them hold. The sequence can fail without
+// adding any line (a repeating group with another one above or below it).
+bool mbValidateDesign(const Node *root);
+
+// ---- Repeating groups -----------------------------------------------------------
+// Visits the live, non-virtual groups by index from 1 and stops at the first
+// repeating group that breaks the repeating-group rule: one that is not the
+// first child of its parent adds qmrs0138 (its frame text, or its group
+// number as plain digits when that is empty; key: its node key); one with a
+// repeating group above or below it adds nothing. Non-repeating groups never
+// fail it.
+bool gbCheckRepeatingGroups();
+
+// Reasons of gbCanBeRepeatingGroup.
+inline constexpr qint16 kRepeatingAbove = 1; // a repeating group between it and the form
+inline constexpr qint16 kRepeatingNotFirst = 2; // another node stands before it
+inline constexpr qint16 kRepeatingBelow = 3; // a repeating group somewhere below it
+
+// Whether the group of groupNode may be a repeating group; the property sheet
+// enables its repeating-group check box with it. The tests in order:
+// the node must be the first child of its parent, whatever kind the node in
+// front of it is (otherText "", reason kRepeatingNotFirst); no repeating
+// group may lie below it (otherText: that group's node text, reason
+// kRepeatingBelow); no group between it and the form's node may be repeating
+// (otherText: the nearest such group's node text, reason kRepeatingAbove).
+// When it may, the result is true and both outputs keep what they held. The
+// form's own node, a node that is no group node and null give false with
+// otherText "" and reason 0.
+bool gbCanBeRepeatingGroup(const Node *groupNode, QString &otherText, qint16 &reason);
+
+// ---- Selection groups -------------------------------------------------------------
+// Passes without looking when glSessionTiv is above 1305. Otherwise every
+// pair of live selection groups a < b (by index) with the same non-empty
+// parent table, compared with case, adds qmrs0152 (a's and b's frame text,
+// or group number as plain digits; key "g_" and a's index).
+bool gbCheckSelectionGroups();
+
+// ---- Double input fields -------------------------------------------------------------
+// The working map of one group: a table field (its name and element) to its
+// two-character visibility mark, "t" or "f" for the details view followed
+// by the same for the overview.
+using DoubleInputMap = QHash<std::pair<QString, qint16>, QString>;
+
+// Only when the form version allows the double-input check (feature bit 64,
+// from form version 10); passes without looking otherwise. Walks the model
+// from the form and adds qmrs0150 (the field's name, " " and its group
+// number; key gsFieldKey) for every input field that repeats a table field
+// and element of its own group in a view where an earlier occurrence already
+// shows. An input field has a domain code and a field type other than
+// "display" and "display.alone".
+bool mbCheckDoubleInputFields();
+
+// One step of that walk. iCurrentisGroup: iIndex is a group index (its
+// sub-groups each get a fresh map, its own fields share ioCollection, and its
+// next groups follow with fresh maps and the flags it was given); otherwise
+// iIndex is a field slot whose child and next fields of the same group
+// follow with the same map. iDetails and iOverview are the views that the
+// groups above allow. oHasWarning is set on a finding and never cleared.
+void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
+                                      DoubleInputMap &ioCollection, bool iDetails, bool iOverview,
+                                      bool &oHasWarning);
+
+// ---- Save's own steps ---------------------------------------------------------------------
+// Clears two flags that the tree structure can leave stale, on every field
+// and picture below node, each node's children before the node: a linked
+// constant other than 0 on a field whose parent field is missing or no
+// option set becomes 0; bDependent on a field with neither a parent field
+// nor a previous field is cleared. Each change sets the field's bChanged and
+// bChanged308 and gbDesignChanged, so that the store writes its row.
+void mNormalizeFieldFlags(const Node *node);
+
+// The highest character column a field may start at.
+inline constexpr qint16 kHighestFieldColumn = 255;
+
+// The first live field among slots 1 to giNrOfFields whose column is beyond
+// kHighestFieldColumn shows error 29 (qmrs0128, exclamation and OK) with
+// " " and the column, and its name, and the result is false. Only one field
+// is reported.
+bool gbCheckFieldColumns();
+
+} // namespace qme

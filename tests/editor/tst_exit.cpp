@@ -1,0 +1,496 @@
+// Exit of the main window, in-process on the demo form against the
+// simulated host with a fresh dictionary per case: the save question and
+// its answers, read-only and automatic modes, the field limit and the
+// column check, the order in which the program lets go of the host, the
+// window placement, the clean-up of the run's temporary files, and the road
+// of a whole editing session from opening to Exit.
+
+#include "EditorRunFixture.h"
+
+#include "model/RegistrySettings.h"
+#include "platform/Environment.h"
+#include "platform/IniFile.h"
+#include "platform/NodeTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindowKey = kRegistryKey + QStringLiteral("\\Window");
+const QString kWindowSection = QStringLiteral("Software/Vemo/Quillmar Editor/Window");
+
+const QStringList kLeavingCalls
+    = {QStringLiteral("remove.file.from.server"), QStringLiteral("am_close_object_set"),
+       QStringLiteral("LinkState"), QStringLiteral("Quit")};
+
+// The end of the call log when the program let go of the host.
+const QStringList kReleased = {QStringLiteral("am_close_object_set(1)"),
+                               QStringLiteral("LinkState 10"), QStringLiteral("Quit")};
+
+class FakeSheet : public PropertySheetWindow
+{
+public:
+    bool isVisible() const override { return true; }
+    void mLoad(bool) override { }
+    void setFocus() override { }
+    void unload() override { ++unloads; }
+    int unloads = 0;
+};
+
+class FakePicker : public TableFieldPicker
+{
+public:
+    bool isVisible() const override { return visible; }
+    void setVisible(bool v) override { visible = v; }
+    bool visible = true;
+};
+
+bool writeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+} // namespace
+
+class TestExit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void saveQuestion_data();
+    void saveQuestion();
+    void readOnlyExitAsksNothing();
+    void fieldLimit_data();
+    void fieldLimit();
+    void fieldBeyondColumnKeepsTheEditorOpen();
+    void closeBoxRunsExit();
+    void exitUnloadsTheOtherWindows();
+    void placement_data();
+    void placement();
+    void automaticModesWriteNoPlacement_data();
+    void automaticModesWriteNoPlacement();
+    void modeIStoppedByTheColumnBoxEndsWithStatusOne();
+    void iconFilesAreCleanedUp();
+    void debugFiles_data();
+    void debugFiles();
+    void editingSessionFromOpeningToExit();
+
+private:
+    frm_QuillmarEditor &openStored(const QString &mode = QStringLiteral(" "));
+    QStringList windowValueNames() const;
+    QString windowValue(const QString &name) const;
+
+    EditorRunFixture f;
+};
+
+void TestExit::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+}
+
+void TestExit::cleanup()
+{
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+    f.tearDown();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+frm_QuillmarEditor &TestExit::openStored(const QString &mode)
+{
+    frm_QuillmarEditor &w = f.open(mode);
+    [&] { QVERIFY2(!w.programEnded(), "the demo form did not open"); }();
+    if (mode != QLatin1String("r")) {
+        w.mnuFSave_Click();
+        [&] { QVERIFY(!gbDesignChanged); }();
+    }
+    f.host->clearCallLog();
+    return w;
+}
+
+QStringList TestExit::windowValueNames() const
+{
+    IniFile file(f.platform->registry->filePath());
+    file.load();
+    QStringList names;
+    if (const IniFile::Section *section = file.section(kWindowSection)) {
+        for (const IniFile::Entry &entry : section->entries)
+            names << entry.name;
+    }
+    return names;
+}
+
+QString TestExit::windowValue(const QString &name) const
+{
+    return gsGetRegString(kWindowKey, name, QStringLiteral("missing"));
+}
+
+void TestExit::saveQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("Yes stores and ends") << int(vbYes) << true << true;
+    QTest::newRow("No ends without storing") << int(vbNo) << true << false;
+    QTest::newRow("Cancel stays") << int(vbCancel) << false << false;
+}
+
+void TestExit::saveQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ended);
+    QFETCH(bool, stored);
+    frm_QuillmarEditor &w = openStored();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    EditorRunFixture::toggleMandatory(orno);
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, answer);
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, ended ? QList<int> {0} : QList<int>());
+    QCOMPARE(w.programEnded(), ended);
+    QCOMPARE(gbDesignChanged, !ended);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(),
+             stored ? 1 : 2);
+    const QStringList leaving = f.calls(kLeavingCalls);
+    if (ended) {
+        QCOMPARE(leaving.mid(leaving.size() - 3), kReleased);
+        QVERIFY(f.host->hasQuit());
+        QVERIFY(!goVemoApplication);
+        QCOMPARE(windowValueNames(),
+                 QStringList({QStringLiteral("WindowState"), QStringLiteral("WindowLeft"),
+                              QStringLiteral("WindowHeight"), QStringLiteral("WindowTop"),
+                              QStringLiteral("WindowWidth")}));
+    } else {
+        QVERIFY(!leaving.contains(QStringLiteral("am_close_object_set(1)")));
+        QVERIFY(!f.host->hasQuit());
+        QVERIFY(windowValueNames().isEmpty());
+    }
+}
+
+void TestExit::readOnlyExitAsksNothing()
+{
+    frm_QuillmarEditor &w = openStored(QStringLiteral("r"));
+    const QStringList before = f.designRows();
+    gbDesignChanged = true;
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, QList<int> {0});
+    QCOMPARE(f.calls({QStringLiteral("am_open_object_set"), QStringLiteral("execute.kirv.set"),
+                      QStringLiteral("am_close_object_set"), QStringLiteral("LinkState"),
+                      QStringLiteral("Quit")}),
+             kReleased);
+    QCOMPARE(f.designRows(), before);
+    QCOMPARE(windowValue(QStringLiteral("WindowState")), QStringLiteral("0"));
+}
+
+void TestExit::fieldLimit_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ended");
+
+    QTest::newRow("OK ends without the save question") << int(vbOK) << true;
+    QTest::newRow("Cancel stays") << int(vbCancel) << false;
+}
+
+void TestExit::fieldLimit()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ended);
+    frm_QuillmarEditor &w = openStored();
+    EditorRunFixture::growDesignTo(w, 1000);
+    f.platform->prompts.expectMessage(
+        EditorRunFixture::tooManyFields(1000) + QStringLiteral("; Changes will be lost"),
+        vbOKCancel, answer);
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, ended ? QList<int> {0} : QList<int>());
+    QCOMPARE(gbDesignChanged, !ended);
+    QVERIFY(f.calls({QStringLiteral("execute.kirv.set")}).isEmpty());
+    QCOMPARE(f.rows(QStringLiteral("kxadv301")).size(), 14);
+}
+
+void TestExit::fieldBeyondColumnKeepsTheEditorOpen()
+{
+    frm_QuillmarEditor &w = openStored();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    // A label this long pushes its field beyond the last column.
+    gaFields[size_t(orno)].iLabelLengthSO = 300;
+    f.platform->prompts.expectMessage(f.hostText(QStringLiteral("qmrs0128")).left(8),
+                                      vbExclamation);
+
+    w.mnuFExit_Click();
+
+    const QString shown = f.platform->prompts.shown().first().text;
+    QCOMPARE(shown, EditorRunFixture::filled(
+                        f.hostText(QStringLiteral("qmrs0128")),
+                        {QLatin1Char(' ') + QString::number(gaFields[size_t(orno)].iFieldXPos),
+                         QStringLiteral("dmord100.orno")}));
+    QVERIFY(gaFields[size_t(orno)].iFieldXPos > 255);
+    QVERIFY(f.ends.isEmpty());
+    QVERIFY(gbDesignChanged);
+    QVERIFY(f.calls({QStringLiteral("am_close_object_set"), QStringLiteral("Quit")}).isEmpty());
+}
+
+void TestExit::closeBoxRunsExit()
+{
+    frm_QuillmarEditor &w = openStored();
+    EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbCancel);
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(f.ends.isEmpty());
+
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbNo);
+    w.close();
+
+    QCOMPARE(f.ends, QList<int> {0});
+    QVERIFY(!w.isVisible());
+    const QStringList leaving = f.calls(kLeavingCalls);
+    QCOMPARE(leaving.mid(leaving.size() - 3), kReleased);
+}
+
+void TestExit::exitUnloadsTheOtherWindows()
+{
+    frm_QuillmarEditor &w = openStored();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const qint32 height = w.mainWindowGeometry().height;
+    FakeSheet sheet;
+    FakePicker picker;
+    w.setPropertySheetWindow(&sheet);
+    w.setTableFieldPicker(&picker);
+    // A finding of the checks docks the list below the window.
+    gaGroups[2].bRepeatingGroup = true;
+    f.expectHostBox(QStringLiteral("qmrs0013"), vbYesNoCancel + vbExclamation, vbNo);
+    w.mnuFSave_Click();
+    QVERIFY(modelessErrorsLoaded());
+    QVERIFY(w.mainWindowGeometry().height < height);
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, QList<int> {0});
+    QVERIFY(!modelessErrorsLoaded());
+    QCOMPARE(sheet.unloads, 1);
+    QVERIFY(!picker.visible);
+    // The placement is the window's own, given back by the list.
+    QCOMPARE(windowValue(QStringLiteral("WindowHeight")), QString::number(height));
+}
+
+void TestExit::placement_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QRect>("frame"); // in twips, the last normal placement
+    QTest::addColumn<QStringList>("values"); // state, left, height, top, width
+
+    const QRect normal(1500, 900, 9000, 6000);
+    QTest::newRow("normal") << "normal" << normal
+                            << QStringList {"0", "1500", "6000", "900", "9000"};
+    QTest::newRow("maximised") << "maximised" << normal
+                               << QStringList {"2", "1500", "6000", "900", "9000"};
+    QTest::newRow("minimised") << "minimised" << normal
+                               << QStringList {"0", "1500", "6000", "900", "9000"};
+    // Far out on a second screen: beyond what 16 bits hold.
+    QTest::newRow("second screen") << "normal" << QRect(40005, 34995, 36000, 6000)
+                                   << QStringList {"0", "40005", "6000", "34995", "36000"};
+}
+
+void TestExit::placement()
+{
+    QFETCH(QString, state);
+    QFETCH(QRect, frame);
+    QFETCH(QStringList, values);
+    frm_QuillmarEditor &w = openStored();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect pixels(twipsToPixels(frame.left()), twipsToPixels(frame.top()),
+                       twipsToPixels(frame.width()), twipsToPixels(frame.height()));
+    // The window notes its normal placement when it is resized.
+    const QSize extra = w.frameGeometry().size() - w.size();
+    w.move(pixels.topLeft());
+    w.resize(pixels.size() - extra);
+    QTRY_COMPARE(w.frameGeometry(), pixels);
+    QTRY_COMPARE(w.miNormalLeft, frame.left());
+    if (state == QLatin1String("maximised")) {
+        w.showMaximized();
+        QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
+        QTRY_VERIFY(w.frameGeometry() != pixels);
+    } else if (state == QLatin1String("minimised")) {
+        w.showMinimized();
+        QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
+    }
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, QList<int> {0});
+    const QStringList names = {QStringLiteral("WindowState"), QStringLiteral("WindowLeft"),
+                               QStringLiteral("WindowHeight"), QStringLiteral("WindowTop"),
+                               QStringLiteral("WindowWidth")};
+    QCOMPARE(windowValueNames(), names);
+    QStringList written;
+    for (const QString &name : names)
+        written << windowValue(name);
+    QCOMPARE(written, values);
+}
+
+void TestExit::automaticModesWriteNoPlacement_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("dumped");
+
+    QTest::newRow("mode a") << "a" << true;
+    QTest::newRow("mode i") << "i" << false;
+}
+
+void TestExit::automaticModesWriteNoPlacement()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, dumped);
+
+    frm_QuillmarEditor &w = f.open(mode);
+
+    QCOMPARE(f.ends, QList<int> {0});
+    QVERIFY(w.programEnded());
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.lastDump().isEmpty(), !dumped);
+    const QStringList leaving = f.calls(kLeavingCalls);
+    QCOMPARE(leaving.mid(leaving.size() - 3), kReleased);
+    QVERIFY(windowValueNames().isEmpty());
+}
+
+void TestExit::modeIStoppedByTheColumnBoxEndsWithStatusOne()
+{
+    // The stored label length pushes the order number beyond the last column.
+    QSqlQuery update(f.dictionary.shared()->database());
+    QVERIFY(update.exec(QStringLiteral(
+        "UPDATE kxadv308 SET llso = 300 WHERE cfrm = '1110m0001' AND sequ = 1")));
+    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
+    f.platform->prompts.expectMessage(f.hostText(QStringLiteral("qmrs0128")).left(8),
+                                      vbExclamation);
+
+    frm_QuillmarEditor &w = f.open(QStringLiteral("i"));
+
+    QCOMPARE(f.ends, QList<int> {1});
+    QVERIFY(w.programEnded());
+    QVERIFY(f.host->hasQuit());
+    QVERIFY(!goVemoApplication);
+    QVERIFY(f.calls({QStringLiteral("execute.kirv.set")}).isEmpty());
+    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QLatin1String("Automatic save not completed")));
+    QVERIFY(windowValueNames().isEmpty());
+}
+
+void TestExit::iconFilesAreCleanedUp()
+{
+    frm_QuillmarEditor &w = openStored();
+    const QString folder = f.platform->root() + QStringLiteral("/install/tmp/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + QStringLiteral("truck.png")));
+    QVERIFY(writeFile(f.platform->root() + QStringLiteral("/install/x.png")));
+    gaIconFiles.resize(1);
+    gaIconFiles.push_back({QStringLiteral("truck"), folder, QStringLiteral("truck.png")});
+    // Already gone.
+    gaIconFiles.push_back({QStringLiteral("ship"), folder, QStringLiteral("ship.png")});
+    // A name of the host that would reach outside the folder.
+    gaIconFiles.push_back({QStringLiteral("x"), folder, QStringLiteral("../x.png")});
+
+    w.mCleanUpTempFiles();
+
+    QVERIFY(!QFile::exists(folder + QStringLiteral("truck.png")));
+    QVERIFY(QFile::exists(f.platform->root() + QStringLiteral("/install/x.png")));
+    QCOMPARE(f.calls({QStringLiteral("remove.file.from.server")}),
+             QStringList({QStringLiteral("remove.file.from.server(\"\",\"truck\")"),
+                          QStringLiteral("remove.file.from.server(\"\",\"ship\")"),
+                          QStringLiteral("remove.file.from.server(\"\",\"../x\")")}));
+}
+
+void TestExit::debugFiles_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("left");
+
+    const QStringList others = {"qme.xml", "qme1.xml.bak", "qmeeting.xml", "qme1a.xml"};
+    QTest::newRow("debug view used") << true << others;
+    QTest::newRow("debug view not used")
+        << false << (QStringList {"qme.xsl", "qme1.xml", "qme12.xml"} + others);
+}
+
+void TestExit::debugFiles()
+{
+    QFETCH(bool, written);
+    QFETCH(QStringList, left);
+    // The start-up lowers the flag of an earlier run.
+    gbStylesheetWritten = true;
+    frm_QuillmarEditor &w = openStored();
+    QVERIFY(!gbStylesheetWritten);
+    const QStringList all = {"qme.xsl", "qme1.xml",     "qme12.xml",    "qme.xml",
+                             "qme1.xml.bak", "qmeeting.xml", "qme1a.xml"};
+    for (const QString &name : all)
+        QVERIFY(writeFile(gsTempPath + QLatin1Char('/') + name));
+    gbStylesheetWritten = written;
+
+    w.mCleanUpTempFiles();
+
+    QStringList remaining;
+    for (const QString &name : all) {
+        if (QFile::exists(gsTempPath + QLatin1Char('/') + name))
+            remaining << name;
+    }
+    QCOMPARE(remaining, left);
+    QVERIFY(!gbStylesheetWritten);
+}
+
+void TestExit::editingSessionFromOpeningToExit()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    f.host->clearCallLog();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    const qint32 odat = f.slotOf(QStringLiteral("dmord100.odat"));
+
+    // A change as the property sheet makes it, and Save.
+    EditorRunFixture::toggleMandatory(orno);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
+    const QStringList saved = f.calls({QStringLiteral("execute.kirv.set"),
+                                       QStringLiteral("ext.dump.form")});
+    QCOMPARE(saved.size(), 2);
+    QVERIFY(saved.at(0).startsWith(QLatin1String("execute.kirv.set(")));
+    QVERIFY(saved.at(1).startsWith(QLatin1String("ext.dump.form(")));
+    f.host->clearCallLog();
+
+    // The order date moves into the details group, and Exit.
+    NodeTree &tree = w.tvwGroups();
+    QVERIFY(tree.setParent(tree.node(QStringLiteral("f_%1").arg(odat)),
+                           tree.node(QStringLiteral("g_2"))));
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbYes);
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.ends, QList<int> {0});
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv308"), odat).value("grpi").toLongLong(), 3);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
+    const QStringList road = f.calls({QStringLiteral("execute.kirv.set"),
+                                      QStringLiteral("ext.dump.form"),
+                                      QStringLiteral("am_close_object_set"),
+                                      QStringLiteral("LinkState"), QStringLiteral("Quit")});
+    QVERIFY(road.first().startsWith(QLatin1String("execute.kirv.set(")));
+    QCOMPARE(road.mid(road.size() - 4),
+             QStringList({QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\","
+                                         "\"D01 \",\"00\",\"    \")")})
+                 + kReleased);
+}
+
+QTEST_MAIN(TestExit)
+#include "tst_exit.moc"
