@@ -585,6 +585,17 @@ void frm_QuillmarEditor::resizeEvent(QResizeEvent *event)
     m_resizing = false;
 }
 
+void frm_QuillmarEditor::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // A move alone is not a resize, yet the placement written at exit must
+    // be where the normal window stood last, also when it was only moved
+    // before it was maximised.
+    if (QMainWindow::isVisible() && !m_resizing
+        && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        mNoteNormalPlacement();
+}
+
 void frm_QuillmarEditor::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);

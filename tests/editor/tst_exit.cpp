@@ -293,17 +293,26 @@ void TestExit::placement_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QRect>("frame"); // in twips, the last normal placement
     QTest::addColumn<QStringList>("values"); // state, left, height, top, width
+    // Only moved, not resized: the size stays as opened, and "*" in values
+    // stands for it.
+    QTest::addColumn<bool>("moveOnly");
 
     const QRect normal(1500, 900, 9000, 6000);
     QTest::newRow("normal") << "normal" << normal
-                            << QStringList {"0", "1500", "6000", "900", "9000"};
+                            << QStringList {"0", "1500", "6000", "900", "9000"} << false;
     QTest::newRow("maximised") << "maximised" << normal
-                               << QStringList {"2", "1500", "6000", "900", "9000"};
+                               << QStringList {"2", "1500", "6000", "900", "9000"} << false;
     QTest::newRow("minimised") << "minimised" << normal
-                               << QStringList {"0", "1500", "6000", "900", "9000"};
+                               << QStringList {"0", "1500", "6000", "900", "9000"} << false;
     // Far out on a second screen: beyond what 16 bits hold.
     QTest::newRow("second screen") << "normal" << QRect(40005, 34995, 36000, 6000)
-                                   << QStringList {"0", "40005", "6000", "34995", "36000"};
+                                   << QStringList {"0", "40005", "6000", "34995", "36000"}
+                                   << false;
+    // A window only moved before it was maximised remembers where it was
+    // moved to, not where it was last resized.
+    QTest::newRow("moved, then maximised") << "maximised" << QRect(3000, 1500, 0, 0)
+                                           << QStringList {"2", "3000", "*", "1500", "*"}
+                                           << true;
 }
 
 void TestExit::placement()
@@ -311,14 +320,21 @@ void TestExit::placement()
     QFETCH(QString, state);
     QFETCH(QRect, frame);
     QFETCH(QStringList, values);
+    QFETCH(bool, moveOnly);
     frm_QuillmarEditor &w = openStored();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QRect pixels(twipsToPixels(frame.left()), twipsToPixels(frame.top()),
-                       twipsToPixels(frame.width()), twipsToPixels(frame.height()));
-    // The window notes its normal placement when it is resized.
+    QRect pixels(twipsToPixels(frame.left()), twipsToPixels(frame.top()),
+                 twipsToPixels(frame.width()), twipsToPixels(frame.height()));
+    // The window notes its normal placement when it is resized or moved.
     const QSize extra = w.frameGeometry().size() - w.size();
     w.move(pixels.topLeft());
-    w.resize(pixels.size() - extra);
+    if (moveOnly) {
+        pixels.setSize(w.frameGeometry().size());
+        values.replace(2, QString::number(pixelsToTwips(pixels.height())));
+        values.replace(4, QString::number(pixelsToTwips(pixels.width())));
+    } else {
+        w.resize(pixels.size() - extra);
+    }
     QTRY_COMPARE(w.frameGeometry(), pixels);
     QTRY_COMPARE(w.miNormalLeft, frame.left());
     if (state == QLatin1String("maximised")) {
