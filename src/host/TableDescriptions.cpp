@@ -53,9 +53,21 @@ bool findColumn(const QString &table, const QString &column, ColumnDescription &
     const qint16 number = tableNumber(table);
     if (number == 0)
         return false;
-    const auto sequence = gcolFieldDescriptions.constFind(descriptionKey(table, column, "spos"));
-    const auto width = gcolFieldDescriptions.constFind(descriptionKey(table, column, "flen"));
-    const auto type = gcolFieldDescriptions.constFind(descriptionKey(table, column, "dtyp"));
+    // The readers of rows ask for every column of every row, and for each
+    // one for the columns before it: the three keys share one buffer, so
+    // that a look-up allocates once instead of once per part of each key.
+    QString key;
+    key.reserve(table.size() + column.size() + 6);
+    key.append(table).append(QLatin1Char('.')).append(column).append(QLatin1Char('.'));
+    const qsizetype stem = key.size();
+    const auto find = [&key, stem](QLatin1StringView ending) {
+        key.truncate(stem);
+        key.append(ending);
+        return gcolFieldDescriptions.constFind(key);
+    };
+    const auto sequence = find(QLatin1StringView("spos"));
+    const auto width = find(QLatin1StringView("flen"));
+    const auto type = find(QLatin1StringView("dtyp"));
     if (sequence == gcolFieldDescriptions.constEnd() || width == gcolFieldDescriptions.constEnd()
         || type == gcolFieldDescriptions.constEnd() || sequence.value() < 1
         || sequence.value() > kMaxTableColumns) {

@@ -207,6 +207,10 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
 {
     gLogMessage(QStringLiteral("----- Storing Field Definitions -----"));
     const qint32 count = giNrOfFields;
+    // The status line changes only when the percentage does: each line costs
+    // the host a message fetch, and a large form has ten times more slots
+    // than there are percentages to show.
+    QString shownPercentage;
     for (qint32 i = 1; i <= count && size_t(i) < gaFields.size(); ++i) {
         tField &f = gaFields[size_t(i)];
         if (!f.sNodeKey.isEmpty()) {
@@ -270,8 +274,11 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
                     logFieldOutcome(f, QStringLiteral("Deleted"));
             }
         }
-        glShowMessage(kMsgStatus, kStoreMessage, -1, gsStorePercentage(i, count), QString(),
-                      QString());
+        const QString percentage = gsStorePercentage(i, count);
+        if (percentage != shownPercentage) {
+            glShowMessage(kMsgStatus, kStoreMessage, -1, percentage, QString(), QString());
+            shownPercentage = percentage;
+        }
     }
     gLogMessage(QStringLiteral("----- Field Definitions Stored -----"));
     return true;

@@ -436,6 +436,9 @@ Dictionary::~Dictionary()
 {
     if (m_inTransaction)
         rollback();
+    // The statements hold the connection; they go before it is removed.
+    m_statements.clear();
+    m_unprepared.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -544,6 +547,23 @@ QSqlDatabase Dictionary::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+QSqlQuery &Dictionary::statement(const QString &sql, bool *prepared) const
+{
+    if (const auto found = m_statements.constFind(sql); found != m_statements.cend()) {
+        *prepared = true;
+        return **found;
+    }
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    *prepared = query->prepare(sql);
+    if (!*prepared) {
+        m_unprepared = query;
+        return *m_unprepared;
+    }
+    m_statements.insert(sql, query);
+    return *query;
+}
+
 bool Dictionary::setBytesPerChar(int bytesPerChar)
 {
     if (!isValidBytesPerChar(bytesPerChar)) {
@@ -560,6 +580,22 @@ namespace {
 RowResult refused(qint32 error, const QString &reason)
 {
     return {RowOutcome::Refused, error, reason};
+}
+
+// Resets a reused statement when its use ends, so that no finished read
+// keeps the database busy.
+struct StatementUse
+{
+    QSqlQuery &query;
+    ~StatementUse() { query.finish(); }
+};
+
+// Binds values by position from first on; gives the next position.
+int bindFrom(QSqlQuery &query, int first, const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        query.bindValue(first++, value);
+    return first;
 }
 
 RowResult failed(const QSqlQuery &query)
@@ -671,12 +707,12 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
         sql += QStringLiteral(" WHERE ") + keyCondition(*table, key.size());
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    bool prepared = false;
+    QSqlQuery &query = statement(sql, &prepared);
+    if (!prepared)
         return failed(query);
-    for (const QVariant &value : std::as_const(key))
-        query.addBindValue(value);
+    const StatementUse use {query};
+    bindFrom(query, 0, key);
     if (!query.exec())
         return failed(query);
     QList<QVariantMap> found;
@@ -706,18 +742,22 @@ RowResult Dictionary::insert(const QString &tableName, const QVariantMap &values
     if (!check.ok())
         return check;
 
-    QSqlQuery exists(database());
-    exists.setForwardOnly(true);
-    if (!exists.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                            .arg(quoted(table->name), keyCondition(*table, table->key.size()))))
-        return failed(exists);
-    for (const QVariant &value : keyOf(*table, row))
-        exists.addBindValue(value);
-    if (!exists.exec())
-        return failed(exists);
-    if (exists.next()) {
-        return {RowOutcome::KeyExists, HostError::None,
-                QStringLiteral("%1 has a row with that key").arg(table->name)};
+    {
+        bool prepared = false;
+        QSqlQuery &exists = statement(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                .arg(quoted(table->name), keyCondition(*table, table->key.size())),
+            &prepared);
+        if (!prepared)
+            return failed(exists);
+        const StatementUse use {exists};
+        bindFrom(exists, 0, keyOf(*table, row));
+        if (!exists.exec())
+            return failed(exists);
+        if (exists.next()) {
+            return {RowOutcome::KeyExists, HostError::None,
+                    QStringLiteral("%1 has a row with that key").arg(table->name)};
+        }
     }
 
     QStringList columns;
@@ -726,13 +766,17 @@ RowResult Dictionary::insert(const QString &tableName, const QVariantMap &values
         columns.append(quoted(it.key()));
         marks.append(QStringLiteral("?"));
     }
-    QSqlQuery query(database());
-    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table->name), columns.join(QStringLiteral(", ")),
-                                marks.join(QStringLiteral(", ")))))
+    bool prepared = false;
+    QSqlQuery &query = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoted(table->name), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", "))),
+                                 &prepared);
+    if (!prepared)
         return failed(query);
+    const StatementUse use {query};
+    int position = 0;
     for (auto it = row.cbegin(); it != row.cend(); ++it)
-        query.addBindValue(it.value());
+        query.bindValue(position++, it.value());
     if (!query.exec())
         return failed(query);
     return {};
@@ -757,24 +801,17 @@ RowResult Dictionary::update(const QString &tableName, const QVariantMap &values
         assigned.append(it.value());
     }
     const QString condition = keyCondition(*table, table->key.size());
-    QSqlQuery query(database());
+    // Nothing to change: only whether the row is there.
+    const QString sql = assignments.isEmpty()
+        ? QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table->name), condition)
+        : QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(quoted(table->name), assignments.join(QStringLiteral(", ")), condition);
     bool prepared = false;
-    if (assignments.isEmpty()) {
-        // Nothing to change: only whether the row is there.
-        query.setForwardOnly(true);
-        prepared = query.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table->name), condition));
-    } else {
-        prepared = query.prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(quoted(table->name), assignments.join(QStringLiteral(", ")), condition));
-    }
+    QSqlQuery &query = statement(sql, &prepared);
     if (!prepared)
         return failed(query);
-    for (const QVariant &value : std::as_const(assigned))
-        query.addBindValue(value);
-    for (const QVariant &value : keyOf(*table, row))
-        query.addBindValue(value);
+    const StatementUse use {query};
+    bindFrom(query, bindFrom(query, 0, assigned), keyOf(*table, row));
     if (!query.exec())
         return failed(query);
     const bool found = assignments.isEmpty() ? query.next() : query.numRowsAffected() > 0;
@@ -802,12 +839,15 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
     if (!check.ok())
         return check;
 
-    QSqlQuery query(database());
-    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
-                           .arg(quoted(table->name), keyCondition(*table, table->key.size()))))
+    bool prepared = false;
+    QSqlQuery &query
+        = statement(QStringLiteral("DELETE FROM %1 WHERE %2")
+                        .arg(quoted(table->name), keyCondition(*table, table->key.size())),
+                    &prepared);
+    if (!prepared)
         return failed(query);
-    for (const QVariant &value : std::as_const(checked))
-        query.addBindValue(value);
+    const StatementUse use {query};
+    bindFrom(query, 0, checked);
     if (!query.exec())
         return failed(query);
     if (query.numRowsAffected() <= 0) {

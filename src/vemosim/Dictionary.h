@@ -42,7 +42,9 @@
 #include <functional>
 #include <memory>
 
+#include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -150,8 +152,18 @@ public:
 private:
     Dictionary(QString location, QString connectionName);
 
+    // A prepared statement per SQL text, reused by the row operations: a
+    // store of a large design runs the same few statements thousands of
+    // times, and preparing is most of their cost. Values are bound by
+    // position on every use.
+    // *prepared tells whether the text could be prepared; the query given
+    // back then carries the error.
+    QSqlQuery &statement(const QString &sql, bool *prepared) const;
+
     QString m_location;
     QString m_connectionName;
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    mutable std::shared_ptr<QSqlQuery> m_unprepared;
     int m_bytesPerChar = 1;
     bool m_inTransaction = false;
 };

@@ -60,6 +60,52 @@ inline const QVariantList kDemoDesignKey {QStringLiteral("2"),   QStringLiteral(
                                           QString(),             QStringLiteral("ord"),
                                           QStringLiteral("1110m0001")};
 
+// The production services a started editor reaches the host through: the
+// text source and the message service that fetch host texts, and the
+// model's bridge to the host with the store's hooks.
+class HostServices
+{
+public:
+    void install()
+    {
+        m_texts = std::make_unique<HostTextSource>();
+        installTextSource(m_texts.get());
+        m_messages = std::make_unique<HostTextMessageService>();
+        installMessageService(m_messages.get());
+        m_bridge = std::make_unique<ModelHostBridge>();
+        gInstallStoreHooks(*m_bridge);
+        installModelHostServices(m_bridge.get());
+    }
+
+    void uninstall()
+    {
+        installModelHostServices(nullptr);
+        installMessageService(nullptr);
+        installTextSource(nullptr);
+        m_bridge.reset();
+        m_messages.reset();
+        m_texts.reset();
+    }
+
+private:
+    std::unique_ptr<HostTextSource> m_texts;
+    std::unique_ptr<HostTextMessageService> m_messages;
+    std::unique_ptr<ModelHostBridge> m_bridge;
+};
+
+// Both class names the program asks for the host by, made by creator.
+inline void registerHostClasses(const AutomationCreator &creator)
+{
+    registerAutomationClass(QStringLiteral("Vemo.Application"), creator);
+    registerAutomationClass(QStringLiteral("Vemo.Simulator"), creator);
+}
+
+inline void unregisterHostClasses()
+{
+    unregisterAutomationClass(QStringLiteral("Vemo.Application"));
+    unregisterAutomationClass(QStringLiteral("Vemo.Simulator"));
+}
+
 class EditorRunFixture
 {
 public:
@@ -70,13 +116,7 @@ public:
         resetHostStartupGlobals();
         gResetKirvModule();
         platform = std::make_unique<TestPlatform>();
-        m_texts = std::make_unique<HostTextSource>();
-        installTextSource(m_texts.get());
-        m_messages = std::make_unique<HostTextMessageService>();
-        installMessageService(m_messages.get());
-        m_bridge = std::make_unique<ModelHostBridge>();
-        gInstallStoreHooks(*m_bridge);
-        installModelHostServices(m_bridge.get());
+        m_services.install();
         if (!dictionary.create(1, sim::test::VemoDictionaryFixture::Contents::Seeded)) {
             m_reason = dictionary.reason();
             return false;
@@ -88,8 +128,7 @@ public:
             host = std::make_shared<sim::VemoSimulator>(config);
             return host;
         };
-        registerAutomationClass(QStringLiteral("Vemo.Application"), creator);
-        registerAutomationClass(QStringLiteral("Vemo.Simulator"), creator);
+        registerHostClasses(creator);
         ends.clear();
         gbDesignChanged = false;
         gbPreviewLayout = false;
@@ -103,19 +142,13 @@ public:
     void tearDown()
     {
         window.reset();
-        unregisterAutomationClass(QStringLiteral("Vemo.Application"));
-        unregisterAutomationClass(QStringLiteral("Vemo.Simulator"));
+        unregisterHostClasses();
         resetHostStartupGlobals();
         gResetKirvModule();
         host.reset();
         sessions.reset();
         dictionary = sim::test::VemoDictionaryFixture();
-        installModelHostServices(nullptr);
-        installMessageService(nullptr);
-        installTextSource(nullptr);
-        m_bridge.reset();
-        m_messages.reset();
-        m_texts.reset();
+        m_services.uninstall();
         gbDesignChanged = false;
         gbPreviewLayout = false;
         gbStylesheetWritten = false;
@@ -322,9 +355,7 @@ public:
     QList<int> ends;
 
 private:
-    std::unique_ptr<HostTextSource> m_texts;
-    std::unique_ptr<HostTextMessageService> m_messages;
-    std::unique_ptr<ModelHostBridge> m_bridge;
+    HostServices m_services;
     QString m_reason;
 };
 

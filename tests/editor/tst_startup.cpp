@@ -4,6 +4,8 @@
 // the form versions, the log of the start, the placement of the window, the
 // captions translated from host labels and the seeded design as a tree.
 
+#include "EditorRunFixture.h"
+#include "LogLines.h"
 #include "PlatformDoubles.h"
 #include "StartupGlobals.h"
 #include "VemoDictionaryFixture.h"
@@ -98,28 +100,29 @@ QStringList shape(const NodeTree &tree, bool withTexts = true)
     return lines;
 }
 
-// The seeded demo design as the default views show it. The seed holds no
-// table definitions of its tables, so no field is a table field ("ntfield")
-// and the address lines carry no element number; the customer has a form
-// command; the label-only heading is named by its label; a picture has no
-// label of its own, so its default view ends in an empty label part.
+// The seeded demo design as the default views show it. Its fields are
+// fields of the demo tables: the customer refers to the customers and has a
+// form command ("reffieldbutton"), the address lines are the elements of one
+// array field and carry their element number; the label-only heading is
+// named by its label; a picture has no label of its own, so its default
+// view ends in an empty label part.
 const QStringList kDemoTree = QStringLiteral(
     "g_0 session3 dmord1110m0001\n"
     "  g_1 group Order overview\n"
-    "    f_1 ntfield dmord100.orno - Order\n"
-    "    f_2 ntfieldbutton dmord100.cuno - Customer\n"
-    "      f_3 ntfield dmcom010.dsca - Name\n"
-    "    f_4 ntfield dmord100.odat - Order date\n"
-    "    f_5 ntfield dmord100.stat - Status\n"
+    "    f_1 tablefield dmord100.orno - Order\n"
+    "    f_2 reffieldbutton dmord100.cuno - Customer\n"
+    "      f_3 tablefield dmcom010.dsca - Name\n"
+    "    f_4 tablefield dmord100.odat - Order date\n"
+    "    f_5 tablefield dmord100.stat - Status\n"
     "  g_2 group Order details\n"
     "    f_6 label Order details\n"
-    "    f_7 ntfield dmord100.amnt - Amount\n"
-    "    f_8 ntfield dmord100.appr - Approved\n"
-    "    f_9 ntfield dmord100.note - Note\n"
-    "    f_10 ntfield dmord100.dlad - Delivery address\n"
-    "    f_11 ntfield dmord100.dlad - Delivery address\n"
-    "    f_12 ntfield dmord100.dlad - Delivery address\n"
-    "    f_13 ntfield dmord100.item - Item\n"
+    "    f_7 tablefield dmord100.amnt - Amount\n"
+    "    f_8 tablefield dmord100.appr - Approved\n"
+    "    f_9 tablefield dmord100.note - Note\n"
+    "    f_10 tablefield dmord100.dlad( 1) - Delivery address\n"
+    "    f_11 tablefield dmord100.dlad( 2) - Delivery address\n"
+    "    f_12 tablefield dmord100.dlad( 3) - Delivery address\n"
+    "    f_13 tablefield dmord100.item - Item\n"
     "    p_14 picture picture.field - ordlogo - ").split(QLatin1Char('\n'));
 
 // The same without the texts.
@@ -130,21 +133,6 @@ QStringList demoTreeWithoutTexts()
         const qsizetype indent = line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size();
         const QStringList words = line.mid(indent).split(QLatin1Char(' '));
         lines << line.left(indent) + words.at(0) + QLatin1Char(' ') + words.at(1);
-    }
-    return lines;
-}
-
-// The text after " - " of every line of this run's log.
-QStringList logLines()
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0)
-            lines << line.mid(at + 3);
     }
     return lines;
 }
@@ -297,9 +285,7 @@ private:
     std::unique_ptr<TestPlatform> m_platform;
     VemoDictionaryFixture m_dictionary;
     std::shared_ptr<ScriptedProvider> m_sessions;
-    std::unique_ptr<HostTextSource> m_texts;
-    std::unique_ptr<HostTextMessageService> m_messages;
-    std::unique_ptr<ModelHostBridge> m_bridge;
+    HostServices m_services;
     std::shared_ptr<VemoSimulator> m_host;
     int m_hostsMade = 0;
     QList<int> m_ends;
@@ -313,13 +299,7 @@ void TestStartup::init()
     QVERIFY2(m_dictionary.create(1, VemoDictionaryFixture::Contents::Seeded),
              qPrintable(m_dictionary.reason()));
     m_sessions = std::make_shared<ScriptedProvider>();
-    m_texts = std::make_unique<HostTextSource>();
-    installTextSource(m_texts.get());
-    m_messages = std::make_unique<HostTextMessageService>();
-    installMessageService(m_messages.get());
-    m_bridge = std::make_unique<ModelHostBridge>();
-    gInstallStoreHooks(*m_bridge);
-    installModelHostServices(m_bridge.get());
+    m_services.install();
     m_hostsMade = 0;
     m_ends.clear();
     const AutomationCreator creator = [this]() -> std::shared_ptr<IVemoApplication> {
@@ -329,24 +309,17 @@ void TestStartup::init()
         m_host = std::make_shared<VemoSimulator>(config);
         return m_host;
     };
-    registerAutomationClass(QStringLiteral("Vemo.Application"), creator);
-    registerAutomationClass(QStringLiteral("Vemo.Simulator"), creator);
+    registerHostClasses(creator);
 }
 
 void TestStartup::cleanup()
 {
     QVERIFY(m_platform->prompts.verifyAllShown());
     QVERIFY2(m_sessions->verdict().isEmpty(), qPrintable(m_sessions->verdict()));
-    unregisterAutomationClass(QStringLiteral("Vemo.Application"));
-    unregisterAutomationClass(QStringLiteral("Vemo.Simulator"));
+    unregisterHostClasses();
     resetStartupGlobals();
     m_host.reset();
-    installModelHostServices(nullptr);
-    installMessageService(nullptr);
-    installTextSource(nullptr);
-    m_bridge.reset();
-    m_messages.reset();
-    m_texts.reset();
+    m_services.uninstall();
     m_sessions.reset();
     m_dictionary = VemoDictionaryFixture();
     m_platform.reset();

@@ -4,6 +4,7 @@
 // the session described in the form's VRC or in another, and the two tests
 // on the session type.
 
+#include "LogLines.h"
 #include "ModelDoubles.h"
 #include "HostStartupReset.h"
 #include "PlatformDoubles.h"
@@ -63,20 +64,6 @@ struct Session
     qint32 iType = 1;
     QString sScriptCode;
 };
-
-QStringList logLines(const QString &fragment)
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0 && line.contains(fragment))
-            lines << line.mid(at + 3);
-    }
-    return lines;
-}
 
 } // namespace
 

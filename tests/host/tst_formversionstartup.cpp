@@ -3,6 +3,7 @@
 // version look-ups are asked, the supported form version and its log.
 
 #include "HostStartupReset.h"
+#include "LogLines.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "host/CallPath.h"
@@ -39,21 +40,6 @@ struct HostVersions
     qint32 scriptTiv = 1300;
     qint32 vrcTiv = 1700;
 };
-
-// The text after " - " of every log line that contains fragment.
-QStringList logLines(const QString &fragment)
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0 && line.contains(fragment))
-            lines << line.mid(at + 3);
-    }
-    return lines;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // with their special codes and the once-per-run warning, and the message
 // service showing host texts, including a host that refuses every text.
 
+#include "LogLines.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "host/Catalogue.h"
@@ -79,20 +80,6 @@ QString codeOfKind(int kind)
 QString textOf(int kind, const QString &language)
 {
     return QStringLiteral("Text %1 in %2").arg(kind).arg(language);
-}
-
-QStringList logLines(const QString &fragment)
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0 && line.contains(fragment))
-            lines << line.mid(at + 3);
-    }
-    return lines;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // completing its form context, and the developer switch picking the
 // read-only demo form through the repository's example session script.
 
+#include "LogLines.h"
 #include "ModelDoubles.h"
 #include "HostStartupReset.h"
 #include "PlatformDoubles.h"
@@ -47,20 +48,6 @@ QString exampleScript()
     return QFileInfo(QStringLiteral(__FILE__))
         .dir()
         .absoluteFilePath(QStringLiteral("../../scripts/sessions/pick-readonly-form.json"));
-}
-
-QStringList logLines(const QString &fragment)
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0 && line.contains(fragment))
-            lines << line.mid(at + 3);
-    }
-    return lines;
 }
 
 // Sets an environment variable for the lifetime of the object.

@@ -11,6 +11,7 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "TableDescriptionsSetup.h"
 #include "host/HostTables.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -56,15 +57,10 @@ public:
         gbOutOfResources = false;
         gbOmodOverflow = false;
         goVemoApplication.reset();
+        glFormVersion = 13;
         // The descriptions the start-up registers; the fetchers read the
         // widths of their batch records from them.
-        glBytesPerChar = 1;
-        glSessionTiv = 1075;
-        glBackendGeneration = 5;
-        glFormVersion = 13;
-        gResetTableDescriptions();
-        gInitFormTableDescriptions();
-        gInitTableDescriptions();
+        registerTableDescriptions();
         gResetModelArrays();
         gaAlignment.clear();
         builder = std::make_unique<DesignBuilder>(window->groups);
@@ -124,17 +120,24 @@ public:
 
 // ---- Field specifications --------------------------------------------------------------
 
+// s with a label of that code beside it when labelLength is above 0; as it
+// is otherwise.
+inline Spec withLabel(Spec s, const QString &code, qint16 labelLength)
+{
+    if (labelLength > 0) {
+        s.labelCode = code;
+        s.labelLength = labelLength;
+    }
+    return s;
+}
+
 // A field with a text domain and a label beside it (no label: length 0).
 inline Spec textField(qint16 length, qint16 labelLength = 0)
 {
     Spec s;
     s.domain = kText;
     s.length = length;
-    if (labelLength > 0) {
-        s.labelCode = QStringLiteral("dmlabel");
-        s.labelLength = labelLength;
-    }
-    return s;
+    return withLabel(s, QStringLiteral("dmlabel"), labelLength);
 }
 
 inline Spec behind(Spec s)
@@ -169,11 +172,7 @@ inline Spec checkBox(qint16 labelLength = 0)
     s.control = 1;
     s.domain = kYesNo;
     s.length = 1;
-    if (labelLength > 0) {
-        s.labelCode = QStringLiteral("dmcheck");
-        s.labelLength = labelLength;
-    }
-    return s;
+    return withLabel(s, QStringLiteral("dmcheck"), labelLength);
 }
 
 // An option set (lControl 3) over the enumeration of 3 constants.
@@ -183,11 +182,7 @@ inline Spec optionSet(qint16 length, qint16 labelLength = 0)
     s.control = 3;
     s.domain = kKind;
     s.length = length;
-    if (labelLength > 0) {
-        s.labelCode = QStringLiteral("dmoption");
-        s.labelLength = labelLength;
-    }
-    return s;
+    return withLabel(s, QStringLiteral("dmoption"), labelLength);
 }
 
 // A picture (lControl 4) without domain package: it keeps its length.
@@ -196,11 +191,7 @@ inline Spec picture(qint16 length, qint16 labelLength = 0)
     Spec s;
     s.control = 4;
     s.length = length;
-    if (labelLength > 0) {
-        s.labelCode = QStringLiteral("dmpicture");
-        s.labelLength = labelLength;
-    }
-    return s;
+    return withLabel(s, QStringLiteral("dmpicture"), labelLength);
 }
 
 // ---- Reading the grid ------------------------------------------------------------------

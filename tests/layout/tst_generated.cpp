@@ -1,5 +1,6 @@
 // The generated design and the layout calculation on whole forms: the
-// generator gives a consistent, valid design; the calculation places every
+// generator gives a consistent, valid design that the editor's tree fill
+// takes in without moving a field; the calculation places every
 // field of it, gives the same result on a second run and asks the host
 // nothing; a chain wider than the 16-bit range ends clamped; and fields
 // standing beside sub-groups are laid out in their own virtual groups.
@@ -9,6 +10,7 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "TableDescriptionsSetup.h"
 #include "host/HostTables.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -260,6 +262,38 @@ qint32 groupLevel(const Node *node)
     return level;
 }
 
+// The editor's insert-position rule, read from the tree alone: climbing
+// from node while it is the first child of a field, the climb must end at
+// a node standing directly in a group, or there must be no climb at all.
+bool insertPositionAllowed(const Node *node)
+{
+    const Node *m = node;
+    int climbs = 0;
+    while (!m->previous() && m->parent() && !isGroupNode(m->parent())) {
+        m = m->parent();
+        ++climbs;
+    }
+    if (m->parent() && isGroupNode(m->parent()))
+        return true;
+    return climbs == 0;
+}
+
+// Whether the editor's fill at load leaves the field node where it stands.
+// The fill puts a field with a parent field first beside that parent and
+// then moves it in as the parent's last child, which it does only while the
+// parent takes a child: the parent has no child yet, or its first child is
+// a valid insert position. Children are filled in tree order, so the first
+// child always goes in and a later one only on the second condition; a
+// refused child stays beside its parent, one level out.
+bool fillKeepsInPlace(const Node *fieldNode)
+{
+    const Node *parent = fieldNode->parent();
+    if (!parent || isGroupNode(parent))
+        return true;
+    const Node *first = parent->firstChild();
+    return fieldNode == first || insertPositionAllowed(first);
+}
+
 bool inList(const std::vector<qint32> &list, qint32 value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -362,6 +396,8 @@ private Q_SLOTS:
     void validForTheDesignChecks();
     void sameSeedSameDesign();
     void domainsNeedNoHost();
+    void fillMovesNoField_data();
+    void fillMovesNoField();
 
     // The layout calculation on generated designs.
     void everyFieldPlaced_data();
@@ -394,12 +430,7 @@ void TestGenerated::init()
     goVemoApplication = m_host;
     gbLogging = false;
     // The table descriptions a started editor has.
-    glBytesPerChar = 1;
-    glSessionTiv = 1075;
-    glBackendGeneration = 5;
-    gResetTableDescriptions();
-    gInitFormTableDescriptions();
-    gInitTableDescriptions();
+    registerTableDescriptions();
     gbPreviewLayout = false;
     gbOutOfResources = false;
     gbOmodOverflow = false;
@@ -434,8 +465,9 @@ void TestGenerated::designShape_data()
 }
 
 // The records and the tree agree: one node per live record with its key,
-// exact sub-group counts, omods rising in tree order and the reserves of a
-// design load behind the live records.
+// exact sub-group counts, omods rising in tree order, pictures shaped as a
+// load shapes them and the reserves of a design load behind the live
+// records.
 void TestGenerated::designShape()
 {
     QFETCH(int, fields);
@@ -465,6 +497,15 @@ void TestGenerated::designShape()
         previousOmod = f.nOmod;
         QVERIFY(f.sDisplayFormat.isEmpty());
         QVERIFY(f.lControl == 4 || f.sDomainPackage.isEmpty() || f.iMaxDispLen > 0);
+        if (f.lControl == 4) {
+            // A picture as a load leaves it: the editor's picture length,
+            // its width as maximum, its picture height as its height.
+            QCOMPARE(f.iFieldLength, qint16(20));
+            QVERIFY(f.iPictureWidth > 0);
+            QCOMPARE(f.iMaxDispLen, f.iPictureWidth);
+            QVERIFY(f.iPictureHeight > 0);
+            QCOMPARE(f.iFieldHeight, f.iPictureHeight);
+        }
         if (n->parent() && !isGroupNode(n->parent()))
             QVERIFY2(gaFields[size_t(indexOfKey(n->parent()))].lControl != 3,
                      "an option set has children");
@@ -621,7 +662,7 @@ void TestGenerated::everyFeatureMixedIn()
             seen << QStringLiteral("label-only field");
         if (f.sDomainPackage.size() > 0 && f.nDomainIndex == 0)
             seen << QStringLiteral("domain left to resolve");
-        if (f.iFieldHeight > 1)
+        if (f.iFieldHeight > 1 && f.lControl != 4)
             seen << QStringLiteral("multi-line field");
     }
     // A positive id shared by two groups or more.
@@ -758,6 +799,63 @@ void TestGenerated::domainsNeedNoHost()
         const qint32 expected = d.lDataType == 4 ? f.iMaxDispLen + f.iMaxInpLen + 1 : f.iMaxDispLen;
         QCOMPARE(qint32(f.iFieldLength), expected);
     }
+}
+
+void TestGenerated::fillMovesNoField_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<uint>("seed");
+    QTest::newRow("50 fields") << 50 << 2u;
+    for (uint seed = 1; seed <= 8; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("999 fields, seed %1").arg(seed))) << 999 << seed;
+}
+
+// The editor could have made the generated design: every field below
+// another field stands where the editor's insert-position rule lets the
+// tree fill at load put it, so a loaded design keeps its shape and a Save
+// right after the load stores it unchanged. A field holding several
+// children stands in a group or is the first child of such a field.
+void TestGenerated::fillMovesNoField()
+{
+    QFETCH(int, fields);
+    QFETCH(uint, seed);
+
+    // The rule as read here tells the two cases apart: a field in the group
+    // and its first child may hold several children, a later child one only.
+    {
+        DesignBuilder builder(m_window->groups, 1 + 100, 7 + 200);
+        Node *top = builder.field(builder.form(), 1, 10);
+        Node *first = builder.field(top, 2, 20);
+        Node *firstOfFirst = builder.field(first, 3, 30);
+        Node *secondOfFirst = builder.field(first, 4, 40);
+        Node *later = builder.field(top, 5, 50);
+        Node *firstOfLater = builder.field(later, 6, 60);
+        Node *secondOfLater = builder.field(later, 7, 70);
+        for (const Node *kept : {first, firstOfFirst, secondOfFirst, later, firstOfLater})
+            QVERIFY2(fillKeepsInPlace(kept), qPrintable(kept->key()));
+        QVERIFY(!fillKeepsInPlace(secondOfLater));
+    }
+
+    generateDesign(m_window->groups, fields, seed);
+    qint32 laterChildren = 0;
+    for (const Node *n : fieldNodes(m_window->groups)) {
+        const Node *parent = n->parent();
+        QVERIFY2(fillKeepsInPlace(n),
+                 qPrintable(n->key() + QStringLiteral(" under ") + parent->key()));
+        if (isGroupNode(parent) || n == parent->firstChild())
+            continue;
+        ++laterChildren;
+        // Several children: the chain of first children above the parent
+        // starts in a group.
+        const Node *m = parent;
+        while (!isGroupNode(m->parent()) && m == m->parent()->firstChild())
+            m = m->parent();
+        QVERIFY2(isGroupNode(m->parent()), qPrintable(parent->key()));
+    }
+    // The large designs still give later children, so the rule was put to
+    // the test there.
+    if (fields >= 999)
+        QVERIFY(laterChildren > 0);
 }
 
 // ---- The calculation on generated designs ----------------------------------------------------

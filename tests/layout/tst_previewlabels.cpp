@@ -7,6 +7,7 @@
 #include "DesignBuilder.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "TableDescriptionsSetup.h"
 #include "VemoDictionaryFixture.h"
 #include "host/HostTables.h"
 #include "host/TableDescriptions.h"
@@ -34,16 +35,6 @@ QVariantMap labelRow(const char *language, const char *code, int height, int len
 {
     return {{"clan", language}, {"cpac", "dm"},  {"clab", code}, {"lhgt", height},
             {"leng", length},   {"vers", "D01"}, {"rele", "00"}, {"desc", text}};
-}
-
-// adv.type as the host describes it.
-void fillDataTypes()
-{
-    const QStringList descriptions {"Byte",       "Integer", "Long", "Float", "Double",    "String",
-                                    "Enumerated", "Set",     "Date", "Text",  "Multibyte", "Time"};
-    gaDataTypes.assign(13, tEnumEntry());
-    for (int v = 1; v <= 12; ++v)
-        gaDataTypes[size_t(v)] = {QStringLiteral("t%1").arg(v), descriptions.at(v - 1), v};
 }
 
 // A loaded domain of the package "dm" with the data type and its text.
@@ -119,12 +110,7 @@ void TestPreviewLabels::init()
     m_host = std::make_shared<VemoSimulator>(m_dictionary.config());
     goVemoApplication = m_host;
 
-    glBytesPerChar = 1;
-    glSessionTiv = 1075;
-    glBackendGeneration = 5;
-    gResetTableDescriptions();
-    gInitFormTableDescriptions();
-    gInitTableDescriptions();
+    registerTableDescriptions();
     gFormContext = tFormContext();
     gFormContext.sPackage = QStringLiteral("dm");
     gFormContext.sFormLanguage = QStringLiteral("2");

@@ -3,6 +3,7 @@
 // its title, answer and log line, the filling of parameters, and messages
 // raised while a text is being fetched.
 
+#include "LogLines.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "model/Log.h"
@@ -60,21 +61,6 @@ public:
 
     QList<bool> openWhileShown;
 };
-
-// The text after " - " of every log line.
-QStringList logLines()
-{
-    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype at = line.indexOf(QStringLiteral(" - "));
-        if (at >= 0)
-            lines << line.mid(at + 3);
-    }
-    return lines;
-}
 
 } // namespace
 

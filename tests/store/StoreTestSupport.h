@@ -15,6 +15,7 @@
 
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "TableDescriptionsSetup.h"
 #include "VemoDictionaryFixture.h"
 #include "host/CallPath.h"
 #include "host/HostTables.h"
@@ -81,6 +82,47 @@ inline QString demoKeyPairs()
              "''vers'', ''D01 '', ''rele'', ''00'', ''cust'', ''    ''");
 }
 
+inline const QString kDemoForm = QStringLiteral("1110m0001");
+
+// The lines of the log so far (QuilmrEd.txt in gsTempPath), each without
+// its time prefix. A non-empty line without one is kept as it is when
+// keepUnprefixed, left out otherwise.
+inline QStringList readLogLines(bool keepUnprefixed)
+{
+    QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype dash = line.indexOf(QStringLiteral(") - "));
+        if (dash >= 0)
+            lines << line.mid(dash + 4);
+        else if (keepUnprefixed && !line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+// The form context of the demo form: form "1110m0001" of dm/ord, language
+// "2", VRC "D01 "/"00"/"    ", main table dmord100.
+inline void setDemoFormContext()
+{
+    gFormContext = tFormContext();
+    gFormContext.sPackage = QStringLiteral("dm");
+    gFormContext.sModule = QStringLiteral("ord");
+    gFormContext.sFormCode = kDemoForm;
+    gFormContext.sDesignLanguage = QStringLiteral("2");
+    gFormContext.sFormLanguage = QStringLiteral("2");
+    gFormContext.sVrcVersion = QStringLiteral("D01 ");
+    gFormContext.sVrcRelease = QStringLiteral("00");
+    gFormContext.sVrcCustomer = QStringLiteral("    ");
+    gFormContext.sMainTablePackage = QStringLiteral("dm");
+    gFormContext.sMainTableModule = QStringLiteral("ord");
+    gFormContext.sMainTableNumber = QStringLiteral("100");
+}
+
 // ---- Fixture ---------------------------------------------------------------------
 
 class StoreFixture
@@ -97,32 +139,16 @@ public:
         gsTempPath = platform->files->tempPath();
         gbLogging = false;
         gbLogFirstWrite = false;
-        glBytesPerChar = bytesPerChar;
-        glSessionTiv = sessionTiv;
-        glBackendGeneration = generation;
         glFormVersion = formVersion;
         glStoredFormVersion = 13;
         glEnumConstLimit = 0;
         gbDesignChanged = false;
-        gResetTableDescriptions();
-        gInitFormTableDescriptions();
-        gInitTableDescriptions();
+        registerTableDescriptions(bytesPerChar, sessionTiv, generation);
         gResetModelArrays();
         gaFieldTypes.assign(1, tEnumEntry());
         gaDataTypes.assign(1, tEnumEntry());
 
-        gFormContext = tFormContext();
-        gFormContext.sPackage = QStringLiteral("dm");
-        gFormContext.sModule = QStringLiteral("ord");
-        gFormContext.sFormCode = QStringLiteral("1110m0001");
-        gFormContext.sDesignLanguage = QStringLiteral("2");
-        gFormContext.sFormLanguage = QStringLiteral("2");
-        gFormContext.sVrcVersion = QStringLiteral("D01 ");
-        gFormContext.sVrcRelease = QStringLiteral("00");
-        gFormContext.sVrcCustomer = QStringLiteral("    ");
-        gFormContext.sMainTablePackage = QStringLiteral("dm");
-        gFormContext.sMainTableModule = QStringLiteral("ord");
-        gFormContext.sMainTableNumber = QStringLiteral("100");
+        setDemoFormContext();
         gFormContext.sFormDescription = QStringLiteral("Orders");
 
         VemoSimulator::Config config;
@@ -148,20 +174,9 @@ public:
     // Logging on, into the temporary folder of the platform doubles.
     void logToFile() { gbLogging = true; }
 
-    // The lines of the log so far, each without its time prefix.
-    QStringList logLines() const
-    {
-        QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const qsizetype dash = line.indexOf(QStringLiteral(") - "));
-            if (dash >= 0)
-                lines << line.mid(dash + 4).chopped(line.endsWith(QLatin1Char('\r')) ? 1 : 0);
-        }
-        return lines;
-    }
+    // The lines of the log so far, each without its time prefix; lines
+    // without one are left out.
+    QStringList logLines() const { return readLogLines(false); }
 
     // The calls of function in the call log, in order.
     QStringList callTexts(const QString &function) const
@@ -631,8 +646,6 @@ inline const QStringList kDesignTables {
     QStringLiteral("kxadv308"), QStringLiteral("kxadv316"),
 };
 
-inline const QString kDemoForm = QStringLiteral("1110m0001");
-
 // The rows of each design table of a form, keyed by table.
 using DesignRows = QMap<QString, QList<QVariantMap>>;
 
@@ -916,18 +929,7 @@ public:
 
         gResetKirvModule();
         gResetModelArrays();
-        gFormContext = tFormContext();
-        gFormContext.sPackage = QStringLiteral("dm");
-        gFormContext.sModule = QStringLiteral("ord");
-        gFormContext.sFormCode = kDemoForm;
-        gFormContext.sDesignLanguage = QStringLiteral("2");
-        gFormContext.sFormLanguage = QStringLiteral("2");
-        gFormContext.sVrcVersion = QStringLiteral("D01 ");
-        gFormContext.sVrcRelease = QStringLiteral("00");
-        gFormContext.sVrcCustomer = QStringLiteral("    ");
-        gFormContext.sMainTablePackage = QStringLiteral("dm");
-        gFormContext.sMainTableModule = QStringLiteral("ord");
-        gFormContext.sMainTableNumber = QStringLiteral("100");
+        setDemoFormContext();
         gsUserLanguage = QStringLiteral("2");
         glSessionTiv = 1300;
         glBackendGeneration = 5;
@@ -1075,24 +1077,9 @@ public:
     // Logging on, into the temporary folder of the platform doubles.
     void logToFile() { gbLogging = true; }
 
-    // The lines of the log so far, each without its time prefix.
-    QStringList logLines() const
-    {
-        QFile file(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            const qsizetype dash = line.indexOf(QStringLiteral(") - "));
-            if (dash >= 0)
-                lines << line.mid(dash + 4);
-            else if (!line.isEmpty())
-                lines << line;
-        }
-        return lines;
-    }
+    // The lines of the log so far, each without its time prefix; a line
+    // without one (but for empty ones) as it is.
+    QStringList logLines() const { return readLogLines(true); }
 
     // The calls whose text begins with prefix, in order.
     QStringList callsOf(const QString &prefix) const

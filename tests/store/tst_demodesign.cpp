@@ -26,6 +26,7 @@ private Q_SLOTS:
     void commands();
     void domainsAndLabelsAreKnown();
     void unchangedDesignStoresOnlyThePrefix();
+    void rewritingEveryRecordGivesTheSeedRows();
     void loadReportsAndReserves();
 
 private:
@@ -107,28 +108,50 @@ void TestDemoDesign::fields_data()
     QTest::addColumn<int>("child");
     QTest::addColumn<int>("control");
     QTest::addColumn<QString>("domain");
+    // The table-field definition: none ("-"), a plain field ("field"), a
+    // reference to another table ("reference"); its number of elements;
+    // whether the table makes it mandatory.
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<bool>("tableMandatory");
 
-    // slot, name, element, group, parent, next and child (omods), control, domain
-    QTest::newRow("1") << 1 << "dmord100.orno" << 1 << 2 << 0 << 20 << 0 << 0 << "dmorno";
-    QTest::newRow("2") << 2 << "dmord100.cuno" << 1 << 2 << 0 << 40 << 30 << 0 << "dmcuno";
-    QTest::newRow("3") << 3 << "dmcom010.dsca" << 1 << 2 << 20 << 0 << 0 << 0 << "dmdsca";
-    QTest::newRow("4") << 4 << "dmord100.odat" << 1 << 2 << 0 << 50 << 0 << 0 << "dmdate";
-    QTest::newRow("5") << 5 << "dmord100.stat" << 1 << 2 << 0 << 0 << 0 << 2 << "dmstat";
-    QTest::newRow("6") << 6 << "label.only" << 1 << 3 << 0 << 70 << 0 << 5 << "";
-    QTest::newRow("7") << 7 << "dmord100.amnt" << 1 << 3 << 0 << 80 << 0 << 0 << "dmamnt";
-    QTest::newRow("8") << 8 << "dmord100.appr" << 1 << 3 << 0 << 90 << 0 << 1 << "dmyesno";
-    QTest::newRow("9") << 9 << "dmord100.note" << 1 << 3 << 0 << 100 << 0 << 6 << "dmnote";
-    QTest::newRow("10") << 10 << "dmord100.dlad" << 1 << 3 << 0 << 110 << 0 << 0 << "dmaddr";
-    QTest::newRow("11") << 11 << "dmord100.dlad" << 2 << 3 << 0 << 120 << 0 << 0 << "dmaddr";
-    QTest::newRow("12") << 12 << "dmord100.dlad" << 3 << 3 << 0 << 130 << 0 << 0 << "dmaddr";
-    QTest::newRow("13") << 13 << "dmord100.item" << 1 << 3 << 0 << 140 << 0 << 0 << "dmitem";
-    QTest::newRow("14") << 14 << "picture.field" << 1 << 3 << 0 << 0 << 0 << 4 << "";
+    // slot, name, element, group, parent, next and child (omods), control,
+    // domain, table-field definition, elements, mandatory in the table
+    QTest::newRow("1") << 1 << "dmord100.orno" << 1 << 2 << 0 << 20 << 0 << 0 << "dmorno"
+                       << "field" << 1 << true;
+    QTest::newRow("2") << 2 << "dmord100.cuno" << 1 << 2 << 0 << 40 << 30 << 0 << "dmcuno"
+                       << "reference" << 1 << true;
+    QTest::newRow("3") << 3 << "dmcom010.dsca" << 1 << 2 << 20 << 0 << 0 << 0 << "dmdsca"
+                       << "field" << 1 << false;
+    QTest::newRow("4") << 4 << "dmord100.odat" << 1 << 2 << 0 << 50 << 0 << 0 << "dmdate"
+                       << "field" << 1 << false;
+    QTest::newRow("5") << 5 << "dmord100.stat" << 1 << 2 << 0 << 0 << 0 << 2 << "dmstat"
+                       << "field" << 1 << true;
+    QTest::newRow("6") << 6 << "label.only" << 1 << 3 << 0 << 70 << 0 << 5 << "" << "-" << 0
+                       << false;
+    QTest::newRow("7") << 7 << "dmord100.amnt" << 1 << 3 << 0 << 80 << 0 << 0 << "dmamnt"
+                       << "field" << 1 << false;
+    QTest::newRow("8") << 8 << "dmord100.appr" << 1 << 3 << 0 << 90 << 0 << 1 << "dmyesno"
+                       << "field" << 1 << false;
+    QTest::newRow("9") << 9 << "dmord100.note" << 1 << 3 << 0 << 100 << 0 << 6 << "dmnote"
+                       << "field" << 1 << false;
+    QTest::newRow("10") << 10 << "dmord100.dlad" << 1 << 3 << 0 << 110 << 0 << 0 << "dmaddr"
+                        << "field" << 3 << false;
+    QTest::newRow("11") << 11 << "dmord100.dlad" << 2 << 3 << 0 << 120 << 0 << 0 << "dmaddr"
+                        << "field" << 3 << false;
+    QTest::newRow("12") << 12 << "dmord100.dlad" << 3 << 3 << 0 << 130 << 0 << 0 << "dmaddr"
+                        << "field" << 3 << false;
+    QTest::newRow("13") << 13 << "dmord100.item" << 1 << 3 << 0 << 140 << 0 << 0 << "dmitem"
+                        << "field" << 1 << false;
+    QTest::newRow("14") << 14 << "picture.field" << 1 << 3 << 0 << 0 << 0 << 4 << "" << "-" << 0
+                        << false;
 }
 
 void TestDemoDesign::fields()
 {
     QFETCH(int, slot);
     QFETCH(QString, domain);
+    QFETCH(QString, definition);
     QVERIFY(m_loaded);
     QCOMPARE(giNrOfFields, qint16(14));
     // The omod list holds the slots in omod order.
@@ -148,6 +171,23 @@ void TestDemoDesign::fields()
     QTEST(int(f.lChildField), "child");
     QTEST(int(f.lControl), "control");
     QCOMPARE(f.sDomainPackage + f.sDomainCode, domain);
+    // Every field was looked up in the table-field definitions; a table
+    // field's domain comes from its definition, so its stored row holds none.
+    QVERIFY(f.bTableFieldChecked);
+    QCOMPARE(f.bIsTableField, definition != QLatin1String("-"));
+    QCOMPARE(f.bTableRef, definition == QLatin1String("reference"));
+    if (f.bIsTableField) {
+        QTEST(int(f.nTableNrOfElements), "elements");
+        QTEST(f.bTableMandatory, "tableMandatory");
+        QVariantMap row;
+        for (const QVariantMap &stored : m.rowsOf(QStringLiteral("kxadv301"))) {
+            if (stored.value(QStringLiteral("sequ")).toInt() == slot)
+                row = stored;
+        }
+        QCOMPARE(row.value(QStringLiteral("fldn")).toString(), f.sFieldName);
+        QCOMPARE(row.value(QStringLiteral("pacd")).toString(), QString());
+        QCOMPARE(row.value(QStringLiteral("cdom")).toString(), QString());
+    }
     QCOMPARE(f.bDependent, slot == 3);
     QCOMPARE(f.bFollowUp, slot == 3);
     QVERIFY(f.b302Exists);
@@ -257,6 +297,59 @@ void TestDemoDesign::unchangedDesignStoresOnlyThePrefix()
         expected << QLatin1String(p);
     QCOMPARE(m.statusTexts(10), expected);
     QCOMPARE(m.designRows(), before);
+}
+
+// The seed's rows are those the editor's own store writes for the loaded
+// design: with every group, field and form command marked changed, the
+// store rewrites every row the editor keeps, and each comes back as the
+// seed has it (a table field's row, for one, holds no domain). One column
+// of every such row is spoilt in the host first, so that a row the store
+// left alone would show.
+void TestDemoDesign::rewritingEveryRecordGivesTheSeedRows()
+{
+    QVERIFY(m_loaded);
+    gFetchEnumConstants();
+    gSyncFieldsWithDomains();
+    m.buildTree();
+    const DesignRows before = m.designRows();
+    m.prepare();
+    QVERIFY(!gbDesignChanged);
+
+    sim::Dictionary &dictionary = *m.dictionary.shared();
+    const auto spoil = [&](const char *table, const char *keyColumn, qint64 key,
+                           const QVariantMap &values) {
+        QVariantMap row = keyedRow(kDemoForm, values);
+        row.insert(QLatin1String(keyColumn), key);
+        return dictionary.update(QLatin1String(table), row).ok();
+    };
+    for (qint64 grpi = 1; grpi <= 3; ++grpi)
+        QVERIFY(spoil("kxadv315", "grpi", grpi, {{"wdth", 9}}));
+    for (qint64 slot = 1; slot <= 14; ++slot) {
+        QVERIFY(spoil("kxadv301", "sequ", slot, {{"pacd", "zz"}, {"cdom", "zz"}}));
+        QVERIFY(spoil("kxadv302", "sequ", slot, {{"inpc", "zz"}}));
+        QVERIFY(spoil("kxadv308", "sequ", slot, {{"lxpo", 99}}));
+    }
+    // The fourth command is of a link type the editor passes over.
+    for (qint64 sern = 1; sern <= 3; ++sern)
+        QVERIFY(spoil("kxadv316", "sern", sern, {{"sequ", 99}}));
+    QVERIFY(m.designRows() != before);
+
+    for (tGroup &g : gaGroups) {
+        if (g.Grpi > 0)
+            g.bChanged = true;
+    }
+    for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+        tField &f = gaFields[size_t(slot)];
+        f.bChanged = f.bChanged301 = f.bChanged302 = f.bChanged308 = true;
+    }
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i)
+        gaSpecificCommands[i].bChanged = true;
+
+    QVERIFY(gbStoreDesignDefinitions());
+
+    const DesignRows after = m.designRows();
+    for (auto table = before.cbegin(); table != before.cend(); ++table)
+        QCOMPARE(after.value(table.key()), table.value());
 }
 
 // The load's progress, its reserves of free slots, the constant limit it

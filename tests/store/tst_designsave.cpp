@@ -37,6 +37,19 @@ constexpr qint32 kDetailsGroup = 2; // dmgrp.det
 constexpr qint32 kSessionCommand = 1; // sern 1
 constexpr qint32 kGroupCommand = 2; // sern 2, on the details
 
+// The rows of a round trip: one and two bytes per character, each with
+// padded and compact record images.
+void addWidthAndModeRows()
+{
+    QTest::addColumn<int>("bytesPerChar");
+    QTest::addColumn<ImageMode>("mode");
+
+    QTest::newRow("1 byte, padded") << 1 << ImageMode::Padded;
+    QTest::newRow("1 byte, compact") << 1 << ImageMode::Compact;
+    QTest::newRow("2 bytes, padded") << 2 << ImageMode::Padded;
+    QTest::newRow("2 bytes, compact") << 2 << ImageMode::Compact;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -161,13 +174,7 @@ DesignRows TestDesignSave::cleanStoreRows(int bytesPerChar)
 
 void TestDesignSave::changedDesignRoundTrip_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("1 byte, padded") << 1 << ImageMode::Padded;
-    QTest::newRow("1 byte, compact") << 1 << ImageMode::Compact;
-    QTest::newRow("2 bytes, padded") << 2 << ImageMode::Padded;
-    QTest::newRow("2 bytes, compact") << 2 << ImageMode::Compact;
+    addWidthAndModeRows();
 }
 
 // The change set stored and loaded again into an emptied model: the same
@@ -218,13 +225,7 @@ void TestDesignSave::changedDesignRoundTrip()
 
 void TestDesignSave::quotedTextsRoundTrip_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("1 byte, padded") << 1 << ImageMode::Padded;
-    QTest::newRow("1 byte, compact") << 1 << ImageMode::Compact;
-    QTest::newRow("2 bytes, padded") << 2 << ImageMode::Padded;
-    QTest::newRow("2 bytes, compact") << 2 << ImageMode::Compact;
+    addWidthAndModeRows();
 }
 
 // A new design with a quote in every text column of its rows that is at
@@ -460,10 +461,10 @@ void TestDesignSave::failedStoreChangesNothing()
 }
 
 // The demo design as an editor of form version 4 stored it (without the
-// picture, which that version did not know), with the amount made a
-// label-only table field: the start-up upgrades it and shows the
-// label-only box; once saved, the next start-up finds form version 13,
-// upgrades nothing and shows no box.
+// picture, which that version did not know), with the amount (a field of
+// the seeded order table) made a label-only field: the start-up upgrades it
+// and shows the label-only box; once saved, the next start-up finds form
+// version 13, upgrades nothing and shows no box.
 void TestDesignSave::olderDesignIsUpgradedOnce()
 {
     m.destroy();
@@ -474,10 +475,6 @@ void TestDesignSave::olderDesignIsUpgradedOnce()
     const QVariantList picture {"2", "dm", "D01", "00", "", "ord", kDemoForm, 14};
     for (const char *table : {"kxadv301", "kxadv302", "kxadv308"})
         QVERIFY(dictionary.remove(QLatin1String(table), picture).ok());
-    QVERIFY(m.dictionary.insert(
-        "kxadv422", {{{"cpac", "dm"}, {"cmod", "ord"}, {"flno", "100"}, {"vers", "D01"},
-                      {"rele", "00"}, {"cust", ""}, {"fdnm", "amnt"}, {"fdno", 7},
-                      {"pacd", "dm"}, {"cdom", "amnt"}, {"mand", 2}}}));
     QVERIFY2(m.startHost(), qPrintable(m.reason()));
     const QString box
         = QStringLiteral("Table field dmord100.amnt has Label-Only property set, please save session.");

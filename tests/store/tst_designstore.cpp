@@ -17,6 +17,7 @@ private Q_SLOTS:
     void percentages_data();
     void percentages();
     void newDesignIsInsertedInOneTransaction();
+    void manySlotsShowEachPercentageOnce();
     void failedCommitRollsBackTheFlags_data();
     void failedCommitRollsBackTheFlags();
     void rollBackTouchesOnlyTheFailedStore();
@@ -119,6 +120,23 @@ void TestDesignStore::newDesignIsInsertedInOneTransaction()
             percentages.append(r.p1);
     }
     QCOMPARE(percentages, QStringList({ "", "33%", "67%", "100%" }));
+}
+
+void TestDesignStore::manySlotsShowEachPercentageOnce()
+{
+    // Three live fields in 300 slots: every slot counts in the percentage,
+    // yet the status line (a message fetch from the host each) changes only
+    // when the percentage does.
+    buildNewDesign();
+    gaFields.resize(301);
+    giNrOfFields = 300;
+
+    QVERIFY(gbStoreDesignDefinitions());
+
+    QStringList expected {QString()};
+    for (int percent = 0; percent <= 100; ++percent)
+        expected.append(QString::number(percent) + QLatin1Char('%'));
+    QCOMPARE(m.statusTexts(10), expected);
 }
 
 void TestDesignStore::failedCommitRollsBackTheFlags_data()

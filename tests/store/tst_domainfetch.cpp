@@ -1,3 +1,4 @@
+#include "DesignBuilder.h"
 #include "StoreTestSupport.h"
 #include "host/ModelHostBridge.h"
 #include "model/Domains.h"
@@ -13,16 +14,6 @@ namespace {
 
 const QString kDomainsCall = QStringLiteral("get.domains");
 const QString kEnumCall = QStringLiteral("get.enum.set");
-
-// adv.type as the host describes it.
-void fillDataTypes()
-{
-    const QStringList descriptions {"Byte",       "Integer", "Long", "Float", "Double",    "String",
-                                    "Enumerated", "Set",     "Date", "Text",  "Multibyte", "Time"};
-    gaDataTypes.assign(13, tEnumEntry());
-    for (int v = 1; v <= 12; ++v)
-        gaDataTypes[size_t(v)] = {QStringLiteral("t%1").arg(v), descriptions.at(v - 1), v};
-}
 
 tField &addField(qint32 slot)
 {

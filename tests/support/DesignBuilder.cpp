@@ -5,6 +5,8 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 
+#include <QStringList>
+
 namespace qme::test {
 
 namespace {
@@ -170,6 +172,15 @@ tField &DesignBuilder::fieldAt(qint32 slot)
 tGroup &DesignBuilder::groupAt(qint32 index)
 {
     return gaGroups.at(size_t(index));
+}
+
+void fillDataTypes()
+{
+    const QStringList descriptions {"Byte",       "Integer", "Long", "Float", "Double",    "String",
+                                    "Enumerated", "Set",     "Date", "Text",  "Multibyte", "Time"};
+    gaDataTypes.assign(13, tEnumEntry());
+    for (int v = 1; v <= 12; ++v)
+        gaDataTypes[size_t(v)] = {QStringLiteral("t%1").arg(v), descriptions.at(v - 1), v};
 }
 
 } // namespace qme::test

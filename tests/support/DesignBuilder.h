@@ -94,4 +94,8 @@ private:
     qint32 m_lastSlot = 0;
 };
 
+// The data types (adv.type) as the host describes them: gaDataTypes holds
+// the values 1 to 12, named "t1" to "t12", with their descriptions.
+void fillDataTypes();
+
 } // namespace qme::test

@@ -25,6 +25,10 @@ constexpr qint32 kMaxFieldRuns = 60;
 constexpr qint32 kMaxColumn = 3;
 constexpr qint32 kMaxItemsInCell = 2;
 
+// The columns the editor gives every picture (the domain fetcher's length
+// of a picture).
+constexpr qint16 kPictureLength = 20;
+
 constexpr qint32 kControlNone = 0;
 constexpr qint32 kControlCheckBox = 1;
 constexpr qint32 kControlListBox = 2;
@@ -308,16 +312,26 @@ private:
 
     // ---- Fields -------------------------------------------------------------------
 
-    // One top-level field and everything below it.
+    // One top-level field and everything below it. A field directly in a
+    // group may hold several children.
     void line(Node *groupNode, Palette palette)
     {
         const qint32 slot = field(groupNode, pick(palette), false);
-        grow(slot, 1, 1, palette, 0);
+        grow(slot, 1, 1, palette, 0, true);
     }
 
     // Children of the field in slot, which stands in layout column column
     // as item items of its cell.
-    void grow(qint32 slot, qint32 column, qint32 items, Palette palette, qint32 depth)
+    //
+    // The editor gives a field a second child only where its first child
+    // is a valid insert position: climbing from that child through the
+    // first children of fields must reach a field that stands directly in
+    // a group. So a field may hold several children only when it stands in
+    // a group itself or is the first child of such a field (manyAllowed);
+    // any other field holds one child at most. The tree fill at load
+    // applies the same rule and moves every further child out a level.
+    void grow(qint32 slot, qint32 column, qint32 items, Palette palette, qint32 depth,
+              bool manyAllowed)
     {
         Node *node = m_nodes.value(slot);
         if (DesignBuilder::fieldAt(slot).lControl == kControlOptionSet)
@@ -328,11 +342,14 @@ private:
             return;
         const bool behind = behindFits && (!nextFits || m_random.chance(50));
         DesignBuilder::fieldAt(slot).bImmediateBehind = behind;
-        const qint32 count = m_random.chance(35) ? m_random.between(2, 3) : 1;
+        const qint32 count = manyAllowed && m_random.chance(35) ? m_random.between(2, 3) : 1;
         for (qint32 i = 0; i < count && spare(); ++i) {
             const bool sameCell = behind && i == 0;
             const qint32 child = field(node, pick(palette), sameCell);
-            grow(child, behind ? column : column + 1, sameCell ? items + 1 : 1, palette, depth + 1);
+            // Only the first child continues the chain of first children
+            // that starts in the group.
+            grow(child, behind ? column : column + 1, sameCell ? items + 1 : 1, palette, depth + 1,
+                 manyAllowed && i == 0);
         }
     }
 
@@ -428,9 +445,14 @@ private:
             f.iMaxDispLen = qint16(m_random.between(4, qMin(12, longest)));
             break;
         case Kind::Picture:
-            f.iFieldLength = qint16(m_random.between(6, longest));
-            f.iPictureWidth = f.iFieldLength;
+            // The editor lays out every picture in kPictureLength columns,
+            // whatever its width, and gives it its picture height as the
+            // field's height; a load sets both so.
+            f.iPictureWidth = qint16(m_random.between(6, longest));
+            f.iMaxDispLen = f.iPictureWidth;
+            f.iFieldLength = kPictureLength;
             f.iPictureHeight = qint16(m_random.between(1, 3));
+            f.iFieldHeight = f.iPictureHeight;
             f.sIconName = QStringLiteral("gen%1").arg(slot);
             break;
         case Kind::LabelOnly:

@@ -25,6 +25,13 @@
 // At most 60 runs of fields stand beside sub-groups, well inside the spare
 // group slots the rebuild takes its virtual groups from.
 //
+// Fields get children only where the editor's own insert-position rule lets
+// them: a field standing directly in a group, or the first child of a field
+// that may hold several, may hold several children; every other field holds
+// one child at most. So the editor's tree fill takes the design in as it is
+// and a load moves no field; stored and loaded again by the editor, the
+// design comes back with no field or real group changed.
+//
 // The model is left as a design load leaves it: groups 1 upward with their
 // nodes and exact iNrOfSubGroups, then as many free group slots as real
 // groups plus 100; field slots 1 to fieldCount in tree order with omods 10,
@@ -35,7 +42,9 @@
 // their domain package and code. No field has a display format: a field's
 // wanted length stands in its iMaxDispLen (iMaxInpLen holds the decimals of
 // numbers), from which the domain fetcher computes iFieldLength. Pictures
-// name no domain and carry their iFieldLength themselves.
+// name no domain and carry what a load gives them: the editor's picture
+// length of 20 as iFieldLength whatever their width, their width also as
+// iMaxDispLen and their picture height also as iFieldHeight.
 // gbCommandsNotLoaded is False, so the link rebuild and the layout
 // calculation need no host.
 //

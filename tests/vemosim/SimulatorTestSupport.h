@@ -4,8 +4,14 @@
 
 #include "vemosim/VemoSimulator.h"
 
+#include <functional>
+
+#include <QApplication>
+#include <QDialog>
 #include <QMetaType>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 namespace qme::sim::test {
 
@@ -40,6 +46,43 @@ inline const QString kTiv = QStringLiteral("okxdlltiv");
 inline const QString kLabels = QStringLiteral("okxdlllabels");
 inline const QString kExtInt = QStringLiteral("okxdllextint");
 inline const QString kSamMain = QStringLiteral("okxsammain");
+
+// Acts on the modal dialog named name once it shows. Whatever modal dialog
+// is still open a few seconds on is rejected (another modal widget closed),
+// so that no test can hang.
+class ModalDriver
+{
+public:
+    ModalDriver(const QString &name, std::function<void(QWidget *)> act)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, name, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == name && !m_acted) {
+                m_acted = true;
+                act(modal);
+                return;
+            }
+            if (++m_ticks > 500 && modal) {
+                m_gaveUp = true;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    // The dialog showed and was acted on, and none had to be rejected.
+    bool acted() const { return m_acted && !m_gaveUp; }
+
+private:
+    QTimer m_timer;
+    bool m_acted = false;
+    bool m_gaveUp = false;
+    int m_ticks = 0;
+};
 
 } // namespace qme::sim::test
 

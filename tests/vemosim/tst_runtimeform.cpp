@@ -15,7 +15,6 @@
 #include "vemosim/VemoSimulator.h"
 
 #include <algorithm>
-#include <functional>
 
 #include <QApplication>
 #include <QDateTime>
@@ -30,7 +29,6 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace qme;
@@ -91,39 +89,6 @@ QString kirvSet(const QString &buffer, int commit)
 {
     return QStringLiteral("execute.kirv.set(%1,%2,0)").arg(quoteLiteral(buffer)).arg(commit);
 }
-
-// Acts on the modal dialog named name once it shows; a dialog still open
-// after a few seconds is rejected, so that no test can hang.
-class ModalDriver
-{
-public:
-    ModalDriver(const QString &name, std::function<void(QWidget *)> act)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, name, act] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name && !m_acted) {
-                m_acted = true;
-                act(modal);
-                return;
-            }
-            if (++m_ticks > 500 && modal) {
-                m_gaveUp = true;
-                if (auto *dialog = qobject_cast<QDialog *>(modal))
-                    dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
-
-    bool acted() const { return m_acted && !m_gaveUp; }
-
-private:
-    QTimer m_timer;
-    bool m_acted = false;
-    bool m_gaveUp = false;
-    int m_ticks = 0;
-};
 
 // A simulated host on a fresh copy of the seeded dictionary.
 class SeededHost
@@ -393,7 +358,7 @@ void TestRuntimeForm::uncommittedRowsAreNotDumped()
     QCOMPARE(host.ext(kDump).returnValue, QStringLiteral("0"));
     const QList<QStringList> kept = host.keptForms();
     const QList<QStringList> committed = demoFields(host);
-    QCOMPARE(committed.first().at(3), QStringLiteral("1"));
+    QCOMPARE(committed.first().at(3), QStringLiteral("18"));
 
     const Outcome opened = host.sam("am_open_object_set(\"kxadv301\")");
     QCOMPARE(opened.lastError, 0);

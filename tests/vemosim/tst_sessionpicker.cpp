@@ -10,7 +10,6 @@
 #include "vemosim/SessionCommandList.h"
 #include "vemosim/VemoSimulator.h"
 
-#include <functional>
 
 #include <QApplication>
 #include <QDialog>
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
 using namespace qme;
@@ -39,42 +37,6 @@ QVariantMap labelRow(const QString &clab, qint64 lhgt, qint64 leng)
     return {{"clan", "2"},  {"cpac", "dm"},  {"clab", clab},          {"lhgt", lhgt},
             {"leng", leng}, {"vers", "D01"}, {"desc", clab + " text"}};
 }
-
-// Acts on the modal dialog named name once it shows. Whatever modal dialog
-// is still open a few seconds on is rejected, so the test goes on.
-class ModalDriver
-{
-public:
-    ModalDriver(const QString &name, std::function<void(QWidget *)> act)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, name, act] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == name && !m_acted) {
-                m_acted = true;
-                act(modal);
-                return;
-            }
-            if (++m_ticks > 500 && modal) {
-                m_gaveUp = true;
-                if (auto *dialog = qobject_cast<QDialog *>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
-        });
-        m_timer.start();
-    }
-
-    // The dialog showed and was acted on, and none had to be rejected.
-    bool acted() const { return m_acted && !m_gaveUp; }
-
-private:
-    QTimer m_timer;
-    bool m_acted = false;
-    bool m_gaveUp = false;
-    int m_ticks = 0;
-};
 
 void clickOk(QWidget *dialog)
 {

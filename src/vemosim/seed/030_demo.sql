@@ -59,3 +59,29 @@ INSERT INTO sim_script_tivs (cpac, cmod, cprs, tiv) VALUES
 -- The order menu.
 INSERT INTO kxadv360 (clan, cpac, cmod, cmen, parm, vers, rele, cust) VALUES
     ('2', 'dm', 'ord', 'ordmenu1', '1', 'D01', '00', '');
+
+-- The tables of the demo: the order headers (dmord100) and the customers
+-- (dmcom010), with their fields in field-number order. The domains are
+-- those of the demo design (050). The customer of an order refers to the
+-- customers by their number; the three delivery address lines are one
+-- field of three elements (dept). Host Booleans: 1 yes, 2 no.
+INSERT INTO kxadv420 (cpac, cmod, flno, vers, rele, cust) VALUES
+    ('dm', 'ord', '100', 'D01', '00', ''),
+    ('dm', 'com', '010', 'D01', '00', '');
+
+INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, dept,
+                      mand, acti, rfpa, rfmo, rffn, rffd, clab)
+SELECT 'dm', column1, column2, 'D01', '00', '', column3, column4, 2, 'dm', column5, column6,
+       column7, 1, column8, column9, column10, column11, column12 FROM (VALUES
+    ('ord', '100', 'orno', 1, 'orno',  0, 1, '',   '',    '',    '',     'dmorno'),
+    ('ord', '100', 'cuno', 2, 'cuno',  0, 1, 'dm', 'com', '010', 'cuno', 'dmcuno'),
+    ('ord', '100', 'odat', 3, 'date',  0, 2, '',   '',    '',    '',     'dmodat'),
+    ('ord', '100', 'stat', 4, 'stat',  0, 1, '',   '',    '',    '',     'dmstat'),
+    ('ord', '100', 'amnt', 5, 'amnt',  0, 2, '',   '',    '',    '',     'dmamnt'),
+    ('ord', '100', 'appr', 6, 'yesno', 0, 2, '',   '',    '',    '',     'dmappr'),
+    ('ord', '100', 'note', 7, 'note',  0, 2, '',   '',    '',    '',     'dmnote'),
+    ('ord', '100', 'dlad', 8, 'addr',  3, 2, '',   '',    '',    '',     'dmdlad'),
+    ('ord', '100', 'item', 9, 'item',  0, 2, '',   '',    '',    '',     'dmitem'),
+    ('com', '010', 'cuno', 1, 'cuno',  0, 1, '',   '',    '',    '',     'dmcuno'),
+    ('com', '010', 'dsca', 2, 'dsca',  0, 2, '',   '',    '',    '',     'dmdsca')
+);

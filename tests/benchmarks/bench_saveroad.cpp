@@ -1,0 +1,631 @@
+// Times the road of one Save on a design of 999 fields against the
+// simulated host, phase by phase, and shows what each phase asks of the
+// host:
+//   load       the design rows, the table-field, domain and constant
+//              fetches, the field and group labels and the fill of the
+//              main window's tree, in the order of start-up;
+//   layout     the layout calculation;
+//   checks     the clearing of stale field flags, the save preparation,
+//              the design checks (their lines only counted) and the
+//              column limit;
+//   store, every field changed
+//              a store in which every field is flagged for all three of
+//              its rows;
+//   store, nothing changed
+//              a store with no record flagged.
+// For each phase it prints the wall time, split into the time spent inside
+// the simulated host (another process in a real run) and in the editor,
+// and the host calls of the phase by function name, with the number of
+// KIRV update buffers sent (execute.kirv.set) and the characters of all
+// call texts sent.
+//
+// Setup, not timed: a fresh dictionary from the bundled seed (in memory, or
+// an SQLite file in a temporary folder), the generated design with its
+// domains, constants and labels published to the host, stored into the
+// form "1120m0001", loaded by the editor's own road, which must find
+// nothing changed (the generator makes only designs the editor itself
+// could make), and saved once more with every field flagged, so that the
+// host holds what the editor itself saves, all three rows of every field
+// included. Each round then empties the model and the tree and runs the
+// five phases; times are medians over the rounds, the calls those of the
+// first round (a note says when a later round made other calls).
+//
+// Messages go through the program's own message service, which fetches
+// every status line's text from the host, so the calls are those a real
+// run makes.
+//
+// Run by hand: bench_saveroad [rounds] [memory|file] [seed]  (defaults: 5 memory 1).
+// Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Exits with 1, the reasons on the standard error output, when a step of
+// the road fails, the first load of the stored design finds a field or a
+// real group changed, or a message box would have been shown.
+
+#include "DesignGenerator.h"
+#include "StoreTestSupport.h"
+#include "editor/MainWindow.h"
+#include "host/HostTexts.h"
+#include "layout/Alignment.h"
+#include "layout/DesignChecks.h"
+#include "layout/ModelessMessages.h"
+#include "model/MessageService.h"
+#include "model/TextSource.h"
+#include "store/LabelFetchers.h"
+#include "vemosim/CatalogueAnswers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kForm = QStringLiteral("1120m0001");
+constexpr qint32 kFields = 999;
+
+enum Phase { Load, Layout, Checks, StoreAll, StoreNone, PhaseCount };
+
+const char *const kPhaseNames[PhaseCount] = {
+    "load", "layout", "checks", "store, every field changed", "store, nothing changed",
+};
+
+// The design checks report here; the benchmark only counts the lines.
+class DiscardingMessages : public ModelessMessages
+{
+public:
+    bool gbShowModelessMessage(const QString &, const QString &, const QString &, const QString &,
+                               const QString &) override
+    {
+        ++lines;
+        return true;
+    }
+
+    int lines = 0;
+};
+
+// Hands every operation to the simulated host and adds up the time spent
+// in it, so that a phase's time splits into the host's own work (in a real
+// run another process) and the editor's.
+class TimedHost : public IVemoApplication
+{
+public:
+    explicit TimedHost(std::shared_ptr<IVemoApplication> host) : m_host(std::move(host)) { }
+
+    AutomationStatus LinkState(qint32 state) override
+    {
+        return timed([&] { return m_host->LinkState(state); });
+    }
+    AutomationStatus LastError(qint32 &error) override
+    {
+        return timed([&] { return m_host->LastError(error); });
+    }
+    AutomationStatus ReturnValue(QString &value) override
+    {
+        return timed([&] { return m_host->ReturnValue(value); });
+    }
+    AutomationStatus CallEcho(QString &echo) override
+    {
+        return timed([&] { return m_host->CallEcho(echo); });
+    }
+    AutomationStatus LinkFlag(qint32 flag) override
+    {
+        return timed([&] { return m_host->LinkFlag(flag); });
+    }
+    AutomationStatus Quit() override
+    {
+        return timed([&] { return m_host->Quit(); });
+    }
+    AutomationStatus ExecFunction(const QString &library, const QString &callText,
+                                  qint32 &result) override
+    {
+        return timed([&] { return m_host->ExecFunction(library, callText, result); });
+    }
+
+    qint64 nanoseconds = 0;
+
+private:
+    template<typename Operation>
+    AutomationStatus timed(Operation operation)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        AutomationStatus status = operation();
+        nanoseconds += timer.nsecsElapsed();
+        return status;
+    }
+
+    std::shared_ptr<IVemoApplication> m_host;
+};
+
+// What the host was asked during one phase.
+struct HostTraffic
+{
+    QMap<QString, int> callsByName;
+    int calls = 0;
+    int kirvBuffers = 0;
+    qint64 charactersSent = 0;
+
+    bool operator==(const HostTraffic &other) const = default;
+};
+
+HostTraffic trafficOf(const QList<sim::CallLogEntry> &log, qsizetype from, qsizetype to)
+{
+    HostTraffic traffic;
+    for (qsizetype i = from; i < to; ++i) {
+        const sim::CallLogEntry &entry = log.at(i);
+        if (entry.kind != sim::CallLogEntry::Kind::ExecFunction)
+            continue;
+        const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
+        const QString name = open < 0 ? entry.callText : entry.callText.left(open);
+        ++traffic.callsByName[name];
+        ++traffic.calls;
+        traffic.charactersSent += entry.callText.size();
+        if (name == QLatin1String("execute.kirv.set"))
+            ++traffic.kirvBuffers;
+    }
+    return traffic;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The rows of a design table of the benchmark's form.
+qsizetype rowCount(sim::Dictionary &dictionary, const QString &table)
+{
+    QList<QVariantMap> rows;
+    const QVariantList key {QStringLiteral("2"), QStringLiteral("dm"), QStringLiteral("D01"),
+                            QStringLiteral("00"), QString(), QStringLiteral("ord"), kForm};
+    if (!dictionary.select(table, key, &rows).ok())
+        return -1;
+    return rows.size();
+}
+
+class SaveRoad
+{
+public:
+    QStringList problems;
+
+    bool setUp(bool fileDictionary, quint32 seed)
+    {
+        if (!m.create(1, DesignHostFixture::Contents::Seeded))
+            return fail(QStringLiteral("dictionary: ") + m.reason());
+        m.platform->prompts.report = [this](const QString &why) {
+            problems << QStringLiteral("box: ") + why;
+        };
+        if (fileDictionary) {
+            QString reason;
+            m_dictionary = sim::Dictionary::open(
+                gsTempPath + QStringLiteral("/vemo.sqlite"), &reason);
+            if (!m_dictionary)
+                return fail(QStringLiteral("dictionary file: ") + reason);
+        } else {
+            m_dictionary = m.dictionary.shared();
+        }
+        // The form of the second demo session, on the main table of that
+        // session.
+        gFormContext.sFormCode = kForm;
+        gFormContext.sMainTablePackage = QStringLiteral("dm");
+        gFormContext.sMainTableModule = QStringLiteral("com");
+        gFormContext.sMainTableNumber = QStringLiteral("010");
+        gFormContext.sFormDescription = QStringLiteral("Customers");
+
+        // What DesignHostFixture::startHost does, on the dictionary chosen.
+        sim::VemoSimulator::Config config;
+        config.dictionary = m_dictionary;
+        config.bytesPerChar = 1;
+        config.imageMode = sim::ImageMode::Padded;
+        m.host = std::make_shared<sim::VemoSimulator>(config);
+        m_timedHost = std::make_shared<TimedHost>(m.host);
+        goVemoApplication = m_timedHost;
+        gResetTableDescriptions();
+        gInitFormTableDescriptions();
+        gInitTableDescriptions();
+        glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
+        if (glObjectSet <= 0)
+            return fail(QStringLiteral("the session's object set was not opened"));
+
+        // The program's own services above the fixture's doubles.
+        m_window = std::make_unique<frm_QuillmarEditor>([](int) {});
+        m_previousWindow = installMainWindowServices(m_window.get());
+        m_previousTexts = installTextSource(&m_texts);
+        m_previousMessages = installMessageService(&m_messages);
+        m_installed = true;
+
+        gENUM_FillEnums();
+        m_design = generateDesign(m_window->tvwGroups(), kFields, seed);
+        if (!publishDesignData())
+            return false;
+
+        // The store that puts the design into the host, as Save does.
+        gCalculateAlignment();
+        prepareAsSave();
+        if (!gbStoreDesignDefinitions())
+            return fail(QStringLiteral("the first store of the design failed"));
+        gbDesignChanged = false;
+        if (rowCount(*m_dictionary, QStringLiteral("kxadv301")) != m_design.fieldCount
+            || rowCount(*m_dictionary, QStringLiteral("kxadv308")) != m_design.fieldCount)
+            return fail(QStringLiteral("the first store left the wrong number of field rows"));
+
+        // The generated design is one the editor itself could have made, so
+        // its first load takes it in as stored: the tree fill moves no field
+        // and the layout and the save preparation find no field or real
+        // group changed. A Save of every field then stores all three rows of
+        // every field, so that every timed round opens a design the editor
+        // itself saved, as the rounds leave it.
+        if (!loadAsStartUp())
+            return fail(QStringLiteral("the first load did not read every row"));
+        gCalculateAlignment();
+        prepareAsSave();
+        m_firstLoadFields = flaggedFields();
+        m_firstLoadGroups = flaggedGroups();
+        if (m_firstLoadFields != 0 || m_firstLoadGroups != 0)
+            return fail(QStringLiteral("the first load of the stored design found %1 fields and "
+                                       "%2 real groups changed")
+                            .arg(m_firstLoadFields)
+                            .arg(m_firstLoadGroups));
+        flagEveryField();
+        if (!gbStoreDesignDefinitions())
+            return fail(QStringLiteral("the store of the loaded design failed"));
+        gbDesignChanged = false;
+        if (rowCount(*m_dictionary, QStringLiteral("kxadv302")) != m_design.fieldCount)
+            return fail(QStringLiteral("the store of the loaded design left the wrong number of "
+                                       "text rows"));
+        return true;
+    }
+
+    void tearDown()
+    {
+        if (m_installed) {
+            installMessageService(m_previousMessages);
+            installTextSource(m_previousTexts);
+            installMainWindowServices(m_previousWindow);
+            m_installed = false;
+        }
+        m_window.reset();
+        // The host and its dictionary go before the fixture removes the
+        // temporary folder that may hold the dictionary's file.
+        goVemoApplication.reset();
+        m_timedHost.reset();
+        m_dictionary.reset();
+        m.destroy();
+    }
+
+    // Start-up's order from the load of the design to the filled tree, on an
+    // empty model and tree. True when every row was read.
+    bool loadAsStartUp()
+    {
+        gResetModelArrays();
+        m_window->tvwGroups().clear();
+        glStoredFormVersion = 13;
+        const bool rowsRead = gLoadDesignDefinitions();
+        gFetchEnumConstants();
+        gSyncFieldsWithDomains();
+        gFetchFieldLabels(1, true);
+        gFetchGroupLabels();
+        m_window->mFillTree();
+        return rowsRead;
+    }
+
+    // Save's steps after the layout and before the design checks.
+    void prepareAsSave()
+    {
+        mNormalizeFieldFlags(m_window->tvwGroups().node(QStringLiteral("g_0")));
+        gPrepareSave();
+    }
+
+    // Every live field changed in all three of its rows, and so the design.
+    static void flagEveryField()
+    {
+        for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+            tField &f = gaFields[size_t(slot)];
+            if (f.lFieldId <= 0)
+                continue;
+            f.bChanged = true;
+            f.bChanged301 = true;
+            f.bChanged302 = true;
+            f.bChanged308 = true;
+        }
+        gbDesignChanged = true;
+    }
+
+    // The live fields the preparation found changed.
+    static int flaggedFields()
+    {
+        int flagged = 0;
+        for (qint32 slot = 1; slot <= giNrOfFields; ++slot)
+            flagged += gaFields[size_t(slot)].lFieldId > 0 && gaFields[size_t(slot)].bChanged;
+        return flagged;
+    }
+
+    // The live real groups the preparation found changed. Virtual groups
+    // do not count: the link rebuild makes them afresh at every load and
+    // flags each of them.
+    static int flaggedGroups()
+    {
+        int flagged = 0;
+        for (const tGroup &g : gaGroups)
+            flagged += g.Grpi > 0 && !g.bVirtualGroup && g.bChanged;
+        return flagged;
+    }
+
+    // One round of the five phases; false when a step failed.
+    bool round(std::array<double, PhaseCount> &milliseconds,
+               std::array<double, PhaseCount> &hostMilliseconds,
+               std::array<HostTraffic, PhaseCount> &traffic)
+    {
+        m.host->clearCallLog();
+        QElapsedTimer timer;
+        const auto measure = [&](Phase phase, const std::function<bool()> &step) {
+            const qsizetype from = m.host->callLog().size();
+            const qint64 inHostBefore = m_timedHost->nanoseconds;
+            timer.start();
+            const bool ok = step();
+            milliseconds[phase] = double(timer.nsecsElapsed()) / 1e6;
+            hostMilliseconds[phase] = double(m_timedHost->nanoseconds - inHostBefore) / 1e6;
+            traffic[phase] = trafficOf(m.host->callLog(), from, m.host->callLog().size());
+            return ok;
+        };
+
+        const bool loaded = measure(Load, [this] { return loadAsStartUp(); });
+        if (!loaded)
+            return fail(QStringLiteral("the load did not read every row"));
+        if (giNrOfFields != m_design.fieldCount)
+            return fail(QStringLiteral("the load gave %1 fields").arg(giNrOfFields));
+        if (m_window->tvwGroups().count() < m_design.fieldCount + m_design.groupCount + 1)
+            return fail(QStringLiteral("the tree holds only %1 nodes")
+                            .arg(m_window->tvwGroups().count()));
+
+        measure(Layout, [] {
+            gCalculateAlignment();
+            return true;
+        });
+
+        DiscardingMessages findings;
+        bool passed = false;
+        bool columnsFit = false;
+        measure(Checks, [&] {
+            prepareAsSave();
+            const Node *root = m_window->tvwGroups().node(QStringLiteral("g_0"));
+            ModelessMessages *previous = installModelessMessages(&findings);
+            passed = mbValidateDesign(root);
+            installModelessMessages(previous);
+            columnsFit = gbCheckFieldColumns();
+            return true;
+        });
+        m_checkLines = findings.lines;
+        m_passed = passed;
+        m_changedAfterChecks = gbDesignChanged;
+        m_flaggedAfterChecks = flaggedFields();
+        if (!columnsFit)
+            return fail(QStringLiteral("a field stands beyond the column limit"));
+
+        flagEveryField();
+        if (!measure(StoreAll, [] { return gbStoreDesignDefinitions(); }))
+            return fail(QStringLiteral("the store of every field failed"));
+        gbDesignChanged = false;
+
+        if (!measure(StoreNone, [] { return gbStoreDesignDefinitions(); }))
+            return fail(QStringLiteral("the store with nothing changed failed"));
+        return true;
+    }
+
+    const GeneratedDesign &design() const { return m_design; }
+    int checkLines() const { return m_checkLines; }
+    bool checksPassed() const { return m_passed; }
+    bool changedAfterChecks() const { return m_changedAfterChecks; }
+    int flaggedAfterChecks() const { return m_flaggedAfterChecks; }
+    // The fields and groups the first load of the stored design found
+    // changed: none, or the setup failed.
+    int firstLoadFields() const { return m_firstLoadFields; }
+    int firstLoadGroups() const { return m_firstLoadGroups; }
+
+private:
+    bool fail(const QString &why)
+    {
+        problems << why;
+        return false;
+    }
+
+    bool insert(const QString &table, const QVariantMap &row)
+    {
+        const sim::RowResult result = m_dictionary->insert(table, row);
+        // Labels shared by several records are inserted once.
+        if (result.ok() || result.outcome == sim::RowOutcome::KeyExists)
+            return true;
+        return fail(QStringLiteral("%1: %2").arg(table, result.reason));
+    }
+
+    // The domains, constants and labels of the generated design, in the
+    // benchmark's own dictionary, so that the load finds what the model
+    // had: no domain unknown, no label empty.
+    bool publishDesignData()
+    {
+        sim::CatalogueAnswers *answers = sim::CatalogueAnswers::of(*m.host);
+        if (!answers)
+            return fail(QStringLiteral("the host has no catalogue"));
+        for (size_t i = 1; i < gaDomains.size(); ++i) {
+            const tDomain &d = gaDomains[i];
+            const QString package = d.sDomain.left(2);
+            const QString code = d.sDomain.mid(2);
+            sim::CatalogueAnswers::DomainData data;
+            data.package = package;
+            data.code = code;
+            data.dataType = d.lDataType;
+            data.checkBox = d.bIsCheckBox;
+            data.displayFormatLength = d.nDisplayFormatLength;
+            data.yesValue = d.nYesValue;
+            if (!answers->setDomainData(data).ok())
+                return fail(QStringLiteral("domain data of ") + d.sDomain);
+            if (!insert(QStringLiteral("kxadv400"),
+                        {{"cpac", package}, {"cdom", code}, {"vers", "D01"}, {"rele", "00"},
+                         {"cust", ""}, {"desc", d.sDataTypeDesc}, {"leng", d.nLeng},
+                         {"lene", d.nLeng}, {"difo", d.sDisplayFormat}, {"digb", d.nDigb},
+                         {"diga", d.nDiga}}))
+                return false;
+            for (qint32 v = 1; v <= d.nNrOfConstants; ++v) {
+                const QString name = d.aConstName[size_t(v)].mid(d.sDomain.size() + 1);
+                if (!insert(QStringLiteral("kxadv401"),
+                            {{"cpac", package}, {"cdom", code}, {"ctnm", name}, {"cnst", v}})
+                    || !insert(QStringLiteral("kxadv402"),
+                               {{"cpac", package},
+                                {"cdom", code},
+                                {"cnst", v},
+                                {"clan", "2"},
+                                {"edes", d.aConstDesc[size_t(v)]}}))
+                    return false;
+            }
+        }
+        const auto label = [this](const QString &code, const QString &text, qint32 length,
+                                  qint32 height) {
+            return insert(QStringLiteral("kxadv140"),
+                          {{"clan", "2"}, {"cpac", "dm"}, {"clab", code}, {"lhgt", height},
+                           {"leng", length}, {"vers", "D01"}, {"rele", "00"}, {"cust", ""},
+                           {"desc", text}, {"seak", text.toUpper().left(10)}});
+        };
+        for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+            const tField &f = gaFields[size_t(slot)];
+            if (f.lFieldId > 0 && !f.sLabelCode.isEmpty()
+                && !label(f.sLabelCode, f.sLabelDescSO, f.iLabelLengthSO, f.iLabelHeightSO))
+                return false;
+        }
+        for (const tGroup &g : gaGroups) {
+            if (g.Grpi <= 0 || g.sLabelCode.isEmpty())
+                continue;
+            if (!label(g.sLabelCode, g.sFrameDesc, qint32(g.sFrameDesc.size()), 1)
+                || !answers
+                        ->setGroupLabel(QStringLiteral("2"), QStringLiteral("dm"), g.sLabelCode,
+                                        g.sTabDesc, g.sFrameDesc)
+                        .ok())
+                return fail(QStringLiteral("group label ") + g.sLabelCode);
+        }
+        return true;
+    }
+
+    DesignHostFixture m;
+    std::shared_ptr<TimedHost> m_timedHost;
+    std::shared_ptr<sim::Dictionary> m_dictionary;
+    std::unique_ptr<frm_QuillmarEditor> m_window;
+    HostTextSource m_texts;
+    HostTextMessageService m_messages;
+    MainWindowServices *m_previousWindow = nullptr;
+    TextSource *m_previousTexts = nullptr;
+    MessageService *m_previousMessages = nullptr;
+    bool m_installed = false;
+    GeneratedDesign m_design;
+    int m_checkLines = 0;
+    bool m_passed = false;
+    bool m_changedAfterChecks = false;
+    int m_flaggedAfterChecks = 0;
+    int m_firstLoadFields = -1;
+    int m_firstLoadGroups = -1;
+};
+
+void printTraffic(const HostTraffic &traffic)
+{
+    std::printf("    host calls %d, KIRV buffers %d, characters sent %lld\n", traffic.calls,
+                traffic.kirvBuffers, static_cast<long long>(traffic.charactersSent));
+    QList<QPair<int, QString>> byCount;
+    for (auto it = traffic.callsByName.cbegin(); it != traffic.callsByName.cend(); ++it)
+        byCount.append({it.value(), it.key()});
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[count, name] : std::as_const(byCount))
+        std::printf("      %6d  %s\n", count, qPrintable(name));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const int roundsAsked = arguments.value(1).toInt();
+    const int rounds = roundsAsked > 0 ? roundsAsked : 5;
+    const bool fileDictionary = arguments.value(2) == QLatin1String("file");
+    const quint32 seed = qMax(1U, arguments.value(3).toUInt());
+
+    SaveRoad road;
+    std::array<std::vector<double>, PhaseCount> times;
+    std::array<std::vector<double>, PhaseCount> hostTimes;
+    std::array<std::vector<double>, PhaseCount> editorTimes;
+    std::array<HostTraffic, PhaseCount> firstTraffic;
+    bool sameTraffic = true;
+    bool completed = road.setUp(fileDictionary, seed);
+    for (int r = 0; completed && r < rounds; ++r) {
+        std::array<double, PhaseCount> milliseconds {};
+        std::array<double, PhaseCount> hostMilliseconds {};
+        std::array<HostTraffic, PhaseCount> traffic;
+        completed = road.round(milliseconds, hostMilliseconds, traffic);
+        if (!completed)
+            break;
+        for (int p = 0; p < PhaseCount; ++p) {
+            times[size_t(p)].push_back(milliseconds[size_t(p)]);
+            hostTimes[size_t(p)].push_back(hostMilliseconds[size_t(p)]);
+            editorTimes[size_t(p)].push_back(milliseconds[size_t(p)]
+                                             - hostMilliseconds[size_t(p)]);
+        }
+        if (r == 0)
+            firstTraffic = traffic;
+        else
+            sameTraffic = sameTraffic && traffic == firstTraffic;
+    }
+
+    if (completed) {
+        const GeneratedDesign &design = road.design();
+        std::printf("bench_saveroad: %d fields in %d groups (%d field runs), seed %u, "
+                    "%s dictionary, %zu rounds\n",
+                    design.fieldCount, design.groupCount, design.fieldRuns, seed,
+                    fileDictionary ? "file" : "in-memory", times[0].size());
+        double total = 0;
+        double totalInHost = 0;
+        double totalInEditor = 0;
+        for (int p = 0; p < PhaseCount; ++p) {
+            const std::vector<double> &t = times[size_t(p)];
+            const double wall = median(t);
+            const double inHost = median(hostTimes[size_t(p)]);
+            const double inEditor = median(editorTimes[size_t(p)]);
+            total += wall;
+            totalInHost += inHost;
+            totalInEditor += inEditor;
+            std::printf("  %s: median %.2f ms (fastest %.2f, slowest %.2f); in the host %.2f ms,"
+                        " in the editor %.2f ms\n",
+                        kPhaseNames[p], wall, *std::min_element(t.begin(), t.end()),
+                        *std::max_element(t.begin(), t.end()), inHost, inEditor);
+            printTraffic(firstTraffic[size_t(p)]);
+        }
+        int calls = 0;
+        for (const HostTraffic &traffic : firstTraffic)
+            calls += traffic.calls;
+        std::printf("  whole road: %.2f ms (in the host %.2f ms, in the editor %.2f ms), %d host "
+                    "calls\n",
+                    total, totalInHost, totalInEditor, calls);
+        std::printf("  design checks: %s, %d list lines; after the checks the design is %s "
+                    "(%d fields flagged)\n",
+                    road.checksPassed() ? "passed" : "failed", road.checkLines(),
+                    road.changedAfterChecks() ? "changed" : "unchanged",
+                    road.flaggedAfterChecks());
+        std::printf("  setup: the editor's first load of the stored design found %d fields and "
+                    "%d real groups changed\n",
+                    road.firstLoadFields(), road.firstLoadGroups());
+        if (!sameTraffic)
+            std::printf("  note: later rounds made other host calls than the first\n");
+    }
+    road.tearDown();
+    for (const QString &problem : std::as_const(road.problems))
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return completed && road.problems.isEmpty() ? 0 : 1;
+}
