@@ -20,6 +20,18 @@ const QString kForms300 = QStringLiteral("kxadv300");
 const QString kSessions200 = QStringLiteral("kxadv200");
 const QString kIcons903 = QStringLiteral("kxdsk903");
 
+// The session's main table, type and script, as get.session.info and
+// get.session.vrc give them from argument first on.
+void putSessionTableAndScript(HandlerResult &result, const QVariantMap &row, int first)
+{
+    result.textOutputs.insert(first, textOf(row, "mpac"));
+    result.textOutputs.insert(first + 1, textOf(row, "mmod"));
+    result.textOutputs.insert(first + 2, textOf(row, "mfln"));
+    result.numberOutputs.insert(first + 3, qint32(numberOf(row, "stsc")));
+    result.textOutputs.insert(first + 4, textOf(row, "cmop"));
+    result.textOutputs.insert(first + 5, textOf(row, "cprs"));
+}
+
 // The kind and header row of a field's technical documentation in kxadv150.
 constexpr qint64 kTechDocKind = 4;
 constexpr qint64 kTechDocHeader = 2;
@@ -184,12 +196,7 @@ void registerFormAnswers(CatalogueAnswers &host)
                                 return returning(1);
                             const QVariantMap &row = sessions.rows.first();
                             HandlerResult result = returning(0);
-                            result.textOutputs.insert(6, textOf(row, "mpac"));
-                            result.textOutputs.insert(7, textOf(row, "mmod"));
-                            result.textOutputs.insert(8, textOf(row, "mfln"));
-                            result.numberOutputs.insert(9, qint32(numberOf(row, "stsc")));
-                            result.textOutputs.insert(10, textOf(row, "cmop"));
-                            result.textOutputs.insert(11, textOf(row, "cprs"));
+                            putSessionTableAndScript(result, row, 6);
                             return result;
                         });
 
@@ -210,12 +217,7 @@ void registerFormAnswers(CatalogueAnswers &host)
                             result.textOutputs.insert(4, textOf(row, "vers"));
                             result.textOutputs.insert(5, textOf(row, "rele"));
                             result.textOutputs.insert(6, textOf(row, "cust"));
-                            result.textOutputs.insert(7, textOf(row, "mpac"));
-                            result.textOutputs.insert(8, textOf(row, "mmod"));
-                            result.textOutputs.insert(9, textOf(row, "mfln"));
-                            result.numberOutputs.insert(10, qint32(numberOf(row, "stsc")));
-                            result.textOutputs.insert(11, textOf(row, "cmop"));
-                            result.textOutputs.insert(12, textOf(row, "cprs"));
+                            putSessionTableAndScript(result, row, 7);
                             return result;
                         });
 
