@@ -58,6 +58,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -68,6 +69,19 @@ using sim::CallArgs;
 using sim::HandlerResult;
 using sim::ImageMode;
 using sim::VemoSimulator;
+
+// The data rows of a test run at 1 and 2 bytes per character, each with
+// padded and compact record images: columns "bytesPerChar" and "mode".
+inline void addBytesAndModeRows()
+{
+    QTest::addColumn<int>("bytesPerChar");
+    QTest::addColumn<ImageMode>("mode");
+
+    QTest::newRow("padded") << 1 << ImageMode::Padded;
+    QTest::newRow("compact") << 1 << ImageMode::Compact;
+    QTest::newRow("padded, 2 bytes") << 2 << ImageMode::Padded;
+    QTest::newRow("compact, 2 bytes") << 2 << ImageMode::Compact;
+}
 
 // Test texts write the double quote as ' where that keeps them readable.
 inline QString q(const char *text)

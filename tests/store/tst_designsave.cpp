@@ -37,19 +37,6 @@ constexpr qint32 kDetailsGroup = 2; // dmgrp.det
 constexpr qint32 kSessionCommand = 1; // sern 1
 constexpr qint32 kGroupCommand = 2; // sern 2, on the details
 
-// The rows of a round trip: one and two bytes per character, each with
-// padded and compact record images.
-void addWidthAndModeRows()
-{
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("1 byte, padded") << 1 << ImageMode::Padded;
-    QTest::newRow("1 byte, compact") << 1 << ImageMode::Compact;
-    QTest::newRow("2 bytes, padded") << 2 << ImageMode::Padded;
-    QTest::newRow("2 bytes, compact") << 2 << ImageMode::Compact;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -174,7 +161,7 @@ DesignRows TestDesignSave::cleanStoreRows(int bytesPerChar)
 
 void TestDesignSave::changedDesignRoundTrip_data()
 {
-    addWidthAndModeRows();
+    addBytesAndModeRows();
 }
 
 // The change set stored and loaded again into an emptied model: the same
@@ -225,7 +212,7 @@ void TestDesignSave::changedDesignRoundTrip()
 
 void TestDesignSave::quotedTextsRoundTrip_data()
 {
-    addWidthAndModeRows();
+    addBytesAndModeRows();
 }
 
 // A new design with a quote in every text column of its rows that is at

@@ -635,13 +635,7 @@ void TestFetchers::tableFieldDefinitions()
 
 void TestFetchers::answersWithQuotes_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("padded") << 1 << ImageMode::Padded;
-    QTest::newRow("compact") << 1 << ImageMode::Compact;
-    QTest::newRow("padded, 2 bytes") << 2 << ImageMode::Padded;
-    QTest::newRow("compact, 2 bytes") << 2 << ImageMode::Compact;
+    addBytesAndModeRows();
 }
 
 // A quote, and a quote before a comma, in answer texts: every record after

@@ -660,13 +660,7 @@ void TestFieldRows::hostValuesBeyondTheirMembers()
 
 void TestFieldRows::roundTrip_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("padded") << 1 << ImageMode::Padded;
-    QTest::newRow("compact") << 1 << ImageMode::Compact;
-    QTest::newRow("padded, 2 bytes") << 2 << ImageMode::Padded;
-    QTest::newRow("compact, 2 bytes") << 2 << ImageMode::Compact;
+    addBytesAndModeRows();
 }
 
 // A field with a quote in every text column of three characters or more,

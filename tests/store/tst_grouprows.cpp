@@ -338,13 +338,7 @@ void TestGroupRows::tabPageColumnsNeedTiv1075()
 
 void TestGroupRows::roundTrip_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("padded") << 1 << ImageMode::Padded;
-    QTest::newRow("compact") << 1 << ImageMode::Compact;
-    QTest::newRow("padded, 2 bytes") << 2 << ImageMode::Padded;
-    QTest::newRow("compact, 2 bytes") << 2 << ImageMode::Compact;
+    addBytesAndModeRows();
 }
 
 // Written, read back into an emptied model, written again: the same rows.

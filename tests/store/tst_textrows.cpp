@@ -346,13 +346,7 @@ void TestTextRows::unsafeKeysDefineNoQuery()
 
 void TestTextRows::roundTrip_data()
 {
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<ImageMode>("mode");
-
-    QTest::newRow("padded") << 1 << ImageMode::Padded;
-    QTest::newRow("compact") << 1 << ImageMode::Compact;
-    QTest::newRow("padded, 2 bytes") << 2 << ImageMode::Padded;
-    QTest::newRow("compact, 2 bytes") << 2 << ImageMode::Compact;
+    addBytesAndModeRows();
 }
 
 // Written, read back through the data-access fetch into fields without
