@@ -49,6 +49,9 @@ inline std::vector<tField> gaFields;        // slot i holds the field whose lFie
 inline std::vector<tOmodEntry> gaOmodList;  // omod to slot, entries 1 upward
 inline qint16 giNrOfFields = 0;             // highest slot in use during this run
 inline bool gbDesignChanged = false;        // the design has changes not yet stored
+// The host refused or cut short part of the design's load: what is in the
+// model is not the stored design, so nothing of it may be stored this run.
+inline bool gbDesignIncomplete = false;
 
 // Domains: live records 1 to giNrOfDomains, spare ones up to giDomainCapacity
 // (a multiple of 5, the array's upper bound).
