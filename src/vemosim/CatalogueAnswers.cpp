@@ -10,8 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -26,20 +24,6 @@ const QString kBytesPerChar = QStringLiteral("bytes_per_char");
 const QString kBackendVersion = QStringLiteral("backend_version");
 const QString kToolsRelease = QStringLiteral("tools_release");
 const QString kInstallFolder = QStringLiteral("install_folder");
-
-// The answers of each simulator, for the test API. An entry is removed
-// when its answers go.
-QMutex &registryMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QHash<const VemoSimulator *, CatalogueAnswers *> &registry()
-{
-    static QHash<const VemoSimulator *, CatalogueAnswers *> answersOf;
-    return answersOf;
-}
 
 QString functionKey(const QString &library, const QString &name)
 {
@@ -69,13 +53,9 @@ QString catalogueDefaultInstallFolder()
     return QDir::cleanPath(programFolder + QStringLiteral("/.."));
 }
 
-void CatalogueAnswers::install(VemoSimulator &sim)
+std::shared_ptr<CatalogueAnswers> CatalogueAnswers::install(VemoSimulator &sim)
 {
     const std::shared_ptr<CatalogueAnswers> host(new CatalogueAnswers(sim));
-    {
-        QMutexLocker lock(&registryMutex());
-        registry().insert(&sim, host.get());
-    }
     if (Dictionary *dictionary = sim.dictionary(); dictionary && sim.config().bytesPerChar == 1) {
         bool ok = false;
         const int stored = host->setting(kBytesPerChar).toInt(&ok);
@@ -89,24 +69,17 @@ void CatalogueAnswers::install(VemoSimulator &sim)
     registerTableAnswers(*host);
     registerFormAnswers(*host);
     registerWriteAnswers(*host);
-    KirvService::install(sim, *host);
+    return host;
 }
 
 CatalogueAnswers *CatalogueAnswers::of(const VemoSimulator &sim)
 {
-    QMutexLocker lock(&registryMutex());
-    return registry().value(&sim);
+    return sim.m_catalogue.get();
 }
 
 CatalogueAnswers::CatalogueAnswers(VemoSimulator &sim) : m_sim(&sim) { }
 
-CatalogueAnswers::~CatalogueAnswers()
-{
-    QMutexLocker lock(&registryMutex());
-    const auto it = registry().constFind(m_sim);
-    if (it != registry().cend() && it.value() == this)
-        registry().erase(it);
-}
+CatalogueAnswers::~CatalogueAnswers() = default;
 
 Dictionary *CatalogueAnswers::dictionary() const
 {

@@ -8,7 +8,7 @@
 // okxdllextint, except search.existing.labels, comp.seak and
 // comp.label.dims (okxdlllabels), kxscm.dll.comm.get.orig.vrc and
 // kxscm.dll.comm.is.dev.vrc (okxscm.dll.comm) and get.vrc.tiv
-// (okxdlltiv). The KIRV service (KirvService.h), installed with
+// (okxdlltiv). The KIRV service (KirvService.h), installed after
 // the catalogue, serves execute.kirv.set and the functions of okxsammain.
 //
 // Answers come from the dictionary (Dictionary.h) and the host's own sim_
@@ -76,12 +76,12 @@ QByteArray catalogueIconPicture(const Dictionary &dictionary, const QString &ima
 class CatalogueAnswers : public std::enable_shared_from_this<CatalogueAnswers>
 {
 public:
-    // Registers every catalogue function in sim. The answers belong to sim
-    // and live as long as one of their functions stays registered. When
-    // sim's configuration asks for 1 byte per character (the default), the
-    // dictionary takes the bytes per character of its settings; any other
-    // configured value stands.
-    static void install(VemoSimulator &sim);
+    // Registers every catalogue function in sim and gives back the answers,
+    // which sim keeps (its constructor installs them): they go with sim.
+    // When sim's configuration asks for 1 byte per character (the default),
+    // the dictionary takes the bytes per character of its settings; any
+    // other configured value stands.
+    static std::shared_ptr<CatalogueAnswers> install(VemoSimulator &sim);
 
     // The answers installed in sim; null when there are none.
     static CatalogueAnswers *of(const VemoSimulator &sim);

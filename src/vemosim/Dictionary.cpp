@@ -3,6 +3,7 @@
 #include "vemosim/SqlScript.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include <QAtomicInteger>
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -425,15 +429,66 @@ bool createFile(const QString &path, const Seed &seed, QString *reason)
     return built;
 }
 
+// The dictionaries whose connections are open. Qt keeps its database
+// connections in a static object of its own, which goes when the program
+// ends; a dictionary that is still alive then (held by an object destroyed
+// with the program's static objects) must close before it. This list is
+// made once and never destroyed, so that it is there for every dictionary
+// whenever that goes.
+struct OpenDictionaries
+{
+    QMutex mutex;
+    QSet<Dictionary *> open;
+    bool closingAtExit = false;
+};
+
+OpenDictionaries &openDictionaries()
+{
+    static OpenDictionaries *const dictionaries = new OpenDictionaries;
+    return *dictionaries;
+}
+
 } // namespace
+
+void Dictionary::closeAllAtExit()
+{
+    OpenDictionaries &dictionaries = openDictionaries();
+    QList<Dictionary *> open;
+    {
+        QMutexLocker lock(&dictionaries.mutex);
+        open = dictionaries.open.values();
+    }
+    for (Dictionary *dictionary : std::as_const(open))
+        dictionary->close();
+}
 
 Dictionary::Dictionary(QString location, QString connectionName)
     : m_location(std::move(location)), m_connectionName(std::move(connectionName))
 {
+    OpenDictionaries &dictionaries = openDictionaries();
+    QMutexLocker lock(&dictionaries.mutex);
+    dictionaries.open.insert(this);
+    // Registered after Qt made its store of connections (the connection of
+    // this dictionary is in it), so it runs before that store goes.
+    if (!dictionaries.closingAtExit) {
+        dictionaries.closingAtExit = true;
+        std::atexit(&Dictionary::closeAllAtExit);
+    }
 }
 
 Dictionary::~Dictionary()
 {
+    close();
+}
+
+void Dictionary::close()
+{
+    {
+        OpenDictionaries &dictionaries = openDictionaries();
+        QMutexLocker lock(&dictionaries.mutex);
+        if (!dictionaries.open.remove(this))
+            return;
+    }
     if (m_inTransaction)
         rollback();
     // The statements hold the connection; they go before it is removed.

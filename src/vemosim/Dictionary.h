@@ -34,7 +34,10 @@
 //
 // Each Dictionary has its own database connection with a unique name, so
 // any number of them may live in one process; it is removed with the
-// object. A Dictionary belongs to the thread that opened it.
+// object, or when the program ends (after main returns), whichever comes
+// first: a dictionary still held then is closed, an open transaction rolled
+// back, and it is used no more. A Dictionary belongs to the thread that
+// opened it.
 
 #include "vemosim/HostCatalog.h"
 #include "vemosim/HostErrors.h"
@@ -151,6 +154,11 @@ public:
 
 private:
     Dictionary(QString location, QString connectionName);
+
+    // Rolls back an open transaction and removes the connection, once.
+    void close();
+    // Closes every dictionary still open when the program ends.
+    static void closeAllAtExit();
 
     // A prepared statement per SQL text, reused by the row operations: a
     // store of a large design runs the same few statements thousands of

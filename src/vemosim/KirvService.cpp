@@ -7,9 +7,6 @@
 
 #include <limits>
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 namespace qme::sim {
 
@@ -21,18 +18,6 @@ const QString kSamMain = QStringLiteral("okxsammain");
 
 constexpr qint32 kCommit = 1;
 constexpr qint32 kNoCommit = 0;
-
-QMutex &registryMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QHash<const VemoSimulator *, KirvService *> &registry()
-{
-    static QHash<const VemoSimulator *, KirvService *> services;
-    return services;
-}
 
 HandlerResult answering(qint64 number, const QString &reason)
 {
@@ -57,13 +42,9 @@ template<typename T> qint32 lowestFree(const QMap<qint32, T> &map, qint32 last)
 
 } // namespace
 
-void KirvService::install(VemoSimulator &sim, CatalogueAnswers &host)
+std::shared_ptr<KirvService> KirvService::install(VemoSimulator &sim, CatalogueAnswers &host)
 {
     const std::shared_ptr<KirvService> service(new KirvService(sim, sim.config().dictionary));
-    {
-        QMutexLocker lock(&registryMutex());
-        registry().insert(&sim, service.get());
-    }
     constexpr ArgKind TI = ArgKind::TextIn;
     constexpr ArgKind NI = ArgKind::NumberIn;
     constexpr ArgKind TO = ArgKind::TextOut;
@@ -94,27 +75,21 @@ void KirvService::install(VemoSimulator &sim, CatalogueAnswers &host)
                         [service](Dictionary &dictionary, const CallArgs &args) {
                             return service->executeSet(dictionary, args);
                         });
+    return service;
 }
 
 KirvService *KirvService::of(const VemoSimulator &sim)
 {
-    QMutexLocker lock(&registryMutex());
-    return registry().value(&sim);
+    return sim.m_kirv.get();
 }
 
 KirvService::KirvService(VemoSimulator &sim, std::shared_ptr<Dictionary> dictionary)
-    : m_sim(&sim), m_dictionary(std::move(dictionary)), m_imageMode(sim.config().imageMode)
+    : m_dictionary(std::move(dictionary)), m_imageMode(sim.config().imageMode)
 {
 }
 
 KirvService::~KirvService()
 {
-    {
-        QMutexLocker lock(&registryMutex());
-        const auto it = registry().constFind(m_sim);
-        if (it != registry().cend() && it.value() == this)
-            registry().erase(it);
-    }
     if (m_dictionary && m_dictionary->inTransaction())
         m_dictionary->rollback();
 }

@@ -76,9 +76,9 @@ class KirvService
 {
 public:
     // Registers the service's functions through host's answers, so that
-    // their calls can be overridden. The service lives as long as one of
-    // them stays registered.
-    static void install(VemoSimulator &sim, CatalogueAnswers &host);
+    // their calls can be overridden, and gives back the service, which sim
+    // keeps (its constructor installs it): it goes with sim.
+    static std::shared_ptr<KirvService> install(VemoSimulator &sim, CatalogueAnswers &host);
 
     // The service installed in sim; null when there is none.
     static KirvService *of(const VemoSimulator &sim);
@@ -187,7 +187,6 @@ private:
 
     Query *findQuery(qint32 objectSet, qint32 query);
 
-    VemoSimulator *m_sim;
     std::shared_ptr<Dictionary> m_dictionary;
     ImageMode m_imageMode = ImageMode::Padded;
 

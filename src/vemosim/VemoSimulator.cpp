@@ -42,7 +42,8 @@ VemoSimulator::VemoSimulator(Config config) : m_config(std::move(config))
     if (m_config.dictionary)
         m_config.dictionary->setBytesPerChar(m_config.bytesPerChar);
     registerBuiltIns();
-    CatalogueAnswers::install(*this);
+    m_catalogue = CatalogueAnswers::install(*this);
+    m_kirv = KirvService::install(*this, *m_catalogue);
     // After the catalogue: sessions register through its answers.
     registerSessionFunctions(*this);
 }
@@ -196,8 +197,7 @@ AutomationStatus VemoSimulator::Quit()
     if (status.ok()) {
         m_quit = true;
         // A transaction the editor left open ends with the host.
-        if (KirvService *kirv = KirvService::of(*this))
-            kirv->hostQuits();
+        m_kirv->hostQuits();
     }
     return status;
 }

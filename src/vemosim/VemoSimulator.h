@@ -50,6 +50,8 @@
 
 namespace qme::sim {
 
+class CatalogueAnswers;
+class KirvService;
 class SessionProvider;
 
 // The seven operations of the automation object, for fault injection.
@@ -57,6 +59,10 @@ enum class Operation { LinkState, LastError, ReturnValue, CallEcho, LinkFlag, Qu
 
 class VemoSimulator final : public IVemoApplication
 {
+    // Their of() find what the constructor installed.
+    friend class CatalogueAnswers;
+    friend class KirvService;
+
 public:
     struct Config
     {
@@ -205,6 +211,14 @@ private:
     QList<AutomationInjection> m_automationInjections;
 
     QList<CallLogEntry> m_callLog;
+
+    // The catalogue's answers and the KIRV service the constructor
+    // installed. The simulator owns them, so they go with it and nothing
+    // outside it has to know which simulators are alive: a simulator the
+    // program still holds when its static objects are destroyed ends as
+    // cleanly as any other.
+    std::shared_ptr<CatalogueAnswers> m_catalogue;
+    std::shared_ptr<KirvService> m_kirv;
 };
 
 } // namespace qme::sim
