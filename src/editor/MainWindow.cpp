@@ -1115,6 +1115,15 @@ void frm_QuillmarEditor::mAddNodeOfFieldKind(qint32 lIndex)
         mInsertFieldNode(lIndex);
 }
 
+// A group or field that the stored links do not reach is told about one
+// by one, unless nobody watches, or the design is known to be incomplete:
+// the user has been told that once, and the rows that would link them are
+// the ones the host did not give.
+bool frm_QuillmarEditor::mbTellUnreachable() const
+{
+    return !mbEditModeAutomatic() && !gbDesignIncomplete;
+}
+
 void frm_QuillmarEditor::mFillTree()
 {
     m_groupsWalked.clear();
@@ -1134,7 +1143,7 @@ void frm_QuillmarEditor::mFillTree()
                 continue;
             mSelectNode(m_groups.node(kRootKey));
             moInsertGroupNode(g);
-            if (!mbEditModeAutomatic())
+            if (mbTellUnreachable())
                 glShowMessage(2, 25, 48,
                               QStringLiteral(" ") + QString::number(gaGroups[size_t(g)].Grpi));
         }
@@ -1144,7 +1153,7 @@ void frm_QuillmarEditor::mFillTree()
                 continue;
             mSelectNode(m_groups.node(kRootKey));
             mAddNodeOfFieldKind(f);
-            if (!mbEditModeAutomatic())
+            if (mbTellUnreachable())
                 glShowMessage(2, 24, 48, gaFields[size_t(f)].sFieldName);
         }
         mRemoveActualOccFields();
@@ -1506,13 +1515,26 @@ void frm_QuillmarEditor::Form_Load()
     // 15., 16.
     gENUM_FillEnums();
     glStoredFormVersion = 13;
-    gLoadDesignDefinitions();
+    if (!gLoadDesignDefinitions())
+        gbDesignIncomplete = true;
     // 17.
     if (glStoredFormVersion > 13) {
         gLogMessage(QStringLiteral("Newer version of Form Editor needed"));
         glShowMessage(2, 35, 48);
         gQuitHostUnloadAndEnd();
         return;
+    }
+    // A design the host gave only in part is never stored: what is missing
+    // would be deleted, and the links of what is there rewritten. The
+    // automatic modes end; otherwise the design is shown read-only.
+    if (gbDesignIncomplete) {
+        if (mbEditModeAutomatic()) {
+            gLogMessage(kDesignIncompleteLog);
+            gQuitHostUnloadAndEnd();
+            return;
+        }
+        mShowDesignIncomplete();
+        gFormContext.sEditMode = QStringLiteral("r");
     }
     // 18.
     gFetchEnumConstants();

@@ -265,11 +265,13 @@ private:
     void mNoteNormalPlacement();
     // Steps of Save, Exit and Start session (editor/SaveExit.cpp).
     void mDumpForm();
+    void mShowDesignIncomplete();
     bool mbPrepareForLeaving();
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();
     void mSetMoveCommandEnabled(const QString &name, bool enabled);
     bool mbEditModeAutomatic() const;
+    bool mbTellUnreachable() const;
     Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image);
     Node *mPlacingNodeOfField(qint32 lIndex) const;
     void mAddNodeOfFieldKind(qint32 lIndex);

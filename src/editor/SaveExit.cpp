@@ -11,6 +11,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
+#include "model/Log.h"
 #include "model/Messages.h"
 #include "model/RegistrySettings.h"
 #include "model/SavePreparation.h"
@@ -42,6 +43,9 @@ constexpr qint32 kWarningDumpFailed = 4; // qmrs0202
 constexpr qint32 kWarningNotStored = 15; // qmrs0217
 constexpr qint32 kErrorNoRuntimeForm = 31; // qmrs0130
 
+const QString kDesignIncompleteText
+    = QStringLiteral("The design could not be loaded completely and will not be stored.");
+
 void showStatus(qint32 number)
 {
     glShowMessage(kMsgStatus, number, -1);
@@ -72,6 +76,14 @@ bool isPlainFileName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+// The folder the icon previews are copied into: "tmp" in the install
+// folder. A file is deleted only there.
+bool isIconFolder(const QString &folder)
+{
+    return !gsInstallPath.isEmpty()
+        && QDir::cleanPath(folder) == QDir::cleanPath(gsInstallPath + QStringLiteral("/tmp"));
+}
+
 // The answers of the three-button questions: anything but Yes and No,
 // a question that could not be asked included, counts as Cancel.
 enum class Answer { Yes, No, Cancel };
@@ -90,10 +102,23 @@ Answer askQuestion(qint32 number)
 
 // ---- Save ------------------------------------------------------------------------------
 
+void frm_QuillmarEditor::mShowDesignIncomplete()
+{
+    gLogMessage(kDesignIncompleteLog);
+    prompts().messageBox(kDesignIncompleteText, vbExclamation | vbOKOnly, kApplicationTitle);
+}
+
 void frm_QuillmarEditor::mnuFSave_Click()
 {
     mbSaveCancelled = false;
     gbPreviewLayout = false;
+    // Every road into the store comes through here: a design that was not
+    // loaded completely is never stored, whatever the user answered before.
+    if (gbDesignIncomplete) {
+        mShowDesignIncomplete();
+        mbSaveCancelled = true;
+        return;
+    }
     if (!mbSaveAndExit)
         showStatus(kStatusPreparing);
 
@@ -320,7 +345,7 @@ void frm_QuillmarEditor::mCleanUpTempFiles()
     // the folder can be reached. The host forgets every one of them.
     for (size_t row = 1; row < gaIconFiles.size(); ++row) {
         const tIconFile &icon = gaIconFiles[row];
-        if (isPlainFileName(icon.sFileName)) {
+        if (isPlainFileName(icon.sFileName) && isIconFolder(icon.sFolder)) {
             const QString path = icon.sFolder + icon.sFileName;
             // One already gone is passed over.
             if (files().exists(path))

@@ -52,6 +52,8 @@ inline bool gbDesignChanged = false;        // the design has changes not yet st
 // The host refused or cut short part of the design's load: what is in the
 // model is not the stored design, so nothing of it may be stored this run.
 inline bool gbDesignIncomplete = false;
+inline const QString kDesignIncompleteLog
+    = QStringLiteral("Design not loaded completely; nothing stored");
 
 // Domains: live records 1 to giNrOfDomains, spare ones up to giDomainCapacity
 // (a multiple of 5, the array's upper bound).
