@@ -80,6 +80,7 @@ private Q_SLOTS:
     void automaticModesWriteNoPlacement();
     void modeIStoppedByTheColumnBoxEndsWithStatusOne();
     void iconFilesAreCleanedUp();
+    void iconFilesOutsideTheIconFolderStay();
     void debugFiles_data();
     void debugFiles();
     void editingSessionFromOpeningToExit();
@@ -429,6 +430,28 @@ void TestExit::iconFilesAreCleanedUp()
              QStringList({QStringLiteral("remove.file.from.server(\"\",\"truck\")"),
                           QStringLiteral("remove.file.from.server(\"\",\"ship\")"),
                           QStringLiteral("remove.file.from.server(\"\",\"../x\")")}));
+}
+
+void TestExit::iconFilesOutsideTheIconFolderStay()
+{
+    frm_QuillmarEditor &w = openStored();
+    // Plain names, but folders other than the install folder's "tmp".
+    const QStringList folders = {f.platform->root() + QStringLiteral("/elsewhere/"),
+                                 f.platform->root() + QStringLiteral("/install/"),
+                                 f.platform->root() + QStringLiteral("/install/tmp/../")};
+    gaIconFiles.resize(1);
+    for (const QString &folder : folders) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + QStringLiteral("boat.png")));
+        gaIconFiles.push_back({QStringLiteral("boat"), folder, QStringLiteral("boat.png")});
+    }
+
+    w.mCleanUpTempFiles();
+
+    for (const QString &folder : folders)
+        QVERIFY2(QFile::exists(folder + QStringLiteral("boat.png")), qPrintable(folder));
+    // The host still forgets each of them.
+    QCOMPARE(f.calls({QStringLiteral("remove.file.from.server")}).size(), folders.size());
 }
 
 void TestExit::debugFiles_data()
