@@ -43,7 +43,8 @@ QString keyText(const CallArgs &args, int i);
 QString trimmedText(const CallArgs &args, int i);
 
 // Empty when text fits column of the stored table at the host's bytes per
-// character; otherwise host error 6 (4 for a text holding Chr(1)).
+// character; otherwise host error 6 (4 for a text holding Chr(1) or a lone
+// surrogate).
 std::optional<HandlerResult> checkLookupText(const Dictionary &dictionary, const QString &table,
                                              const QString &column, const QString &text);
 

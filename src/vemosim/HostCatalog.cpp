@@ -392,6 +392,14 @@ CheckedValue checkColumnValue(const CatalogColumn &column, const QVariant &value
             HostError::WrongArguments,
             QStringLiteral("the text for %1 holds the character Chr(1)").arg(column.name));
     }
+    // The dictionary keeps texts as Unicode: a surrogate without its
+    // partner would be stored as some other text.
+    if (!QStringView(text).isValidUtf16()) {
+        return refuse(HostError::WrongArguments,
+                      QStringLiteral("the text for %1 is not valid Unicode (a surrogate without "
+                                     "its pair)")
+                          .arg(column.name));
+    }
     const int limit = column.valueWidth(bytesPerChar);
     if (!column.isUnlimited() && text.size() > limit) {
         return refuse(HostError::ValueTooLong,

@@ -113,7 +113,8 @@ bool numberFitsWidth(qint64 number, int width);
 struct CheckedValue
 {
     // HostError::None, WrongArguments (a value of the other kind or of no
-    // kind, a text holding the image terminator Chr(1)) or ValueTooLong
+    // kind, a text holding the image terminator Chr(1) or a surrogate
+    // without its pair, which is no valid Unicode) or ValueTooLong
     // (a text longer than the column's value width without its trailing
     // blanks, a number that does not fit the width).
     qint32 error = HostError::None;

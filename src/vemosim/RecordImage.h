@@ -32,7 +32,8 @@ struct ImageWrite
     // HostError::None, or why no image was written:
     //   UnknownTableOrColumn  no such layout, or the row lacks a column of it
     //   WrongArguments        a value of the wrong kind, a text holding the
-    //                         terminator, or bytes per character outside 1..4
+    //                         terminator or a lone surrogate, or bytes per
+    //                         character outside 1..4
     //   ValueTooLong          a value that does not fit its column
     qint32 error = HostError::None;
     QString reason;
