@@ -38,6 +38,8 @@ const QString kDriver = QStringLiteral("QSQLITE");
 const QString kSeedFolder = QStringLiteral(":/vemosim/seed");
 const QString kSeedVersionKey = QStringLiteral("seed_version");
 const QString kFileName = QStringLiteral("vemo.sqlite");
+// The findings of the integrity check a refusal names at most.
+constexpr int kQuickCheckLines = 3;
 
 struct SeedFile
 {
@@ -350,6 +352,36 @@ bool readSeedVersion(const QString &path, QString *version, QString *reason)
     return true;
 }
 
+// Whether SQLite's quick integrity check finds the existing file at path
+// damaged, read without changing it; *findings then holds what it found
+// (its first few lines). A file that is not SQLite at all is no damaged
+// dictionary: reading its seed version refuses it.
+bool isDamaged(const QString &path, QString *findings)
+{
+    Connection probe;
+    QString why;
+    if (!probe.open(path, true, &why))
+        return false;
+    QSqlQuery query(probe.database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(kQuickCheckLines))) {
+        // SQLITE_CORRUPT: too damaged for the check to finish.
+        if (query.lastError().nativeErrorCode() != QLatin1String("11"))
+            return false;
+        *findings = query.lastError().text();
+        return true;
+    }
+    QStringList lines;
+    // A finding may run over several lines; the reason is one line.
+    while (query.next())
+        lines.append(query.value(0).toString().simplified());
+    if (lines == QStringList {QStringLiteral("ok")})
+        return false;
+    *findings = lines.isEmpty() ? QStringLiteral("the check gave no answer")
+                                : lines.join(QStringLiteral("; "));
+    return true;
+}
+
 // The old version as part of a file name: letters, digits, ".", "_" and
 // "-" only, at most 32 characters.
 QString fileNamePart(const QString &version)
@@ -566,6 +598,13 @@ std::shared_ptr<Dictionary> Dictionary::open(const QString &location, QString *r
     if (info.exists()) {
         if (!info.isFile())
             return fail(QStringLiteral("the dictionary %1 is not a file").arg(location));
+        // Before anything reads it or moves it aside: a damaged file is
+        // neither made anew nor used.
+        QString findings;
+        if (isDamaged(location, &findings)) {
+            return fail(QStringLiteral("the dictionary %1 is damaged (%2); it is left as it is")
+                            .arg(location, findings));
+        }
         QString version;
         if (!readSeedVersion(location, &version, &why)) {
             return fail(QStringLiteral("%1 is not a dictionary of the simulated host (%2); "

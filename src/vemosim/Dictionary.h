@@ -15,6 +15,9 @@
 //     taken), which is reported on the standard error output, and made anew.
 //   - Any other file (not SQLite, or SQLite without the host's sim_meta) is
 //     never changed: opening fails with the reason.
+//   - An existing file that fails SQLite's quick integrity check is damaged:
+//     whatever its seed version, it is neither used nor renamed aside, and
+//     opening fails with the check's findings.
 //
 // Seed. The SQL files of the resource folder ":/vemosim/seed" are applied
 // in name order in one transaction; the loader then writes the seed

@@ -88,6 +88,44 @@ QString describeFile(const QString &path)
     return text;
 }
 
+// A number the SQLite file at path answers to query; -1 when it cannot.
+qint64 sqlNumber(const QString &path, const QString &query)
+{
+    const QString name = QStringLiteral("tst_dictionarylocation_number");
+    qint64 number = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(query) && q.next())
+                number = q.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return number;
+}
+
+// Overwrites the page header of table's root page in the SQLite file at
+// path with bytes no page holds: the file still opens and its other tables
+// read, but SQLite's integrity check finds the page broken.
+bool breakRootPage(const QString &path, const QString &table)
+{
+    const qint64 pageSize = sqlNumber(path, "PRAGMA page_size");
+    const qint64 pageCount = sqlNumber(path, "PRAGMA page_count");
+    const qint64 root
+        = sqlNumber(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'")
+                              .arg(table));
+    // Page 1 holds the file's header; the root page must lie past it.
+    if (pageSize <= 0 || root <= 1 || root > pageCount)
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek((root - 1) * pageSize)
+        && file.write(QByteArray(8, char(0xff))) == 8;
+}
+
 void restoreEnvironment(const char *name, const QByteArray &saved)
 {
     if (saved.isNull())
@@ -119,6 +157,8 @@ private Q_SLOTS:
     void foreignFileIsLeftAlone_data();
     void foreignFileIsLeftAlone();
     void fileWithoutTheHostTablesIsLeftAlone();
+    void damagedFileIsLeftAlone_data();
+    void damagedFileIsLeftAlone();
     void memoryDictionariesArePrivate();
     void unsetUsesTheDataFolder();
     void foreignFileMakesTheConnectionFail();
@@ -290,6 +330,44 @@ void TestDictionaryLocation::fileWithoutTheHostTablesIsLeftAlone()
     QVERIFY(QDir().mkpath(path("folder.sqlite")));
     QVERIFY(!Dictionary::open(path("folder.sqlite"), &reason));
     QVERIFY2(reason.contains("is not a file"), qPrintable(reason));
+}
+
+void TestDictionaryLocation::damagedFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("seedVersion"); // "" keeps the bundled one
+
+    QTest::newRow("current seed version") << QString();
+    QTest::newRow("older seed version") << QStringLiteral("7");
+}
+
+// A dictionary file that fails SQLite's integrity check is refused, with
+// the check's findings, before anything reads or moves it: not renamed
+// aside when it is of an older seed, never written.
+void TestDictionaryLocation::damagedFileIsLeftAlone()
+{
+    QFETCH(QString, seedVersion);
+
+    const QString file = path("vemo.sqlite");
+    QString reason;
+    QVERIFY2(Dictionary::open(file, &reason), qPrintable(reason));
+    if (!seedVersion.isEmpty()) {
+        QVERIFY(runSql(file, {QStringLiteral("UPDATE sim_meta SET value = '%1' "
+                                             "WHERE key = 'seed_version'")
+                                  .arg(seedVersion)}));
+    }
+    QVERIFY(breakRootPage(file, "kxadv300"));
+    // The damage leaves the seed version readable.
+    QCOMPARE(describeFile(file).section('/', 0, 0),
+             seedVersion.isEmpty() ? Dictionary::seedVersion() : seedVersion);
+    const QByteArray before = contents(file);
+
+    QVERIFY(!Dictionary::open(file, &reason));
+    QVERIFY2(reason.contains(file), qPrintable(reason));
+    QVERIFY2(reason.contains("is damaged"), qPrintable(reason));
+    QVERIFY2(reason.contains("Page"), qPrintable(reason));
+    QVERIFY2(reason.contains("it is left as it is"), qPrintable(reason));
+    QCOMPARE(contents(file), before);
+    QCOMPARE(folderEntries(), QStringList({"vemo.sqlite"}));
 }
 
 void TestDictionaryLocation::memoryDictionariesArePrivate()
