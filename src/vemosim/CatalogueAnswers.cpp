@@ -23,7 +23,6 @@ namespace {
 const QString kBytesPerChar = QStringLiteral("bytes_per_char");
 const QString kBackendVersion = QStringLiteral("backend_version");
 const QString kToolsRelease = QStringLiteral("tools_release");
-const QString kInstallFolder = QStringLiteral("install_folder");
 
 QString functionKey(const QString &library, const QString &name)
 {
@@ -253,13 +252,13 @@ RowResult CatalogueAnswers::setToolsRelease(qint32 release)
 
 RowResult CatalogueAnswers::setInstallFolder(const QString &folder)
 {
-    return setSetting(kInstallFolder, folder);
+    m_installFolder = folder;
+    return {};
 }
 
 QString CatalogueAnswers::installFolder() const
 {
-    const QString folder = setting(kInstallFolder);
-    return folder.isEmpty() ? catalogueDefaultInstallFolder() : folder;
+    return m_installFolder.isEmpty() ? catalogueDefaultInstallFolder() : m_installFolder;
 }
 
 // ---- Facts -------------------------------------------------------------------------------

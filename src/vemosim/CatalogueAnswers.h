@@ -26,7 +26,8 @@
 // write runs in a savepoint of its own; a committing buffer, the KIRV abort
 // and the test API's commit() and rollback() end it.
 //
-// Settings and facts live in the dictionary. Changes made through this
+// Settings and facts live in the dictionary; the folder that receives icon
+// pictures is the host's own (setInstallFolder). Changes made through this
 // API while the write transaction is open become part of it (a rollback
 // takes them back).
 //
@@ -57,9 +58,9 @@ QString catalogueTechDocKey(const QString &module, const QString &formCode,
                             const QString &fieldName);
 
 // The folder whose "tmp" folder receives the icon pictures of get.picture
-// when the host's install_folder setting is empty: the folder above the
-// program's folder (above the current folder when there is no
-// application object).
+// unless the host is given another (CatalogueAnswers::setInstallFolder):
+// the folder above the program's folder (above the current folder when
+// there is no application object).
 QString catalogueDefaultInstallFolder();
 
 // The dump ext.dump.form made last of a form of the session (package,
@@ -132,7 +133,7 @@ public:
     // ---- Test API: settings --------------------------------------------------------
 
     // A setting's value ("" when unknown) and its change. Names:
-    // bytes_per_char, backend_version, tools_release, install_folder.
+    // bytes_per_char, backend_version, tools_release.
     QString setting(const QString &name) const;
     RowResult setSetting(const QString &name, const QString &value);
 
@@ -140,7 +141,11 @@ public:
     RowResult setBytesPerChar(int bytesPerChar);
     RowResult setBackendVersion(const QString &code);
     RowResult setToolsRelease(qint32 release);
-    // An empty folder stands for catalogueDefaultInstallFolder().
+    // The folder whose "tmp" folder receives the pictures of get.picture:
+    // the host's own, never one the dictionary names (a dictionary file
+    // could otherwise make the host write wherever it says). An empty folder
+    // stands for catalogueDefaultInstallFolder(), the one the host starts
+    // with.
     RowResult setInstallFolder(const QString &folder);
     QString installFolder() const;
 
@@ -224,6 +229,8 @@ private:
     QHash<QString, qint64> m_uses;
     QList<Override> m_overrides;
     QSet<QString> m_handedOut;
+    // Empty: catalogueDefaultInstallFolder().
+    QString m_installFolder;
 };
 
 // The registration of each group of functions (CatalogueAnswers*.cpp).

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void noPicture_data();
     void noPicture();
     void defaultInstallFolder();
+    void picturesStayInTheHostsFolder_data();
+    void picturesStayInTheHostsFolder();
 
 private:
     Outcome call(const QString &text) { return qme::sim::test::call(*m_sim, kExtInt, text); }
@@ -506,6 +509,67 @@ void TestCatalogueActions::defaultInstallFolder()
     QCOMPARE(m_answers->setting("install_folder"), QString());
     QCOMPARE(m_answers->installFolder(),
              QFileInfo(QCoreApplication::applicationDirPath() + "/..").canonicalFilePath());
+}
+
+void TestCatalogueActions::picturesStayInTheHostsFolder_data()
+{
+    // The dictionary's install_folder row ("<root>" for the test's folder;
+    // none when empty), the icon asked for and the answer.
+    QTest::addColumn<QString>("folderRow");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("folder row above the current folder") << "../x.png" << "truck" << "0";
+    QTest::newRow("absolute folder row") << "<root>/x.png" << "truck" << "0";
+    QTest::newRow("folder row below the current folder") << "a/b.png" << "truck" << "0";
+    QTest::newRow("icon row above the folder") << QString() << "../x" << "1";
+    QTest::newRow("icon row with an absolute path") << QString() << "/tmp/x" << "1";
+    QTest::newRow("icon row with a folder") << QString() << "a/b" << "1";
+}
+
+// get.picture writes a plain file name into the tmp folder of the folder the
+// host was given, whatever folder or icon names the dictionary's rows hold;
+// an icon whose name is no plain file name gets no picture.
+void TestCatalogueActions::picturesStayInTheHostsFolder()
+{
+    QFETCH(QString, folderRow);
+    QFETCH(QString, icon);
+    QFETCH(QString, result);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath("current"));
+    // Relative folder names would resolve against the current folder.
+    struct CurrentFolder
+    {
+        QString saved = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(saved); }
+    } current;
+    QVERIFY(QDir::setCurrent(root.path() + "/current"));
+
+    QVERIFY(m_answers->setInstallFolder(root.path() + "/host").ok());
+    if (!folderRow.isEmpty()) {
+        QVERIFY(m_answers
+                    ->setSetting("install_folder", QString(folderRow).replace("<root>", root.path()))
+                    .ok());
+    }
+    if (icon != QLatin1String("truck"))
+        QVERIFY2(m_fixture.insert("kxdsk903", {{{"icgp", "form_dm"}, {"icon", icon}}}),
+                 qPrintable(m_fixture.reason()));
+    QVERIFY(m_answers->setIconPicture("form_dm", icon, kPng).ok());
+
+    const Outcome answer = call("get.picture(\"form_dm\"," + lit(icon) + "," + lit(QString(), 768)
+                                + "," + lit(QString(), 256) + ")");
+    QCOMPARE(answer.lastError, 0);
+    QCOMPARE(answer.returnValue, result);
+
+    const bool written = result == QLatin1String("0");
+    QStringList files;
+    QDirIterator found(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(QDir(root.path()).relativeFilePath(found.next()));
+    QCOMPARE(files, written ? QStringList {"host/tmp/" + icon + ".png"} : QStringList());
+    QCOMPARE(m_answers->handedOutPictures(), written ? QStringList {icon} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueActions)

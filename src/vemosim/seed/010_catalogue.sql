@@ -9,8 +9,8 @@
 --   bytes_per_char   bytes per character of the host's character set (1 to 4)
 --   backend_version  the backend version code init.dllextint answers
 --   tools_release    the tools release init.dllextint answers
---   install_folder   the folder whose "tmp" folder receives icon pictures;
---                    empty: the folder above the program's folder
+-- (The folder that receives icon pictures is the host's own, never one a
+-- dictionary names.)
 CREATE TABLE sim_settings (
     name  TEXT NOT NULL PRIMARY KEY,
     value TEXT NOT NULL DEFAULT ''
@@ -19,8 +19,7 @@ CREATE TABLE sim_settings (
 INSERT INTO sim_settings (name, value) VALUES
     ('bytes_per_char', '1'),
     ('backend_version', 'y007'),
-    ('tools_release', '2020'),
-    ('install_folder', '');
+    ('tools_release', '2020');
 
 -- Facts of one VRC of a package: whether it is a development VRC, its tools
 -- interface version, and the package and VRC in which labels of this one
