@@ -4,22 +4,25 @@
 // above a status bar, with six top menus.
 //
 // The window backs the main-window seam of the lower subsystems
-// (MainWindowServices). Its menu items are QActions named as the commands
-// are named ("mnuFSave"), with the label code of their caption as data; the
-// toolbar has actions of its own, keyed by the menu item whose command they
-// give, so that the rules can enable an item and its button apart.
+// (MainWindowServices) and shows the tree for the commands on it
+// (TreeCommandsWindow); its start-up is in editor/Startup.cpp. Its menu
+// items are QActions named as the commands are named ("mnuFSave"), with the
+// label code of their caption as data; the toolbar has actions of its own,
+// keyed by the menu item whose command they give, so that the rules can
+// enable an item and its button apart. A button runs the command of the
+// item it is keyed by.
 //
 // While the property sheet or the preview is open the editor is locked:
 // the tree, the toolbar, five top menus and fourteen commands are disabled
 // and afterwards given back their states from before.
 
+#include "editor/TreeCommands.h"
 #include "layout/ModelessErrorsHost.h"
 #include "model/MainWindowServices.h"
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
 
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -77,7 +80,8 @@ public:
 
 class frm_QuillmarEditor : public QMainWindow,
                            public MainWindowServices,
-                           public ModelessErrorsHost
+                           public ModelessErrorsHost,
+                           public TreeCommandsWindow
 {
     Q_OBJECT
 
@@ -153,7 +157,7 @@ public:
     // The return buffer of the session Start session runs.
     QString msSessionReturn;
 
-    // ---- Start-up ------------------------------------------------------------------------
+    // ---- Start-up (editor/Startup.cpp) ----------------------------------------------------
     // The whole start-up. Returns at once after any step that ends the
     // program (programEnded() then tells).
     void Form_Load();
@@ -162,52 +166,40 @@ public:
     void mSetHelpFile();
     static bool mvFileExists(const QString &path);
     void mAddOverlayImages();
+    bool programEnded() const { return m_programEnded; }
+    QString gsHelpFile;
+    QString msNewFieldName;
+
+    // ---- View menu ---------------------------------------------------------------------
     // mShowPropertyView of the View menu: ticks the view and, with bRefresh,
     // rewrites the node texts.
     void mShowPropertyView(bool bFields, bool bRefresh);
     // A View menu item was clicked (judged by its state before the click).
     void mViewItemClicked(const QString &item);
-    bool programEnded() const { return m_programEnded; }
-    QString gsHelpFile;
-    QString msNewFieldName;
 
     // ---- Tree of the design ----------------------------------------------------------
+    // The commands on the tree and its fill (editor/TreeCommands.h). The
+    // members below give the ones other code calls on the window.
+    TreeCommands &treeCommands() { return m_commands; }
     // Selects the node of the key and makes it the current node; a field key
     // of a picture names its "p_" node. An unknown key does nothing.
-    void SetFocusToNode(const QString &sKey) override;
-    void mScrollInView();
+    void SetFocusToNode(const QString &sKey) override { m_commands.SetFocusToNode(sKey); }
     // Selects the node and makes it the drop highlight (null: nothing).
-    void mSelectNode(Node *node);
-
-    // Nodes of existing records (index 0 or more), placed by the selected
-    // node; each returns the node added, or null when none could be.
-    Node *moInsertGroupNode(qint32 lIndex);
-    Node *mInsertFieldNode(qint32 lIndex);
-    Node *mInsertPictureNode(qint32 lIndex);
-    Node *mInsertWorkflowFieldNode(qint32 lIndex);
-    // The image of a field's node by its kind.
-    QString msFieldImage(qint32 lIndex) const;
-
+    void mSelectNode(Node *node) { m_commands.mSelectNode(node); }
+    Node *moInsertGroupNode(qint32 lIndex) { return m_commands.moInsertGroupNode(lIndex); }
+    Node *mInsertFieldNode(qint32 lIndex) { return m_commands.mInsertFieldNode(lIndex); }
+    qint32 lGetFirstGroupField(qint32 nGroupId) const
+    {
+        return m_commands.lGetFirstGroupField(nGroupId);
+    }
+    void mFillTree() { m_commands.mFillTree(); }
+    void mPasteGroups(qint32 lCurGroupIndex) { m_commands.mPasteGroups(lCurGroupIndex); }
+    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep)
+    {
+        m_commands.mPasteFields(lCurFieldIndex, iOneLevelDeep);
+    }
+    // Sets the edit commands by the rules for the selected node.
     void mUpdateCommandStates();
-    bool mbInsertPositionAllowed(Node *oNode) const;
-    bool mbChildInsertAllowed(Node *oNode) const;
-    void mMoveNodeDownOne();
-    void mMoveNodeToDropTarget();
-    void mMoveSelectedRight();
-    // Deletes the selected field's record; the caller removes the node.
-    void mDeleteFieldNode();
-
-    // The fill from the model and the paste entries. Every group and field
-    // is walked at most once per fill or paste, so that links that run in a
-    // circle end the walk.
-    void mFillTree();
-    void mFillGroups(qint32 lCurGroupIndex);
-    void mFillFields(qint32 lCurFieldIndex);
-    void mPlaceSubgroupNodes(qint32 lGroupIndex);
-    qint32 lGetFirstGroupField(qint32 nGroupId) const;
-    void mRemoveActualOccFields();
-    void mPasteGroups(qint32 lCurGroupIndex);
-    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep);
 
     // ---- Placement --------------------------------------------------------------------
     qint16 miLastWindowState = 0;
@@ -245,6 +237,18 @@ public:
     qint16 mainWindowState() const override;
     void setMainWindowState(qint16 state) override;
 
+    // ---- TreeCommandsWindow -------------------------------------------------------------
+    void applyCommandStates(const CommandStateChanges &changes) override;
+    void hideTreeForBulkWork() override;
+    void showTreeAfterBulkWork() override;
+    void detachTreeView() override;
+    void attachTreeView() override;
+    void scrollToNode(Node *node) override;
+    void focusTree() override;
+    void repaintWindow() override;
+    qint16 fieldView() const override { return giShowProp; }
+    qint16 groupView() const override { return giShowGrpProp; }
+
     // The current views of the node texts.
     qint16 giShowProp = 0;
     qint16 giShowGrpProp = 0;
@@ -269,17 +273,16 @@ private:
     bool mbPrepareForLeaving();
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();
-    void mSetMoveCommandEnabled(const QString &name, bool enabled);
     bool mbEditModeAutomatic() const;
-    bool mbTellUnreachable() const;
-    Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image);
-    Node *mPlacingNodeOfField(qint32 lIndex) const;
-    void mAddNodeOfFieldKind(qint32 lIndex);
-    qint32 mlGroupAnchorOfNode(const Node *node) const;
+
+    // The smallest normal window, in twips.
+    static constexpr int kMinimumWidthTwips = 5000;
+    static constexpr int kMinimumHeightTwips = 3000;
 
     std::function<void(int)> m_endProgram;
     NodeTree m_groups;
     NodeTree m_fields; // the picker's tree, headless until the picker exists
+    TreeCommands m_commands;
     NodeTreeView *m_treeView = nullptr;
     QToolBar *m_toolbar = nullptr;
     QLabel *m_panel1 = nullptr;
@@ -297,8 +300,6 @@ private:
     bool m_programEnded = false;
     bool m_developerMode = false;
     QHash<QString, bool> m_checkedBeforeClick;
-    QSet<qint32> m_groupsWalked;
-    QSet<qint32> m_fieldsWalked;
 
     PropertySheetWindow *m_sheet = nullptr;
     PreviewWindow *m_preview = nullptr;

@@ -48,8 +48,6 @@ enum : qint16 {
     kTypeTime = 12,
 };
 
-const QString kRootKey = QStringLiteral("g_0");
-
 // The menu items of the views, by view number.
 const QStringList kFieldViewItems {
     QStringLiteral("mnuVDefault"), QStringLiteral("mnuVGeneral"),
@@ -81,11 +79,6 @@ QString mBraced(const QString &code)
 bool mbFilled(const QString &text)
 {
     return !text.trimmed().isEmpty();
-}
-
-bool mbIsField(qint32 index)
-{
-    return index >= 1 && size_t(index) < gaFields.size();
 }
 
 // The domain record of an index; an index outside gaDomains reads as a
@@ -254,7 +247,7 @@ void mAddPositionParts(qint32 index, const QString &key, const Node *node, QStri
                     text += kSeparator + mBracketed(QStringLiteral("qmprop.ocin"));
             } else if (viewType == kInheritedViewField) {
                 text += kSeparator + mBraced(QStringLiteral("qmprop.viewfld"));
-                if (mbIsField(parent) && gaFields[size_t(parent)].bOccIndependentViewField)
+                if (gbIsFieldSlot(parent) && gaFields[size_t(parent)].bOccIndependentViewField)
                     text += kSeparator + mBraced(QStringLiteral("qmprop.ocin"));
             }
         }
@@ -266,8 +259,8 @@ void mAddPositionParts(qint32 index, const QString &key, const Node *node, QStri
         if (node->childCount() > 0 && f.bImmediateBehind)
             text += kSeparator + mBracketed(QStringLiteral("qmprop.behi"));
         const qint32 parentIndex = parentField ? mFieldIndexOf(parentField) : 0;
-        if (mbIsField(parentIndex) && gaFields[size_t(parentIndex)].lControl == kControlOptionSet
-            && f.iLinkedConst != 0)
+        if (gbIsFieldSlot(parentIndex)
+            && gaFields[size_t(parentIndex)].lControl == kControlOptionSet && f.iLinkedConst != 0)
             text += kSeparator + L(QStringLiteral("qmprop.cnst")) + QStringLiteral(" (")
                 + msConstantDescription(gaFields[size_t(parentIndex)].nDomainIndex, f.iLinkedConst)
                 + QLatin1Char(')');
@@ -403,7 +396,7 @@ void mAddAppearanceParts(qint32 index, QString &text)
 
 QString msFieldText(qint32 nFldi, const QString &oKey, const Node *node, qint16 iShowProp)
 {
-    if (!mbIsField(nFldi))
+    if (!gbIsFieldSlot(nFldi))
         return QString();
     QString text = msDefaultFieldName(nFldi);
     const bool picture = gaFields[size_t(nFldi)].lControl == kControlPicture;
@@ -457,7 +450,7 @@ QString msFieldProps(qint32 nFldi, const QString &oKey, qint16 iShowProp)
 
 QString msDefaultFieldName(qint32 lFldi)
 {
-    if (!mbIsField(lFldi))
+    if (!gbIsFieldSlot(lFldi))
         return QString();
     const tField &f = gaFields[size_t(lFldi)];
     if (!gbFieldHasDomain(lFldi))
@@ -476,7 +469,7 @@ bool bIsGroupInOverviewRecursive(qint16 nGrpi)
     qint32 g = nGrpi < 0 ? 0 : nGrpi;
     // A parent chain longer than the array runs in a circle.
     for (size_t steps = 0; steps <= gaGroups.size(); ++steps) {
-        if (size_t(g) >= gaGroups.size())
+        if (!gbIsGroupElement(g))
             return false;
         const tGroup &group = gaGroups[size_t(g)];
         if (!group.bGroupInMultiOcc)
@@ -490,7 +483,7 @@ bool bIsGroupInOverviewRecursive(qint16 nGrpi)
 
 QString msGroupProps(qint32 nGrpi, qint16 iShowGrpProp)
 {
-    if (nGrpi < 0 || size_t(nGrpi) >= gaGroups.size())
+    if (!gbIsGroupElement(nGrpi))
         return QString();
     const tGroup &g = gaGroups[size_t(nGrpi)];
     QString text = g.sFrameDesc.trimmed();
@@ -541,7 +534,7 @@ QString msGroupProps(qint32 nGrpi, qint16 iShowGrpProp)
 
 bool gbFieldIsPresent(qint32 lIndex, const Node *nField, bool bSingleOcc)
 {
-    if (!mbIsField(lIndex))
+    if (!gbIsFieldSlot(lIndex))
         return false;
     const tField &f = gaFields[size_t(lIndex)];
     if (f.bDependent && nField) {
@@ -616,7 +609,7 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
             checkItem(gsFieldViewItem(iView));
         if (!bRefresh)
             return;
-        for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        for (qint32 i = 1; i <= giNrOfFields && gbIsFieldSlot(i); ++i) {
             const tField &f = gaFields[size_t(i)];
             if (f.sNodeKey.isEmpty() || f.lFieldId == -1)
                 continue;
@@ -631,7 +624,7 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
         checkItem(gsGroupViewItem(iView));
     if (!bRefresh)
         return;
-    for (qint32 i = 0; size_t(i) < gaGroups.size(); ++i) {
+    for (qint32 i = 0; gbIsGroupElement(i); ++i) {
         const tGroup &g = gaGroups[size_t(i)];
         if (g.sNodeKey.isEmpty() || g.Grpi == -1)
             continue;

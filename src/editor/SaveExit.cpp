@@ -11,6 +11,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
+#include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/RegistrySettings.h"
@@ -133,7 +134,7 @@ void frm_QuillmarEditor::mnuFSave_Click()
 
     if (!mbSaveAndExit) {
         gCalculateAlignment();
-        mNormalizeFieldFlags(m_groups.node(QStringLiteral("g_0")));
+        mNormalizeFieldFlags(m_groups.node(kRootKey));
         gPrepareSave();
         showStatus(kStatusReady);
     }
@@ -143,7 +144,7 @@ void frm_QuillmarEditor::mnuFSave_Click()
             clearModelessErrors();
         // The findings go to the message list, which the first one loads.
         ModelessMessages *previous = installModelessMessages(&modelessMessageList());
-        const bool passed = mbValidateDesign(m_groups.node(QStringLiteral("g_0")));
+        const bool passed = mbValidateDesign(m_groups.node(kRootKey));
         installModelessMessages(previous);
         if (passed) {
             mbErrorsShown = false;

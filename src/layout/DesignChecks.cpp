@@ -25,7 +25,6 @@ constexpr qint32 kLastTivCheckingSelectionGroups = 1305;
 constexpr qint32 kErrorFieldBeyondColumns = 29;
 constexpr qint16 kExclamationOk = 48;
 
-const QString kRootKey = QStringLiteral("g_0");
 const QLatin1Char kShown('t');
 const QLatin1Char kNotShown('f');
 

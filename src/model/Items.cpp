@@ -38,17 +38,6 @@ bool isFieldKind(const QString &kind)
     return kind == kField || kind == kPicture;
 }
 
-bool isGroupElement(qint32 index)
-{
-    return index >= 0 && size_t(index) < gaGroups.size();
-}
-
-// A field slot that exists; element 0 is never a field.
-bool isFieldSlot(qint32 slot)
-{
-    return slot >= 1 && size_t(slot) < gaFields.size();
-}
-
 // The reserve has run out: the box (groups: once per run), the picker
 // closed and the insert commands disabled.
 void mExhaustReserve(bool groups)
@@ -237,7 +226,7 @@ qint32 glAddItem(const QString &kind, QString &key)
 void gDeleteItem(const QString &kind, qint32 index)
 {
     if (kind == kGroup) {
-        if (!isGroupElement(index))
+        if (!gbIsGroupElement(index))
             return;
         tGroup &g = gaGroups[size_t(index)];
         g.Grpi = -1;
@@ -308,16 +297,16 @@ bool gbGroupSlotsLeft(const QString &kind, qint32 &inUse)
 bool mbSlotIsFree(qint32 index, const QString &kind)
 {
     if (kind == kGroup)
-        return isGroupElement(index) && gaGroups[size_t(index)].Grpi == -1;
+        return gbIsGroupElement(index) && gaGroups[size_t(index)].Grpi == -1;
     if (isFieldKind(kind))
-        return isFieldSlot(index)
+        return gbIsFieldSlot(index)
             && (gaFields[size_t(index)].lFieldId == -1 || index > giNrOfFields);
     return false;
 }
 
 void gInitField(qint32 slot)
 {
-    if (!isFieldSlot(slot))
+    if (!gbIsFieldSlot(slot))
         return;
     tField &f = gaFields[size_t(slot)];
     mInitCommonFieldMembers(f, slot);
@@ -340,7 +329,7 @@ void gInitField(qint32 slot)
 
 void mInitPicture(qint32 slot)
 {
-    if (!isFieldSlot(slot))
+    if (!gbIsFieldSlot(slot))
         return;
     tField &f = gaFields[size_t(slot)];
     mInitCommonFieldMembers(f, slot);
@@ -352,7 +341,7 @@ void mInitPicture(qint32 slot)
 
 void gInitGroup(qint32 index)
 {
-    if (!isGroupElement(index))
+    if (!gbIsGroupElement(index))
         return;
     tGroup &g = gaGroups[size_t(index)];
     g.Grpi = qint16(index + 1);
@@ -382,7 +371,7 @@ void gInitGroup(qint32 index)
 
 void mDeleteField(qint32 slot)
 {
-    if (!isFieldSlot(slot))
+    if (!gbIsFieldSlot(slot))
         return;
     {
         tField &f = gaFields[size_t(slot)];
@@ -415,7 +404,7 @@ void mDeleteField(qint32 slot)
     const tField &s = gaFields[size_t(slot)];
     const QString name = s.sFieldName.trimmed();
     bool nameInUse = false;
-    for (qint32 t = 1; t <= giNrOfFields && isFieldSlot(t); ++t) {
+    for (qint32 t = 1; t <= giNrOfFields && gbIsFieldSlot(t); ++t) {
         if (t == slot)
             continue;
         tField &other = gaFields[size_t(t)];
@@ -431,11 +420,21 @@ void mDeleteField(qint32 slot)
         mDeleteDocumentation(slot);
 }
 
-// ---- Keys and names ------------------------------------------------------------------
+// ---- Indexes, keys and names ---------------------------------------------------------
+
+bool gbIsGroupElement(qint32 index)
+{
+    return index >= 0 && size_t(index) < gaGroups.size();
+}
+
+bool gbIsFieldSlot(qint32 slot)
+{
+    return slot >= 1 && size_t(slot) < gaFields.size();
+}
 
 QString gsFieldKey(qint32 slot)
 {
-    const bool picture = isFieldSlot(slot) && gaFields[size_t(slot)].lControl == kControlPicture;
+    const bool picture = gbIsFieldSlot(slot) && gaFields[size_t(slot)].lControl == kControlPicture;
     return (picture ? QStringLiteral("p_") : QStringLiteral("f_")) + QString::number(slot);
 }
 
@@ -468,7 +467,7 @@ bool gbTableFieldMatchesField(const QString &pickerKey, const QString &fieldKey)
 {
     const qint32 row = glKeyIndex(pickerKey);
     const qint32 slot = glKeyIndex(fieldKey);
-    if (row < 0 || size_t(row) >= gaTableFields.size() || !isFieldSlot(slot))
+    if (row < 0 || size_t(row) >= gaTableFields.size() || !gbIsFieldSlot(slot))
         return false;
     const tTableField &t = gaTableFields[size_t(row)];
     return gaFields[size_t(slot)].sFieldName == t.sTableName + QLatin1Char('.') + t.sFieldName;
@@ -504,7 +503,7 @@ bool gbFindInFixedList(const QString &text, const QString &list, qint32 count, q
 
 bool gbFieldHasDomain(qint32 slot)
 {
-    if (!isFieldSlot(slot))
+    if (!gbIsFieldSlot(slot))
         return false;
     const tField &f = gaFields[size_t(slot)];
     return f.lControl == kControlPicture || !f.sDomainPackage.trimmed().isEmpty();
@@ -515,7 +514,7 @@ bool gbFieldOfMainTable(qint32 slot)
     const QString mainTable = modelHostServices().gsMainTable();
     if (mainTable.isEmpty())
         return true;
-    return isFieldSlot(slot) && gaFields[size_t(slot)].sFieldName.startsWith(mainTable);
+    return gbIsFieldSlot(slot) && gaFields[size_t(slot)].sFieldName.startsWith(mainTable);
 }
 
 bool gbPreviousNodeIsField(const Node *node)
@@ -525,7 +524,7 @@ bool gbPreviousNodeIsField(const Node *node)
 
 bool gbFieldIsButton(qint32 slot)
 {
-    return isFieldSlot(slot) && gaFields[size_t(slot)].lCommandIndex >= 0;
+    return gbIsFieldSlot(slot) && gaFields[size_t(slot)].lCommandIndex >= 0;
 }
 
 qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString &name)
@@ -547,7 +546,7 @@ void gInsertTableDescField()
     if (!selected)
         return;
     const qint32 slot = glKeyIndex(selected->key());
-    if (!isFieldSlot(slot) || gaFields[size_t(slot)].iTableFieldIndex < 1)
+    if (!gbIsFieldSlot(slot) || gaFields[size_t(slot)].iTableFieldIndex < 1)
         return;
     if (selected->image() != QStringLiteral("reffield")
         && selected->image() != QStringLiteral("reffieldbutton"))

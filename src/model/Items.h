@@ -71,7 +71,15 @@ void gInitGroup(qint32 index);
 // own data-access transaction when no other live field bears the name.
 void mDeleteField(qint32 slot);
 
-// ---- Keys and names --------------------------------------------------------------
+// ---- Indexes, keys and names -----------------------------------------------------
+
+// An element of gaGroups: 0 (the form) to the last.
+bool gbIsGroupElement(qint32 index);
+// A field slot of gaFields: 1 to the last; slot 0 is never a field.
+bool gbIsFieldSlot(qint32 slot);
+
+// The key of the form's node, the root of the main tree.
+inline const QString kRootKey = QStringLiteral("g_0");
 
 // "p_" and the slot for a picture, else "f_" and the slot.
 QString gsFieldKey(qint32 slot);

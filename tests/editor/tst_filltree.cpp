@@ -11,6 +11,7 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "TreeShape.h"
 #include "editor/MainWindow.h"
 #include "host/globals.h"
 #include "model/Items.h"
@@ -31,21 +32,6 @@ using Build = std::function<void(DesignBuilder &)>;
 Q_DECLARE_METATYPE(Build)
 
 namespace {
-
-// The shape of a tree: one line per node, its key indented by two blanks a
-// level, in tree order.
-QString shape(const NodeTree &tree)
-{
-    QStringList lines;
-    const std::function<void(const Node *, int)> walk = [&](const Node *node, int depth) {
-        for (; node; node = node->next()) {
-            lines << QString(depth * 2, QLatin1Char(' ')) + node->key();
-            walk(node->firstChild(), depth + 1);
-        }
-    };
-    walk(tree.firstRootNode(), 0);
-    return lines.join(QLatin1Char('\n'));
-}
 
 // The links of every live group and field, to compare two link states.
 QStringList links()
@@ -171,7 +157,7 @@ void TestFillTree::load(const Build &build)
     DesignBuilder builder(m_scratch->groups);
     build(builder);
     gRebuildPointers();
-    m_builtShape = shape(m_scratch->groups);
+    m_builtShape = treeShape(m_scratch->groups);
     forgetNodes();
     m_window = std::make_unique<frm_QuillmarEditor>([this](int code) { m_ends << code; });
     installMainWindowServices(m_window.get());
@@ -223,7 +209,7 @@ void TestFillTree::wellFormedDesignComesBack()
 
     m_window->mFillTree();
 
-    QCOMPARE(shape(m_window->tvwGroups()), builtShape());
+    QCOMPARE(treeShape(m_window->tvwGroups()), builtShape());
     QVERIFY(shownMessages(*m_messages).isEmpty());
     Node *root = m_window->tvwGroups().node(QStringLiteral("g_0"));
     QCOMPARE(m_window->tvwGroups().selectedItem(), root);
@@ -238,7 +224,7 @@ void TestFillTree::emptyDesignGivesTheRootAlone()
 {
     load([](DesignBuilder &) {});
     m_window->mFillTree();
-    QCOMPARE(shape(m_window->tvwGroups()), QStringLiteral("g_0"));
+    QCOMPARE(treeShape(m_window->tvwGroups()), QStringLiteral("g_0"));
     Node *root = m_window->tvwGroups().node(QStringLiteral("g_0"));
     QCOMPARE(root->text(), QStringLiteral("dmord1110m0001"));
     QCOMPARE(gaGroups[0].sFrameDesc, QStringLiteral("dmord1110m0001"));
@@ -279,7 +265,7 @@ void TestFillTree::unreachableItemsHangUnderTheRoot()
 
     m_window->mFillTree();
 
-    QCOMPARE(shape(m_window->tvwGroups()),
+    QCOMPARE(treeShape(m_window->tvwGroups()),
              QStringLiteral("g_0\n  g_1\n    f_1\n    f_2\n  g_4\n  f_3\n  f_4"));
     QCOMPARE(shownMessages(*m_messages), messages);
 }
@@ -299,7 +285,7 @@ void TestFillTree::nextLinkIntoAnotherGroupIsCut()
     m_window->mFillTree();
 
     QCOMPARE(gaFields[1].lNextField, qint16(0));
-    QCOMPARE(shape(m_window->tvwGroups()),
+    QCOMPARE(treeShape(m_window->tvwGroups()),
              QStringLiteral("g_0\n  g_1\n    f_1\n  g_2\n    f_3\n  f_2"));
     QCOMPARE(shownMessages(*m_messages), QStringList {"2/24/field2"});
 }
@@ -340,7 +326,7 @@ void TestFillTree::cycleInStoredLinksFills()
 
     m_window->mFillTree();
 
-    QCOMPARE(shape(m_window->tvwGroups()), expected);
+    QCOMPARE(treeShape(m_window->tvwGroups()), expected);
     // The anchor walk over fields without domain or column ends at the
     // omod it meets a second time.
     gaFields[3].lNextField = 10;
@@ -358,7 +344,7 @@ void TestFillTree::actualOccFieldsAreRemoved()
 
     m_window->mFillTree();
 
-    QCOMPARE(shape(m_window->tvwGroups()), QStringLiteral("g_0\n  g_1\n    f_1\n    f_3"));
+    QCOMPARE(treeShape(m_window->tvwGroups()), QStringLiteral("g_0\n  g_1\n    f_1\n    f_3"));
     QCOMPARE(gaFields[2].lFieldId, qint16(-1));
 }
 
@@ -416,7 +402,7 @@ void TestFillTree::subgroupPlacedByAnchor()
 
     m_window->mFillTree();
 
-    QCOMPARE(shape(m_window->tvwGroups()), expected);
+    QCOMPARE(treeShape(m_window->tvwGroups()), expected);
     QVERIFY(shownMessages(*m_messages).isEmpty());
 }
 
@@ -429,9 +415,9 @@ void TestFillTree::secondFillChangesNothing()
         b.group(b.form(), 2);
     });
     m_window->mFillTree();
-    const QString first = shape(m_window->tvwGroups());
+    const QString first = treeShape(m_window->tvwGroups());
     m_window->mFillTree();
-    QCOMPARE(shape(m_window->tvwGroups()), first);
+    QCOMPARE(treeShape(m_window->tvwGroups()), first);
 }
 
 void TestFillTree::setFocusToNode_data()
@@ -485,7 +471,7 @@ void TestFillTree::pasteFieldsRestoresSelection()
 
     m_window->mPasteFields(2, false);
 
-    QCOMPARE(shape(m_window->tvwGroups()), QStringLiteral("g_0\n  g_1\n    f_1\n    f_2"));
+    QCOMPARE(treeShape(m_window->tvwGroups()), QStringLiteral("g_0\n  g_1\n    f_1\n    f_2"));
     QCOMPARE(m_window->tvwGroups().selectedItem()->key(), QStringLiteral("f_1"));
     QCOMPARE(m_window->tvwGroups().dropHighlight()->key(), QStringLiteral("f_1"));
 }
