@@ -41,7 +41,9 @@ bool mbCheckTreeRecursive(const Node *node);
 
 // Applies when the option set's node has more than one child: the linked
 // constants of its child fields (lChildField, then lNextField) must be
-// distinct 16-bit values; any value is just another value.
+// distinct 16-bit values; any value is just another value. The chain ends at
+// a field it has already met, so a field linked back into it is not
+// compared with itself.
 bool mbCheckLinkedConstantsUnique(qint32 fieldIndex, const Node *node);
 
 // Every chain from a child of the option set's node down through first
@@ -54,7 +56,8 @@ bool mbCheckSimpleChildChain(const Node *node);
 // under the form) adds qmrs0143 once (the name of its first field; key "f_"
 // and that field's slot); each unlabelled, non-repeating group shown in the
 // details view adds qmrs0142 (" " and its group number; key "g_" and its
-// index).
+// index). The walk along the next-group links ends at a group it has already
+// visited.
 bool mbCheckPageGroups();
 
 } // namespace qme

@@ -7,6 +7,7 @@
 #include "model/Links.h"
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
+#include "model/VisitedElements.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 
@@ -262,8 +263,10 @@ bool mbCheckPageGroups()
         return true;
     bool valid = true;
     bool fieldsReported = false;
+    VisitedElements visited(QStringLiteral("group"));
     // The top-level groups: the form's first sub-group and its next groups.
-    for (qint32 index = gaGroups[0].lChildGroup - 1; index > 0 && isGroupElement(index);) {
+    for (qint32 index = gaGroups[0].lChildGroup - 1;
+         index > 0 && isGroupElement(index) && visited.enter(index);) {
         const tGroup &g = gaGroups[size_t(index)];
         if (g.bVirtualGroup) {
             if (!fieldsReported) {
@@ -286,6 +289,60 @@ bool mbCheckPageGroups()
 
 // ---- Double input fields ---------------------------------------------------------------------
 
+namespace {
+
+// The groups and fields one double-input walk has visited: links that run
+// in a circle end the walk there instead of comparing a field with itself.
+struct DoubleInputWalk
+{
+    VisitedElements groups {QStringLiteral("group")};
+    VisitedElements fields {QStringLiteral("field")};
+};
+
+void checkDoubleInputFrom(bool iCurrentisGroup, qint32 iIndex, DoubleInputMap &ioCollection,
+                          bool iDetails, bool iOverview, bool &oHasWarning, DoubleInputWalk &walk)
+{
+    if (iCurrentisGroup) {
+        // The group and the groups after it at the same level, each with
+        // its own map and the views the parent allows.
+        for (qint32 g = iIndex; isGroupElement(g) && walk.groups.enter(g);) {
+            const tGroup &group = gaGroups[size_t(g)];
+            const bool details = iDetails && group.bGroupInSingleOcc;
+            const bool overview = iOverview && group.bGroupInMultiOcc;
+            DoubleInputMap own;
+            DoubleInputMap &map = g == iIndex ? ioCollection : own;
+            if (group.lChildGroup != 0) {
+                DoubleInputMap sub;
+                checkDoubleInputFrom(true, group.lChildGroup - 1, sub, details, overview,
+                                     oHasWarning, walk);
+            }
+            const qint32 first = mlFieldSlotOfOmod(group.lFirstField);
+            if (first > 0)
+                checkDoubleInputFrom(false, first, map, details, overview, oHasWarning, walk);
+            if (group.lNextGroup == 0)
+                break;
+            g = group.lNextGroup - 1;
+        }
+        return;
+    }
+    // The field and the fields after it in its group, each followed by its
+    // own child fields.
+    for (qint32 slot = iIndex; isFieldSlot(slot) && walk.fields.enter(slot);) {
+        checkDoubleInputField(slot, ioCollection, iDetails, iOverview, oHasWarning);
+        const tField &f = gaFields[size_t(slot)];
+        const qint32 child = mlFieldSlotOfOmod(f.lChildField);
+        if (child > 0)
+            checkDoubleInputFrom(false, child, ioCollection, iDetails, iOverview, oHasWarning,
+                                 walk);
+        const qint32 next = mlFieldSlotOfOmod(f.lNextField);
+        if (next <= 0 || gaFields[size_t(next)].Grpi != f.Grpi)
+            break;
+        slot = next;
+    }
+}
+
+} // namespace
+
 bool mbCheckDoubleInputFields()
 {
     if (!gbFormVersionSupports(kFeatureDoubleInputCheck) || gaGroups.empty())
@@ -302,43 +359,9 @@ void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
                                       DoubleInputMap &ioCollection, bool iDetails, bool iOverview,
                                       bool &oHasWarning)
 {
-    if (iCurrentisGroup) {
-        // The group and the groups after it at the same level, each with
-        // its own map and the views the parent allows.
-        for (qint32 g = iIndex; isGroupElement(g);) {
-            const tGroup &group = gaGroups[size_t(g)];
-            const bool details = iDetails && group.bGroupInSingleOcc;
-            const bool overview = iOverview && group.bGroupInMultiOcc;
-            DoubleInputMap own;
-            DoubleInputMap &map = g == iIndex ? ioCollection : own;
-            if (group.lChildGroup != 0) {
-                DoubleInputMap sub;
-                mCheckDoubleInputFieldsRecursive(true, group.lChildGroup - 1, sub, details,
-                                                 overview, oHasWarning);
-            }
-            const qint32 first = mlFieldSlotOfOmod(group.lFirstField);
-            if (first > 0)
-                mCheckDoubleInputFieldsRecursive(false, first, map, details, overview, oHasWarning);
-            if (group.lNextGroup == 0)
-                break;
-            g = group.lNextGroup - 1;
-        }
-        return;
-    }
-    // The field and the fields after it in its group, each followed by its
-    // own child fields.
-    for (qint32 slot = iIndex; isFieldSlot(slot);) {
-        checkDoubleInputField(slot, ioCollection, iDetails, iOverview, oHasWarning);
-        const tField &f = gaFields[size_t(slot)];
-        const qint32 child = mlFieldSlotOfOmod(f.lChildField);
-        if (child > 0)
-            mCheckDoubleInputFieldsRecursive(false, child, ioCollection, iDetails, iOverview,
-                                             oHasWarning);
-        const qint32 next = mlFieldSlotOfOmod(f.lNextField);
-        if (next <= 0 || gaFields[size_t(next)].Grpi != f.Grpi)
-            break;
-        slot = next;
-    }
+    DoubleInputWalk walk;
+    checkDoubleInputFrom(iCurrentisGroup, iIndex, ioCollection, iDetails, iOverview, oHasWarning,
+                         walk);
 }
 
 // ---- Column limit -------------------------------------------------------------------------------

@@ -94,12 +94,14 @@ using DoubleInputMap = QHash<std::pair<QString, qint16>, QString>;
 // "display" and "display.alone".
 bool mbCheckDoubleInputFields();
 
-// One step of that walk. iCurrentisGroup: iIndex is a group index (its
+// That walk from one element. iCurrentisGroup: iIndex is a group index (its
 // sub-groups each get a fresh map, its own fields share ioCollection, and its
 // next groups follow with fresh maps and the flags it was given); otherwise
 // iIndex is a field slot whose child and next fields of the same group
 // follow with the same map. iDetails and iOverview are the views that the
 // groups above allow. oHasWarning is set on a finding and never cleared.
+// The walk visits each group and each field at most once: a link back to
+// one it has visited is not followed, so links in a circle end it.
 void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
                                       DoubleInputMap &ioCollection, bool iDetails, bool iOverview,
                                       bool &oHasWarning);

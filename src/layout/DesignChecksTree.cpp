@@ -4,6 +4,7 @@
 
 #include "layout/DesignCheckSteps.h"
 #include "layout/DesignChecks.h"
+#include "model/VisitedElements.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 
@@ -81,10 +82,13 @@ bool mbCheckLinkedConstantsUnique(qint32 fieldIndex, const Node *node)
 {
     if (!node || node->childCount() <= 1 || fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
         return true;
-    // The values taken so far; a linked constant is any 16-bit value, and a
-    // chain that ever came back to a field would repeat its value and stop.
+    // The values taken so far; a linked constant is any 16-bit value.
     QSet<qint16> taken;
-    for (qint32 child = mlFieldSlotOfOmod(gaFields[size_t(fieldIndex)].lChildField); child > 0;
+    // The option set itself counts as met: a link back to it ends the chain.
+    VisitedElements visited(QStringLiteral("field"));
+    visited.enter(fieldIndex);
+    for (qint32 child = mlFieldSlotOfOmod(gaFields[size_t(fieldIndex)].lChildField);
+         child > 0 && visited.enter(child);
          child = mlFieldSlotOfOmod(gaFields[size_t(child)].lNextField)) {
         const qint16 value = gaFields[size_t(child)].iLinkedConst;
         if (taken.contains(value))

@@ -4,6 +4,7 @@
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/ModelHostServices.h"
+#include "model/VisitedElements.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
@@ -84,13 +85,27 @@ void numberOmodsInTreeOrder()
     }
 }
 
+// The groups and fields one walk of the rebuild over the main tree has met.
+// Keys that name the same record twice ("f_3" and "p_3", "g_1" and "g_01"),
+// or a group node whose free record a virtual group takes, would otherwise
+// make the rebuild link a record to itself; a node whose record the walk
+// has met is skipped with the nodes below it.
+struct TreeWalk
+{
+    VisitedElements groups {QStringLiteral("group")};
+    VisitedElements fields {QStringLiteral("field")};
+};
+
 // A new virtual group around the run of fields that begins with field
 // slot, as a child of group g at level, chained after prevGroup (-1: as g's
-// first child group). Returns its index.
-qint32 makeVirtualGroup(qint32 g, qint32 level, qint32 prevGroup, qint32 slot)
+// first child group). Returns the group the next one at this level chains
+// after: the new one, or prevGroup when the new record took the slot of a
+// group this walk has already linked, which is then left out of the chain.
+qint32 makeVirtualGroup(qint32 g, qint32 level, qint32 prevGroup, qint32 slot, TreeWalk &walk)
 {
     QString key;
     const qint32 d = glAddItem(QStringLiteral("group"), key);
+    const bool fresh = walk.groups.enter(d);
     const qint16 parentAlignment = gaGroups[size_t(g)].lAlignmentGroupId;
     tGroup &v = gaGroups[size_t(d)];
     v.lNextGroup = 0;
@@ -109,7 +124,11 @@ qint32 makeVirtualGroup(qint32 g, qint32 level, qint32 prevGroup, qint32 slot)
     else
         v.lAlignmentGroupId = 0;
     v.lGroupLevel = qint16(level);
-    if (prevGroup >= 0) {
+    if (!fresh) {
+        // Chaining it would link a group of this walk to itself or back to
+        // one before it.
+        v.lPreviousGroup = 0;
+    } else if (prevGroup >= 0) {
         v.lPreviousGroup = gaGroups[size_t(prevGroup)].Grpi;
         gaGroups[size_t(prevGroup)].lNextGroup = v.Grpi;
     } else {
@@ -120,7 +139,7 @@ qint32 makeVirtualGroup(qint32 g, qint32 level, qint32 prevGroup, qint32 slot)
     v.lFirstField = f.nOmod;
     f.Grpi = v.Grpi;
     v.bCheckBoxesOnly = f.lControl == kControlCheckBox || f.lControl == kControlOptionSet;
-    return d;
+    return fresh ? d : prevGroup;
 }
 
 // The form's own record at the root of the rebuild.
@@ -171,13 +190,17 @@ void gRebuildPointers()
     mVerifyLinks(root);
 }
 
-void gBuildOmodList(const Node *node, qint32 &next, qint32 &max)
+namespace {
+
+// gBuildOmodList with the fields its walk has met: a field named by a
+// second node gets no second entry.
+void appendOmods(const Node *node, qint32 &next, qint32 &max, VisitedElements &fields)
 {
     if (!node)
         return;
     for (const Node *c = node->firstChild(); c; c = c->next()) {
         const qint32 slot = fieldSlotOf(c);
-        if (slot > 0 && gaFields[size_t(slot)].lFieldId > 0) {
+        if (slot > 0 && gaFields[size_t(slot)].lFieldId > 0 && fields.enter(slot)) {
             if (gaOmodList.size() <= size_t(next))
                 gaOmodList.resize(size_t(next) + 1);
             tOmodEntry &entry = gaOmodList[size_t(next)];
@@ -203,8 +226,16 @@ void gBuildOmodList(const Node *node, qint32 &next, qint32 &max)
             ++next;
         }
         if (c->childCount() > 0)
-            gBuildOmodList(c, next, max);
+            appendOmods(c, next, max, fields);
     }
+}
+
+} // namespace
+
+void gBuildOmodList(const Node *node, qint32 &next, qint32 &max)
+{
+    VisitedElements fields(QStringLiteral("field"));
+    appendOmods(node, next, max, fields);
 }
 
 void mRenumberOmods()
@@ -288,7 +319,12 @@ void mRenumberOmods()
     }
 }
 
-void mLinkGroupNode(const Node *node, qint32 &level)
+namespace {
+
+void linkChildFields(const Node *node, TreeWalk &walk);
+
+// mLinkGroupNode for a group that the walk has met (entered) already.
+void linkGroupNode(const Node *node, qint32 &level, TreeWalk &walk)
 {
     const qint32 g = groupIndexOf(node);
     if (g < 0)
@@ -307,6 +343,8 @@ void mLinkGroupNode(const Node *node, qint32 &level)
         ++i;
         const qint32 a = groupIndexOf(c);
         if (a > 0) {
+            if (!walk.groups.enter(a))
+                continue;
             tGroup &child = gaGroups[size_t(a)];
             child.lChildGroup = 0;
             child.lFirstField = 0;
@@ -322,7 +360,7 @@ void mLinkGroupNode(const Node *node, qint32 &level)
             }
             if (c->childCount() > 0) {
                 qint32 subLevel = level + 1;
-                mLinkGroupNode(c, subLevel);
+                linkGroupNode(c, subLevel, walk);
             }
             prevGroup = a;
             prevChild = a;
@@ -330,7 +368,7 @@ void mLinkGroupNode(const Node *node, qint32 &level)
         }
 
         const qint32 slot = fieldSlotOf(c);
-        if (slot < 0)
+        if (slot < 0 || !walk.fields.enter(slot))
             continue;
         {
             tField &f = gaFields[size_t(slot)];
@@ -353,7 +391,7 @@ void mLinkGroupNode(const Node *node, qint32 &level)
                     && isGroupElement(run))
                     gaGroups[size_t(run)].bCheckBoxesOnly = false;
             } else {
-                prevGroup = makeVirtualGroup(g, level, prevGroup, slot);
+                prevGroup = makeVirtualGroup(g, level, prevGroup, slot, walk);
             }
         } else if (i == 1) {
             gaGroups[size_t(g)].lFirstField = gaFields[size_t(slot)].nOmod;
@@ -366,12 +404,13 @@ void mLinkGroupNode(const Node *node, qint32 &level)
             showLinkBox(QStringLiteral("Internal Error"));
         }
         if (c->childCount() > 0)
-            mLinkChildFields(c);
+            linkChildFields(c, walk);
         prevChild = slot;
     }
 }
 
-void mLinkChildFields(const Node *node)
+// mLinkChildFields for a field that the walk has met already.
+void linkChildFields(const Node *node, TreeWalk &walk)
 {
     const qint32 f = fieldSlotOf(node);
     if (f < 0)
@@ -379,7 +418,7 @@ void mLinkChildFields(const Node *node)
     qint32 previous = -1;
     for (const Node *c = node->firstChild(); c; c = c->next()) {
         const qint32 slot = fieldSlotOf(c);
-        if (slot < 0)
+        if (slot < 0 || !walk.fields.enter(slot))
             continue;
         tField &child = gaFields[size_t(slot)];
         const tField &parent = gaFields[size_t(f)];
@@ -394,12 +433,14 @@ void mLinkChildFields(const Node *node)
         else
             gaFields[size_t(previous)].lNextField = child.nOmod;
         if (c->childCount() > 0)
-            mLinkChildFields(c);
+            linkChildFields(c, walk);
         previous = slot;
     }
 }
 
-void mVerifyLinks(const Node *node)
+// mVerifyLinks with the records its walk has met: the nodes the linking
+// skipped are not checked either.
+void verifyLinks(const Node *node, TreeWalk &walk)
 {
     if (!node)
         return;
@@ -407,14 +448,42 @@ void mVerifyLinks(const Node *node)
         const qint32 slot = fieldSlotOf(c);
         const qint32 group = groupIndexOf(c);
         if (slot > 0) {
+            if (!walk.fields.enter(slot))
+                continue;
             mVerifyFieldLinks(slot, c);
         } else if (group > 0) {
+            if (!walk.groups.enter(group))
+                continue;
             mVerifyGroupLinks(group);
             mVerifyFirstField(group);
         }
         if (c->childCount() > 0)
-            mVerifyLinks(c);
+            verifyLinks(c, walk);
     }
+}
+
+} // namespace
+
+void mLinkGroupNode(const Node *node, qint32 &level)
+{
+    TreeWalk walk;
+    walk.groups.enter(groupIndexOf(node));
+    linkGroupNode(node, level, walk);
+}
+
+void mLinkChildFields(const Node *node)
+{
+    TreeWalk walk;
+    walk.fields.enter(fieldSlotOf(node));
+    linkChildFields(node, walk);
+}
+
+void mVerifyLinks(const Node *node)
+{
+    TreeWalk walk;
+    walk.groups.enter(groupIndexOf(node));
+    walk.fields.enter(fieldSlotOf(node));
+    verifyLinks(node, walk);
 }
 
 void mVerifyFieldLinks(qint32 slot, const Node *node)

@@ -2,6 +2,7 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "RecordingModelessMessages.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessMessages.h"
 #include "model/Links.h"
@@ -26,29 +27,6 @@ QString line(const QString &code, const QString &p1, const QString &p2, const QS
 {
     return code + QLatin1Char('|') + p1 + QLatin1Char('|') + p2 + QStringLiteral("||") + key;
 }
-
-// Records every line the checks add instead of showing it. Installed while
-// it lives.
-class RecordingModelessMessages : public ModelessMessages
-{
-public:
-    RecordingModelessMessages() : m_previous(installModelessMessages(this)) { }
-    ~RecordingModelessMessages() override { installModelessMessages(m_previous); }
-
-    bool gbShowModelessMessage(const QString &sMessageCode, const QString &sMsgParam1,
-                               const QString &sMsgParam2, const QString &sMsgParam3,
-                               const QString &sKey) override
-    {
-        lines << sMessageCode + QLatin1Char('|') + sMsgParam1 + QLatin1Char('|') + sMsgParam2
-                + QLatin1Char('|') + sMsgParam3 + QLatin1Char('|') + sKey;
-        return true;
-    }
-
-    QStringList lines; // "code|p1|p2|p3|key"
-
-private:
-    ModelessMessages *m_previous;
-};
 
 constexpr qint32 kOptionSet = 3;
 constexpr quint8 kInputType = 1;
