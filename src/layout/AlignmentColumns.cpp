@@ -23,12 +23,12 @@ const QString kPositiveDifferenceText = QStringLiteral("Positive Difference");
 
 bool labelAbove(qint32 f)
 {
-    return isField(f) && gaFields[size_t(f)].lLabelPosition == kLabelAbove;
+    return gbIsFieldSlot(f) && gaFields[size_t(f)].lLabelPosition == kLabelAbove;
 }
 
 bool checkBoxesOnly(qint32 g)
 {
-    return isGroup(g) && gaGroups[size_t(g)].bCheckBoxesOnly;
+    return gbIsGroupElement(g) && gaGroups[size_t(g)].bCheckBoxesOnly;
 }
 
 // Moves item k of a cell right by amount: the label and control columns
@@ -302,7 +302,7 @@ qint32 miAlignLabelStart(qint32 g, qint32 L, qint32 r, qint32 c, qint32 pk, qint
         const tAlignColumn *parentCell = cellAt(g, L, pr, pc);
         if (parentCell && hasItem(*parentCell, pk)) {
             const qint32 p = parentCell->aField[size_t(pk)];
-            if (isField(p) && gaFields[size_t(p)].bImmediateBehind) {
+            if (gbIsFieldSlot(p) && gaFields[size_t(p)].bImmediateBehind) {
                 behindParent = true;
                 const qint32 pe = parentCell->aFieldEnd[size_t(pk)];
                 d = x - (pe + 2);

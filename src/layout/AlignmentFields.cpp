@@ -52,7 +52,7 @@ void mApplyAlignmentToFields()
                     for (qint32 k = 1; k <= n; ++k) {
                         const size_t i = size_t(k);
                         const qint32 f = cell.aField[i];
-                        if (!isField(f))
+                        if (!gbIsFieldSlot(f))
                             continue;
                         tField &field = gaFields[size_t(f)];
                         // a.
@@ -100,7 +100,7 @@ bool mbCalcFieldYPositions(const Node *oNode, qint32 &C, qint32 &M)
             bool firstChild = false;
             if (field.lParentField != 0) {
                 const qint32 p = gvFieldIndexByOmod(field.lParentField);
-                firstChild = isField(p) && gaFields[size_t(p)].lChildField == field.nOmod;
+                firstChild = gbIsFieldSlot(p) && gaFields[size_t(p)].lChildField == field.nOmod;
             }
             if (!firstChild)
                 M = 0;
@@ -119,7 +119,7 @@ bool mbCalcFieldYPositions(const Node *oNode, qint32 &C, qint32 &M)
             }
             if (group.lGroupLevel == 1 && !group.bVirtualGroup) {
                 const qint32 parent = group.lParentGroup - 1;
-                if (isGroup(parent) && gaGroups[size_t(parent)].iGroupWidth > kWideForm)
+                if (gbIsGroupElement(parent) && gaGroups[size_t(parent)].iGroupWidth > kWideForm)
                     ++C;
             }
         }
@@ -135,7 +135,7 @@ bool mbCalcFieldYPositions(const Node *oNode, qint32 &C, qint32 &M)
 
 qint16 giGetFieldHeight(qint32 fieldIndex)
 {
-    if (!isField(fieldIndex))
+    if (!gbIsFieldSlot(fieldIndex))
         return 0;
     const tField &field = gaFields[size_t(fieldIndex)];
     const bool hasDomain = gbFieldHasDomain(fieldIndex);

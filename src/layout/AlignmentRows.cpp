@@ -135,19 +135,9 @@ void growItems(tAlignColumn &cell, qint32 k)
     }
 }
 
-bool isField(qint32 f)
-{
-    return f >= 1 && size_t(f) < gaFields.size();
-}
-
-bool isGroup(qint32 g)
-{
-    return g >= 0 && size_t(g) < gaGroups.size();
-}
-
 const Node *fieldNode(qint32 f)
 {
-    if (!isField(f))
+    if (!gbIsFieldSlot(f))
         return nullptr;
     const NodeTree &tree = mainWindowServices().tvwGroups();
     if (const Node *node = tree.node(gsFieldKey(f)))
@@ -161,7 +151,7 @@ qint32 fieldOfNode(const Node *node)
     if (!node || !gbIsFieldKey(node->key()))
         return 0;
     const qint32 f = glKeyIndex(node->key());
-    return isField(f) ? f : 0;
+    return gbIsFieldSlot(f) ? f : 0;
 }
 
 qint32 groupOfNode(const Node *node)
@@ -169,12 +159,12 @@ qint32 groupOfNode(const Node *node)
     if (!node || !gbIsGroupKey(node->key()))
         return -1;
     const qint32 g = glKeyIndex(node->key());
-    return isGroup(g) ? g : -1;
+    return gbIsGroupElement(g) ? g : -1;
 }
 
 bool isCheckOrOption(qint32 f)
 {
-    if (!isField(f))
+    if (!gbIsFieldSlot(f))
         return false;
     const qint32 control = gaFields[size_t(f)].lControl;
     return control == kControlCheckBox || control == kControlOptionSet;
@@ -240,7 +230,7 @@ bool mbIsInList(const std::vector<qint32> &list, qint32 value)
 
 void mRegisterAlignmentGroup(qint32 h)
 {
-    if (!isGroup(h))
+    if (!gbIsGroupElement(h))
         return;
     const qint32 id = gaGroups[size_t(h)].lAlignmentGroupId;
     // An id that names no entry of the grid has no list to join.
@@ -270,7 +260,7 @@ void mBuildAlignmentRows(const Node *oNode)
         // The field's own group: after the link rebuild a field beside
         // sub-groups belongs to a virtual group, which has no node.
         const qint32 fieldGroup = gaFields[size_t(f)].Grpi - 1;
-        if (!isGroup(fieldGroup) || !inAlignment(fieldGroup))
+        if (!gbIsGroupElement(fieldGroup) || !inAlignment(fieldGroup))
             continue;
         mRegisterAlignmentGroup(fieldGroup);
         tAlignLine line;
@@ -333,7 +323,7 @@ void mBuildFieldRow(const Node *oNode, qint32 g, qint32 r, qint32 c, qint32 k, q
 void mPlaceFieldInCell(qint32 f, qint32 g, qint32 L, qint32 &r, qint32 &c, qint32 &k, qint32 &pk,
                        qint32 &pr, qint32 &pc)
 {
-    if (!isField(f) || !isGroup(g) || k < 1)
+    if (!gbIsFieldSlot(f) || !gbIsGroupElement(g) || k < 1)
         return;
     tAlignColumn *target = cellAt(g, L, r, c);
     if (!target)
@@ -356,7 +346,7 @@ void mPlaceFieldInCell(qint32 f, qint32 g, qint32 L, qint32 &r, qint32 &c, qint3
     bool fromParent = false;
     if (field.lParentField != 0) {
         const qint32 p = gvFieldIndexByOmod(field.lParentField);
-        if (isField(p)) {
+        if (gbIsFieldSlot(p)) {
             const bool parentBehind = gaFields[size_t(p)].bImmediateBehind;
             if (parentBehind) {
                 pc = c;
@@ -431,7 +421,7 @@ void mGetLabelAndFieldLength(qint32 f, qint32 &lbl, qint32 &fld)
 {
     lbl = 0;
     fld = 0;
-    if (!isField(f))
+    if (!gbIsFieldSlot(f))
         return;
     tField &field = gaFields[size_t(f)];
     fld = field.iFieldLength;
@@ -454,7 +444,7 @@ void mGetLabelAndFieldLength(qint32 f, qint32 &lbl, qint32 &fld)
 
 void mLoadLabelAndDomainText(qint32 f)
 {
-    if (!isField(f))
+    if (!gbIsFieldSlot(f))
         return;
     if (!gaFields[size_t(f)].sLabelCode.isEmpty() && gaFields[size_t(f)].sLabelDescSO.isEmpty()) {
         const tField &field = gaFields[size_t(f)];

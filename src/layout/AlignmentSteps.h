@@ -93,9 +93,6 @@ inline qint32 &W1(tAlignColumn &column)
     return column.aFieldEnd[1];
 }
 
-// A field slot of gaFields (1 to the upper bound).
-bool isField(qint32 f);
-bool isGroup(qint32 g);
 // The node of field f in the main tree (by gsFieldKey, else its sNodeKey),
 // or null.
 const Node *fieldNode(qint32 f);
