@@ -1,9 +1,10 @@
+// The log of a run and its older generations in the temporary folder.
 #include "model/Log.h"
 
 #include "model/globals.h"
+#include "platform/OwnFiles.h"
 #include "platform/Platform.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -23,20 +24,12 @@ QString logPath(int generation)
 }
 
 // Copies one generation over the next older one; a missing source leaves
-// the target as it is.
+// the target as it is. The temporary folder is shared with other users, so
+// only plain files of ours are copied and replaced: a link or someone else's
+// file at either name keeps that generation where it is.
 void shiftGeneration(int from)
 {
-    const QString source = logPath(from);
-    const QString target = logPath(from + 1);
-    if (!QFile::exists(source))
-        return;
-    const QString fresh = target + QStringLiteral(".new");
-    QFile::remove(fresh);
-    if (!QFile::copy(source, fresh))
-        return;
-    QFile::remove(target);
-    if (!QFile::rename(fresh, target))
-        QFile::remove(fresh);
+    gbCopyOwnFile(logPath(from), logPath(from + 1));
 }
 
 } // namespace
@@ -63,15 +56,15 @@ void gLogMessage(const QString &text)
     if (!g_previousTick)
         g_previousTick = current;
 
-    QFile file(logPath(0));
-    bool opened = false;
+    // A log name that is a link or someone else's file is never written
+    // through: the line is lost instead.
+    QFile file;
     if (gbLogFirstWrite) {
         for (int from = 2; from >= 0; --from)
             shiftGeneration(from);
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    } else {
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
+    const bool opened = gbOpenOwnFile(
+            logPath(0), gbLogFirstWrite ? OwnFileWrite::Truncate : OwnFileWrite::Append, file);
 
     const QString line = clock.now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (")
             + gsLogSeconds(*g_previousTick, current) + QStringLiteral(") - ") + text

@@ -77,17 +77,17 @@ void showSetFailed()
     prompts().messageBox(kSetFailedText, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
-template<typename Setter>
-bool saveValue(const QString &keyPath, Setter setter)
+template<typename Setter, typename Failed>
+bool saveValue(const QString &keyPath, Setter setter, Failed failed)
 {
     Handle handle = 0;
     if (!mbCreateRegKey(RegRoot::CurrentUser, keyPath, handle)) {
-        showSetFailed();
+        failed();
         return false;
     }
     const bool written = setter(handle);
     if (!written)
-        showSetFailed();
+        failed();
     mbCloseRegKey(handle);
     return written;
 }
@@ -128,12 +128,28 @@ QString gsGetRegString(const QString &keyPath, const QString &valueName, const Q
 
 bool gbSaveRegDword(const QString &keyPath, const QString &valueName, qint32 value)
 {
-    return saveValue(keyPath, [&](Handle h) { return mbSetRegDword(h, valueName, value); });
+    return saveValue(keyPath, [&](Handle h) { return mbSetRegDword(h, valueName, value); },
+                     showSetFailed);
 }
 
 bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QString &text)
 {
-    return saveValue(keyPath, [&](Handle h) { return mbSetRegString(h, valueName, text); });
+    return saveValue(keyPath, [&](Handle h) { return mbSetRegString(h, valueName, text); },
+                     showSetFailed);
+}
+
+bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const QString &text,
+                         bool bMayShowBox)
+{
+    const auto copyFailed = [&] {
+        gLogMessage(kSetFailedText + QStringLiteral(": ") + keyPath + QLatin1Char('\\') + valueName);
+        if (!bMayShowBox || gbCopyFailureShown)
+            return;
+        gbCopyFailureShown = true;
+        prompts().messageBox(kSetFailedText, vbExclamation | vbOKOnly, kApplicationTitle);
+    };
+    return saveValue(keyPath, [&](Handle h) { return mbSetRegString(h, valueName, text); },
+                     copyFailed);
 }
 
 } // namespace qme

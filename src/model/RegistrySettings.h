@@ -21,6 +21,17 @@ QString gsGetRegString(const QString &keyPath, const QString &valueName, const Q
 bool gbSaveRegDword(const QString &keyPath, const QString &valueName, qint32 value);
 bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QString &text);
 
+// Writes a string that is only a copy kept to save work later (the host
+// texts per language); the program works the same without it. A failure is
+// logged every time, but shows "Could't set Registry Entry" only for the
+// first copy of the run that fails, and never when bMayShowBox is false (the
+// unattended modes, where no one is there to click the box away).
+bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const QString &text,
+                         bool bMayShowBox);
+
+// A failed copy has shown its box in this run.
+inline bool gbCopyFailureShown = false;
+
 // The text up to its first NUL character.
 QString gsCutAtNul(const QString &text);
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -21,49 +20,7 @@ bool IniFile::load()
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString content = QString::fromUtf8(file.readAll());
-    const QStringList lines = content.split(QLatin1Char('\n'));
-    int damaged = 0;
-    Section *current = nullptr;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (i == lines.size() - 1 && line.isEmpty())
-            break; // the newline that ends the last line
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            bool ok = true;
-            const QString name = unescape(line.mid(1, line.size() - 2), &ok);
-            if (ok) {
-                current = &ensureSection(name);
-                continue;
-            }
-        }
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) {
-            if (current)
-                current->entries.append({line, QString(), true});
-            else
-                m_preamble.append(line);
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        bool ok = eq > 0 && current;
-        QString name;
-        if (ok)
-            name = unescape(line.left(eq), &ok);
-        if (ok) {
-            unescape(line.mid(eq + 1), &ok);
-        }
-        if (!ok) {
-            ++damaged;
-            if (current)
-                current->entries.append({line, QString(), true});
-            else
-                m_preamble.append(line);
-            continue;
-        }
-        current->entries.append({name, line.mid(eq + 1), false});
-    }
+    const int damaged = parse(file.readAll());
     if (damaged > 0) {
         std::fprintf(stderr,
                      "%s: %d line(s) could not be read; they are ignored and kept as they stand\n",
@@ -72,24 +29,81 @@ bool IniFile::load()
     return true;
 }
 
+int IniFile::parse(const QByteArray &content)
+{
+    m_preamble.clear();
+    m_sections.clear();
+    const QList<QByteArray> lines = content.split('\n');
+    int damaged = 0;
+    Section *current = nullptr;
+    const auto keep = [&](const QByteArray &raw, const QString &text) {
+        if (current)
+            current->entries.append({text, QString(), true, raw});
+        else
+            m_preamble.append(raw);
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &raw = lines.at(i);
+        if (i == lines.size() - 1 && raw.isEmpty())
+            break; // the newline that ends the last line
+        QByteArray bytes = raw;
+        while (bytes.endsWith('\r'))
+            bytes.chop(1);
+        const bool utf8 = bytes.isValidUtf8();
+        const QString line = QString::fromUtf8(bytes);
+        if (utf8 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            bool ok = true;
+            const QString name = unescape(line.mid(1, line.size() - 2), &ok);
+            if (ok) {
+                current = &ensureSection(name);
+                continue;
+            }
+        }
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) {
+            keep(raw, line);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        bool ok = utf8 && eq > 0 && current;
+        QString name;
+        if (ok)
+            name = unescape(line.left(eq), &ok);
+        if (ok)
+            unescape(line.mid(eq + 1), &ok);
+        if (!ok) {
+            ++damaged;
+            keep(raw, line);
+            continue;
+        }
+        current->entries.append({name, line.mid(eq + 1), false, {}});
+    }
+    return damaged;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QByteArray out;
+    for (const QByteArray &line : m_preamble)
+        out += line + '\n';
+    for (const Section &s : m_sections) {
+        out += '[' + escape(s.name).toUtf8() + "]\n";
+        for (const Entry &e : s.entries) {
+            if (e.verbatim)
+                out += e.raw + '\n';
+            else
+                out += escape(e.name).toUtf8() + '=' + e.value.toUtf8() + '\n';
+        }
+    }
+    return out;
+}
+
 bool IniFile::save() const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out;
-    for (const QString &line : m_preamble)
-        out += line.toUtf8() + '\n';
-    for (const Section &s : m_sections) {
-        out += '[' + escape(s.name).toUtf8() + "]\n";
-        for (const Entry &e : s.entries) {
-            if (e.verbatim)
-                out += e.name.toUtf8() + '\n';
-            else
-                out += escape(e.name).toUtf8() + '=' + e.value.toUtf8() + '\n';
-        }
-    }
+    const QByteArray out = toBytes();
     if (file.write(out) != out.size())
         return false;
     return file.commit();
@@ -140,7 +154,7 @@ void IniFile::setEntry(Section &section, const QString &name, const QString &val
             return;
         }
     }
-    section.entries.append({name, value, false});
+    section.entries.append({name, value, false, {}});
 }
 
 QString IniFile::escape(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -7,10 +8,14 @@ namespace qme {
 
 // A small INI file of named sections with ordered "name=value" lines, read
 // and written as UTF-8. Section and value names compare without regard to
-// case and keep the case they were first written with. Lines that cannot be
-// read are kept as they stand, so that writing the file never loses them.
-// The file is replaced as a whole on save (new file renamed over the old),
-// so a crash in the middle of a write leaves the previous file intact.
+// case and keep the case they were first written with. Lines are separated
+// by LF; every CR at the end of a line belongs to its line end. Lines that
+// are neither a section header nor a value - blank lines, comments and lines
+// that cannot be read, also those that are not UTF-8 - are kept byte for
+// byte with their line end, so that writing the file never loses them or
+// changes what they mean. The file is replaced as a whole on save (new file
+// renamed over the old), so a crash in the middle of a write leaves the
+// previous file intact.
 class IniFile
 {
 public:
@@ -18,7 +23,8 @@ public:
     {
         QString name;
         QString value;      // escaped text as it stands in the file
-        bool verbatim = false; // a line that could not be read: kept in name
+        bool verbatim = false; // no value: the line's text is in name
+        QByteArray raw;     // a verbatim line as read, line-end CRs included
     };
 
     struct Section
@@ -33,6 +39,17 @@ public:
     // read are reported on the standard error output once per load.
     bool load();
     bool save() const;
+
+    // The content of a file, read as load reads it and made as save writes
+    // it; neither touches the file. parse replaces what the object holds and
+    // answers the number of lines that could not be read.
+    int parse(const QByteArray &content);
+    QByteArray toBytes() const;
+
+    // The lines before the first section, as read; the sections in the
+    // order they first appear (a header met again adds to its section).
+    const QList<QByteArray> &preamble() const { return m_preamble; }
+    const QList<Section> &sections() const { return m_sections; }
 
     const QString &path() const { return m_path; }
 
@@ -51,7 +68,7 @@ public:
 
 private:
     QString m_path;
-    QList<QString> m_preamble; // lines before the first section
+    QList<QByteArray> m_preamble; // lines before the first section, as read
     QList<Section> m_sections;
 };
 

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void languageWithoutKeyOfItsOwn();
     void copyWrittenWhenChanged_data();
     void copyWrittenWhenChanged();
+    void unwritableCopiesShowOneBox_data();
+    void unwritableCopiesShowOneBox();
     void recordLength();
     void labelCodeFilledToItsColumn();
     void unknownLabelWarnsOnce();
@@ -179,6 +181,7 @@ void TestHostTexts::cleanup()
     gFormContext = tFormContext();
     gcolMessageTexts.clear();
     gbMissingLabelReported = false;
+    gbCopyFailureShown = false;
     gbLogging = false;
     installMessageService(m_previousService);
     installTextSource(m_previousTexts);
@@ -386,6 +389,44 @@ void TestHostTexts::copyWrittenWhenChanged()
     QCOMPARE(gsGetText("qmprop.segm", kTextLabel, QStringLiteral("0"), 11), QString("Segmented"));
     QCOMPARE(m_registry->writes, writes);
     QCOMPARE(copyOf("2", "qmprop.segm"), writes ? QString("Segmented") : copy);
+}
+
+void TestHostTexts::unwritableCopiesShowOneBox_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("copyBoxes");
+
+    QTest::newRow("mode blank") << " " << 1;
+    QTest::newRow("mode r") << "r" << 1;
+    QTest::newRow("mode w") << "w" << 1;
+    QTest::newRow("mode a") << "a" << 0;
+    QTest::newRow("mode i") << "i" << 0;
+}
+
+// The copies of host texts are a cache: a settings folder that cannot be
+// written costs at most one box per run, none in the unattended modes; a
+// setting of the program's own keeps its box every time.
+void TestHostTexts::unwritableCopiesShowOneBox()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, copyBoxes);
+
+    gFormContext.sEditMode = mode;
+    const QStringList codes {"qmmnu.File", "qmfrm.DelGroup", "qmmnu.InsWorkflow"};
+    m_registry->failWrites = true;
+    for (int i = 0; i < copyBoxes; ++i)
+        m_platform->prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    for (const QString &code : codes)
+        QVERIFY(!gsGetText(code, kTextLabel, QStringLiteral("0"), 11).isEmpty());
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), copyBoxes);
+    QCOMPARE(logLines("Could't set Registry Entry").size(), codes.size());
+
+    const QString windowKey = kRegistryKey + QStringLiteral("\\Window");
+    m_platform->prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    m_platform->prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    QVERIFY(!gbSaveRegString(windowKey, "WindowTop", "10"));
+    QVERIFY(!gbSaveRegString(windowKey, "WindowTop", "10"));
 }
 
 void TestHostTexts::recordLength()

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qme;
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void secondsColumn();
     void lineFormat();
     void unwritableFolderLosesLinesOnly();
+    void plantedNameIsNeverWrittenThrough_data();
+    void plantedNameIsNeverWrittenThrough();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -166,6 +170,93 @@ void TestLog::unwritableFolderLosesLinesOnly()
     QVERIFY(text.contains("kept"));
     if (::geteuid() != 0) // root writes through file permissions
         QVERIFY(!text.contains("dropped"));
+}
+
+void TestLog::plantedNameIsNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("name");   // the log name someone else planted something at
+    QTest::addColumn<QString>("planted"); // "link", "dangling link" or "foreign file"
+    QTest::addColumn<bool>("append");    // planted during a run, else before its first line
+
+    QTest::newRow("link at the log, first line of a run") << "QuilmrEd.txt" << "link" << false;
+    QTest::newRow("link at the log, later line") << "QuilmrEd.txt" << "link" << true;
+    QTest::newRow("dangling link at the log, first line") << "QuilmrEd.txt" << "dangling link" << false;
+    QTest::newRow("dangling link at the log, later line") << "QuilmrEd.txt" << "dangling link" << true;
+    QTest::newRow("link at generation 1") << "Quilmr1.txt" << "link" << false;
+    QTest::newRow("link at generation 2") << "Quilmr2.txt" << "link" << false;
+    QTest::newRow("link at generation 3") << "Quilmr3.txt" << "link" << false;
+    QTest::newRow("dangling link at generation 3") << "Quilmr3.txt" << "dangling link" << false;
+    QTest::newRow("file of another user at the log, first line") << "QuilmrEd.txt" << "foreign file" << false;
+    QTest::newRow("file of another user at the log, later line") << "QuilmrEd.txt" << "foreign file" << true;
+    QTest::newRow("file of another user at generation 1") << "Quilmr1.txt" << "foreign file" << false;
+}
+
+// The temporary folder is shared: whatever someone planted at a log name is
+// left exactly as it was, and nothing of it reaches the logs.
+void TestLog::plantedNameIsNeverWrittenThrough()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, planted);
+    QFETCH(bool, append);
+
+    const uid_t otherUser = 65534;
+    if (planted == "foreign file" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+
+    // Three runs before: every generation but the oldest holds a log.
+    for (int run = 1; run <= 3; ++run)
+        startRun(true, QStringLiteral("run %1").arg(run));
+    if (append)
+        startRun(true, "run 4");
+
+    const QString path = gsTempPath + "/" + name;
+    const QString victim = m_platform->root() + "/victim.txt";
+    const QByteArray victimText = "the user's own file\n";
+    QFile::remove(path);
+    if (planted == "link") {
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write(victimText);
+        v.close();
+    }
+    if (planted == "foreign file") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(victimText);
+        f.close();
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), otherUser, otherUser), 0);
+    } else {
+        QVERIFY(QFile::link(victim, path));
+    }
+
+    if (append)
+        gLogMessage("run 4, later line");
+    else
+        startRun(true, "run 4");
+
+    if (planted == "foreign file") {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_uid, otherUser);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), victimText);
+    } else {
+        QCOMPARE(QFileInfo(path).symLinkTarget(), victim);
+        if (planted == "dangling link")
+            QVERIFY(!QFile::exists(victim));
+        else
+            QCOMPARE(readFile(victim).toUtf8(), victimText);
+    }
+    // Nothing of the planted file was copied into a log.
+    for (const QString &file : QDir(gsTempPath).entryList(QDir::Files)) {
+        if (gsTempPath + "/" + file != path)
+            QVERIFY2(!readFile(gsTempPath + "/" + file).contains("the user's own file"),
+                     qPrintable(file));
+    }
+    // The log itself goes on where nothing was planted at it.
+    if (name != "QuilmrEd.txt")
+        QVERIFY(readFile(m_log).endsWith(" - run 4\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLog)

@@ -2,7 +2,9 @@
 #include "model/RegistrySettings.h"
 #include "model/globals.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace qme;
@@ -10,6 +12,15 @@ using namespace qme::test;
 
 namespace {
 const QString kWindowKey = kRegistryKey + QStringLiteral("\\Window");
+
+// Puts content into the registry file of the platform, as someone else left it.
+bool writeRegistryFile(const TestPlatform &platform, const QByteArray &content)
+{
+    const QString path = platform.registry->filePath();
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+        && file.write(content) == content.size();
+}
 }
 
 class TestRegistrySettings : public QObject
@@ -27,6 +38,7 @@ private Q_SLOTS:
     void fileFormatIsTypedPerSection();
     void fileSurvivesRoundTripWithBothTypes();
     void damagedLinesAreKeptAndIgnored();
+    void damagedHeaderLineKeepsWrittenValuesInTheirKey();
 };
 
 void TestRegistrySettings::defaultsWhenNothingIsStored_data()
@@ -171,17 +183,13 @@ void TestRegistrySettings::fileSurvivesRoundTripWithBothTypes()
 void TestRegistrySettings::damagedLinesAreKeptAndIgnored()
 {
     TestPlatform platform;
-    const QString path = platform.registry->filePath();
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("garbage before any section\n"
-               "[Software/Vemo/Quillmar Editor]\n"
-               "LOGGING=dword:notanumber\n"
-               "this line has no equals sign\n"
-               "SHOWPROP=dword:1\n"
-               "Mode=sz:bad\\escape\n");
-    file.close();
+    QVERIFY(writeRegistryFile(platform, "garbage before any section\n"
+                                        "[Software/Vemo/Quillmar Editor]\n"
+                                        "LOGGING=dword:notanumber\n"
+                                        "this line has no equals sign\n"
+                                        "SHOWPROP=dword:1\n"
+                                        "Mode=sz:bad\\escape\n"));
+    QFile file(platform.registry->filePath());
 
     QCOMPARE(glGetRegDword(kRegistryKey, "LOGGING", "0"), 0);
     QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 1);
@@ -195,6 +203,33 @@ void TestRegistrySettings::damagedLinesAreKeptAndIgnored()
     QVERIFY(text.contains("this line has no equals sign"));
     QVERIFY(text.contains("Mode=sz:bad\\escape"));
     QVERIFY(text.contains("SHOWGRPPROP=dword:2"));
+}
+
+// A header line damaged by a stray CR before its line end: what reads as a
+// value of the window key before the program writes its placement still
+// reads so afterwards, and the placement values written read back.
+void TestRegistrySettings::damagedHeaderLineKeepsWrittenValuesInTheirKey()
+{
+    TestPlatform platform;
+    QVERIFY(writeRegistryFile(platform, "[Software/Vemo/Quillmar Editor/Window]\r\n"
+                                        "WindowHeight=sz:7000\r\n"
+                                        "[Software/Vemo/Quillmar Editor/Other]\r\r\n"
+                                        "WindowWidth=sz:9000\r\n"));
+
+    const QStringList names {"WindowHeight", "WindowWidth"};
+    QStringList before;
+    for (const QString &name : names)
+        before << gsGetRegString(kWindowKey, name, "missing");
+
+    QVERIFY(gbSaveRegString(kWindowKey, "WindowTop", "10"));
+    QVERIFY(gbSaveRegString(kWindowKey, "WindowLeft", "20"));
+
+    QStringList after;
+    for (const QString &name : names)
+        after << gsGetRegString(kWindowKey, name, "missing");
+    QCOMPARE(after, before);
+    QCOMPARE(gsGetRegString(kWindowKey, "WindowTop", "missing"), QString("10"));
+    QCOMPARE(gsGetRegString(kWindowKey, "WindowLeft", "missing"), QString("20"));
 }
 
 QTEST_GUILESS_MAIN(TestRegistrySettings)

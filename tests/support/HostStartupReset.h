@@ -9,6 +9,7 @@
 #include "host/CommandLine.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/RegistrySettings.h"
 #include "model/globals.h"
 
 namespace qme::test {
@@ -21,6 +22,7 @@ inline void resetHostStartupGlobals()
     gFormContext = tFormContext();
     gsMainTable.clear();
     gsUserLanguage.clear();
+    gbCopyFailureShown = false;
     gsCaller.clear();
     gsToolsVersionArg.clear();
     glBytesPerChar = 0;
