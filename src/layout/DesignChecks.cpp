@@ -29,16 +29,6 @@ constexpr qint16 kExclamationOk = 48;
 const QLatin1Char kShown('t');
 const QLatin1Char kNotShown('f');
 
-bool isGroupElement(qint32 index)
-{
-    return index >= 0 && size_t(index) < gaGroups.size();
-}
-
-bool isFieldSlot(qint32 slot)
-{
-    return slot >= 1 && size_t(slot) < gaFields.size();
-}
-
 bool isInputField(const tField &f)
 {
     const QString type
@@ -114,7 +104,7 @@ void mAddCheckLine(const QString &code, const QString &p1, const QString &p2, co
 
 QString msGroupNameForLine(qint32 groupIndex)
 {
-    if (!isGroupElement(groupIndex))
+    if (!gbIsGroupElement(groupIndex))
         return QString();
     const tGroup &g = gaGroups[size_t(groupIndex)];
     return g.sFrameDesc.isEmpty() ? QString::number(g.Grpi) : g.sFrameDesc;
@@ -125,7 +115,7 @@ qint32 mlFieldSlotOfNode(const Node *node)
     if (!node || !gbIsFieldKey(node->key()))
         return -1;
     const qint32 slot = glKeyIndex(node->key());
-    return isFieldSlot(slot) ? slot : -1;
+    return gbIsFieldSlot(slot) ? slot : -1;
 }
 
 qint32 mlFieldSlotOfOmod(qint16 omod)
@@ -133,7 +123,7 @@ qint32 mlFieldSlotOfOmod(qint16 omod)
     if (omod == 0)
         return 0;
     const qint32 slot = gvFieldIndexByOmod(omod);
-    return isFieldSlot(slot) ? slot : 0;
+    return gbIsFieldSlot(slot) ? slot : 0;
 }
 
 qint32 mlGroupIndexOfNode(const Node *node)
@@ -141,7 +131,7 @@ qint32 mlGroupIndexOfNode(const Node *node)
     if (!node || !gbIsGroupKey(node->key()))
         return -1;
     const qint32 index = glKeyIndex(node->key());
-    return isGroupElement(index) ? index : -1;
+    return gbIsGroupElement(index) ? index : -1;
 }
 
 // ---- The check sequence --------------------------------------------------------------
@@ -266,7 +256,7 @@ bool mbCheckPageGroups()
     VisitedElements visited(QStringLiteral("group"));
     // The top-level groups: the form's first sub-group and its next groups.
     for (qint32 index = gaGroups[0].lChildGroup - 1;
-         index > 0 && isGroupElement(index) && visited.enter(index);) {
+         index > 0 && gbIsGroupElement(index) && visited.enter(index);) {
         const tGroup &g = gaGroups[size_t(index)];
         if (g.bVirtualGroup) {
             if (!fieldsReported) {
@@ -305,7 +295,7 @@ void checkDoubleInputFrom(bool iCurrentisGroup, qint32 iIndex, DoubleInputMap &i
     if (iCurrentisGroup) {
         // The group and the groups after it at the same level, each with
         // its own map and the views the parent allows.
-        for (qint32 g = iIndex; isGroupElement(g) && walk.groups.enter(g);) {
+        for (qint32 g = iIndex; gbIsGroupElement(g) && walk.groups.enter(g);) {
             const tGroup &group = gaGroups[size_t(g)];
             const bool details = iDetails && group.bGroupInSingleOcc;
             const bool overview = iOverview && group.bGroupInMultiOcc;
@@ -327,7 +317,7 @@ void checkDoubleInputFrom(bool iCurrentisGroup, qint32 iIndex, DoubleInputMap &i
     }
     // The field and the fields after it in its group, each followed by its
     // own child fields.
-    for (qint32 slot = iIndex; isFieldSlot(slot) && walk.fields.enter(slot);) {
+    for (qint32 slot = iIndex; gbIsFieldSlot(slot) && walk.fields.enter(slot);) {
         checkDoubleInputField(slot, ioCollection, iDetails, iOverview, oHasWarning);
         const tField &f = gaFields[size_t(slot)];
         const qint32 child = mlFieldSlotOfOmod(f.lChildField);
@@ -368,7 +358,7 @@ void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
 
 bool gbCheckFieldColumns()
 {
-    for (qint32 slot = 1; slot <= giNrOfFields && isFieldSlot(slot); ++slot) {
+    for (qint32 slot = 1; slot <= giNrOfFields && gbIsFieldSlot(slot); ++slot) {
         const tField &f = gaFields[size_t(slot)];
         if (f.lFieldId <= 0 || f.iFieldXPos <= kHighestFieldColumn)
             continue;

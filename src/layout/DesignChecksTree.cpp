@@ -4,6 +4,7 @@
 
 #include "layout/DesignCheckSteps.h"
 #include "layout/DesignChecks.h"
+#include "model/Items.h"
 #include "model/VisitedElements.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -80,7 +81,7 @@ bool mbCheckTreeRecursive(const Node *node)
 
 bool mbCheckLinkedConstantsUnique(qint32 fieldIndex, const Node *node)
 {
-    if (!node || node->childCount() <= 1 || fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
+    if (!node || node->childCount() <= 1 || !gbIsFieldSlot(fieldIndex))
         return true;
     // The values taken so far; a linked constant is any 16-bit value.
     QSet<qint16> taken;

@@ -31,16 +31,6 @@ constexpr qint32 kControlOptionSet = 3;
 // Set by the list build when a new field's omod would pass kHighestOmod.
 bool g_omodsExhausted = false;
 
-bool isGroupElement(qint32 index)
-{
-    return index >= 0 && size_t(index) < gaGroups.size();
-}
-
-bool isFieldSlot(qint32 slot)
-{
-    return slot >= 1 && size_t(slot) < gaFields.size();
-}
-
 // The field or group index behind a node's key, or -1 when the node is not
 // of that kind or names no element of its array.
 qint32 fieldSlotOf(const Node *node)
@@ -48,7 +38,7 @@ qint32 fieldSlotOf(const Node *node)
     if (!node || !gbIsFieldKey(node->key()))
         return -1;
     const qint32 slot = glKeyIndex(node->key());
-    return isFieldSlot(slot) ? slot : -1;
+    return gbIsFieldSlot(slot) ? slot : -1;
 }
 
 qint32 groupIndexOf(const Node *node)
@@ -56,7 +46,7 @@ qint32 groupIndexOf(const Node *node)
     if (!node || !gbIsGroupKey(node->key()))
         return -1;
     const qint32 index = glKeyIndex(node->key());
-    return isGroupElement(index) ? index : -1;
+    return gbIsGroupElement(index) ? index : -1;
 }
 
 void showLinkBox(const QString &text)
@@ -80,7 +70,7 @@ void numberOmodsInTreeOrder()
         tOmodEntry &entry = gaOmodList[size_t(i)];
         entry.nOmod = qint16(step * i);
         entry.bOutOfOrder = false;
-        if (isFieldSlot(entry.lFieldIndex))
+        if (gbIsFieldSlot(entry.lFieldIndex))
             gaFields[size_t(entry.lFieldIndex)].nOmod = entry.nOmod;
     }
 }
@@ -314,7 +304,7 @@ void mRenumberOmods()
         tOmodEntry &entry = gaOmodList[size_t(i)];
         entry.nOmod = qint16(at(i));
         entry.bOutOfOrder = outOfOrder[size_t(i)];
-        if (isFieldSlot(entry.lFieldIndex))
+        if (gbIsFieldSlot(entry.lFieldIndex))
             gaFields[size_t(entry.lFieldIndex)].nOmod = entry.nOmod;
     }
 }
@@ -388,7 +378,7 @@ void linkGroupNode(const Node *node, qint32 &level, TreeWalk &walk)
                 p.lNextField = f.nOmod;
                 const qint32 run = p.Grpi - 1;
                 if (f.lControl != kControlCheckBox && f.lControl != kControlOptionSet
-                    && isGroupElement(run))
+                    && gbIsGroupElement(run))
                     gaGroups[size_t(run)].bCheckBoxesOnly = false;
             } else {
                 prevGroup = makeVirtualGroup(g, level, prevGroup, slot, walk);
@@ -488,7 +478,7 @@ void mVerifyLinks(const Node *node)
 
 void mVerifyFieldLinks(qint32 slot, const Node *node)
 {
-    if (!isFieldSlot(slot) || !node)
+    if (!gbIsFieldSlot(slot) || !node)
         return;
     const tField &s = gaFields[size_t(slot)];
     const Node *previous = node->previous();
@@ -496,13 +486,13 @@ void mVerifyFieldLinks(qint32 slot, const Node *node)
     if (!previous) {
         if (fieldSlotOf(parent) > 0) {
             const qint32 p = gvFieldIndexByOmod(s.lParentField);
-            const tField &parentField = isFieldSlot(p) ? gaFields[size_t(p)] : tField();
+            const tField &parentField = gbIsFieldSlot(p) ? gaFields[size_t(p)] : tField();
             if (gvFieldIndexByOmod(parentField.lChildField) != slot)
                 showLinkBox(
                     notSetCorrect(QStringLiteral("Childfield of field"), parentField.sFieldName));
         } else if (groupIndexOf(parent) >= 0) {
             const qint32 g = s.Grpi - 1;
-            const qint32 first = isGroupElement(g) ? gaGroups[size_t(g)].lFirstField : 0;
+            const qint32 first = gbIsGroupElement(g) ? gaGroups[size_t(g)].lFirstField : 0;
             if (gvFieldIndexByOmod(first) != slot)
                 showLinkBox(
                     notSetCorrect(QStringLiteral("Childfield of group"), QString::number(s.Grpi)));
@@ -516,18 +506,18 @@ void mVerifyFieldLinks(qint32 slot, const Node *node)
 
 void mVerifyGroupLinks(qint32 index)
 {
-    if (!isGroupElement(index))
+    if (!gbIsGroupElement(index))
         return;
     const tGroup &a = gaGroups[size_t(index)];
     const qint32 number = index + 1;
     if (a.lPreviousGroup == 0) {
         const qint32 parent = a.lParentGroup - 1;
-        if (!isGroupElement(parent) || gaGroups[size_t(parent)].lChildGroup != number)
+        if (!gbIsGroupElement(parent) || gaGroups[size_t(parent)].lChildGroup != number)
             showLinkBox(notSetCorrect(QStringLiteral("Childgroup of group"),
                                       QString::number(a.lParentGroup)));
     } else {
         const qint32 previous = a.lPreviousGroup - 1;
-        if (!isGroupElement(previous) || gaGroups[size_t(previous)].lNextGroup != number)
+        if (!gbIsGroupElement(previous) || gaGroups[size_t(previous)].lNextGroup != number)
             showLinkBox(
                 notSetCorrect(QStringLiteral("Next of group"), QString::number(a.lPreviousGroup)));
     }
@@ -535,13 +525,13 @@ void mVerifyGroupLinks(qint32 index)
 
 void mVerifyFirstField(qint32 index)
 {
-    if (!isGroupElement(index))
+    if (!gbIsGroupElement(index))
         return;
     const tGroup &a = gaGroups[size_t(index)];
     if (a.lFirstField == 0)
         return;
     const qint32 f = gvFieldIndexByOmod(a.lFirstField);
-    const tField &first = isFieldSlot(f) ? gaFields[size_t(f)] : tField();
+    const tField &first = gbIsFieldSlot(f) ? gaFields[size_t(f)] : tField();
     if (first.Grpi != index + 1)
         showLinkBox(notSetCorrect(QStringLiteral("Parentgroup of field"), first.sFieldName));
 }
@@ -569,9 +559,9 @@ void gFixCommandLinks()
         bool orphan = false;
         if (type == QStringLiteral("group")) {
             const qint32 g = c.lLinkId - 1;
-            orphan = !isGroupElement(g) || gaGroups[size_t(g)].Grpi == -1;
+            orphan = !gbIsGroupElement(g) || gaGroups[size_t(g)].Grpi == -1;
         } else if (type == QStringLiteral("field")) {
-            if (!isFieldSlot(c.lFieldId)) {
+            if (!gbIsFieldSlot(c.lFieldId)) {
                 orphan = true;
             } else {
                 tField &f = gaFields[size_t(c.lFieldId)];
