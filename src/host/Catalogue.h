@@ -172,7 +172,9 @@ bool gbCheckTableExists(const QString &sPackage, const QString &sModule,
 
 // get.index.fields(package, module, number, version, release, customer,
 // list): the slot list (32 slots of 18 characters) filled in place; the
-// result is the number of slots filled, 0 when the call failed.
+// result is the number of slots filled, 0 when the call failed. A number
+// beyond the slots that came back with names (or below 0) is logged and
+// cut to them; the same holds for the two calls below.
 qint16 glGetIndexFields(const QString &sPackage, const QString &sModule,
                         const QString &sTableNumber, const QString &sVersion,
                         const QString &sRelease, const QString &sCustomer, QString &sSlotList);

@@ -6,6 +6,7 @@
 #include "host/CatalogueCall.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/Log.h"
 
 namespace qme {
 
@@ -24,7 +25,8 @@ const QString kGroupLabelSet = QStringLiteral("grouplabelset");
 const QString kStatusLabelCode = QStringLiteral("kxocm999.stts");
 
 // A slot list: 32 slots of 18 characters.
-constexpr qint32 kSlotListLength = 32 * 18;
+constexpr qint32 kSlotLength = 18;
+constexpr qint32 kSlotListLength = 32 * kSlotLength;
 
 // The batch size of get.enum.set.
 constexpr qint32 kEnumBatchSize = 32750;
@@ -41,6 +43,31 @@ QVariant optionalOkWhenZero(CatalogueCall &call)
 bool okWhenZero(CatalogueCall &call)
 {
     return call.run(CallResultRead::Long) && call.resultNumber() == 0;
+}
+
+// The count of names a slot-list call answered, taken only as far as the
+// list that came back holds slots (the blanks after its last name are the
+// placeholder's): a count beyond them, or below 0, is logged and cut.
+qint16 receivedSlotCount(const QString &function, qint32 count, const QString &list)
+{
+    qsizetype end = list.size();
+    while (end > 0 && list.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const qint32 received = qint32((end + kSlotLength - 1) / kSlotLength);
+    if (count >= 0 && count <= received)
+        return qint16(count);
+    gLogMessage(function + QStringLiteral(": ") + QString::number(count)
+                + QStringLiteral(" names claimed, ") + QString::number(received)
+                + QStringLiteral(" received"));
+    return qint16(qBound(0, count, received));
+}
+
+// The answer of a slot-list call whose result is the count of names.
+qint16 slotCountOf(CatalogueCall &call, const QString &function, const QString &list)
+{
+    if (!call.run(CallResultRead::Short))
+        return 0;
+    return receivedSlotCount(function, call.resultNumber(), list);
 }
 
 } // namespace
@@ -359,9 +386,7 @@ qint16 glGetIndexFields(const QString &sPackage, const QString &sModule,
                         T(sCustomer), T(sSlotList)},
                        7, 7);
     call.readText(7, sSlotList);
-    if (!call.run(CallResultRead::Short))
-        return 0;
-    return qint16(call.resultNumber());
+    return slotCountOf(call, QStringLiteral("get.index.fields"), sSlotList);
 }
 
 qint16 glGetViewFields(const QString &sPackage, const QString &sModule,
@@ -376,9 +401,7 @@ qint16 glGetViewFields(const QString &sPackage, const QString &sModule,
                         T(sCustomer), T(sSlotList)},
                        10, 10);
     call.readText(10, sSlotList);
-    if (!call.run(CallResultRead::Short))
-        return 0;
-    return qint16(call.resultNumber());
+    return slotCountOf(call, QStringLiteral("get.view.fields"), sSlotList);
 }
 
 qint16 glGetCombinedFields(const QString &sTableField, QString &sSlotList)
@@ -387,9 +410,7 @@ qint16 glGetCombinedFields(const QString &sTableField, QString &sSlotList)
     CatalogueCall call(kLibExtInt, QStringLiteral("get.combined.fields"),
                        {T(sTableField), T(sSlotList)}, 2, 2);
     call.readText(2, sSlotList);
-    if (!call.run(CallResultRead::Short))
-        return 0;
-    return qint16(call.resultNumber());
+    return slotCountOf(call, QStringLiteral("get.combined.fields"), sSlotList);
 }
 
 qint16 glValidateSearchDesc(const QString &sPackage, const QString &sModule,

@@ -6,6 +6,7 @@
 #include "model/Links.h"
 #include "model/Log.h"
 #include "model/globals.h"
+#include "store/BatchFetch.h"
 #include "store/RowValues.h"
 
 #include <QStringList>
@@ -54,13 +55,12 @@ QString gsCommandQueryColumns()
     return columns.join(QStringLiteral(", "));
 }
 
-void mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
+bool mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
                                   qint32 recordLength)
 {
-    if (recordLength <= 0)
-        return;
-    for (qint32 i = 1; i <= rowCount; ++i) {
-        const QString record = batch.mid(qsizetype(i - 1) * recordLength, recordLength);
+    const qint32 rows = qBound(0, rowCount, glReceivedRecords(batch, recordLength));
+    for (qint32 i = 0; i < rows; ++i) {
+        const QString record = batch.mid(qsizetype(i) * recordLength, recordLength);
         gLogMessage(QStringLiteral("Specific Command buffer = ") + record);
         qint32 next = 0;
         const qint64 btyp
@@ -100,6 +100,7 @@ void mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qi
         ++commandIndex;
         gLogMessage(QStringLiteral("Specific Command ") + text + QStringLiteral(" Loaded"));
     }
+    return gbRowCountMatches(kCommandTable, rowCount, rows);
 }
 
 void mLinkSpecificCommandsToFields()

@@ -22,8 +22,10 @@ QString gsCommandQueryColumns();
 // commandIndex on, which advances by one per kept row. Row i is the
 // recordLength characters from (i - 1) * recordLength + 1. Logs the row,
 // its btyp and its type name, and "Specific Command <text> Loaded" per
-// kept row.
-void mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
+// kept row. Reading stops at the end of what the batch received, whatever
+// rowCount says: true when rowCount rows were there, false (with a log
+// line) when fewer were or rowCount is negative.
+bool mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
                                   qint32 recordLength);
 
 // Sets lCommandIndex of every element of gaFields: the lowest index of a

@@ -11,6 +11,7 @@
 #include "model/ModelDump.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
+#include "store/BatchFetch.h"
 #include "store/CommandRows.h"
 #include "store/DomainFetchers.h"
 #include "store/FieldRows.h"
@@ -31,8 +32,6 @@ const QString kFieldTable = QStringLiteral("kxadv301");
 const QString kPlacementTable = QStringLiteral("kxadv308");
 const QString kCommandTable = QStringLiteral("kxadv316");
 
-constexpr qint32 kFetchFirst = 1;
-constexpr qint32 kFetchNext = 2;
 constexpr qint32 kProgressMessage = 5;
 
 // Free slots reserved by the load beyond what the rows take.
@@ -44,44 +43,55 @@ void showProgress(const QString &percentage)
     glShowMessage(kMsgStatus, kProgressMessage, -1, percentage, QString(), QString());
 }
 
-// Runs the batch loop of query on glObjectSet and closes the query. parse
-// receives each batch that came back with its row count; afterFullBatch
-// runs after a full batch, before the next fetch. True when every fetch was
-// answered with a count of 0 or more.
-bool runBatches(qint32 query, qint32 recordLength,
-                const std::function<void(const QString &batch, qint32 rows)> &parse,
-                const std::function<void()> &afterFullBatch = {})
-{
-    bool complete = recordLength > 0;
-    if (complete) {
-        const qint32 rowsPerBatch = kMaxBatchLength / recordLength;
-        qint32 mode = kFetchFirst;
-        for (;;) {
-            QString buffer
-                = gsQuote4GL(QString(qsizetype(rowsPerBatch) * recordLength, QLatin1Char(' ')));
-            const qint32 rows = glKirvQueryFetch(glObjectSet, query, mode, rowsPerBatch, 0, buffer);
-            // A refused call answers 0 as well: the rows are unknown then,
-            // not absent.
-            if (gbKirvLastCallFailed() || rows < 0) {
-                complete = false;
-                break;
-            }
-            parse(buffer, rows);
-            if (rows != rowsPerBatch)
-                break;
-            if (afterFullBatch)
-                afterFullBatch();
-            mode = kFetchNext;
-        }
-    }
-    glKirvQueryClose(glObjectSet, query);
-    return complete;
-}
-
 qint32 defineQuery(const QString &columns, const QString &tables, const QString &condition,
                    const QString &order)
 {
     return glKirvDefineQuery(glObjectSet, columns, tables, condition, order);
+}
+
+// How a load of the form commands ended.
+enum class CommandLoad {
+    Complete,
+    // The query was not defined: the list stays as it was and
+    // gbCommandsNotLoaded stays set, so that its next user loads it again.
+    NotDefined,
+    // A fetch was refused or failed, or a batch held fewer rows than its
+    // count: the list holds what was read.
+    Incomplete,
+};
+
+CommandLoad loadCommands()
+{
+    gLogMessage(QStringLiteral("----- Loading Specific Command Definitions -----"));
+    busyPointer().setBusy(true);
+
+    CommandLoad outcome = CommandLoad::NotDefined;
+    QString condition;
+    qint32 query = 0;
+    const qint32 recordLength = mGetRecordLength(kCommandTable);
+    if (gbFormKeyCondition(kCommandTable, condition))
+        query = defineQuery(gsCommandQueryColumns(), kCommandTable, condition, QString());
+    if (query > 0) {
+        gaSpecificCommands.assign(1, tSpecificCommand());
+        gaSpecificCommands[0].nSpecificCommandId = -1;
+        qint32 next = 1;
+        const bool complete = gbFetchQueryRows(
+            query, recordLength, [&next, recordLength](const QString &batch, qint32 rows) {
+                return mParseSpecificCommandRecords(next, batch, rows, recordLength);
+            });
+        outcome = complete ? CommandLoad::Complete : CommandLoad::Incomplete;
+        gbCommandsNotLoaded = false;
+        // A new list invalidates the command indexes of the fields.
+        mLinkSpecificCommandsToFields();
+    }
+    gLogMessage(QStringLiteral("----- Specific Command Definitions Loaded -----"));
+    return outcome;
+}
+
+void markDesignIncomplete(const QString &what)
+{
+    gbDesignIncomplete = true;
+    gLogMessage(what + QStringLiteral(" not loaded completely"));
 }
 
 } // namespace
@@ -115,13 +125,19 @@ bool gLoadDesignDefinitions()
     showProgress(QStringLiteral("20%"));
     const bool fieldsRead = mLoadFieldDefinitions();
 
+    // Commands whose query could not be defined are loaded again before
+    // their first use (gbCommandsNotLoaded stays set); a load that failed
+    // after that leaves the list incomplete.
     gbCommandsNotLoaded = true;
-    gLoadSpecificCommands();
+    const bool commandsRead = loadCommands() != CommandLoad::Incomplete;
     mLinkSpecificCommandsToFields();
 
     showProgress(QStringLiteral("90%"));
     gLogModelDump();
-    return groupsRead && fieldsRead;
+    const bool complete = groupsRead && fieldsRead && commandsRead;
+    if (!complete)
+        markDesignIncomplete(QStringLiteral("Design"));
+    return complete;
 }
 
 bool mLoadGroupDefinitions()
@@ -142,9 +158,10 @@ bool mLoadGroupDefinitions()
         query = defineQuery(gsGroupQueryColumns(), kGroupTable, condition,
                             kGroupTable + QStringLiteral(".grpi"));
     if (query > 0) {
-        complete = runBatches(query, recordLength, [recordLength](const QString &batch, qint32 rows) {
-            mParseGroupRecords(batch, rows, recordLength);
-        });
+        complete = gbFetchQueryRows(query, recordLength,
+                                    [recordLength](const QString &batch, qint32 rows) {
+                                        return mParseGroupRecords(batch, rows, recordLength);
+                                    });
         qint32 inUse = 0;
         gbGroupSlotsLeft(QStringLiteral("group"), inUse);
         const size_t upper = gaGroups.size() - 1;
@@ -172,9 +189,11 @@ bool mLoadFieldDefinitions()
                             condition, kFieldTable + QStringLiteral(".omod"));
     if (query > 0) {
         const qint32 length = qMax(recordLength, 0);
-        complete = runBatches(
+        complete = gbFetchQueryRows(
             query, length,
-            [length](const QString &batch, qint32 rows) { mParseFieldRecords(batch, rows, length); },
+            [length](const QString &batch, qint32 rows) {
+                return mParseFieldRecords(batch, rows, length);
+            },
             [] { showProgress(QStringLiteral("30%")); });
         if (gaFields.empty())
             gaFields.resize(1);
@@ -182,41 +201,32 @@ bool mLoadFieldDefinitions()
         free.lFieldId = -1;
         gaFields.resize(gaFields.size() + kSpareFields, free);
 
+        // The texts, the table-field definitions and the domains belong to
+        // the rows as much as the rows themselves: a field without its
+        // domain would be written back with the lengths and formats of no
+        // domain once the load brings the fields in line with their domains.
         showProgress(QStringLiteral("50%"));
-        gLoadTable302(0);
+        const bool textsRead = gLoadTable302(0);
         showProgress(QStringLiteral("60%"));
-        gFetchTableFieldInfo();
+        const bool tableFieldsRead = gFetchTableFieldInfo();
         showProgress(QStringLiteral("70%"));
         glEnumConstLimit = glComputeEnumConstLimit();
-        gFetchDomains();
+        const bool domainsRead = gFetchDomains();
         showProgress(QStringLiteral("80%"));
+        complete = complete && textsRead && tableFieldsRead && domainsRead;
     }
     gLogMessage(QStringLiteral("----- Field Definitions Loaded -----"));
     return complete;
 }
 
-void gLoadSpecificCommands()
+bool gLoadSpecificCommands()
 {
-    gLogMessage(QStringLiteral("----- Loading Specific Command Definitions -----"));
-    busyPointer().setBusy(true);
-
-    QString condition;
-    qint32 query = 0;
-    const qint32 recordLength = mGetRecordLength(kCommandTable);
-    if (gbFormKeyCondition(kCommandTable, condition))
-        query = defineQuery(gsCommandQueryColumns(), kCommandTable, condition, QString());
-    if (query > 0) {
-        gaSpecificCommands.assign(1, tSpecificCommand());
-        gaSpecificCommands[0].nSpecificCommandId = -1;
-        qint32 next = 1;
-        runBatches(query, recordLength, [&next, recordLength](const QString &batch, qint32 rows) {
-            mParseSpecificCommandRecords(next, batch, rows, recordLength);
-        });
-        gbCommandsNotLoaded = false;
-        // A new list invalidates the command indexes of the fields.
-        mLinkSpecificCommandsToFields();
-    }
-    gLogMessage(QStringLiteral("----- Specific Command Definitions Loaded -----"));
+    if (loadCommands() == CommandLoad::Complete)
+        return true;
+    // The list is not what is stored: a store would rewrite or delete
+    // command rows by it.
+    markDesignIncomplete(QStringLiteral("Form commands"));
+    return false;
 }
 
 void gInstallDesignLoadHooks(ModelHostBridge &bridge)

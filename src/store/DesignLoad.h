@@ -21,19 +21,29 @@ class ModelHostBridge;
 // The load entry: empties the omod list, presets the form's record, loads
 // groups ("10%"), fields ("20%" .. "80%") and commands, links the commands
 // to the fields and writes the model dump ("90%"). gbDesignChanged is
-// cleared first. True when the group and the field rows were read
-// completely; false when either query could not be defined or one of its
-// fetches was refused or answered a negative count. The later steps run
-// in any case.
+// cleared first. True when every row was read: false, with
+// gbDesignIncomplete set and the log line "Design not loaded completely",
+// when a query of the groups, fields or texts could not be defined, or
+// when any fetch of groups, fields, texts or commands was refused, answered
+// a negative count or brought fewer rows than its count, or the
+// table-field definitions or the domains of the fields could not all be
+// fetched. A command query that could not be defined leaves
+// gbCommandsNotLoaded set and does not fail the load: the commands are
+// loaded before their first use. The later steps run in any case, and a
+// form without any row is complete.
 bool gLoadDesignDefinitions();
 
 // Reloads the form commands, replacing the whole list, and links them to
 // the fields. Leaves gbCommandsNotLoaded set when the query could not be
-// defined, so that the next user of the list tries again.
-void gLoadSpecificCommands();
+// defined, so that the next user of the list tries again. True when the
+// list was read completely; otherwise the list is not what the host holds,
+// so gbDesignIncomplete is set (with the log line "Form commands not
+// loaded completely") and false returned.
+bool gLoadSpecificCommands();
 
 // The group load and the field load of the entry; true when their rows
-// were read completely.
+// were read completely (for the fields: with their texts, table-field
+// definitions and domains).
 bool mLoadGroupDefinitions();
 bool mLoadFieldDefinitions();
 

@@ -286,6 +286,12 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
 
 bool gbStoreDesignDefinitions()
 {
+    // Rows the load did not bring would be deleted, and the links of the
+    // others rewritten, by a store of what was loaded.
+    if (gbDesignIncomplete) {
+        gLogMessage(QStringLiteral("Design not loaded completely; nothing stored"));
+        return false;
+    }
     glShowMessage(kMsgStatus, kStoreMessage, -1, QString(), QString(), QString());
     clearStoredToggled();
 

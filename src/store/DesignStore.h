@@ -16,7 +16,9 @@ namespace qme {
 // closed again. True when every record was placed and the commit was
 // taken. At the start every record's bStoredToggled (and every field's
 // b302ExistsToggled) is cleared, so that they name only what this store
-// inserted, deleted or wrote first. Shows no box itself.
+// inserted, deleted or wrote first. Shows no box itself. While
+// gbDesignIncomplete is set it sends nothing at all: it logs "Design not
+// loaded completely; nothing stored" and returns false.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets

@@ -77,11 +77,12 @@ QString quotedKey(const QString &key)
         + QLatin1Char('"');
 }
 
-void mParseDomainSet(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex)
+bool mParseDomainSet(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex)
 {
     const qint32 limit = effectiveConstLimit();
+    const qint32 received = qMin(count, glReceivedRecords(batch, recordLength));
     qint32 k = 0;
-    for (qint32 index = firstIndex; index <= lastDomain() && k < count; ++index) {
+    for (qint32 index = firstIndex; index <= lastDomain() && k < received; ++index) {
         if (!domainSelected(index))
             continue;
         const QString record = batch.mid(qsizetype(k) * recordLength, recordLength);
@@ -147,6 +148,7 @@ void mParseDomainSet(const QString &batch, qint32 count, qint32 recordLength, qi
             break;
         }
     }
+    return gbRowCountMatches(QStringLiteral("get.domains"), count, k);
 }
 
 // ---- Enumeration constants ----------------------------------------------------------
@@ -184,13 +186,16 @@ bool enumSelected(qint32 index)
     return enumWanted(d) && enumRequestFits(d);
 }
 
-void mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
+bool mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
 {
+    const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
     qint32 done = 0;
     for (qint32 index = firstIndex; index <= lastDomain() && done < count; ++index) {
         if (!enumSelected(index))
             continue;
+        if (position > received)
+            break;
         ++done;
         tDomain &d = gaDomains[size_t(index)];
         gsNextColumn(kEnumSet, QStringLiteral("cpac"), batch, position);
@@ -198,7 +203,8 @@ void mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
         d.nYesValue = giFitInt16(
             glImageNumber(gsNextColumn(kEnumSet, QStringLiteral("yesv"), batch, position)),
             QStringLiteral("yes value of ") + d.sDomain);
-        for (qint32 c = 0; c < d.nNrOfConstants; ++c) {
+        qint32 c = 0;
+        for (; c < d.nNrOfConstants && position <= received; ++c) {
             const qint64 value
                 = glImageNumber(gsNextColumn(kEnumSet, QStringLiteral("cnst"), batch, position));
             const QString name = gsNextColumn(kEnumSet, QStringLiteral("ctnm"), batch, position);
@@ -214,19 +220,26 @@ void mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
             d.aConstName[size_t(value)] = fullName;
             d.aConstDesc[size_t(value)] = description.isEmpty() ? fullName : description;
         }
+        // Constants the answer does not hold leave the domain to be asked
+        // for again.
+        if (!gbRowCountMatches(QStringLiteral("get.enum.set constants of ") + d.sDomain,
+                               d.nNrOfConstants, c))
+            return false;
         d.bEnumsLoaded = true;
     }
+    return gbRowCountMatches(QStringLiteral("get.enum.set"), count, done);
 }
 
-// Sends one batch of constant requests and parses the answer.
-void sendEnumBatch(QString &batch, qint32 count, qint32 firstIndex)
+// Sends one batch of constant requests and parses the answer; true when
+// nothing was to be sent or every domain's constants came back.
+bool sendEnumBatch(QString &batch, qint32 count, qint32 firstIndex)
 {
     if (count == 0)
-        return;
+        return true;
     if (!gvGetEnumSet(batch).isValid())
-        return;
+        return false;
     batch = gsUndoubleQuotes(batch);
-    mParseEnumSet(batch, count, firstIndex);
+    return mParseEnumSet(batch, count, firstIndex);
 }
 
 } // namespace
@@ -239,7 +252,7 @@ qint32 glComputeEnumConstLimit()
     return (kMaxBatchLength - enumHeadLength()) / enumEntryLength();
 }
 
-void gFetchDomains()
+bool gFetchDomains()
 {
     const qint32 last = lastDomain();
     QStringList leftOut;
@@ -265,21 +278,23 @@ void gFetchDomains()
         return true;
     };
     fetch.parse = mParseDomainSet;
-    gRunBatchFetch(fetch);
+    const bool complete = gRunBatchFetch(fetch);
 
     const qint32 lastSlot = qMin<qint32>(giNrOfFields, qint32(gaFields.size()) - 1);
     for (qint32 slot = 1; slot <= lastSlot; ++slot) {
         if (!gaFields[size_t(slot)].sDomainPackage.isEmpty())
             gaFields[size_t(slot)].iFieldLength = giComputeFieldLength(qint16(slot));
     }
+    return complete;
 }
 
-void gFetchEnumConstants()
+bool gFetchEnumConstants()
 {
     const qint32 last = lastDomain();
     QString batch;
     qint32 count = 0;
     qint32 batchFirst = 1;
+    bool complete = true;
     for (qint32 index = 1; index <= last; ++index) {
         const tDomain &d = gaDomains[size_t(index)];
         if (!enumWanted(d))
@@ -291,7 +306,8 @@ void gFetchEnumConstants()
         }
         const qint64 size = enumRequestLength(d);
         if (count > 0 && batch.size() > kMaxBatchLength - size) {
-            sendEnumBatch(batch, count, batchFirst);
+            if (!sendEnumBatch(batch, count, batchFirst))
+                complete = false;
             batch.clear();
             count = 0;
         }
@@ -300,7 +316,7 @@ void gFetchEnumConstants()
         batch += d.sDomain.leftJustified(qsizetype(size), u' ');
         ++count;
     }
-    sendEnumBatch(batch, count, batchFirst);
+    return sendEnumBatch(batch, count, batchFirst) && complete;
 }
 
 qint16 giComputeFieldLength(qint16 fieldIndex)

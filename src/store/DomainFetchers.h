@@ -27,8 +27,12 @@ qint32 glComputeEnumConstLimit();
 // double quotes; it is not asked for again. A failed call leaves its
 // domains unfetched. Then, on every call, every field slot 1 to
 // giNrOfFields with a domain package gets iFieldLength =
-// giComputeFieldLength, raising no change flag.
-void gFetchDomains();
+// giComputeFieldLength, raising no change flag. An answer is read up to
+// its end only. True when every domain asked for was answered; false when
+// a call failed or an answer held fewer records than were asked for (those
+// domains stay unfetched), or when domains are missing and the answer's
+// set is not described.
+bool gFetchDomains();
 
 // Fetches the yes value and the constants of every enumerated domain (data
 // type 7) whose constants are not loaded yet. A batch closes before the
@@ -36,8 +40,10 @@ void gFetchDomains();
 // begins the next batch within the same fetch. Each constant v gets the
 // name "<domain>.<constant name>" and its description, or the name when
 // the host has none; a value outside 0 to 255 is logged and left out. A
-// failed call leaves its domains unloaded.
-void gFetchEnumConstants();
+// failed call leaves its domains unloaded, and so does an answer that ends
+// before a domain or before all of its constants (reading stops there,
+// with a log line). True when every domain asked for got its constants.
+bool gFetchEnumConstants();
 
 // The display length of the field in slot fieldIndex: 20 for a picture;
 // otherwise the field's maximum display length (1 when it is 0 for a

@@ -8,6 +8,7 @@
 #include "model/TextValue.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
+#include "store/BatchFetch.h"
 #include "store/globals.h"
 
 #include <algorithm>
@@ -138,6 +139,28 @@ void mStoreEnumSetConstants(const QString &batch, qint32 count, const QString &n
     }
 }
 
+// Whether a get.enum.set answer holds, from position on, counts[k]
+// constants of enumeration k, each answer head taking head characters.
+// The first shortfall is logged.
+bool constantsReceived(const QString &batch, const std::vector<qint32> &counts, qint32 head,
+                       qint32 position)
+{
+    const qsizetype received = gReceivedLength(batch);
+    for (qsizetype k = 0; k < kEditorEnumerations.size(); ++k) {
+        qint32 read = 0;
+        for (; read < counts[size_t(k)] && position <= received; ++read) {
+            for (const char *column : {"cnst", "ctnm", "edes"})
+                gvGetNextFieldValue(kEnumSet, QLatin1String(column), batch, position);
+        }
+        if (!gbRowCountMatches(QStringLiteral("get.enum.set constants of ") + kEnumPackage
+                                   + kEditorEnumerations.at(k),
+                               counts[size_t(k)], read))
+            return false;
+        position += head;
+    }
+    return true;
+}
+
 // Reads one enumeration from the cache.
 void mLoadEnumsFromSettings(const QString &name)
 {
@@ -173,6 +196,12 @@ bool mLoadEnumsFromHost()
         return false;
     }
 
+    if (!gbRowCountMatches(QStringLiteral("get.domains of the enumerations"),
+                           kEditorEnumerations.size(), glReceivedRecords(domains, domainLength))) {
+        gLogMessage(QStringLiteral("Enums not loaded: get.domains answered in part"));
+        return false;
+    }
+
     std::vector<qint32> counts;
     for (qsizetype k = 0; k < kEditorEnumerations.size(); ++k) {
         qint32 next = 0;
@@ -198,6 +227,12 @@ bool mLoadEnumsFromHost()
         return false;
     }
 
+    // Nothing is stored or cached from an answer that ends early: a cache
+    // read from it would stand for the enumerations in every later run.
+    if (!constantsReceived(constants, counts, head, head + 1)) {
+        gLogMessage(QStringLiteral("Enums not loaded: get.enum.set answered in part"));
+        return false;
+    }
     qint32 position = head + 1;
     for (qsizetype k = 0; k < kEditorEnumerations.size(); ++k) {
         mStoreEnumSetConstants(constants, counts[size_t(k)], kEditorEnumerations.at(k), position);
@@ -208,7 +243,7 @@ bool mLoadEnumsFromHost()
 
 } // namespace
 
-void gENUM_FillEnums()
+bool gENUM_FillEnums()
 {
     for (std::vector<tEnumEntry> *array : {&gaFieldTypes, &gaZoomTypes, &gaDataAlignments,
                                            &gaLabelPositions, &gaDataTypes, &gaCommandTypes})
@@ -225,6 +260,7 @@ void gENUM_FillEnums()
     if (loaded)
         gLogMessage(QStringLiteral("Enum Data Loaded"));
     busyPointer().setBusy(false);
+    return loaded;
 }
 
 } // namespace qme

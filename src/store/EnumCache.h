@@ -16,9 +16,11 @@ namespace qme {
 // gaDataTypes and gaCommandTypes: from the cache when its marker (adv.adju,
 // key "1") is set and every enumeration has a section there, otherwise from
 // the host with one get.domains and one get.enum.set call, writing every
-// constant fetched into the cache. When either call fails, nothing is
-// stored or cached (the next start asks again) and every array keeps only
-// its empty element 0; the call path has shown the failure.
+// constant fetched into the cache. When either call fails, or an answer
+// ends before the records or constants it was counted for (logged), nothing
+// is stored or cached (the next start asks again) and every array keeps
+// only its empty element 0; the call path has shown a failed call. True
+// when the enumerations were filled.
 //
 // Each constant sits at the index of its value, the data alignments at
 // value - 1; a constant whose index falls outside 0 to 255 is logged and
@@ -26,6 +28,6 @@ namespace qme {
 // alignment "none" takes the text of the label "qmadv301.link" as its
 // description. An empty description becomes the name. Runs once at start-up,
 // before the design is loaded, with the busy pointer shown.
-void gENUM_FillEnums();
+bool gENUM_FillEnums();
 
 } // namespace qme

@@ -6,6 +6,7 @@
 #include "model/FormVersions.h"
 #include "model/Log.h"
 #include "model/globals.h"
+#include "store/BatchFetch.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
 
@@ -99,7 +100,7 @@ QString gsFieldQueryColumns()
     return qualified.join(QStringLiteral(", "));
 }
 
-void mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength)
+bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength)
 {
     const QStringList columns301 = gFieldQueryColumnNames301();
     // The placement part up to za_able, read one after the other; za_misc
@@ -109,9 +110,11 @@ void mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
     columns308 = columns308.mid(0, misc);
     const bool generation5 = uuidColumn();
 
+    const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
-    for (qint32 r = 0; r < rowCount; ++r) {
-        if (position > batch.size())
+    qint32 read = 0;
+    for (; read < rowCount; ++read) {
+        if (position > received)
             break;
         const QString row = batch.mid(position - 1, qMax(recordLength, 0));
 
@@ -129,7 +132,10 @@ void mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         QString uuid;
         if (generation5)
             uuid = gsNextColumn(kPlacementTable, QStringLiteral("zb_uuid"), part, q);
-        // The next row begins after the last column read.
+        // The next row begins after the last column read; columns that
+        // read nothing leave no row to take.
+        if (p == 1 && q == 1)
+            break;
         position += (p - 1) + (q - 1);
 
         const qint64 sequ = glImageNumber(text.value(QStringLiteral("sequ")));
@@ -307,6 +313,7 @@ void mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
 
         gLogMessage(QStringLiteral("Field ") + f.sFieldName + QStringLiteral(" Loaded"));
     }
+    return gbRowCountMatches(kFieldTable + QStringLiteral(", ") + kPlacementTable, rowCount, read);
 }
 
 QString msBuild301Values(qint16 fieldIndex)

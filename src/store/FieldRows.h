@@ -50,7 +50,10 @@ QString gsFieldQueryColumns();
 // Loaded". The hidden-in-view flags of a design stored before form
 // version 12 and the drag-and-drop type of older pictures are brought to
 // the current rows' meaning, marking the field (and the design) changed.
-void mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength);
+// Reading stops at the end of what the batch received, whatever rowCount
+// says: true when rowCount rows were there, false (with a log line) when
+// fewer were or rowCount is negative.
+bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength);
 
 // The value pairs of the field row and of the placement row of the field
 // in slot fieldIndex: the form key pairs, then every column in the order

@@ -3,6 +3,7 @@
 #include "host/globals.h"
 #include "model/Log.h"
 #include "model/globals.h"
+#include "store/BatchFetch.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
 
@@ -62,16 +63,12 @@ QString gsGroupQueryColumns()
     return qualified.join(QStringLiteral(", "));
 }
 
-void mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLength)
+bool mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLength)
 {
-    if (recordLength <= 0)
-        return;
     const QStringList columns = gGroupQueryColumnNames();
-    for (qint32 i = 1; i <= rowCount; ++i) {
-        const qsizetype at = qsizetype(i - 1) * recordLength;
-        if (at >= batch.size())
-            break;
-        const QString record = batch.mid(at, recordLength);
+    const qint32 rows = qBound(0, rowCount, glReceivedRecords(batch, recordLength));
+    for (qint32 i = 0; i < rows; ++i) {
+        const QString record = batch.mid(qsizetype(i) * recordLength, recordLength);
 
         // Every column the query named, by its name.
         QHash<QString, QString> text;
@@ -151,6 +148,7 @@ void mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         gLogMessage(QStringLiteral("Group ") + (root ? gFormContext.sFormDescription : g.sLabelCode)
                     + QStringLiteral(" Loaded"));
     }
+    return gbRowCountMatches(kGroupTable, rowCount, rows);
 }
 
 void mBuildGroupValues(qint16 groupIndex)

@@ -40,8 +40,10 @@ QString gsGroupQueryColumns();
 // False) with the host copies of its links; members without a column keep
 // what the element held. Logs "Group <label code> Loaded" per row (the
 // form's description for the root). A row whose grpi is below 1 is logged
-// and passed over.
-void mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLength);
+// and passed over. Reading stops at the end of what the batch received,
+// whatever rowCount says: true when rowCount rows were there, false (with a
+// log line) when fewer were or rowCount is negative.
+bool mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLength);
 
 // The value pairs of the group in element groupIndex into gsRecordValues:
 // the form key pairs, then grpi, repe, levl, labl, fram, inso, inmo, pare,

@@ -94,25 +94,31 @@ void logLeftOut(const QString &what, const QStringList &codes)
 // Reads count answer records of a label-like set: for each selected element
 // from firstIndex the record cut at the running position goes to read,
 // which returns the position after the record's last column; the running
-// position moves on by that less 1. Returns the last index read.
-qint32 walkAnswers(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex,
-                   qint32 lastIndex, const std::function<bool(qint32)> &selected,
-                   const std::function<qint32(qint32, const QString &)> &read)
+// position moves on by that less 1. Stops at the end of what the answer
+// received. Sets *last, when given, to the last index read; true when count
+// records were read, false (logged under what) when the answer held fewer.
+bool walkAnswers(const QString &what, const QString &batch, qint32 count, qint32 recordLength,
+                 qint32 firstIndex, qint32 lastIndex, const std::function<bool(qint32)> &selected,
+                 const std::function<qint32(qint32, const QString &)> &read, qint32 *last = nullptr)
 {
+    const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
     qint32 done = 0;
-    qint32 index = firstIndex;
-    qint32 last = firstIndex - 1;
-    for (; index <= lastIndex && done < count; ++index) {
+    qint32 lastRead = firstIndex - 1;
+    for (qint32 index = firstIndex; index <= lastIndex && done < count; ++index) {
         if (!selected(index))
             continue;
+        if (position > received)
+            break;
         const QString record = batch.mid(position - 1, recordLength);
         const qint32 after = read(index, record);
         position += qMax(after, 2) - 1;
         ++done;
-        last = index;
+        lastRead = index;
     }
-    return last;
+    if (last)
+        *last = lastRead;
+    return gbRowCountMatches(what, count, done);
 }
 
 Node *nodeOf(NodeTree &tree, const QString &key)
@@ -150,13 +156,13 @@ bool tableFieldLabelSelected(qint32 index)
     return tableFieldLabelWanted(row) && labelCodeFits(row.sLabelCode, kLabelSet);
 }
 
-void mParseTableFieldLabels(const QString &batch, qint32 count, qint32 recordLength,
+bool mParseTableFieldLabels(const QString &batch, qint32 count, qint32 recordLength,
                             qint32 firstIndex)
 {
     MainWindowServices *window = installedMainWindowServices();
-    walkAnswers(
-        batch, count, recordLength, firstIndex, lastTableFieldRow(), tableFieldLabelSelected,
-        [&](qint32 index, const QString &record) {
+    return walkAnswers(
+        QStringLiteral("get.label.set"), batch, count, recordLength, firstIndex,
+        lastTableFieldRow(), tableFieldLabelSelected, [&](qint32 index, const QString &record) {
             tTableField &row = gaTableFields[size_t(index)];
             qint32 next = 0;
             const qint64 length
@@ -193,22 +199,25 @@ bool groupLabelSelected(qint32 index)
     return groupLabelWanted(g) && labelCodeFits(g.sLabelCode, kGroupLabelSet);
 }
 
-void mParseGroupLabels(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex)
+bool mParseGroupLabels(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex)
 {
     const qint32 upper = qint32(gaGroups.size()) - 1;
-    const qint32 last = walkAnswers(
-        batch, count, recordLength, firstIndex, upper, groupLabelSelected,
+    qint32 last = 0;
+    const bool complete = walkAnswers(
+        QStringLiteral("get.group.labels.set"), batch, count, recordLength, firstIndex, upper,
+        groupLabelSelected,
         [](qint32 index, const QString &record) {
             tGroup &g = gaGroups[size_t(index)];
             qint32 next = 0;
             g.sTabDesc = gsColumnByName(kGroupLabelSet, QStringLiteral("tdsc"), record, next);
             g.sFrameDesc = gsColumnByName(kGroupLabelSet, QStringLiteral("fdsc"), record, next);
             return next;
-        });
+        },
+        &last);
 
     MainWindowServices *window = installedMainWindowServices();
     if (!window)
-        return;
+        return complete;
     NodeTree &tree = window->tvwGroups();
     for (qint32 index = qMax(firstIndex, 1); index <= last; ++index) {
         const tGroup &g = gaGroups[size_t(index)];
@@ -217,6 +226,7 @@ void mParseGroupLabels(const QString &batch, qint32 count, qint32 recordLength, 
         if (Node *node = nodeOf(tree, g.sNodeKey))
             node->setText(window->msGroupProps(qint16(index)));
     }
+    return complete;
 }
 
 // ---- Field labels -------------------------------------------------------------------
@@ -255,11 +265,11 @@ qint32 requestedLabelLength(const tField &f, bool singleOccurrence)
     return length;
 }
 
-void mParseFieldLabels(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex,
+bool mParseFieldLabels(const QString &batch, qint32 count, qint32 recordLength, qint32 firstIndex,
                        bool singleOccurrence)
 {
-    walkAnswers(
-        batch, count, recordLength, firstIndex, lastFieldSlot(),
+    return walkAnswers(
+        QStringLiteral("get.label.set"), batch, count, recordLength, firstIndex, lastFieldSlot(),
         [singleOccurrence](qint32 index) { return fieldLabelSelected(index, singleOccurrence); },
         [singleOccurrence](qint32 index, const QString &record) {
             tField &f = gaFields[size_t(index)];
@@ -286,42 +296,43 @@ bool tableFieldInfoSelected(qint32 index)
     return !f.bTableFieldChecked && f.lFieldId > 0;
 }
 
-void mParseTableFieldInfo(const QString &batch, qint32 count, qint32 recordLength,
+bool mParseTableFieldInfo(const QString &batch, qint32 count, qint32 recordLength,
                           qint32 firstIndex)
 {
-    walkAnswers(batch, count, recordLength, firstIndex, lastFieldSlot(), tableFieldInfoSelected,
-                [](qint32 index, const QString &record) {
-                    tField &f = gaFields[size_t(index)];
-                    qint32 next = 0;
-                    const QString package
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("pacd"), record, next);
-                    const QString domain
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("cdom"), record, next);
-                    const QString mandatory
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("mand"), record, next);
-                    const QString reference
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("pcrf"), record, next);
-                    const QString elements
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("nrel"), record, next);
-                    // Read whatever the answer holds: the record ends with it.
-                    const QString initial
-                        = gsColumnByName(kTableFieldSet, QStringLiteral("iniv"), record, next);
-                    f.bTableFieldChecked = true;
-                    if (package.isEmpty()) {
-                        f.bIsTableField = false;
-                        return next;
-                    }
-                    f.bIsTableField = true;
-                    f.sDomainPackage = package;
-                    f.sDomainCode = domain;
-                    f.bTableMandatory = gbHostBoolean(mandatory);
-                    f.bTableRef = !reference.isEmpty();
-                    f.nTableNrOfElements = giFitInt16(
-                        glImageNumber(elements), QStringLiteral("elements of ") + f.sFieldName);
-                    f.sTableDefault = initial;
-                    f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
-                    return next;
-                });
+    return walkAnswers(
+        QStringLiteral("get.tablefield.set"), batch, count, recordLength, firstIndex,
+        lastFieldSlot(), tableFieldInfoSelected, [](qint32 index, const QString &record) {
+            tField &f = gaFields[size_t(index)];
+            qint32 next = 0;
+            const QString package
+                = gsColumnByName(kTableFieldSet, QStringLiteral("pacd"), record, next);
+            const QString domain
+                = gsColumnByName(kTableFieldSet, QStringLiteral("cdom"), record, next);
+            const QString mandatory
+                = gsColumnByName(kTableFieldSet, QStringLiteral("mand"), record, next);
+            const QString reference
+                = gsColumnByName(kTableFieldSet, QStringLiteral("pcrf"), record, next);
+            const QString elements
+                = gsColumnByName(kTableFieldSet, QStringLiteral("nrel"), record, next);
+            // Read whatever the answer holds: the record ends with it.
+            const QString initial
+                = gsColumnByName(kTableFieldSet, QStringLiteral("iniv"), record, next);
+            f.bTableFieldChecked = true;
+            if (package.isEmpty()) {
+                f.bIsTableField = false;
+                return next;
+            }
+            f.bIsTableField = true;
+            f.sDomainPackage = package;
+            f.sDomainCode = domain;
+            f.bTableMandatory = gbHostBoolean(mandatory);
+            f.bTableRef = !reference.isEmpty();
+            f.nTableNrOfElements = giFitInt16(glImageNumber(elements),
+                                              QStringLiteral("elements of ") + f.sFieldName);
+            f.sTableDefault = initial;
+            f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
+            return next;
+        });
 }
 
 QString cutAtNul(const QString &text)
@@ -421,12 +432,12 @@ void gFetchFieldLabels(qint16 option, bool singleOccurrence)
     fetch.send = [option](QString &batch) { return sendLabelSet(option, batch); };
     fetch.parse
         = [singleOccurrence](const QString &batch, qint32 count, qint32 length, qint32 first) {
-              mParseFieldLabels(batch, count, length, first, singleOccurrence);
+              return mParseFieldLabels(batch, count, length, first, singleOccurrence);
           };
     gRunBatchFetch(fetch);
 }
 
-void gFetchTableFieldInfo()
+bool gFetchTableFieldInfo()
 {
     const qint32 last = lastFieldSlot();
     QStringList leftOut;
@@ -462,7 +473,7 @@ void gFetchTableFieldInfo()
         return true;
     };
     fetch.parse = mParseTableFieldInfo;
-    gRunBatchFetch(fetch);
+    return gRunBatchFetch(fetch);
 }
 
 } // namespace qme

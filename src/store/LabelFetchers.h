@@ -13,7 +13,8 @@
 // A label code longer than the label column of the request, or a field
 // name whose column part (from its tenth character) is longer than eight,
 // cannot be asked for: such elements are left out and logged once per
-// fetch. A field left out for its name is marked as looked up and as no
+// fetch. An answer is read up to its end only: elements whose records it
+// does not hold stay as they were, and the shortfall is logged. A field left out for its name is marked as looked up and as no
 // table field, since no table has such a column.
 
 #include <QtGlobal>
@@ -47,7 +48,9 @@ void gFetchFieldLabels(qint16 option, bool singleOccurrence);
 // The table-field definitions of the live fields not looked up yet. Every
 // answered field is marked as looked up; one the host knows as a table
 // field takes its domain (found or added in gaDomains), mandatory and
-// reference flags, number of elements and initial value.
-void gFetchTableFieldInfo();
+// reference flags, number of elements and initial value. True when every
+// field asked for was answered; false when a call failed or an answer held
+// fewer records than were asked for (those fields stay not looked up).
+bool gFetchTableFieldInfo();
 
 } // namespace qme

@@ -7,6 +7,7 @@
 #include "model/Log.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
+#include "store/BatchFetch.h"
 #include "store/FormKeyCondition.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
@@ -18,9 +19,6 @@ namespace qme {
 namespace {
 
 const QString kTextTable = QStringLiteral("kxadv302");
-
-constexpr qint32 kFetchFirst = 1;
-constexpr qint32 kFetchNext = 2;
 
 // A field's own row of kxadv302 holds these where the editor has no member.
 constexpr qint32 kMguiConstant = 1;
@@ -39,7 +37,7 @@ QString gsTextQueryColumns()
                           "kxadv302.defa");
 }
 
-void gLoadTable302(qint32 fieldSequence)
+bool gLoadTable302(qint32 fieldSequence)
 {
     gLogMessage(QStringLiteral("----- Loading Table 302 -----"));
     busyPointer().setBusy(true);
@@ -50,30 +48,23 @@ void gLoadTable302(qint32 fieldSequence)
     if (recordLength > 0 && gbFormKeyCondition(kTextTable, condition, fieldSequence))
         query = glKirvDefineQuery(glObjectSet, gsTextQueryColumns(), kTextTable, condition,
                                   QString());
+    bool complete = false;
     if (query > 0) {
-        const qint32 rowsPerBatch = kMaxBatchLength / recordLength;
         qint32 sequence = fieldSequence;
-        qint32 mode = kFetchFirst;
-        for (;;) {
-            QString buffer = gsQuote4GL(QString(qsizetype(rowsPerBatch) * recordLength, u' '));
-            const qint32 rows = glKirvQueryFetch(glObjectSet, query, mode, rowsPerBatch, 0, buffer);
-            // A refused fetch (it answers 0 as well) or an error count: the
-            // rows of this batch are unknown, and nothing is marked.
-            if (gbKirvLastCallFailed() || rows < 0)
-                break;
-            gParse302Records(buffer, rows, recordLength, sequence);
-            if (rows != rowsPerBatch)
-                break;
-            mode = kFetchNext;
-        }
-        glKirvQueryClose(glObjectSet, query);
+        // A refused fetch (it answers 0 as well) or an error count: the
+        // rows of that batch are unknown, and nothing is marked.
+        complete = gbFetchQueryRows(
+            query, recordLength, [&sequence, recordLength](const QString &batch, qint32 rows) {
+                return gParse302Records(batch, rows, recordLength, sequence);
+            });
     }
 
     busyPointer().setBusy(false);
     gLogMessage(QStringLiteral("----- Table 302 Loaded -----"));
+    return complete;
 }
 
-void gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength,
+bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength,
                       qint32 &fieldSequence)
 {
     Q_UNUSED(recordLength)
@@ -82,11 +73,13 @@ void gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
             gaFields[size_t(slot)].b302Loaded = true;
     }
 
+    const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
-    for (qint32 r = 0; r < rowCount; ++r) {
-        const QString row = batch.mid(position - 1);
-        if (row.isEmpty())
+    qint32 read = 0;
+    for (; read < rowCount; ++read) {
+        if (position > received)
             break;
+        const QString row = batch.mid(position - 1);
         qint32 next = 0;
         const qint64 sequ
             = glImageNumber(gsColumnByName(kTextTable, QStringLiteral("sequ"), row, next));
@@ -120,6 +113,7 @@ void gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
         gLogMessage(QStringLiteral("Table 302 for field ") + f.sFieldName
                     + QStringLiteral(" Loaded"));
     }
+    return gbRowCountMatches(kTextTable, rowCount, read);
 }
 
 QString msBuild302Values(qint16 fieldIndex)

@@ -22,7 +22,9 @@ QString gsTextQueryColumns();
 // shows the busy pointer meanwhile. Nothing is read, and no field is
 // marked, when the condition is refused, the query cannot be defined or the
 // first fetch is refused or fails; a later failed fetch ends the reading.
-void gLoadTable302(qint32 fieldSequence);
+// True when every row was read: false when the query was not defined, a
+// fetch was refused or failed, or a batch held fewer rows than its count.
+bool gLoadTable302(qint32 fieldSequence);
 
 // Parses the rows of one successful fetch. When fieldSequence is 0 on
 // entry, every slot 1 to giNrOfFields is first marked as loaded. Each row
@@ -32,8 +34,10 @@ void gLoadTable302(qint32 fieldSequence);
 // stands for no row (b302Exists False, sInpRefExpr "1", sDefaultValue
 // empty). A row whose sequ is no slot 1 to giNrOfFields is logged and
 // passed over. The next row begins after this row's defa terminator;
-// recordLength is not needed for that.
-void gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength,
+// recordLength is not needed for that. Reading stops at the end of what the
+// batch received, whatever rowCount says: true when rowCount rows were
+// there, false (with a log line) when fewer were or rowCount is negative.
+bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength,
                       qint32 &fieldSequence);
 
 // The value pairs of the text row of the field in slot fieldIndex: the form

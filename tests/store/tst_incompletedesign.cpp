@@ -1,0 +1,270 @@
+// A design the host gave only in part: the load says so (its result and
+// gbDesignIncomplete), a later command load that fails says so as well, and
+// the store then sends nothing at all. The faults are those of the
+// simulated host on the seeded demo design, among them a stored value too
+// long for its column, whose fetch the host refuses.
+
+#include "StoreTestSupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// Faults of one part of the load.
+enum Fault { None, NotDefined, FetchRefused, CountBeyondRows, ValueTooLong };
+
+// The query of each design table in the load's order, and its stored row
+// made too long for its column.
+struct DesignTable
+{
+    const char *name;
+    int query;
+    const char *column;
+    const char *keyColumn;
+    int key;
+    QString overlong;
+};
+
+const DesignTable kTables[] = {
+    {"groups", 1, "labl", "grpi", 2, QStringLiteral("dmgrp.overview.x18")},
+    {"fields", 2, "fldn", "sequ", 1, QStringLiteral("dmord100.orno.x.18")},
+    {"texts", 3, "inpc", "sequ", 1, QString(66, QLatin1Char('x'))},
+    {"commands", 4, "mscf", "sern", 3, QStringLiteral("Customer details, too long")},
+};
+
+const DesignTable &table(const QString &name)
+{
+    for (const DesignTable &t : kTables) {
+        if (name == QLatin1String(t.name))
+            return t;
+    }
+    return kTables[0];
+}
+
+QString tableCode(const QString &name)
+{
+    static const QHash<QString, QString> codes {{"groups", "kxadv315"},
+                                                {"fields", "kxadv301"},
+                                                {"texts", "kxadv302"},
+                                                {"commands", "kxadv316"}};
+    return codes.value(name);
+}
+
+} // namespace
+
+class TestIncompleteDesign : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadReportsEveryFailure_data();
+    void loadReportsEveryFailure();
+    void laterCommandLoadThatFailsMarksTheDesign_data();
+    void laterCommandLoadThatFailsMarksTheDesign();
+    void incompleteDesignIsNotStored_data();
+    void incompleteDesignIsNotStored();
+
+private:
+    // Writes the row of t with a value one longer than its column takes,
+    // past the dictionary's own checks, as an older host could have left it.
+    bool storeOverlongValue(const DesignTable &t);
+    void inject(const QString &part, Fault fault);
+    bool designNotLoadedLogged() const
+    {
+        return m.logLines().contains(QStringLiteral("Design not loaded completely"));
+    }
+
+    DesignHostFixture m;
+};
+
+void TestIncompleteDesign::init()
+{
+    QVERIFY2(m.create(1, DesignHostFixture::Contents::Seeded), qPrintable(m.reason()));
+    m.logToFile();
+}
+
+void TestIncompleteDesign::cleanup()
+{
+    QVERIFY(m.platform->prompts.verifyAllShown());
+    m.destroy();
+}
+
+bool TestIncompleteDesign::storeOverlongValue(const DesignTable &t)
+{
+    QSqlQuery update(m.dictionary.dictionary().database());
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE cfrm = ? AND %3 = ?")
+                       .arg(tableCode(QLatin1String(t.name)), QLatin1String(t.column),
+                            QLatin1String(t.keyColumn)));
+    update.addBindValue(t.overlong);
+    update.addBindValue(kDemoForm);
+    update.addBindValue(t.key);
+    return update.exec() && update.numRowsAffected() == 1;
+}
+
+void TestIncompleteDesign::inject(const QString &part, Fault fault)
+{
+    // The table-field definitions and the domains are asked for by calls
+    // of their own.
+    if (part == QLatin1String("table fields") || part == QLatin1String("domains")) {
+        m.host->injectHostError(kLibExtInt,
+                                part == QLatin1String("domains")
+                                    ? QStringLiteral("get.domains")
+                                    : QStringLiteral("get.tablefield.set"));
+        return;
+    }
+    const DesignTable &t = table(part);
+    switch (fault) {
+    case None:
+        break;
+    case NotDefined:
+        m.host->injectReturnValue(kLibSam, QStringLiteral("am_define_full_query"), t.query,
+                                  QStringLiteral("0"));
+        break;
+    case FetchRefused:
+        // Every query of the demo design takes one fetch.
+        m.host->injectHostError(kLibSam, QStringLiteral("am_query_fetch"), t.query);
+        break;
+    case CountBeyondRows:
+        m.kirv().injectFetchResult(t.query, 1000000);
+        break;
+    case ValueTooLong:
+        QVERIFY(storeOverlongValue(t));
+        break;
+    }
+}
+
+void TestIncompleteDesign::loadReportsEveryFailure_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("well-formed answers") << "groups" << int(None) << true;
+    QTest::newRow("a form without rows") << "" << int(None) << true;
+    for (const DesignTable &t : kTables) {
+        // A command query that is not defined is tried again before the
+        // commands are used (see the later load below).
+        if (QLatin1String(t.name) != QLatin1String("commands"))
+            QTest::addRow("%s: query not defined", t.name) << t.name << int(NotDefined) << false;
+        QTest::addRow("%s: fetch refused", t.name) << t.name << int(FetchRefused) << false;
+        QTest::addRow("%s: 1000000 rows claimed", t.name)
+            << t.name << int(CountBeyondRows) << false;
+        QTest::addRow("%s: a value too long for its column", t.name)
+            << t.name << int(ValueTooLong) << false;
+    }
+    QTest::newRow("table-field definitions refused")
+        << "table fields" << int(FetchRefused) << false;
+    QTest::newRow("domains refused") << "domains" << int(FetchRefused) << false;
+}
+
+void TestIncompleteDesign::loadReportsEveryFailure()
+{
+    QFETCH(QString, part);
+    QFETCH(int, fault);
+    QFETCH(bool, complete);
+    if (part.isEmpty())
+        gFormContext.sFormCode = QStringLiteral("1120m0001");
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    inject(part, Fault(fault));
+
+    QCOMPARE(gLoadDesignDefinitions(), complete);
+
+    QCOMPARE(gbDesignIncomplete, !complete);
+    QCOMPARE(designNotLoadedLogged(), !complete);
+    // The rest of the load ran all the same.
+    QCOMPARE(m.statusTexts(5).last(), QStringLiteral("90%"));
+}
+
+void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("commands"); // in the list afterwards
+
+    QTest::newRow("loaded") << int(None) << 3;
+    QTest::newRow("query not defined again") << int(NotDefined) << 0;
+    QTest::newRow("fetch refused") << int(FetchRefused) << 0;
+    QTest::newRow("1000000 rows claimed") << int(CountBeyondRows) << 0;
+}
+
+// The load could not define the command query: the commands count as not
+// loaded yet, and the load as complete. Their load before the first use
+// decides.
+void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign()
+{
+    QFETCH(int, fault);
+    QFETCH(int, commands);
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    inject(QStringLiteral("commands"), NotDefined);
+    QVERIFY(gLoadDesignDefinitions());
+    QVERIFY(gbCommandsNotLoaded);
+    QVERIFY(!gbDesignIncomplete);
+
+    // The next query and fetch are the commands'.
+    switch (Fault(fault)) {
+    case NotDefined:
+        m.host->injectReturnValue(kLibSam, QStringLiteral("am_define_full_query"), 1,
+                                  QStringLiteral("0"));
+        break;
+    case FetchRefused:
+        m.host->injectHostError(kLibSam, QStringLiteral("am_query_fetch"));
+        break;
+    case CountBeyondRows:
+        m.kirv().injectFetchResult(1, 1000000);
+        break;
+    default:
+        break;
+    }
+    const bool loaded = gLoadSpecificCommands();
+
+    QCOMPARE(loaded, fault == None);
+    QCOMPARE(gbDesignIncomplete, fault != None);
+    QCOMPARE(m.logLines().contains(QStringLiteral("Form commands not loaded completely")),
+             fault != None);
+    QCOMPARE(int(gaSpecificCommands.size()) - 1, commands);
+}
+
+void TestIncompleteDesign::incompleteDesignIsNotStored_data()
+{
+    QTest::addColumn<QString>("part");
+    for (const DesignTable &t : kTables)
+        QTest::newRow(t.name) << QString::fromLatin1(t.name);
+}
+
+// The reported case: one stored value of the demo design too long for its
+// column. The load is incomplete, and a store of the design as it was
+// loaded, every record changed, sends nothing.
+void TestIncompleteDesign::incompleteDesignIsNotStored()
+{
+    QFETCH(QString, part);
+    QVERIFY(storeOverlongValue(table(part)));
+    QVERIFY2(m.startHost(), qPrintable(m.reason()));
+    QVERIFY(!gLoadDesignDefinitions());
+    QVERIFY(gbDesignIncomplete);
+
+    for (tGroup &g : gaGroups)
+        g.bChanged = g.Grpi != -1;
+    for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+        tField &f = gaFields[size_t(slot)];
+        f.bChanged = f.bChanged301 = f.bChanged302 = f.bChanged308 = f.lFieldId != -1;
+    }
+    for (tSpecificCommand &c : gaSpecificCommands)
+        c.bChanged = true;
+    const DesignRows before = m.designRows();
+    m.host->clearCallLog();
+
+    QVERIFY(!gbStoreDesignDefinitions());
+
+    QCOMPARE(m.host->callLog().size(), qsizetype(0));
+    QCOMPARE(m.designRows(), before);
+    QVERIFY(m.logLines().contains(QStringLiteral("Design not loaded completely; nothing stored")));
+}
+
+QTEST_GUILESS_MAIN(TestIncompleteDesign)
+#include "tst_incompletedesign.moc"
