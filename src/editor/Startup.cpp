@@ -184,6 +184,9 @@ void frm_QuillmarEditor::Form_Load()
         gQuitHostUnloadAndEnd();
         return;
     }
+    // 18. The constants count with the design: an upgrade writes them.
+    if (!gFetchEnumConstants())
+        gbDesignIncomplete = true;
     // A design the host gave only in part is never stored: what is missing
     // would be deleted, and the links of what is there rewritten. The
     // automatic modes end; otherwise the design is shown read-only.
@@ -196,8 +199,6 @@ void frm_QuillmarEditor::Form_Load()
         mShowDesignIncomplete();
         gFormContext.sEditMode = QStringLiteral("r");
     }
-    // 18.
-    gFetchEnumConstants();
     gSyncFieldsWithDomains();
     if (glStoredFormVersion < glFormVersion) {
         gUpgradeGroups();

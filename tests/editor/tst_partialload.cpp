@@ -98,6 +98,12 @@ void addDamages()
     QTest::newRow("group row with Chr(1) in its label")
         << QStringLiteral("UPDATE kxadv315 SET labl = 'a' || char(1) || 'b' "
                           "WHERE cfrm = '1110m0001' AND grpi = 2");
+    QTest::newRow("form command text longer than its column")
+        << QStringLiteral("UPDATE kxadv316 SET mscf = '%1' WHERE cfrm = '1110m0001' AND sern = 3")
+               .arg(QString(40, QLatin1Char('c')));
+    QTest::newRow("field text longer than its column")
+        << QStringLiteral("UPDATE kxadv302 SET inpc = '%1' WHERE cfrm = '1110m0001' AND sequ = 1")
+               .arg(QString(90, QLatin1Char('t')));
 }
 
 } // namespace
