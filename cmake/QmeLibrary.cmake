@@ -20,6 +20,12 @@ function(qme_add_library folder)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# Tests run against a private dictionary, and a simulated host made through
+# the factory answers every session from a script that expects none, so no
+# test can wait on a dialog.
+set(QME_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;VEMO_DICTIONARY=:memory:;VEMO_SESSION_SCRIPT=${PROJECT_SOURCE_DIR}/tests/support/no-sessions.json")
+
 # qme_add_tests(<folder> DEPENDS <libs...>)
 # Every tst_<topic>.cpp in the folder becomes one test executable, registered
 # with CTest under <folder>_<topic>.
@@ -33,11 +39,8 @@ function(qme_add_tests folder)
         add_executable(${target} ${test_source})
         target_link_libraries(${target} PRIVATE qme_testsupport ${ARG_DEPENDS} Qt6::Test)
         add_test(NAME ${folder}_${topic} COMMAND ${target})
-        # Tests run against a private dictionary, and a simulated host made
-        # through the factory answers every session from a script that
-        # expects none, so no test can wait on a dialog.
         set_tests_properties(${folder}_${topic} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEMO_DICTIONARY=:memory:;VEMO_SESSION_SCRIPT=${PROJECT_SOURCE_DIR}/tests/support/no-sessions.json"
+            ENVIRONMENT "${QME_TEST_ENVIRONMENT}"
             TIMEOUT 120)
     endforeach()
 endfunction()

@@ -61,12 +61,13 @@ bool isLetterDigitOrBlank(const QString &text)
 }
 
 // Key values go into data-access conditions and registry key paths, so
-// characters with a meaning there are refused.
+// characters with a meaning there are refused, and so is every control
+// character (C0, DEL and C1), which no query condition may carry.
 bool isSafeKeyValue(const QString &text)
 {
     static const QString forbidden = QStringLiteral("'\"{},;\\/");
     for (const QChar c : text) {
-        if (c.unicode() < 32 || forbidden.contains(c))
+        if (c.category() == QChar::Other_Control || forbidden.contains(c))
             return false;
     }
     return true;

@@ -211,6 +211,12 @@ void TestCommandLine::refusedValues_data()
             << QString("dm ord 1110m0001 '   2 D01  00      dmord100 1, ,x") << 5 << invalid;
     QTest::newRow("tab in the module")
             << QString("dm o\td 1110m0001 2   2 D01  00      dmord100 1, ,x") << 5 << invalid;
+    // The design tables' query condition refuses every control character.
+    QTest::newRow("delete character in the version")
+            << QString("dm ord 1110m0001 2   2 D01\x7f 00      dmord100 1, ,x") << 5 << invalid;
+    QTest::newRow("C1 control in the form code")
+            << (QString("dm ord 1110m") + QChar(0x85) + QString("001 2   2 D01  00      dmord100 1, ,x"))
+            << 5 << invalid;
 }
 
 void TestCommandLine::refusedValues()
