@@ -538,6 +538,15 @@ qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString 
     return 1;
 }
 
+bool gbIsWorkflowFieldType(qint32 lFieldType)
+{
+    for (size_t i = 1; i < gaFieldTypes.size(); ++i) {
+        if (gaFieldTypes[i].sName == QStringLiteral("workflow.status"))
+            return gaFieldTypes[i].lValue == lFieldType;
+    }
+    return false;
+}
+
 void gInsertTableDescField()
 {
     MainWindowServices &window = mainWindowServices();

@@ -117,6 +117,11 @@ bool gbFieldIsButton(qint32 slot);
 // entries.
 qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString &name);
 
+// A field of this type is a workflow field: the form has the field type
+// "workflow.status" and its value is lFieldType. Without that entry no type
+// counts, whatever glGetEnumValue answers for the missing entry.
+bool gbIsWorkflowFieldType(qint32 lFieldType);
+
 // After a reference column was inserted from the picker, inserts a
 // description column of the referenced table: the picker's selected row is
 // expanded, and its "desc" or "dsca" child, else its first text,

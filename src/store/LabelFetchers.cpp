@@ -27,7 +27,6 @@ const QString kGroupLabelSet = QStringLiteral("grouplabelset");
 const QString kTableFieldSet = QStringLiteral("tabelveldset");
 
 const QString kWorkflowPackage = QStringLiteral("kx");
-const QString kWorkflowFieldType = QStringLiteral("workflow.status");
 const QString kBaseLanguage = QStringLiteral("2");
 
 // What a picker row asks for: length 20, height 1.
@@ -139,7 +138,7 @@ qint32 lastFieldSlot()
 
 bool isWorkflowField(const tField &f)
 {
-    return f.lFieldType == glGetEnumValue(gaFieldTypes, kWorkflowFieldType);
+    return gbIsWorkflowFieldType(f.lFieldType);
 }
 
 // ---- Table-field labels -------------------------------------------------------
