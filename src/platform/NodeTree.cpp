@@ -120,31 +120,10 @@ Node *NodeTree::add(Node *relative, Relation relation, const QString &key, const
 {
     if (key.isEmpty() || m_byKey.contains(key))
         return nullptr;
-    if (relative && !owns(relative))
-        return nullptr;
-
     Node *parent = nullptr;
     Node *before = nullptr;
-    switch (relation) {
-    case First:
-        parent = relative ? relative : &m_top;
-        before = parent->m_firstChild;
-        break;
-    case Last:
-    case Child:
-        parent = relative ? relative : &m_top;
-        break;
-    case Next:
-        parent = relative ? relative->m_parent : &m_top;
-        before = relative ? relative->m_next : nullptr;
-        break;
-    case Previous:
-        parent = relative ? relative->m_parent : &m_top;
-        before = relative;
-        break;
-    }
-    if (!parent)
-        return nullptr; // a relation value outside the enumeration
+    if (!resolvePlace(relative, relation, &parent, &before))
+        return nullptr;
 
     m_nodes.push_back(std::unique_ptr<Node>(new Node(this, m_nextSerial++)));
     Node *node = m_nodes.back().get();
@@ -194,15 +173,25 @@ bool NodeTree::remove(Node *node)
 
 bool NodeTree::setParent(Node *node, Node *newParent)
 {
-    if (!owns(node))
+    return move(node, First, newParent);
+}
+
+bool NodeTree::move(Node *node, Relation relation, Node *relative)
+{
+    if (!owns(node) || (relative && !owns(relative)))
         return false;
-    if (newParent && (!owns(newParent) || newParent == node || node->isAncestorOf(newParent)))
+    // A relative inside the moved subtree would put the node under itself;
+    // as a sibling of itself the node has no place either.
+    if (relative && (relative == node || node->isAncestorOf(relative)))
         return false;
-    Node *parent = newParent ? newParent : &m_top;
-    if (parent->m_firstChild == node)
+    Node *parent = nullptr;
+    Node *before = nullptr;
+    if (!resolvePlace(relative, relation, &parent, &before))
+        return false;
+    if (node->m_parent == parent && (before == node || node->m_next == before))
         return true; // already there
     unlink(node);
-    link(parent, node, parent->m_firstChild);
+    link(parent, node, before);
     if (m_observer)
         m_observer->nodeMoved(node);
     return true;
@@ -295,6 +284,35 @@ void NodeTree::notifyChanged(Node *node)
 {
     if (m_observer)
         m_observer->nodeChanged(node);
+}
+
+// The place at relation to relative: the parent (the hidden top node for the
+// root level) and the sibling to go right before (null: last). False for a
+// relative of another tree or a relation outside the enumeration.
+bool NodeTree::resolvePlace(Node *relative, Relation relation, Node **parent, Node **before)
+{
+    if (relative && !owns(relative))
+        return false;
+    switch (relation) {
+    case First:
+        *parent = relative ? relative : &m_top;
+        *before = (*parent)->m_firstChild;
+        return true;
+    case Last:
+    case Child:
+        *parent = relative ? relative : &m_top;
+        *before = nullptr;
+        return true;
+    case Next:
+        *parent = relative ? relative->m_parent : &m_top;
+        *before = relative ? relative->m_next : nullptr;
+        return true;
+    case Previous:
+        *parent = relative ? relative->m_parent : &m_top;
+        *before = relative;
+        return true;
+    }
+    return false; // a relation value outside the enumeration
 }
 
 // Puts node among parent's children right before `before`, or last when

@@ -128,8 +128,9 @@ public:
 class NodeTree
 {
 public:
-    // Where add() places the new node, relative to the given node.
-    // The values are fixed, so that relations kept as numbers map onto them.
+    // Where add() places the new node, or move() the node, relative to the
+    // given node. The values are fixed, so that relations kept as numbers map
+    // onto them.
     enum Relation : int {
         First = 0,    // first child of the relative
         Last = 1,     // last child of the relative
@@ -160,6 +161,17 @@ public:
     // the Nodes collection stays. Refuses to move a node under itself or under
     // one of its descendants.
     bool setParent(Node *node, Node *newParent);
+
+    // Places node, with its subtree, at relation to relative: First or Last
+    // child (Child = Last) of relative, or Next/Previous sibling of relative;
+    // without a relative, first (First) or last (any other) at the root level.
+    // Refuses (false, nothing changes) a node of another tree, a null node,
+    // a move under the node itself or one of its descendants, relative == node
+    // for Next/Previous, an unknown relation. A move to where the node already
+    // stands succeeds and sends no notification. Selection, drop highlight,
+    // expanded flags and the node's place in the Nodes collection stay.
+    // One step and one nodeMoved notification, however far the node goes.
+    bool move(Node *node, Relation relation, Node *relative);
 
     // Removes every node; selection and drop highlight become null.
     void clear();
@@ -196,6 +208,7 @@ private:
     bool owns(const Node *node) const { return node && node->m_tree == this; }
     bool rename(Node *node, const QString &key);
     void notifyChanged(Node *node);
+    bool resolvePlace(Node *relative, Relation relation, Node **parent, Node **before);
 
     static void link(Node *parent, Node *node, Node *before);
     static void unlink(Node *node);

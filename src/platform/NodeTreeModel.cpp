@@ -225,8 +225,9 @@ void NodeTreeModel::onNodeMoved(Node *node)
     const int oldRow = int(oldParent->children.indexOf(item));
     const int newRow = rowInTree(node); // the row once the move is done
     if (oldParent != newParent || oldRow != newRow) {
-        // For a move within the same parent, the destination counts the rows
-        // before the move.
+        // The destination is the row, counted before the move, in front of
+        // which the row goes: for a move down within the same parent that is
+        // one past the new row (Qt refuses sourceRow and sourceRow + 1 there).
         const int destination = (oldParent == newParent && newRow > oldRow) ? newRow + 1 : newRow;
         if (beginMoveRows(indexOf(oldParent), oldRow, oldRow, indexOf(newParent), destination)) {
             oldParent->children.removeAt(oldRow);

@@ -17,8 +17,9 @@ class ImageList;
 // structure and only mirrors it. It becomes the tree's observer and keeps a
 // shadow of the structure, so that between a change of the tree and the
 // model's begin/end notifications it still answers with the structure the
-// view knows (the tree reports most changes after the fact). A re-parented
-// node is announced as a row move, not as a removal and an insertion.
+// view knows (the tree reports most changes after the fact). A moved node
+// (re-parented or placed) is announced as one row move, not as a removal and
+// an insertion.
 //
 // The tree holds a single observer; this model takes that place. Whoever
 // else needs the tree's notifications connects to the model's signals of the

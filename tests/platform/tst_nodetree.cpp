@@ -125,6 +125,7 @@ QString checkConsistency(const NodeTree &tree)
 //   add KEY first|last|next|previous|child [RELATIVE]   (no relative: root level)
 //   add KEY root                                        (same as "add KEY last")
 //   move KEY PARENT|-      remove KEY      rename KEY NEWKEY
+//   place KEY first|last|next|previous|child RELATIVE|-    (NodeTree::move)
 //   select KEY|-           highlight KEY|-
 //   text KEY TEXT          expand KEY      collapse KEY      tag KEY VALUE
 //   clear
@@ -172,6 +173,10 @@ QString runScript(NodeTree &tree, const QString &script)
                 return step + QStringLiteral(": the new node is not found by its key");
         } else if (command == QLatin1String("move")) {
             done = tree.setParent(find(words.value(1)), find(words.value(2)));
+        } else if (command == QLatin1String("place")) {
+            if (!relations.contains(words.value(2)))
+                return step + QStringLiteral(": unknown relation");
+            done = tree.move(find(words.value(1)), relations.value(words.value(2)), find(words.value(3)));
         } else if (command == QLatin1String("remove")) {
             done = tree.remove(find(words.value(1)));
         } else if (command == QLatin1String("rename")) {
@@ -265,6 +270,9 @@ class TestNodeTree : public QObject
 private Q_SLOTS:
     void scripts_data();
     void scripts();
+    void moves_data();
+    void moves();
+    void movesMatchAListModel();
     void navigation_data();
     void navigation();
     void notifications_data();
@@ -381,6 +389,208 @@ void TestNodeTree::scripts()
     QCOMPARE(keyOf(t.dropHighlight()), highlight);
 }
 
+namespace {
+
+// g_0(f_1,f_2(p_1),f_3,f_4,f_5),g_1(t_1), with f_2 selected and p_1
+// highlighted.
+const char *const moveBase = "add g_0 root; add f_1 child g_0; add f_2 child g_0; add f_3 child g_0;"
+                             "add f_4 child g_0; add f_5 child g_0; add p_1 child f_2; add g_1 root;"
+                             "add t_1 child g_1; select f_2; highlight p_1";
+
+} // namespace
+
+void TestNodeTree::moves_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("tree");
+
+    const QString unchanged = QStringLiteral("g_0(f_1,f_2(p_1),f_3,f_4,f_5),g_1(t_1)");
+    QTest::newRow("down by one") << "place f_2 next f_3" << "g_0(f_1,f_3,f_2(p_1),f_4,f_5),g_1(t_1)";
+    QTest::newRow("up by one") << "place f_3 previous f_2" << "g_0(f_1,f_3,f_2(p_1),f_4,f_5),g_1(t_1)";
+    QTest::newRow("down by many") << "place f_1 next f_4" << "g_0(f_2(p_1),f_3,f_4,f_1,f_5),g_1(t_1)";
+    QTest::newRow("up by many") << "place f_5 previous f_2" << "g_0(f_1,f_5,f_2(p_1),f_3,f_4),g_1(t_1)";
+    QTest::newRow("after the last sibling") << "place f_1 next f_5" << "g_0(f_2(p_1),f_3,f_4,f_5,f_1),g_1(t_1)";
+    QTest::newRow("before the first sibling") << "place f_5 previous f_1"
+                                              << "g_0(f_5,f_1,f_2(p_1),f_3,f_4),g_1(t_1)";
+    QTest::newRow("to the first child") << "place f_4 first g_0" << "g_0(f_4,f_1,f_2(p_1),f_3,f_5),g_1(t_1)";
+    QTest::newRow("to the last child") << "place f_1 last g_0" << "g_0(f_2(p_1),f_3,f_4,f_5,f_1),g_1(t_1)";
+    QTest::newRow("child is last") << "place f_2 child g_0" << "g_0(f_1,f_3,f_4,f_5,f_2(p_1)),g_1(t_1)";
+    QTest::newRow("across parents, first") << "place f_2 first g_1" << "g_0(f_1,f_3,f_4,f_5),g_1(f_2(p_1),t_1)";
+    QTest::newRow("across parents, last") << "place f_2 last g_1" << "g_0(f_1,f_3,f_4,f_5),g_1(t_1,f_2(p_1))";
+    QTest::newRow("across parents, next") << "place f_3 next t_1" << "g_0(f_1,f_2(p_1),f_4,f_5),g_1(t_1,f_3)";
+    QTest::newRow("across parents, previous") << "place t_1 previous f_1"
+                                              << "g_0(t_1,f_1,f_2(p_1),f_3,f_4,f_5),g_1";
+    QTest::newRow("into a leaf") << "place f_1 last p_1" << "g_0(f_2(p_1(f_1)),f_3,f_4,f_5),g_1(t_1)";
+    QTest::newRow("up a level, next to the parent") << "place p_1 next f_2"
+                                                     << "g_0(f_1,f_2,p_1,f_3,f_4,f_5),g_1(t_1)";
+    QTest::newRow("to the root level, first") << "place p_1 first -" << "p_1,g_0(f_1,f_2,f_3,f_4,f_5),g_1(t_1)";
+    QTest::newRow("to the root level, last") << "place f_2 last -" << "g_0(f_1,f_3,f_4,f_5),g_1(t_1),f_2(p_1)";
+    QTest::newRow("root level without relative: next and previous go last")
+            << "place f_1 next -; place f_3 previous -" << "g_0(f_2(p_1),f_4,f_5),g_1(t_1),f_1,f_3";
+    QTest::newRow("among the root-level nodes") << "place g_1 previous g_0"
+                                               << "g_1(t_1),g_0(f_1,f_2(p_1),f_3,f_4,f_5)";
+    QTest::newRow("a swap back and forth") << "place f_2 next f_3; place f_2 previous f_3" << unchanged;
+    QTest::newRow("where it stands") << "place f_1 first g_0; place f_5 last g_0; place f_3 next f_2;"
+                                        "place f_3 previous f_4; place g_1 last -; place g_0 first -"
+                                     << unchanged;
+    QTest::newRow("under itself refused") << "!place g_0 child g_0; !place f_2 first f_2" << unchanged;
+    QTest::newRow("under a descendant refused") << "!place g_0 last p_1; !place g_0 first f_2; !place f_2 last p_1"
+                                                << unchanged;
+    QTest::newRow("beside a descendant refused") << "!place g_0 next f_2; !place f_2 previous p_1" << unchanged;
+    QTest::newRow("beside itself refused") << "!place f_2 next f_2; !place f_3 previous f_3; !place g_1 next g_1"
+                                           << unchanged;
+    QTest::newRow("null node refused") << "!place - first g_0; !place f_9 last -" << unchanged;
+}
+
+void TestNodeTree::moves()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, tree);
+
+    NodeTree t;
+    QString error = runScript(t, QString::fromLatin1(moveBase));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString nodesBefore = collection(t);
+    const QHash<QString, Node *> pointers = [&t] {
+        QHash<QString, Node *> all;
+        for (int i = 1; i <= t.count(); ++i)
+            all.insert(t.nodeAt(i)->key(), t.nodeAt(i));
+        return all;
+    }();
+    t.node(QStringLiteral("f_2"))->setExpanded(true);
+
+    error = runScript(t, script);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(shape(t), tree);
+    // What moved is the same nodes, in the same places of the collection,
+    // with their selection, highlight and expanded flags.
+    QCOMPARE(collection(t), nodesBefore);
+    for (auto it = pointers.cbegin(); it != pointers.cend(); ++it)
+        QCOMPARE(t.node(it.key()), it.value());
+    QCOMPARE(keyOf(t.selectedItem()), QStringLiteral("f_2"));
+    QCOMPARE(keyOf(t.dropHighlight()), QStringLiteral("p_1"));
+    QVERIFY(t.node(QStringLiteral("f_2"))->isExpanded());
+}
+
+namespace {
+
+// Children lists by parent key ("" for the root level): the tree as plain lists.
+struct ListTree
+{
+    QHash<QString, QStringList> children;
+    QHash<QString, QString> parent;
+
+    bool isUnder(const QString &key, const QString &ancestor) const
+    {
+        for (QString k = key; !k.isEmpty(); k = parent.value(k)) {
+            if (k == ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // Where NodeTree::move puts key, done on the lists; false where it refuses.
+    bool move(const QString &key, NodeTree::Relation relation, const QString &relative)
+    {
+        if (!relative.isEmpty() && isUnder(relative, key))
+            return false;
+        children[parent.value(key)].removeOne(key);
+        QString newParent;
+        qsizetype row = -1; // -1: last
+        if (relation == NodeTree::First || relation == NodeTree::Last || relation == NodeTree::Child) {
+            newParent = relative;
+            if (relation == NodeTree::First)
+                row = 0;
+        } else if (relation == NodeTree::Previous || relation == NodeTree::Next) {
+            if (!relative.isEmpty()) {
+                newParent = parent.value(relative);
+                row = children.value(newParent).indexOf(relative) + (relation == NodeTree::Next ? 1 : 0);
+            }
+        }
+        QStringList &list = children[newParent];
+        list.insert(row < 0 ? list.size() : row, key);
+        parent.insert(key, newParent);
+        return true;
+    }
+
+    QString shape(const QString &of = QString()) const
+    {
+        QStringList siblings;
+        for (const QString &key : children.value(of)) {
+            const QString inner = shape(key);
+            siblings.append(inner.isEmpty() ? key : key + QLatin1Char('(') + inner + QLatin1Char(')'));
+        }
+        return siblings.join(QLatin1Char(','));
+    }
+};
+
+class MoveCounter : public NodeTreeObserver
+{
+public:
+    void nodeMoved(Node *) override { ++moves; }
+    void nodeAdded(Node *) override { ++others; }
+    void nodeAboutToBeRemoved(Node *) override { ++others; }
+    void nodeChanged(Node *) override { ++others; }
+    void selectionChanged() override { ++others; }
+    void dropHighlightChanged() override { ++others; }
+    int moves = 0;
+    int others = 0;
+};
+
+} // namespace
+
+// Random moves of every relation, with and without relative, checked against
+// the same moves done on plain lists.
+void TestNodeTree::movesMatchAListModel()
+{
+    NodeTree tree;
+    ListTree lists;
+    QRandomGenerator random(77031);
+    QStringList keys;
+    for (int i = 0; i < 60; ++i) {
+        const QString key = QStringLiteral("n_%1").arg(i);
+        const QString parent = i < 4 ? QString() : keys.at(random.bounded(i));
+        QVERIFY(tree.add(tree.node(parent), NodeTree::Last, key, key));
+        lists.children[parent].append(key);
+        lists.parent.insert(key, parent);
+        keys.append(key);
+    }
+    QCOMPARE(shape(tree), lists.shape());
+    tree.setSelectedItem(tree.node(QStringLiteral("n_7")));
+    const QString nodesBefore = collection(tree);
+    MoveCounter counter;
+    tree.setObserver(&counter);
+
+    int moved = 0;
+    int refused = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const QString key = keys.at(random.bounded(int(keys.size())));
+        const QString relative = random.bounded(12) == 0 ? QString() : keys.at(random.bounded(int(keys.size())));
+        const auto relation = static_cast<NodeTree::Relation>(random.bounded(5));
+        const QString before = shape(tree);
+        const int movesBefore = counter.moves;
+
+        const bool done = tree.move(tree.node(key), relation, tree.node(relative));
+        QCOMPARE(done, lists.move(key, relation, relative));
+        const QString after = shape(tree);
+        QCOMPARE(after, lists.shape());
+        QCOMPARE(counter.moves - movesBefore, after == before ? 0 : 1);
+        moved += after != before;
+        refused += !done;
+        if (step % 300 == 0) {
+            const QString error = checkConsistency(tree);
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(error)));
+        }
+    }
+    QVERIFY(moved > 1000);
+    QVERIFY(refused > 50);
+    QCOMPARE(counter.others, 0);
+    QCOMPARE(collection(tree), nodesBefore);
+    QCOMPARE(keyOf(tree.selectedItem()), QStringLiteral("n_7"));
+    const QString error = checkConsistency(tree);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
 void TestNodeTree::navigation_data()
 {
     QTest::addColumn<QString>("key");
@@ -468,7 +678,8 @@ void TestNodeTree::notifications_data()
             << QStringList{"added f_1 in g_0", "added f_0 in g_0"};
     QTest::newRow("refusals stay silent")
             << "add g_0 root; add f_1 child g_0"
-            << "!add f_1 root; !move g_0 f_1; !rename f_1 g_0; !remove f_9"
+            << "!add f_1 root; !move g_0 f_1; !rename f_1 g_0; !remove f_9; !place g_0 last f_1;"
+               "!place f_1 next f_1; !place f_9 first g_0"
             << QStringList{};
     QTest::newRow("removing a subtree announces its top while intact")
             << "add g_0 root; add f_1 child g_0; add p_1 child f_1; add p_2 child f_1"
@@ -485,6 +696,16 @@ void TestNodeTree::notifications_data()
     QTest::newRow("moving to where it already is stays silent")
             << "add g_0 root; add f_1 child g_0; add f_2 child g_0"
             << "move f_1 g_0"
+            << QStringList{};
+    QTest::newRow("placing sends one notification however far it goes")
+            << "add g_0 root; add f_1 child g_0; add f_2 child g_0; add f_3 child g_0; add f_4 child g_0;"
+               "add g_1 root; add t_1 child g_1"
+            << "place f_1 next f_4; place f_4 first g_0; place f_3 previous t_1; place f_2 last -"
+            << QStringList{"moved f_1 to g_0", "moved f_4 to g_0", "moved f_3 to g_1", "moved f_2 to -"};
+    QTest::newRow("placing where the node stands stays silent")
+            << "add g_0 root; add f_1 child g_0; add f_2 child g_0; add f_3 child g_0; add g_1 root"
+            << "place f_1 first g_0; place f_3 last g_0; place f_3 child g_0; place f_2 next f_1;"
+               "place f_2 previous f_3; place g_1 last -; place g_1 next -; place g_0 first -"
             << QStringList{};
     QTest::newRow("changes only when the value changes")
             << "add g_0 root"
@@ -532,6 +753,12 @@ void TestNodeTree::refusesNodesOfAnotherTree()
     QVERIFY(!tree.add(foreign, NodeTree::Child, QStringLiteral("f_2"), QStringLiteral("text")));
     QVERIFY(!tree.setParent(foreign, tree.node(QStringLiteral("g_0"))));
     QVERIFY(!tree.setParent(tree.node(QStringLiteral("f_1")), foreign));
+    for (int relation = NodeTree::First; relation <= NodeTree::Child; ++relation) {
+        const auto r = NodeTree::Relation(relation);
+        QVERIFY(!tree.move(foreign, r, tree.node(QStringLiteral("g_0"))));
+        QVERIFY(!tree.move(foreign, r, nullptr));
+        QVERIFY(!tree.move(tree.node(QStringLiteral("f_1")), r, foreign));
+    }
     QVERIFY(!tree.remove(foreign));
     QVERIFY(!tree.setSelectedItem(foreign));
     QVERIFY(!tree.setDropHighlight(foreign));
@@ -555,6 +782,15 @@ void TestNodeTree::refusesEmptyKeysAndUnknownRelations()
     QVERIFY(!tree.add(g0, static_cast<NodeTree::Relation>(5), QStringLiteral("f_1"), QString()));
     QVERIFY(!tree.add(nullptr, static_cast<NodeTree::Relation>(-1), QStringLiteral("f_1"), QString()));
     QVERIFY(!g0->setKey(QString()));
+    Node *g1 = tree.add(nullptr, NodeTree::Last, QStringLiteral("g_1"), QString());
+    QVERIFY(g1);
+    const QString withG1 = snapshot(tree);
+    for (int relation : {-1, 5, 99}) {
+        QVERIFY(!tree.move(g1, static_cast<NodeTree::Relation>(relation), g0));
+        QVERIFY(!tree.move(g1, static_cast<NodeTree::Relation>(relation), nullptr));
+    }
+    QCOMPARE(snapshot(tree), withG1);
+    QVERIFY(tree.remove(g1));
 
     QCOMPARE(snapshot(tree), before);
     QVERIFY(!tree.contains(QString()));
