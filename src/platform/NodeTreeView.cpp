@@ -1,12 +1,22 @@
 #include "platform/NodeTreeView.h"
 
 #include "platform/ImageList.h"
+#include "platform/NodeDragData.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
@@ -43,6 +53,14 @@ NodeTreeView::NodeTreeView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(ImageList::kDefaultImageSize, ImageList::kDefaultImageSize));
     setItemDelegate(new DropHighlightDelegate(this));
+    // The owner starts drags (startNodeDrag) and takes drops (setDropTarget);
+    // the view has no drag and drop of its own. Its drag handlers never run,
+    // so it neither draws a drop indicator nor scrolls during a drag. The
+    // auto-scroll switch stays on: it also scrolls a new current row into
+    // view, which keyboard moves and the tree's selection rely on.
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setDragEnabled(false);
+    setDropIndicatorShown(false);
     QTreeView::setModel(m_model);
     // Long node texts scroll sideways rather than being cut.
     header()->setStretchLastSection(false);
@@ -126,26 +144,71 @@ void NodeTreeView::currentChanged(const QModelIndex &current, const QModelIndex 
 
 void NodeTreeView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        // Other buttons leave the selection alone (a context menu comes
+    const QPoint pos = event->position().toPoint();
+    m_pressHeld = true;
+    m_dragReported = false;
+    m_pressPos = pos;
+    // Persistent: the row may go (or move) while the button is held.
+    m_pressIndex = indexAt(pos);
+    const QPersistentModelIndex pressed = m_pressIndex;
+
+    if (event->button() == Qt::LeftButton) {
+        QScopedValueRollback<bool> input(m_userInput, true);
+        m_selectedByInput = false;
+        QTreeView::mousePressEvent(event);
+        // A click on the node that is current already: the view reports no
+        // change, but the user selected it again. A click on the expand mark
+        // is none.
+        const QModelIndex hit = indexAt(pos);
+        if (!m_selectedByInput && hit.isValid() && hit == currentIndex()
+            && visualRect(hit).contains(pos)) {
+            if (Node *node = m_model->node(hit))
+                userSelected(node);
+        }
+    } else {
+        // The owner decides what other buttons select (a context menu comes
         // through its own event).
         event->accept();
+    }
+    Q_EMIT nodePressed(m_model->node(pressed), event->button(), event->modifiers());
+}
+
+void NodeTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressHeld && event->buttons() == Qt::NoButton)
+        endPress(); // the release went elsewhere, as to a menu the press opened
+    if (!m_pressHeld) {
+        QTreeView::mouseMoveEvent(event);
         return;
     }
-    const QPoint pos = event->position().toPoint();
-    QScopedValueRollback<bool> input(m_userInput, true);
-    m_selectedByInput = false;
-    QTreeView::mousePressEvent(event);
-    if (m_selectedByInput)
+    // While a button is held the view neither selects, nor draws a rubber
+    // band, nor scrolls: a move may be the start of the owner's drag.
+    event->accept();
+    if (m_dragReported || !m_pressIndex.isValid())
         return;
-    // A click on the node that is current already: the view reports no
-    // change, but the user selected it again. A click on the expand mark is
-    // none.
-    const QModelIndex hit = indexAt(pos);
-    if (hit.isValid() && hit == currentIndex() && visualRect(hit).contains(pos)) {
-        if (Node *node = m_model->node(hit))
-            userSelected(node);
-    }
+    if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragReported = true;
+    Q_EMIT dragMayStart(m_model->node(m_pressIndex), event->buttons(), event->modifiers());
+}
+
+void NodeTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPersistentModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        QTreeView::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (event->buttons() == Qt::NoButton)
+        endPress();
+    Q_EMIT mouseReleased(m_model->node(hit), event->button(), event->globalPosition().toPoint());
+}
+
+void NodeTreeView::endPress()
+{
+    m_pressHeld = false;
+    m_dragReported = false;
+    m_pressIndex = QPersistentModelIndex();
 }
 
 void NodeTreeView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -170,6 +233,77 @@ void NodeTreeView::focusInEvent(QFocusEvent *event)
     // The view makes its first row current when the focus comes in without a
     // current row; the tree's selection stays what it is.
     showTreeSelection();
+    Q_EMIT focusGained();
+}
+
+Qt::DropAction NodeTreeView::startNodeDrag(Node *node, QMimeData *data)
+{
+    if (!data)
+        return Qt::IgnoreAction;
+    auto *drag = new QDrag(this); // Qt deletes it once the drag is over
+    drag->setMimeData(data);
+    const QRect row = nodeRect(node) & viewport()->rect();
+    if (!row.isEmpty()) {
+        drag->setPixmap(viewport()->grab(row));
+        drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - row.topLeft());
+    }
+    QPointer<NodeTreeView> self(this);
+    const Qt::DropAction action = drag->exec(Qt::MoveAction);
+    if (self) {
+        // The drag took the release of the button that started it.
+        endPress();
+        setState(NoState);
+    }
+    return action;
+}
+
+void NodeTreeView::setDropTarget(NodeTreeDropTarget *target)
+{
+    m_dropTarget = target;
+    setAcceptDrops(target != nullptr);
+    viewport()->setAcceptDrops(target != nullptr);
+}
+
+bool NodeTreeView::takesDrag(const QMimeData *data) const
+{
+    return m_dropTarget && data && data->hasFormat(QLatin1String(kNodeDragMimeType));
+}
+
+void NodeTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (takesDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// Not QTreeView's own handlers: they would draw a drop indicator, expand rows
+// and scroll; the target decides and the owner shows.
+void NodeTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (takesDrag(event->mimeData())
+        && m_dropTarget->nodeDragMove(this, event->mimeData(), event->position().toPoint())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void NodeTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    event->accept();
+}
+
+void NodeTreeView::dropEvent(QDropEvent *event)
+{
+    if (takesDrag(event->mimeData())
+        && m_dropTarget->nodeDrop(this, event->mimeData(), event->position().toPoint())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void NodeTreeView::userSelected(Node *node)
@@ -231,8 +365,14 @@ void NodeTreeView::onViewExpanded(const QModelIndex &index, bool expanded)
 {
     if (m_following || m_model->isFollowingTree())
         return;
-    if (Node *node = m_model->node(index))
-        node->setExpanded(expanded);
+    Node *node = m_model->node(index);
+    if (!node)
+        return;
+    const QPersistentModelIndex shown = index;
+    node->setExpanded(expanded);
+    // Listeners of the flag's change may have removed the node.
+    if (Node *stillShown = m_model->node(shown))
+        Q_EMIT nodeExpandedByUser(stillShown, expanded);
 }
 
 } // namespace qme

@@ -1,4 +1,5 @@
 #include "platform/ImageList.h"
+#include "platform/NodeDragData.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeModel.h"
 #include "platform/NodeTreeView.h"
@@ -7,6 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -81,8 +84,12 @@ QString expandedKeys(const NodeTree &tree)
     return keys.join(QLatin1Char(','));
 }
 
+const QStringList kRelations = {QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("next"),
+                                 QStringLiteral("previous"), QStringLiteral("child")};
+
 // Runs statements on the tree, separated by ";":
 //   add KEY first|last|next|previous|child RELATIVE   ("-": no relative)
+//   move KEY first|last|next|previous|child RELATIVE  (NodeTree::move)
 //   remove KEY, parent KEY NEWPARENT, expand KEY, collapse KEY,
 //   text KEY TEXT, image KEY IMAGE, key KEY NEWKEY, select KEY, highlight KEY, clear
 // Returns the first statement the tree refused, or an empty string.
@@ -97,12 +104,12 @@ QString run(NodeTree &tree, const QString &script)
         };
         bool ok = true;
         if (op == QLatin1String("add")) {
-            static const QStringList relations = {QStringLiteral("first"), QStringLiteral("last"),
-                                                  QStringLiteral("next"), QStringLiteral("previous"),
-                                                  QStringLiteral("child")};
-            const int relation = int(relations.indexOf(w.value(2)));
+            const int relation = int(kRelations.indexOf(w.value(2)));
             ok = relation >= 0
                     && tree.add(node(3), NodeTree::Relation(relation), w.at(1), w.at(1)) != nullptr;
+        } else if (op == QLatin1String("move")) {
+            const int relation = int(kRelations.indexOf(w.value(2)));
+            ok = relation >= 0 && tree.move(node(1), NodeTree::Relation(relation), node(3));
         } else if (op == QLatin1String("remove")) {
             ok = tree.remove(w.value(1));
         } else if (op == QLatin1String("parent")) {
@@ -176,6 +183,110 @@ int pixelsOf(const Fixture &f, const QString &key, const QColor &colour)
     return count;
 }
 
+QString buttonName(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return QStringLiteral("left");
+    case Qt::RightButton:
+        return QStringLiteral("right");
+    case Qt::MiddleButton:
+        return QStringLiteral("middle");
+    default:
+        return QStringLiteral("button %1").arg(int(button));
+    }
+}
+
+QString modifierNames(Qt::KeyboardModifiers modifiers)
+{
+    QString names;
+    if (modifiers & Qt::ShiftModifier)
+        names += QStringLiteral(" shift");
+    if (modifiers & Qt::ControlModifier)
+        names += QStringLiteral(" ctrl");
+    return names;
+}
+
+// Writes down the view's reports of the user's doing, in order.
+struct ViewLog
+{
+    QStringList entries;
+    QPoint releasedAt;
+
+    explicit ViewLog(NodeTreeView *view)
+    {
+        QObject::connect(view, &NodeTreeView::nodeSelected, view,
+                         [this](Node *n) { entries.append(QStringLiteral("selected ") + keyOf(n)); });
+        QObject::connect(view, &NodeTreeView::nodePressed, view,
+                         [this](Node *n, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                             entries.append(QStringLiteral("pressed %1 %2%3")
+                                                    .arg(keyOf(n), buttonName(button), modifierNames(modifiers)));
+                         });
+        QObject::connect(view, &NodeTreeView::dragMayStart, view,
+                         [this](Node *n, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+                             QStringList held;
+                             for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+                                 if (buttons & b)
+                                     held.append(buttonName(b));
+                             }
+                             entries.append(QStringLiteral("drag %1 %2%3")
+                                                    .arg(keyOf(n), held.join(QLatin1Char('+')),
+                                                         modifierNames(modifiers)));
+                         });
+        QObject::connect(view, &NodeTreeView::mouseReleased, view,
+                         [this](Node *n, Qt::MouseButton button, QPoint globalPos) {
+                             entries.append(QStringLiteral("released %1 %2").arg(keyOf(n), buttonName(button)));
+                             releasedAt = globalPos;
+                         });
+        QObject::connect(view, &NodeTreeView::nodeExpandedByUser, view, [this](Node *n, bool expanded) {
+            entries.append(QStringLiteral("%1 %2").arg(expanded ? "opened" : "closed", keyOf(n)));
+        });
+    }
+
+    QString text() const { return entries.join(QStringLiteral("; ")); }
+};
+
+// A move of the pointer over the view's viewport with buttons held.
+void moveMouse(NodeTreeView *view, const QPoint &pos, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *viewport = view->viewport();
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, buttons, modifiers);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+// Answers drags as told and writes down what it was asked.
+class FakeDropTarget : public NodeTreeDropTarget
+{
+public:
+    bool nodeDragMove(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override
+    {
+        calls.append(QStringLiteral("move %1,%2%3").arg(pos.x()).arg(pos.y()).arg(describe(view, data)));
+        return answer;
+    }
+    bool nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override
+    {
+        calls.append(QStringLiteral("drop %1,%2%3").arg(pos.x()).arg(pos.y()).arg(describe(view, data)));
+        return answer;
+    }
+
+    bool answer = true;
+    NodeTreeView *expectedView = nullptr;
+    QStringList calls;
+
+private:
+    QString describe(NodeTreeView *view, const QMimeData *data) const
+    {
+        QString tree;
+        QString key;
+        QString text = readNodeDragData(data, &tree, &key) ? QStringLiteral(" %1/%2").arg(tree, key)
+                                                           : QStringLiteral(" other data");
+        if (view != expectedView)
+            text += QStringLiteral(" from another view");
+        return text;
+    }
+};
+
 QString signalled(const QSignalSpy &spy)
 {
     QStringList keys;
@@ -195,6 +306,7 @@ private Q_SLOTS:
 
     void viewMirrorsTheTree_data();
     void viewMirrorsTheTree();
+    void movesKeepTheViewInStep();
     void modelForwardsTheTreesNotifications_data();
     void modelForwardsTheTreesNotifications();
     void attachingShowsAnExistingTree();
@@ -203,6 +315,14 @@ private Q_SLOTS:
 
     void mouseSelectsAndExpands_data();
     void mouseSelectsAndExpands();
+    void mouseReportsPressesAndReleases_data();
+    void mouseReportsPressesAndReleases();
+    void dragMayStartPastTheDragDistance_data();
+    void dragMayStartPastTheDragDistance();
+    void dragMayStartOncePerPress();
+    void dropsGoToTheTarget_data();
+    void dropsGoToTheTarget();
+    void dragsNeitherScrollNorMarkTheView();
     void keysSelectAndExpand_data();
     void keysSelectAndExpand();
     void treeSelectionShowsInTheView_data();
@@ -263,6 +383,23 @@ void NodeTreeViewTest::viewMirrorsTheTree_data()
                                        << "g_0=Form+(g_1+(f_9=f_1,f_2=Two+(f_3)),g_2(f_4))";
     QTest::newRow("clear and refill") << "clear; add a last -; add b last a; expand a; add c last b"
                                       << "a+(b(c))";
+    QTest::newRow("move down by one") << "move g_1 next g_2" << "g_0+(g_2(f_4),g_1+(f_1,f_2+(f_3)))";
+    QTest::newRow("move up by one") << "move f_2 previous f_1" << "g_0+(g_1+(f_2+(f_3),f_1),g_2(f_4))";
+    QTest::newRow("move down by many") << "add f_5 last g_1; add f_6 last g_1; move f_1 next f_6"
+                                       << "g_0+(g_1+(f_2+(f_3),f_5,f_6,f_1),g_2(f_4))";
+    QTest::newRow("move up by many") << "add f_5 last g_1; add f_6 last g_1; move f_6 first g_1"
+                                     << "g_0+(g_1+(f_6,f_1,f_2+(f_3),f_5),g_2(f_4))";
+    QTest::newRow("move to the last child") << "move f_1 last g_1" << "g_0+(g_1+(f_2+(f_3),f_1),g_2(f_4))";
+    QTest::newRow("move an open subtree into a closed group")
+            << "move f_2 first g_2" << "g_0+(g_1+(f_1),g_2(f_2+(f_3),f_4))";
+    QTest::newRow("move an open subtree, then open the group")
+            << "move f_2 last g_2; expand g_2" << "g_0+(g_1+(f_1),g_2+(f_4,f_2+(f_3)))";
+    QTest::newRow("move out of a closed group") << "move f_4 next f_1" << "g_0+(g_1+(f_1,f_4,f_2+(f_3)),g_2)";
+    QTest::newRow("move to the root level") << "move g_1 last -" << "g_0+(g_2(f_4)),g_1+(f_1,f_2+(f_3))";
+    QTest::newRow("move among the root-level nodes") << "add r_1 last -; move r_1 previous g_0"
+                                                     << "r_1,g_0+(g_1+(f_1,f_2+(f_3)),g_2(f_4))";
+    QTest::newRow("move where it stands") << "move f_1 first g_1; move g_2 last g_0; move f_2 next f_1"
+                                          << "g_0+(g_1+(f_1,f_2+(f_3)),g_2(f_4))";
 }
 
 void NodeTreeViewTest::viewMirrorsTheTree()
@@ -274,12 +411,81 @@ void NodeTreeViewTest::viewMirrorsTheTree()
     QAbstractItemModelTester tester(f.view->nodeModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(f.show());
+    QSignalSpy byUser(f.view, &NodeTreeView::nodeExpandedByUser);
     QCOMPARE(run(f.tree, QString::fromLatin1(kBase)), QString());
     QCOMPARE(run(f.tree, script), QString());
     QCOMPARE(treeShape(f.tree.firstRootNode()), shape);
     QCOMPARE(viewShape(*f.view), shape);
     QCoreApplication::processEvents(); // the view's delayed layout
     QCOMPARE(viewShape(*f.view), shape);
+    QCOMPARE(byUser.size(), 0); // the tree's own changes are not the user's
+}
+
+// Random moves of every kind: the view's rows follow the tree one row move
+// at a time, with the expanded nodes and the selection as they were.
+void NodeTreeViewTest::movesKeepTheViewInStep()
+{
+    Fixture f;
+    QAbstractItemModelTester tester(f.view->nodeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QVERIFY(f.show());
+    QStringList script;
+    QStringList keys;
+    for (int g = 0; g < 4; ++g) {
+        script.append(QStringLiteral("add g_%1 last -; expand g_%1").arg(g));
+        keys.append(QStringLiteral("g_%1").arg(g));
+        for (int i = 0; i < 4; ++i) {
+            const QString field = QStringLiteral("f_%1_%2").arg(g).arg(i);
+            script.append(QStringLiteral("add %1 last g_%2").arg(field).arg(g));
+            keys.append(field);
+            for (int p = 0; p < i % 3; ++p) {
+                script.append(QStringLiteral("add p_%1_%2_%3 last %4").arg(g).arg(i).arg(p).arg(field));
+                keys.append(QStringLiteral("p_%1_%2_%3").arg(g).arg(i).arg(p));
+            }
+            if (i % 2)
+                script.append(QStringLiteral("expand ") + field);
+        }
+    }
+    script.append(QStringLiteral("select f_1_2"));
+    QCOMPARE(run(f.tree, script.join(QLatin1Char(';'))), QString());
+    const QString expanded = expandedKeys(f.tree);
+    const QModelIndex selected = f.index(QStringLiteral("f_1_2"));
+    const QPersistentModelIndex selectedRow = selected;
+
+    const QAbstractItemModel *model = f.view->model();
+    QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(model, &QAbstractItemModel::layoutChanged);
+    QRandomGenerator random(4711);
+    int moves = 0;
+    for (int step = 0; step < 400; ++step) {
+        Node *node = f.tree.node(keys.at(random.bounded(int(keys.size()))));
+        Node *relative = random.bounded(10) == 0 ? nullptr : f.tree.node(keys.at(random.bounded(int(keys.size()))));
+        const auto relation = NodeTree::Relation(random.bounded(5));
+        const QString before = treeShape(f.tree.firstRootNode());
+        const qsizetype movedBefore = moved.size();
+
+        f.tree.move(node, relation, relative);
+
+        const QString after = treeShape(f.tree.firstRootNode());
+        const QString what = QStringLiteral("step %1: %2 %3 %4")
+                                     .arg(step)
+                                     .arg(node->key(), kRelations.at(relation), keyOf(relative));
+        QVERIFY2(viewShape(*f.view) == after, qPrintable(what));
+        QVERIFY2(moved.size() - movedBefore == (after == before ? 0 : 1), qPrintable(what));
+        QVERIFY2(f.view->currentIndex() == selectedRow, qPrintable(what));
+        moves += after != before;
+        if (step % 50 == 0)
+            QCoreApplication::processEvents(); // the view's delayed layout in between
+    }
+    QVERIFY(moves > 200);
+    QCOMPARE(inserted.size() + removed.size() + reset.size() + layout.size(), 0);
+    QCOMPARE(expandedKeys(f.tree), expanded);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewShape(*f.view), treeShape(f.tree.firstRootNode()));
+    QCOMPARE(keyOf(f.tree.selectedItem()), QStringLiteral("f_1_2"));
+    QCOMPARE(f.view->selectionModel()->selectedRows(), QModelIndexList{f.index(QStringLiteral("f_1_2"))});
 }
 
 void NodeTreeViewTest::modelForwardsTheTreesNotifications_data()
@@ -397,20 +603,23 @@ void NodeTreeViewTest::mouseSelectsAndExpands_data()
     QTest::addColumn<QString>("selectedAfter");
     QTest::addColumn<QString>("signalled");
     QTest::addColumn<QString>("expanded");
+    QTest::addColumn<QString>("byUser");
 
-    QTest::newRow("click a node") << "g_0" << "click" << "f_1" << "f_1" << "f_1" << "f_2,g_0,g_1";
+    QTest::newRow("click a node") << "g_0" << "click" << "f_1" << "f_1" << "f_1" << "f_2,g_0,g_1" << "";
     QTest::newRow("click with nothing selected") << "-" << "click" << "f_3" << "f_3" << "f_3"
-                                                 << "f_2,g_0,g_1";
+                                                 << "f_2,g_0,g_1" << "";
     QTest::newRow("click the selected node") << "g_2" << "click" << "g_2" << "g_2" << "g_2"
-                                             << "f_2,g_0,g_1";
-    QTest::newRow("open with the mark") << "g_0" << "mark" << "g_2" << "g_0" << "" << "f_2,g_0,g_1,g_2";
-    QTest::newRow("close with the mark") << "f_3" << "mark" << "f_2" << "f_3" << "" << "g_0,g_1";
+                                             << "f_2,g_0,g_1" << "";
+    QTest::newRow("open with the mark") << "g_0" << "mark" << "g_2" << "g_0" << "" << "f_2,g_0,g_1,g_2"
+                                        << "opened g_2";
+    QTest::newRow("close with the mark") << "f_3" << "mark" << "f_2" << "f_3" << "" << "g_0,g_1"
+                                         << "closed f_2";
     QTest::newRow("double click opens") << "g_0" << "double" << "g_2" << "g_2" << "g_2"
-                                        << "f_2,g_0,g_1,g_2";
+                                        << "f_2,g_0,g_1,g_2" << "opened g_2";
     QTest::newRow("double click closes") << "g_1" << "double" << "g_1" << "g_1" << "g_1"
-                                         << "f_2,g_0";
-    QTest::newRow("right button") << "g_0" << "right" << "f_1" << "g_0" << "" << "f_2,g_0,g_1";
-    QTest::newRow("below the nodes") << "f_1" << "below" << "g_2" << "f_1" << "" << "f_2,g_0,g_1";
+                                         << "f_2,g_0" << "closed g_1";
+    QTest::newRow("right button") << "g_0" << "right" << "f_1" << "g_0" << "" << "f_2,g_0,g_1" << "";
+    QTest::newRow("below the nodes") << "f_1" << "below" << "g_2" << "f_1" << "" << "f_2,g_0,g_1" << "";
 }
 
 void NodeTreeViewTest::mouseSelectsAndExpands()
@@ -421,11 +630,18 @@ void NodeTreeViewTest::mouseSelectsAndExpands()
     QFETCH(QString, selectedAfter);
     QFETCH(QString, signalled);
     QFETCH(QString, expanded);
+    QFETCH(QString, byUser);
 
     Fixture f;
     QVERIFY(f.show());
     QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select ") + selected), QString());
     QSignalSpy spy(f.view, &NodeTreeView::nodeSelected);
+    QStringList userExpanded;
+    connect(f.view, &NodeTreeView::nodeExpandedByUser, this, [&](Node *node, bool open) {
+        // The flag is in the tree when the signal comes.
+        userExpanded.append(QStringLiteral("%1 %2").arg(open ? "opened" : "closed", keyOf(node))
+                            + (node->isExpanded() == open ? QString() : QStringLiteral(" (flag not set)")));
+    });
     const QRect rect = f.rect(target);
     QVERIFY(rect.isValid());
     QWidget *viewport = f.view->viewport();
@@ -448,8 +664,322 @@ void NodeTreeViewTest::mouseSelectsAndExpands()
     QCOMPARE(keyOf(f.tree.selectedItem()), selectedAfter);
     QCOMPARE(::signalled(spy), signalled);
     QCOMPARE(expandedKeys(f.tree), expanded);
+    QCOMPARE(userExpanded.join(QStringLiteral("; ")), byUser);
     QCOMPARE(viewShape(*f.view), treeShape(f.tree.firstRootNode()));
     QCOMPARE(f.view->currentIndex(), f.index(selectedAfter));
+}
+
+void NodeTreeViewTest::mouseReportsPressesAndReleases_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::addColumn<QString>("log");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("left on a node selects first")
+            << "g_0" << int(Qt::LeftButton) << none << "f_1" << "f_1"
+            << "selected f_1; pressed f_1 left; released f_1 left";
+    QTest::newRow("left on the selected node")
+            << "f_1" << int(Qt::LeftButton) << none << "f_1" << "f_1"
+            << "selected f_1; pressed f_1 left; released f_1 left";
+    QTest::newRow("left with shift") << "g_0" << int(Qt::LeftButton) << int(Qt::ShiftModifier) << "f_3" << "f_3"
+                                     << "selected f_3; pressed f_3 left shift; released f_3 left";
+    QTest::newRow("left on no node") << "f_1" << int(Qt::LeftButton) << none << "-" << "f_1"
+                                     << "pressed - left; released - left";
+    QTest::newRow("right on a node leaves the selection")
+            << "g_0" << int(Qt::RightButton) << none << "f_1" << "g_0" << "pressed f_1 right; released f_1 right";
+    QTest::newRow("right with nothing selected")
+            << "-" << int(Qt::RightButton) << none << "f_2" << "-" << "pressed f_2 right; released f_2 right";
+    QTest::newRow("right with ctrl") << "g_0" << int(Qt::RightButton) << int(Qt::ControlModifier) << "f_3"
+                                     << "g_0" << "pressed f_3 right ctrl; released f_3 right";
+    QTest::newRow("right on no node") << "f_1" << int(Qt::RightButton) << none << "-" << "f_1"
+                                      << "pressed - right; released - right";
+    QTest::newRow("middle on a node") << "g_0" << int(Qt::MiddleButton) << none << "f_2" << "g_0"
+                                      << "pressed f_2 middle; released f_2 middle";
+}
+
+void NodeTreeViewTest::mouseReportsPressesAndReleases()
+{
+    QFETCH(QString, selected);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(QString, target);
+    QFETCH(QString, selectedAfter);
+    QFETCH(QString, log);
+
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select ") + selected), QString());
+    ViewLog seen(f.view);
+    QWidget *viewport = f.view->viewport();
+    const QPoint pos = target == QLatin1String("-")
+            ? QPoint(f.rect(QStringLiteral("g_2")).center().x(), f.rect(QStringLiteral("g_2")).bottom() + 40)
+            : f.rect(target).center();
+    const auto mouseButton = Qt::MouseButton(button);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+
+    QTest::mousePress(viewport, mouseButton, keys, pos);
+    QTest::mouseRelease(viewport, mouseButton, keys, pos);
+
+    QCOMPARE(seen.text(), log);
+    QCOMPARE(seen.releasedAt, viewport->mapToGlobal(pos));
+    QCOMPARE(keyOf(f.tree.selectedItem()), selectedAfter);
+    QCOMPARE(f.view->currentIndex(), f.index(selectedAfter));
+    QCOMPARE(expandedKeys(f.tree), QStringLiteral("f_2,g_0,g_1"));
+}
+
+void NodeTreeViewTest::dragMayStartPastTheDragDistance_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<QPoint>>("moves"); // from the press position
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("selectedAfter");
+
+    const int d = QApplication::startDragDistance();
+    const int none = Qt::NoModifier;
+    QTest::newRow("jitter of a click")
+            << "g_0" << int(Qt::LeftButton) << none << "f_1"
+            << QList<QPoint>{{1, 1}, {d - 1, 0}, {0, 1 - d}, {d / 2, d - 1 - d / 2}, {-1, 0}}
+            << "" << "f_1";
+    QTest::newRow("the drag distance") << "g_0" << int(Qt::LeftButton) << none << "f_1"
+                                       << QList<QPoint>{{d - 1, 0}, {d - 1, 1}} << "drag f_1 left" << "f_1";
+    QTest::newRow("over other rows, once")
+            << "g_0" << int(Qt::LeftButton) << none << "f_1"
+            << QList<QPoint>{{0, d}, {0, 3 * d}, {5, 8 * d}, {0, -2 * d}} << "drag f_1 left" << "f_1";
+    QTest::newRow("with shift held") << "g_0" << int(Qt::LeftButton) << int(Qt::ShiftModifier) << "f_3"
+                                     << QList<QPoint>{{-d, -3 * d}} << "drag f_3 left shift" << "f_3";
+    QTest::newRow("right button leaves the selection")
+            << "g_0" << int(Qt::RightButton) << none << "f_1" << QList<QPoint>{{0, 2 * d}, {0, 6 * d}}
+            << "drag f_1 right" << "g_0";
+    QTest::newRow("from no node") << "g_0" << int(Qt::LeftButton) << none << "-"
+                                  << QList<QPoint>{{0, -d}, {0, -4 * d}, {0, -10 * d}} << "" << "g_0";
+    QTest::newRow("right from no node") << "f_2" << int(Qt::RightButton) << none << "-"
+                                        << QList<QPoint>{{0, -10 * d}} << "" << "f_2";
+}
+
+void NodeTreeViewTest::dragMayStartPastTheDragDistance()
+{
+    QFETCH(QString, selected);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(QString, target);
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QString, log);
+    QFETCH(QString, selectedAfter);
+
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select ") + selected), QString());
+    QWidget *viewport = f.view->viewport();
+    const QPoint press = target == QLatin1String("-")
+            ? QPoint(f.rect(QStringLiteral("g_2")).center().x(), f.rect(QStringLiteral("g_2")).bottom() + 40)
+            : f.rect(target).center();
+    const auto mouseButton = Qt::MouseButton(button);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    QTest::mousePress(viewport, mouseButton, keys, press);
+    const int scrolled = f.view->verticalScrollBar()->value();
+    ViewLog seen(f.view);
+
+    for (const QPoint &offset : moves) {
+        moveMouse(f.view, press + offset, mouseButton, keys);
+        // Moving with the button held neither selects nor moves the current row.
+        QCOMPARE(f.view->currentIndex(), f.index(selectedAfter));
+    }
+    QCOMPARE(seen.text(), log);
+    QCOMPARE(keyOf(f.tree.selectedItem()), selectedAfter);
+    QCOMPARE(f.view->selectionModel()->selectedRows().size(), selectedAfter == QLatin1String("-") ? 0 : 1);
+    QCOMPARE(f.view->verticalScrollBar()->value(), scrolled);
+
+    QTest::mouseRelease(viewport, mouseButton, keys, press + moves.last());
+    QCOMPARE(keyOf(f.tree.selectedItem()), selectedAfter);
+    QCOMPARE(f.view->currentIndex(), f.index(selectedAfter));
+}
+
+void NodeTreeViewTest::dragMayStartOncePerPress()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select g_0")), QString());
+    QWidget *viewport = f.view->viewport();
+    const int d = QApplication::startDragDistance();
+    const QPoint f1 = f.rect(QStringLiteral("f_1")).center();
+    const QPoint f3 = f.rect(QStringLiteral("f_3")).center();
+    // Moves without a button reach the view only with mouse tracking on, as
+    // an owner that shows hovering switches it.
+    viewport->setMouseTracking(true);
+    ViewLog seen(f.view);
+
+    // Two presses, each dragged twice as far as needed.
+    QTest::mousePress(viewport, Qt::RightButton, {}, f1);
+    moveMouse(f.view, f1 + QPoint(0, d), Qt::RightButton);
+    moveMouse(f.view, f1 + QPoint(0, 2 * d), Qt::RightButton);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, f1 + QPoint(0, 2 * d));
+    moveMouse(f.view, f1 + QPoint(0, 4 * d), Qt::NoButton); // no button held: no drag
+    QTest::mousePress(viewport, Qt::RightButton, {}, f3);
+    moveMouse(f.view, f3 + QPoint(d, 0), Qt::RightButton);
+    moveMouse(f.view, f3 + QPoint(2 * d, 0), Qt::RightButton);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, f3);
+    QCOMPARE(seen.text(), QStringLiteral("pressed f_1 right; drag f_1 right; released f_2 right; "
+                                         "pressed f_3 right; drag f_3 right; released f_3 right"));
+
+    // A press whose release went elsewhere (a menu it opened) ends with the
+    // first move without a button.
+    seen.entries.clear();
+    QTest::mousePress(viewport, Qt::RightButton, {}, f1);
+    moveMouse(f.view, f1 + QPoint(0, 1), Qt::NoButton);
+    moveMouse(f.view, f1 + QPoint(0, 2 * d), Qt::RightButton);
+    QCOMPARE(seen.text(), QStringLiteral("pressed f_1 right"));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, f1 + QPoint(0, 2 * d));
+
+    // The pressed node goes while the button is held: nothing to drag.
+    seen.entries.clear();
+    QTest::mousePress(viewport, Qt::RightButton, {}, f3);
+    QVERIFY(f.tree.remove(QStringLiteral("f_2")));
+    moveMouse(f.view, f3 + QPoint(0, 2 * d), Qt::RightButton);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, f3 + QPoint(0, 2 * d));
+    QCOMPARE(seen.text(), QStringLiteral("pressed f_3 right; released - right"));
+    QCOMPARE(keyOf(f.tree.selectedItem()), QStringLiteral("g_0"));
+}
+
+void NodeTreeViewTest::dropsGoToTheTarget_data()
+{
+    QTest::addColumn<bool>("withTarget");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("enterAccepted");
+    QTest::addColumn<bool>("moveAccepted");
+    QTest::addColumn<bool>("dropAccepted");
+    QTest::addColumn<QString>("calls");
+
+    QTest::newRow("taken") << true << "node" << true << true << true << true
+                           << "move 30,12 tvwFields/f_1; move 31,40 tvwFields/f_1; drop 31,40 tvwFields/f_1";
+    QTest::newRow("refused") << true << "node" << false << true << false << false
+                             << "move 30,12 tvwFields/f_1; move 31,40 tvwFields/f_1; drop 31,40 tvwFields/f_1";
+    QTest::newRow("node type from another process") << true << "foreign" << true << true << true << true
+                                                    << "move 30,12 other data; move 31,40 other data; "
+                                                       "drop 31,40 other data";
+    QTest::newRow("plain text") << true << "text" << true << false << false << false << "";
+    QTest::newRow("node data under another type") << true << "retyped" << true << false << false << false << "";
+    QTest::newRow("no target") << false << "node" << true << false << false << false << "";
+}
+
+void NodeTreeViewTest::dropsGoToTheTarget()
+{
+    QFETCH(bool, withTarget);
+    QFETCH(QString, data);
+    QFETCH(bool, answer);
+    QFETCH(bool, enterAccepted);
+    QFETCH(bool, moveAccepted);
+    QFETCH(bool, dropAccepted);
+    QFETCH(QString, calls);
+
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase)), QString());
+    FakeDropTarget target;
+    target.answer = answer;
+    target.expectedView = f.view;
+    f.view->setDropTarget(&target);
+    QVERIFY(f.view->acceptDrops());
+    QVERIFY(f.view->viewport()->acceptDrops());
+    if (!withTarget) {
+        f.view->setDropTarget(nullptr);
+        QVERIFY(!f.view->acceptDrops());
+        QVERIFY(!f.view->viewport()->acceptDrops());
+    }
+
+    std::unique_ptr<QMimeData> mime;
+    if (data == QLatin1String("node")) {
+        mime.reset(makeNodeDragData(QStringLiteral("tvwFields"), QStringLiteral("f_1")));
+    } else if (data == QLatin1String("foreign")) {
+        mime.reset(makeNodeDragDataWithToken(QStringLiteral("another editor"), QStringLiteral("tvwFields"),
+                                             QStringLiteral("f_1")));
+    } else if (data == QLatin1String("retyped")) {
+        std::unique_ptr<QMimeData> node(makeNodeDragData(QStringLiteral("tvwFields"), QStringLiteral("f_1")));
+        mime = std::make_unique<QMimeData>();
+        mime->setData(QStringLiteral("application/octet-stream"), node->data(QLatin1String(kNodeDragMimeType)));
+    } else {
+        mime = std::make_unique<QMimeData>();
+        mime->setText(QStringLiteral("f_1"));
+    }
+    QWidget *viewport = f.view->viewport();
+    const QString selectionBefore = viewShape(*f.view);
+    // An event the view gets starts with the opposite of the answer expected
+    // of it, so that a view that leaves the answer alone fails. Qt gives the
+    // view no drag event without a target, and no move or drop after it
+    // refused the enter: those stay as made (not accepted).
+    auto send = [viewport](QDropEvent &event, bool delivered, bool expected) {
+        if (delivered) {
+            event.setAccepted(!expected);
+            event.setDropAction(expected ? Qt::IgnoreAction : Qt::MoveAction);
+        }
+        QCoreApplication::sendEvent(viewport, &event);
+        return event.isAccepted() && (!expected || event.dropAction() == Qt::MoveAction);
+    };
+    const bool movesDelivered = withTarget && enterAccepted;
+
+    QDragEnterEvent enter(QPoint(30, 12), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(send(enter, withTarget, enterAccepted), enterAccepted);
+    QDragMoveEvent first(QPoint(30, 12), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(send(first, movesDelivered, moveAccepted), moveAccepted);
+    QDragMoveEvent second(QPoint(31, 40), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(send(second, movesDelivered, moveAccepted), moveAccepted);
+    QDropEvent drop(QPointF(31, 40), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(send(drop, movesDelivered, dropAccepted), dropAccepted);
+
+    QCOMPARE(target.calls.join(QStringLiteral("; ")), calls);
+    QCOMPARE(viewShape(*f.view), selectionBefore);
+    QCOMPARE(keyOf(f.tree.selectedItem()), QStringLiteral("-"));
+}
+
+// A drag held at the bottom edge does not scroll the view, and the view
+// paints no drop mark of its own; the owner does both. Keys still scroll the
+// view to the new current row.
+void NodeTreeViewTest::dragsNeitherScrollNorMarkTheView()
+{
+    Fixture f;
+    f.window.resize(240, 200);
+    QVERIFY(f.show());
+    QStringList script{QStringLiteral("add g_0 last -; expand g_0")};
+    for (int g = 1; g < 40; ++g)
+        script.append(QStringLiteral("add g_%1 last g_0").arg(g));
+    script.append(QStringLiteral("select g_1"));
+    QCOMPARE(run(f.tree, script.join(QLatin1Char(';'))), QString());
+    FakeDropTarget target;
+    target.expectedView = f.view;
+    f.view->setDropTarget(&target);
+    QWidget *viewport = f.view->viewport();
+    QScrollBar *scroll = f.view->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    const QImage before = viewport->grab().toImage();
+
+    std::unique_ptr<QMimeData> mime(makeNodeDragData(QStringLiteral("tvwGroups"), QStringLiteral("g_3")));
+    const QPoint edge(viewport->width() / 2, viewport->height() - 2);
+    // Qt's own drag scrolling follows the pointer, not the event.
+    QCursor::setPos(viewport->mapToGlobal(edge));
+    QDragEnterEvent enter(edge, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    for (int i = 0; i < 3; ++i) {
+        QDragMoveEvent move(edge, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QVERIFY(move.isAccepted());
+    }
+    QTest::qWait(500); // the pointer held still at the edge
+    QCOMPARE(scroll->value(), 0);
+    QCOMPARE(viewport->grab().toImage(), before);
+
+    f.view->setFocus();
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(f.view, Qt::Key_Down);
+    QCOMPARE(keyOf(f.tree.selectedItem()), QStringLiteral("g_31"));
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(viewport->rect().contains(f.rect(QStringLiteral("g_31"))));
 }
 
 void NodeTreeViewTest::keysSelectAndExpand_data()
@@ -536,7 +1066,11 @@ void NodeTreeViewTest::treeSelectionShowsInTheView()
         QCOMPARE(rows.first(), f.index(current));
     QCOMPARE(spy.size(), 0);
 
-    // The focus coming in changes nothing either.
+    // The focus coming in changes nothing either; the view tells when it has
+    // shown the tree's selection.
+    QStringList currentAtFocus;
+    connect(f.view, &NodeTreeView::focusGained, this,
+            [&] { currentAtFocus.append(keyOf(f.view->nodeModel()->node(f.view->currentIndex()))); });
     f.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.other->setFocus(Qt::TabFocusReason);
@@ -546,6 +1080,7 @@ void NodeTreeViewTest::treeSelectionShowsInTheView()
     QCOMPARE(keyOf(f.tree.selectedItem()), current);
     QCOMPARE(keyOf(f.view->nodeModel()->node(f.view->currentIndex())), current);
     QCOMPARE(spy.size(), 0);
+    QCOMPARE(currentAtFocus, QStringList{current});
 }
 
 void NodeTreeViewTest::dropHighlightIsPaintedApartFromTheSelection()
