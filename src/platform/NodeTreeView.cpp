@@ -277,17 +277,24 @@ void NodeTreeView::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
 }
 
-// Not QTreeView's own handlers: they would draw a drop indicator, expand rows
-// and scroll; the target decides and the owner shows.
-void NodeTreeView::dragMoveEvent(QDragMoveEvent *event)
+// A move or drop the target took is a move; one it refused is ignored.
+static void answerDrag(QDropEvent *event, bool taken)
 {
-    if (takesDrag(event->mimeData())
-        && m_dropTarget->nodeDragMove(this, event->mimeData(), event->position().toPoint())) {
+    if (taken) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+// Not QTreeView's own handlers: they would draw a drop indicator, expand rows
+// and scroll; the target decides and the owner shows.
+void NodeTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    answerDrag(event, takesDrag(event->mimeData())
+                              && m_dropTarget->nodeDragMove(this, event->mimeData(),
+                                                            event->position().toPoint()));
 }
 
 void NodeTreeView::dragLeaveEvent(QDragLeaveEvent *event)
@@ -297,13 +304,8 @@ void NodeTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 
 void NodeTreeView::dropEvent(QDropEvent *event)
 {
-    if (takesDrag(event->mimeData())
-        && m_dropTarget->nodeDrop(this, event->mimeData(), event->position().toPoint())) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    answerDrag(event, takesDrag(event->mimeData())
+                              && m_dropTarget->nodeDrop(this, event->mimeData(), event->position().toPoint()));
 }
 
 void NodeTreeView::userSelected(Node *node)

@@ -168,6 +168,14 @@ struct Fixture
 
     QModelIndex index(const QString &key) const { return view->nodeModel()->indexOf(tree.node(key)); }
     QRect rect(const QString &key) const { return view->nodeRect(tree.node(key)); }
+    // The middle of the node's row; for "-" a point below the rows of kBase.
+    QPoint pointOf(const QString &key) const
+    {
+        if (key != QLatin1String("-"))
+            return rect(key).center();
+        const QRect last = rect(QStringLiteral("g_2"));
+        return QPoint(last.center().x(), last.bottom() + 40);
+    }
 };
 
 // How many pixels of the row of key show colour.
@@ -715,9 +723,7 @@ void NodeTreeViewTest::mouseReportsPressesAndReleases()
     QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select ") + selected), QString());
     ViewLog seen(f.view);
     QWidget *viewport = f.view->viewport();
-    const QPoint pos = target == QLatin1String("-")
-            ? QPoint(f.rect(QStringLiteral("g_2")).center().x(), f.rect(QStringLiteral("g_2")).bottom() + 40)
-            : f.rect(target).center();
+    const QPoint pos = f.pointOf(target);
     const auto mouseButton = Qt::MouseButton(button);
     const auto keys = Qt::KeyboardModifiers(modifiers);
 
@@ -777,9 +783,7 @@ void NodeTreeViewTest::dragMayStartPastTheDragDistance()
     QVERIFY(f.show());
     QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select ") + selected), QString());
     QWidget *viewport = f.view->viewport();
-    const QPoint press = target == QLatin1String("-")
-            ? QPoint(f.rect(QStringLiteral("g_2")).center().x(), f.rect(QStringLiteral("g_2")).bottom() + 40)
-            : f.rect(target).center();
+    const QPoint press = f.pointOf(target);
     const auto mouseButton = Qt::MouseButton(button);
     const auto keys = Qt::KeyboardModifiers(modifiers);
     QTest::mousePress(viewport, mouseButton, keys, press);
