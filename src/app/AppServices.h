@@ -32,6 +32,10 @@ public:
     void cmdApply_Click() override { }
     void setMenuItemEnabled(const QString &, bool) override { }
     void setToolbarButtonEnabled(const QString &, bool) override { }
+    // Without a tree there is no group to hold a selection field.
+    bool bAddSelectionField(const QString &) override { return false; }
+    bool bRenameSelectionField(const QString &, const QString &) override { return true; }
+    bool bDeleteSelectionField(const QString &) override { return true; }
 
 private:
     NodeTree m_groups;

@@ -69,6 +69,46 @@ void runSessionMO(frm_QuillmarEditor &window, const QString &)
     window.mnuOMO_Click();
 }
 
+void runInsertGroup(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuEInsertGroup_Click();
+}
+
+void runInsertField(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuEInsertField_Click();
+}
+
+void runInsertPicture(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuInsertPicture_Click();
+}
+
+void runDelete(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuEDelete_Click();
+}
+
+void runMoveUp(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuMUp_Click();
+}
+
+void runMoveDown(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuMDown_Click();
+}
+
+void runMoveLeft(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuMLeft_Click();
+}
+
+void runMoveRight(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuMRight_Click();
+}
+
 void runView(frm_QuillmarEditor &window, const QString &name)
 {
     window.mViewItemClicked(name);
@@ -106,13 +146,13 @@ const QList<MenuRow> &menuRows()
         {"mnuEdit", "mnuECut", "qmmnu.Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
         {"mnuEdit", "mnuECopy", "qmmnu.Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"mnuEdit", "mnuEPaste", "qmmnu.Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {"mnuEdit", "mnuEDelete", "qmmnu.EDelete", QKeySequence(Qt::Key_Delete)},
+        {"mnuEdit", "mnuEDelete", "qmmnu.EDelete", QKeySequence(Qt::Key_Delete), runDelete},
         {"mnuEdit", "", "", {}},
         {"mnuEdit", "mnuMove", "qmmnu.Move", {}},
-        {"mnuMove", "mnuMUp", "qmmnu.MUp", {}},
-        {"mnuMove", "mnuMDown", "qmmnu.MDown", {}},
-        {"mnuMove", "mnuMLeft", "qmmnu.MLeft", {}},
-        {"mnuMove", "mnuMRight", "qmmnu.MRight", {}},
+        {"mnuMove", "mnuMUp", "qmmnu.MUp", {}, runMoveUp},
+        {"mnuMove", "mnuMDown", "qmmnu.MDown", {}, runMoveDown},
+        {"mnuMove", "mnuMLeft", "qmmnu.MLeft", {}, runMoveLeft},
+        {"mnuMove", "mnuMRight", "qmmnu.MRight", {}, runMoveRight},
         {"mnuEdit", "", "", {}},
         {"mnuEdit", "mnuEProperties", "qmmnu.EProps", QKeySequence(Qt::CTRL | Qt::Key_F5)},
 
@@ -131,9 +171,12 @@ const QList<MenuRow> &menuRows()
         {"mnuVGrpProps", "mnuVExtGrpProps", "qmmnu.VXGrpProps", {}, runView},
 
         {"", "mnuInsert", "qmmnu.Insert", {}},
-        {"mnuInsert", "mnuEInsertGroup", "qmmnu.EInsGroup", QKeySequence(Qt::CTRL | Qt::Key_F6)},
-        {"mnuInsert", "mnuEInsertField", "qmmnu.EInsField", QKeySequence(Qt::CTRL | Qt::Key_F7)},
-        {"mnuInsert", "mnuInsertPicture", "qmmnu.InsPicture", QKeySequence(Qt::CTRL | Qt::Key_F8)},
+        {"mnuInsert", "mnuEInsertGroup", "qmmnu.EInsGroup", QKeySequence(Qt::CTRL | Qt::Key_F6),
+         runInsertGroup},
+        {"mnuInsert", "mnuEInsertField", "qmmnu.EInsField", QKeySequence(Qt::CTRL | Qt::Key_F7),
+         runInsertField},
+        {"mnuInsert", "mnuInsertPicture", "qmmnu.InsPicture",
+         QKeySequence(Qt::CTRL | Qt::Key_F8), runInsertPicture},
         {"mnuInsert", "mnuInsertWorkflow", "qmmnu.InsWorkflow", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {"mnuInsert", "", "", {}},
         {"mnuInsert", "mnuOOneTableField", "qmmnu.OOneTabFld", QKeySequence(Qt::CTRL | Qt::Key_F9)},
@@ -256,12 +299,7 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     m_treeView->setNodeTree(&m_groups);
     m_treeView->setImageList(&m_images);
     setCentralWidget(m_treeView);
-    // A click or a key move makes the node the current node.
-    connect(m_treeView, &NodeTreeView::nodeSelected, this, [this](Node *node) {
-        m_groups.setDropHighlight(node);
-        mUpdateCommandStates();
-    });
-    m_treeView->installEventFilter(this);
+    connectTreeEvents();
 
     m_panel1 = new QLabel(this);
     m_panel1->setObjectName(QStringLiteral("SBarEditorPanel1"));
@@ -626,9 +664,10 @@ void frm_QuillmarEditor::closeEvent(QCloseEvent *event)
 
 bool frm_QuillmarEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    // The tree taking the focus with nothing selected selects the root.
-    if (watched == m_treeView && event->type() == QEvent::FocusIn && !m_groups.selectedItem())
-        mSelectNode(m_groups.node(kRootKey));
+    // The window sees the keys of its controls before they do.
+    if (event->type() == QEvent::KeyPress && watched != this
+        && mHandleKey(static_cast<QKeyEvent *>(event), watched == m_treeView))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -21,6 +21,7 @@
 #include "model/MainWindowServices.h"
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
+#include "platform/NodeTreeView.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -81,7 +82,8 @@ public:
 class frm_QuillmarEditor : public QMainWindow,
                            public MainWindowServices,
                            public ModelessErrorsHost,
-                           public TreeCommandsWindow
+                           public TreeCommandsWindow,
+                           public NodeTreeDropTarget
 {
     Q_OBJECT
 
@@ -168,7 +170,6 @@ public:
     void mAddOverlayImages();
     bool programEnded() const { return m_programEnded; }
     QString gsHelpFile;
-    QString msNewFieldName;
 
     // ---- View menu ---------------------------------------------------------------------
     // mShowPropertyView of the View menu: ticks the view and, with bRefresh,
@@ -186,12 +187,12 @@ public:
     void SetFocusToNode(const QString &sKey) override { m_commands.SetFocusToNode(sKey); }
     // Selects the node and makes it the drop highlight (null: nothing).
     void mSelectNode(Node *node) { m_commands.mSelectNode(node); }
-    Node *moInsertGroupNode(qint32 lIndex) { return m_commands.moInsertGroupNode(lIndex); }
-    Node *mInsertFieldNode(qint32 lIndex) { return m_commands.mInsertFieldNode(lIndex); }
     qint32 lGetFirstGroupField(qint32 nGroupId) const
     {
         return m_commands.lGetFirstGroupField(nGroupId);
     }
+    Node *moInsertGroupNode(qint32 &lIndex) { return m_commands.moInsertGroupNode(lIndex); }
+    Node *mInsertFieldNode(qint32 &lIndex) { return m_commands.mInsertFieldNode(lIndex); }
     void mFillTree() { m_commands.mFillTree(); }
     void mPasteGroups(qint32 lCurGroupIndex) { m_commands.mPasteGroups(lCurGroupIndex); }
     void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep)
@@ -200,6 +201,30 @@ public:
     }
     // Sets the edit commands by the rules for the selected node.
     void mUpdateCommandStates();
+
+    // ---- Commands on the tree (editor/TreeEvents.cpp) ----------------------------------
+    void mnuEInsertGroup_Click();
+    void mnuEInsertField_Click();
+    void mnuInsertPicture_Click();
+    void mnuEDelete_Click();
+    void mnuMUp_Click();
+    void mnuMDown_Click();
+    void mnuMLeft_Click();
+    void mnuMRight_Click();
+    // The Edit menu as the tree's pop-up menu at globalPos, with Properties
+    // as its default item while it is shown from the tree.
+    void mPopupEditMenu(const QPoint &globalPos);
+    // The pointer moved with buttons held from a press on node: a drag of the
+    // selected node begins with the left button alone while the Move menu is
+    // enabled, never from the root. True when it began.
+    bool tvwGroups_MouseMove(Node *node, Qt::MouseButtons buttons);
+    // The keys the window handles before its controls see them; true when
+    // the key was consumed. treeActive: the key goes to the tree, the only
+    // control whose keys run commands.
+    bool mHandleKey(QKeyEvent *event, bool treeActive = true);
+    // The tree's drag and drop (NodeTreeDropTarget).
+    bool nodeDragMove(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
+    bool nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
 
     // ---- Placement --------------------------------------------------------------------
     qint16 miLastWindowState = 0;
@@ -230,6 +255,18 @@ public:
     void cmdApply_Click() override { }
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
+    bool bAddSelectionField(const QString &isTableName) override
+    {
+        return m_commands.bAddSelectionField(isTableName);
+    }
+    bool bRenameSelectionField(const QString &iOldTableName, const QString &iNewTableName) override
+    {
+        return m_commands.bRenameSelectionField(iOldTableName, iNewTableName);
+    }
+    bool bDeleteSelectionField(const QString &iTableName) override
+    {
+        return m_commands.bDeleteSelectionField(iTableName);
+    }
 
     // ---- ModelessErrorsHost -------------------------------------------------------------
     TwipsRect mainWindowGeometry() const override;
@@ -265,6 +302,18 @@ private:
     void buildMenus();
     void buildToolbar();
     void onButton(const QString &key);
+    // The tree's own events (editor/TreeEvents.cpp).
+    void connectTreeEvents();
+    void tvwGroups_MouseDown(Node *node);
+    void tvwGroups_MouseUp(Qt::MouseButton button, const QPoint &globalPos);
+    void tvwGroups_NodeClick(Node *node);
+    void tvwGroups_Expanded(Node *node, bool expanded);
+    void tvwGroups_GotFocus();
+    // The dragged node of data, when it is this tree's selected node.
+    Node *mDraggedNode(const QMimeData *data) const;
+    // A Move command under its menu handler: the tree hidden for the whole
+    // move and painted once.
+    void mRunMove(void (TreeCommands::*move)());
     bool editMode(const QChar &letter) const;
     void mNoteNormalPlacement();
     // Steps of Save, Exit and Start session (editor/SaveExit.cpp).

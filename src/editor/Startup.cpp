@@ -208,7 +208,7 @@ void frm_QuillmarEditor::Form_Load()
         gbDesignChanged = true;
     }
     // 19.
-    msNewFieldName = QStringLiteral("label.only");
+    m_commands.msNewFieldName = QStringLiteral("label.only");
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + gFormContext.sFormDescription);
     mAddOverlayImages();
     busyPointer().setBusy(false);

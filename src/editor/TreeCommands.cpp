@@ -1,5 +1,6 @@
-// The commands on the main tree: nodes of records, the command rules, the
-// moves and deleting a field's node. The fill is in editor/TreeFill.cpp.
+// The commands on the main tree: selection and the rules that enable the
+// edit commands. The creators, deletes, moves, drag and drop and the fill
+// have files of their own.
 
 #include "editor/TreeCommands.h"
 
@@ -60,137 +61,6 @@ void TreeCommands::mScrollInView()
 {
     if (Node *node = m_tree.dropHighlight())
         m_window.scrollToNode(node);
-}
-
-// ---- Nodes of records ------------------------------------------------------------------
-
-Node *TreeCommands::moInsertGroupNode(qint32 lIndex)
-{
-    if (!gbIsGroupElement(lIndex))
-        return nullptr;
-    const QString key = gsGroupKey(lIndex);
-    if (m_tree.contains(key))
-        return nullptr;
-    tGroup &group = gaGroups[size_t(lIndex)];
-    Node *node = nullptr;
-    if (m_tree.count() == 0) {
-        const QString text = gFormContext.sPackage.text() + gFormContext.sModule.text()
-            + gFormContext.sFormCode;
-        gaGroups[0].sFrameDesc = text;
-        gaGroups[0].sTabDesc = text;
-        node = m_tree.add(nullptr, NodeTree::Last, key, text, QStringLiteral("session3"));
-        if (!node)
-            return nullptr;
-        node->setExpanded(true);
-    } else {
-        // The group's index as the main-window seam hands it to the texts.
-        const QString text = msGroupProps(qint16(lIndex), m_window.groupView());
-        Node *selected = m_tree.selectedItem();
-        if (!selected)
-            return nullptr;
-        if (selected->key() == kRootKey) {
-            node = m_tree.add(selected, NodeTree::Last, key, text, QStringLiteral("group"));
-            if (!node)
-                return nullptr;
-            group.lGroupLevel = qint16(gaGroups[0].lGroupLevel + 1);
-            ++gaGroups[0].iNrOfSubGroups;
-        } else {
-            // Climb from a field to the field of its chain that stands
-            // directly in a group.
-            Node *anchor = selected;
-            Node *holder = selected;
-            while (holder && gbIsFieldKey(holder->key())) {
-                anchor = holder;
-                holder = holder->parent();
-            }
-            tGroup *holderGroup = groupOfNode(holder);
-            if (!holderGroup)
-                return nullptr;
-            node = m_tree.add(anchor, NodeTree::Next, key, text, QStringLiteral("group"));
-            if (!node)
-                return nullptr;
-            group.lGroupLevel = anchor == selected ? holderGroup->lGroupLevel
-                                                   : qint16(holderGroup->lGroupLevel + 1);
-            if (tGroup *receiver = groupOfNode(anchor->parent()))
-                ++receiver->iNrOfSubGroups;
-        }
-    }
-    group.sNodeKey = key;
-    mSelectNode(node);
-    gLogMessage(QStringLiteral("Group '") + node->text().trimmed()
-                + QStringLiteral("' Inserted into Tree"));
-    return node;
-}
-
-QString TreeCommands::msFieldImage(qint32 lIndex)
-{
-    if (!gbIsFieldSlot(lIndex))
-        return QString();
-    const tField &field = gaFields[size_t(lIndex)];
-    if (field.lControl == 4)
-        return QStringLiteral("picture");
-    QString image;
-    if (field.sDomainPackage.trimmed().isEmpty())
-        image = QStringLiteral("label");
-    else if (!field.bIsTableField)
-        image = QStringLiteral("ntfield");
-    else if (field.bTableRef)
-        image = QStringLiteral("reffield");
-    else if (field.lFieldType == glGetEnumValue(gaFieldTypes, QStringLiteral("workflow.status")))
-        return QStringLiteral("workflowfield");
-    else
-        image = QStringLiteral("tablefield");
-    if (gbFieldIsButton(lIndex))
-        image += QStringLiteral("button");
-    return image;
-}
-
-Node *TreeCommands::mAddFieldNode(qint32 lIndex, const QString &key, const QString &image)
-{
-    Node *selected = m_tree.selectedItem();
-    if (!gbIsFieldSlot(lIndex) || !selected || m_tree.contains(key))
-        return nullptr;
-    tField &field = gaFields[size_t(lIndex)];
-    field.iTableFieldIndex = 0;
-    const QString text = msFieldProps(lIndex, QString(), m_window.fieldView());
-    Node *node = nullptr;
-    if (gbIsFieldKey(selected->key())) {
-        node = m_tree.add(selected, NodeTree::Next, key, text, image);
-    } else {
-        node = m_tree.add(selected, NodeTree::Last, key, text, image);
-        selected->setExpanded(true);
-    }
-    if (!node)
-        return nullptr;
-    field.sNodeKey = key;
-    mSelectNode(node);
-    return node;
-}
-
-Node *TreeCommands::mInsertFieldNode(qint32 lIndex)
-{
-    Node *node = mAddFieldNode(lIndex, QStringLiteral("f_") + QString::number(lIndex),
-                               msFieldImage(lIndex));
-    if (node)
-        gLogMessage(QStringLiteral("Field '") + node->text().trimmed()
-                    + QStringLiteral("' Inserted into Tree"));
-    return node;
-}
-
-Node *TreeCommands::mInsertPictureNode(qint32 lIndex)
-{
-    Node *node = mAddFieldNode(lIndex, QStringLiteral("p_") + QString::number(lIndex),
-                               QStringLiteral("picture"));
-    if (node)
-        gLogMessage(QStringLiteral("Picture '") + node->text().trimmed()
-                    + QStringLiteral("' Inserted into Tree"));
-    return node;
-}
-
-Node *TreeCommands::mInsertWorkflowFieldNode(qint32 lIndex)
-{
-    return mAddFieldNode(lIndex, QStringLiteral("f_") + QString::number(lIndex),
-                         QStringLiteral("workflowfield"));
 }
 
 // ---- Command rules ---------------------------------------------------------------------
@@ -294,113 +164,14 @@ bool TreeCommands::mbChildInsertAllowed(const Node *oNode)
     return !oNode->firstChild() || mbInsertPositionAllowed(oNode->firstChild());
 }
 
-// ---- Moves -------------------------------------------------------------------------------
-
-void TreeCommands::mMoveNodeDownOne()
+qint32 TreeCommands::mlGetSiblingPosition(const Node *oNode)
 {
-    Node *s = m_tree.selectedItem();
-    if (!s)
-        return;
-    Node *p = s->parent();
-    if (Node *n = s->next()) {
-        QList<Node *> before;
-        for (Node *b = s->previous(); b; b = b->previous())
-            before.append(b);
-        m_tree.setParent(n, p);
-        for (Node *b : before)
-            m_tree.setParent(b, p);
-    } else if (p && p->next()) {
-        Node *r = p->next();
-        m_tree.setParent(s, r);
-        if (gbIsGroupKey(s->key())) {
-            if (tGroup *from = groupOfNode(p))
-                --from->iNrOfSubGroups;
-            if (tGroup *to = groupOfNode(r))
-                ++to->iNrOfSubGroups;
-        }
-    }
-    mSelectNode(s);
-}
-
-void TreeCommands::mMoveNodeToDropTarget()
-{
-    Node *s = m_tree.selectedItem();
-    Node *t = m_tree.dropHighlight();
-    if (!s || !t || s->isAncestorOf(t))
-        return;
-    m_window.hideTreeForBulkWork();
-    m_tree.setParent(s, t->parent());
-    m_tree.setSelectedItem(s);
-    m_tree.setDropHighlight(t);
-    m_window.showTreeAfterBulkWork();
-
-    int position = 1;
-    int positionOfS = 0;
-    int positionOfT = 0;
-    for (Node *n = t->parent() ? t->parent()->firstChild() : m_tree.firstRootNode(); n;
-         n = n->next(), ++position) {
-        if (n == s && positionOfS == 0)
-            positionOfS = position;
-        if (n == t && positionOfT == 0)
-            positionOfT = position;
-    }
-    for (int step = positionOfS; step < positionOfT; ++step)
-        mMoveNodeDownOne();
-}
-
-void TreeCommands::mMoveSelectedRight()
-{
-    Node *s = m_tree.selectedItem();
-    if (!s || !s->previous())
-        return;
-    Node *v = s->previous();
-    const bool sIsGroup = gbIsGroupKey(s->key());
-    if (gbIsFieldKey(v->key())) {
-        if (sIsGroup)
-            return;
-        if (!mbChildInsertAllowed(v))
-            return;
-    }
-    if (sIsGroup) {
-        if (tGroup *group = groupOfNode(s))
-            ++group->lGroupLevel;
-        if (tGroup *from = groupOfNode(s->parent()))
-            --from->iNrOfSubGroups;
-        if (tGroup *to = groupOfNode(v))
-            ++to->iNrOfSubGroups;
-    }
-    m_window.hideTreeForBulkWork();
-    if (!v->firstChild()) {
-        m_tree.setParent(s, v);
-        m_tree.setDropHighlight(s);
-    } else {
-        m_tree.setDropHighlight(v->lastChild());
-        mMoveNodeToDropTarget();
-    }
-    mScrollInView();
-    m_window.showTreeAfterBulkWork();
-}
-
-void TreeCommands::mDeleteFieldNode()
-{
-    Node *s = m_tree.selectedItem();
-    if (!s || !gbIsFieldKey(s->key()))
-        return;
-    // The fields of the subtree go with it, the deepest first.
-    QList<Node *> pending = {s};
-    QList<qint32> indexes;
-    while (!pending.isEmpty()) {
-        Node *n = pending.takeFirst();
-        if (gbIsFieldKey(n->key()))
-            indexes.prepend(glKeyIndex(n->key()));
-        pending += n->children();
-    }
-    for (qint32 index : indexes) {
-        if (!gbIsFieldSlot(index))
-            continue;
-        gaFields[size_t(index)].sNodeKey.clear();
-        gDeleteItem(QStringLiteral("field"), index);
-    }
+    if (!oNode)
+        return 0;
+    qint32 position = 0;
+    for (const Node *n = oNode->firstSibling(); n && n->key() != oNode->key(); n = n->next())
+        ++position;
+    return position;
 }
 
 } // namespace qme

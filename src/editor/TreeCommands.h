@@ -73,15 +73,51 @@ public:
     // key does nothing.
     void SetFocusToNode(const QString &sKey);
 
-    // Nodes of existing records (index 0 or more), placed by the selected
-    // node; each returns the node added, or null when none could be.
-    Node *moInsertGroupNode(qint32 lIndex);
-    Node *mInsertFieldNode(qint32 lIndex);
-    Node *mInsertPictureNode(qint32 lIndex);
-    Node *mInsertWorkflowFieldNode(qint32 lIndex);
+    // The label field's name, set at start-up.
+    QString msNewFieldName = QStringLiteral("label.only");
+
+    // ---- Insert (editor/TreeInsert.cpp) --------------------------------------------------
+    // The node creators. lIndex -1 makes a new record (a label field, a
+    // picture, a group), 0 or more adds the node of that existing record;
+    // for a field -2 makes the selection field of sTableName. On return
+    // lIndex holds the record's index. Each returns the node added, or null
+    // when none could be (no slot at all, or a record without a place).
+    // A new workflow field comes through the table-field picker.
+    Node *moInsertGroupNode(qint32 &lIndex);
+    Node *mInsertFieldNode(qint32 &lIndex, const QString &sTableName = QString());
+    Node *mInsertPictureNode(qint32 &lIndex);
+    Node *mInsertWorkflowFieldNode(qint32 &lIndex);
     // The image of a field's node by its kind.
     static QString msFieldImage(qint32 lIndex);
+    // A live field among the slots 0 to giNrOfFields bears exactly this name.
+    static bool mbFieldNameExists(const QString &sFieldName);
+    // Insert field and Insert picture at the selected node: under a group
+    // always, after a field only where a node may follow it, else the box
+    // that says so. True when a node was made; the labels of new fields
+    // are fetched then.
+    bool mInsertNewField();
+    bool mInsertNewPicture();
+    // The selection field of a selection group's parent table, for the
+    // property sheet while the group is selected.
+    bool bAddSelectionField(const QString &isTableName);
+    bool bRenameSelectionField(const QString &iOldTableName, const QString &iNewTableName);
+    bool bDeleteSelectionField(const QString &iTableName);
 
+    // ---- Delete (editor/TreeDelete.cpp) --------------------------------------------------
+    // The Delete command on the selected node: asks, frees the records of
+    // the node and everything below it, settles the linked form commands
+    // and removes the subtree; the next sibling, else the previous one,
+    // else the parent becomes the current node. True when it deleted.
+    bool mDeleteSelectedNode();
+    // The records of the node of sKey and of everything below it, the
+    // deepest first, with a question per linked form command. The tree is
+    // left as it is.
+    void mDeleteFieldNode(const QString &sKey);
+    void mDeleteGroupNode(const QString &sKey);
+    // Groups aligned with the group of sGroupKey fall back to their own.
+    static void mResetAlignmentToGroup(const QString &sGroupKey);
+
+    // ---- Command rules ---------------------------------------------------------------
     // The states the edit commands take for the selected node, in the
     // order the rules set them: a later change of the same item or button
     // wins. What the rules leave as it is is not listed; read-only mode
@@ -91,11 +127,39 @@ public:
     // oNode.
     static bool mbInsertPositionAllowed(const Node *oNode);
     static bool mbChildInsertAllowed(const Node *oNode);
+    // oNode's place among its siblings, 0 for the first.
+    static qint32 mlGetSiblingPosition(const Node *oNode);
+
+    // ---- Moves (editor/TreeMoves.cpp) ---------------------------------------------------
+    // One step of the selected node up or down, out of its parent at either
+    // end; placing it directly after the drop highlight. Only a moved
+    // group's level and the counts of its parents change, and no move
+    // raises gbDesignChanged.
+    void mMoveNodeUpOne();
     void mMoveNodeDownOne();
     void mMoveNodeToDropTarget();
+    // The four Move commands on the selected node.
+    void mMoveSelectedUp();
+    void mMoveSelectedDown();
+    void mMoveSelectedLeft();
     void mMoveSelectedRight();
-    // Deletes the selected field's record; the caller removes the node.
-    void mDeleteFieldNode();
+
+    // ---- Drag and drop (editor/TreeDrag.cpp) -------------------------------------------
+    // The node of sAncestorKey lies above the node of sKey.
+    bool mbIsAncestorKey(const QString &sAncestorKey, const QString &sKey) const;
+    // The drop-highlight rules for the node under the pointer while the
+    // selected node is dragged: a group never goes below a field or above
+    // a group that is too deep; a field may go anywhere.
+    void mDragOverGroup(Node *oNode);
+    void mDragOverField(const QString &sKey, Node *oNode);
+    // One drag-over event of a node of this tree with oNode under the
+    // pointer; true when oNode is then the drop highlight.
+    bool mDragOverNode(Node *oNode);
+    // Moves the dragged (selected) node to the node of sTargetKey.
+    void mMoveDraggedNode(const QString &sTargetKey);
+    // Set by the group rule when the dragged group goes under a parent that
+    // shows another text; kept after the drag.
+    bool mbGroupToOtherParent = false;
 
     // ---- Fill (editor/TreeFill.cpp) ----------------------------------------------------
     // The fill from the model and the paste entries. Every group and field
@@ -112,7 +176,18 @@ public:
 
 private:
     void mScrollInView();
-    Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image);
+    Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image,
+                        bool beforeSelected);
+    static qint32 mNewFieldRecord(const QString &kind);
+    bool mInsertAtSelection(bool picture);
+    // Loads the form commands when they are not loaded yet.
+    static void mEnsureCommandsLoaded();
+    // Asks, for each form command in use linked to the field (or group)
+    // index, whether it goes with the item; those kept become session
+    // commands.
+    void mSettleLinkedCommands(bool group, qint32 index, const QString &nodeText);
+    // The group counts of a group node that leaves parent from for parent to.
+    static void mMoveGroupCount(const Node *node, const Node *from, const Node *to);
     Node *mPlacingNodeOfField(qint32 lIndex) const;
     void mAddNodeOfFieldKind(qint32 lIndex);
     qint32 mlGroupAnchorOfNode(const Node *node) const;

@@ -30,7 +30,7 @@ void TreeCommands::mAddNodeOfFieldKind(qint32 lIndex)
     const tField &field = gaFields[size_t(lIndex)];
     if (field.lControl == 4)
         mInsertPictureNode(lIndex);
-    else if (field.lFieldType == glGetEnumValue(gaFieldTypes, QStringLiteral("workflow.status")))
+    else if (gbIsWorkflowFieldType(field.lFieldType))
         mInsertWorkflowFieldNode(lIndex);
     else
         mInsertFieldNode(lIndex);
@@ -83,13 +83,14 @@ void TreeCommands::mFillTree()
 
 void TreeCommands::mFillGroups(qint32 lCurGroupIndex)
 {
-    const qint32 g = lCurGroupIndex;
+    qint32 g = lCurGroupIndex;
     if (!gbIsGroupElement(g) || m_groupsWalked.contains(g))
         return;
     m_groupsWalked.insert(g);
 
     if (g < 1) {
-        moInsertGroupNode(0);
+        qint32 form = 0;
+        moInsertGroupNode(form);
     } else if (!gaGroups[size_t(g)].bVirtualGroup) {
         const tGroup &group = gaGroups[size_t(g)];
         const qint32 previous = group.lPreviousGroup - 1;
@@ -247,8 +248,7 @@ void TreeCommands::mRemoveActualOccFields()
         Node *node = m_tree.node(QStringLiteral("f_") + QString::number(f));
         if (!node)
             continue;
-        mSelectNode(node);
-        mDeleteFieldNode();
+        mDeleteFieldNode(node->key());
         m_tree.remove(node);
     }
 }
@@ -258,7 +258,7 @@ void TreeCommands::mPasteGroups(qint32 lCurGroupIndex)
     m_groupsWalked.clear();
     m_fieldsWalked.clear();
     Node *remembered = m_tree.selectedItem();
-    const qint32 g = lCurGroupIndex;
+    qint32 g = lCurGroupIndex;
     if (moInsertGroupNode(g)) {
         m_groupsWalked.insert(g);
         mFillLinksOfGroup(g);

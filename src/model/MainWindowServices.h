@@ -54,6 +54,16 @@ public:
     // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.
     virtual void setMenuItemEnabled(const QString &name, bool enabled) = 0;
     virtual void setToolbarButtonEnabled(const QString &key, bool enabled) = 0;
+
+    // The selection field of a selection group, kept by the property sheet
+    // while the group is the selected node: added for the group's parent
+    // table (false when a live field already bears its name), renamed when
+    // the table changes, and left in the design when the group stops being
+    // a selection group. The rename and the delete answer true.
+    virtual bool bAddSelectionField(const QString &isTableName) = 0;
+    virtual bool bRenameSelectionField(const QString &iOldTableName,
+                                       const QString &iNewTableName) = 0;
+    virtual bool bDeleteSelectionField(const QString &iTableName) = 0;
 };
 
 // Returns the previous services so that callers can restore them.

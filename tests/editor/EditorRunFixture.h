@@ -313,7 +313,7 @@ public:
         w.tvwGroupsView()->setNodeTree(nullptr);
         for (; active < total; ++active) {
             QString key;
-            const qint32 slot = glAddItem(QStringLiteral("field"), key);
+            qint32 slot = glAddItem(QStringLiteral("field"), key);
             tField &f = gaFields[size_t(slot)];
             f.sFieldName = QStringLiteral("label.only");
             f.sLabelCode = QStringLiteral("dmhdg.det");

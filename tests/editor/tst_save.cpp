@@ -367,7 +367,7 @@ void TestSave::failedCommitRollsBack()
     // A new group under the form, inserted as the insert command does.
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_0")));
     QString key;
-    const qint32 group = glAddItem(QStringLiteral("group"), key);
+    qint32 group = glAddItem(QStringLiteral("group"), key);
     QVERIFY(w.moInsertGroupNode(group));
     EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
     f.kirv().injectCommitFailure(1, 101);
@@ -407,7 +407,7 @@ void TestSave::refusedAbortLeavesTheStoredFlags()
     frm_QuillmarEditor &w = openStored();
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_0")));
     QString key;
-    const qint32 group = glAddItem(QStringLiteral("group"), key);
+    qint32 group = glAddItem(QStringLiteral("group"), key);
     QVERIFY(w.moInsertGroupNode(group));
     f.kirv().injectCommitFailure(1, 101);
     f.kirv().injectAbortResult(1, 1);

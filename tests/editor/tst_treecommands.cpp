@@ -7,6 +7,7 @@
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "TreeShape.h"
+#include "TreeTestSupport.h"
 #include "editor/TreeCommands.h"
 #include "host/globals.h"
 #include "model/Links.h"
@@ -20,32 +21,6 @@ using namespace qme;
 using namespace qme::test;
 
 namespace {
-
-// Records what the commands ask of the window.
-class FakeTreeWindow : public TreeCommandsWindow
-{
-public:
-    void applyCommandStates(const CommandStateChanges &changes) override
-    {
-        calls << QStringLiteral("states");
-        applied << changes;
-    }
-    void hideTreeForBulkWork() override { calls << QStringLiteral("hide"); }
-    void showTreeAfterBulkWork() override { calls << QStringLiteral("show"); }
-    void detachTreeView() override { calls << QStringLiteral("detach"); }
-    void attachTreeView() override { calls << QStringLiteral("attach"); }
-    void scrollToNode(Node *node) override
-    {
-        calls << QStringLiteral("scroll ") + (node ? node->key() : QStringLiteral("-"));
-    }
-    void focusTree() override { calls << QStringLiteral("focus"); }
-    void repaintWindow() override { calls << QStringLiteral("repaint"); }
-    qint16 fieldView() const override { return 0; }
-    qint16 groupView() const override { return 0; }
-
-    QStringList calls;
-    QList<CommandStateChanges> applied;
-};
 
 CommandStateChange item(const char *name, bool enabled)
 {

@@ -106,6 +106,25 @@ void RecordingMainWindow::setToolbarButtonEnabled(const QString &key, bool on)
                      .arg(key, on ? QStringLiteral("on") : QStringLiteral("off")));
 }
 
+bool RecordingMainWindow::bAddSelectionField(const QString &isTableName)
+{
+    calls.append(QStringLiteral("addSelection ") + isTableName);
+    return true;
+}
+
+bool RecordingMainWindow::bRenameSelectionField(const QString &iOldTableName,
+                                                const QString &iNewTableName)
+{
+    calls.append(QStringLiteral("renameSelection %1 %2").arg(iOldTableName, iNewTableName));
+    return true;
+}
+
+bool RecordingMainWindow::bDeleteSelectionField(const QString &iTableName)
+{
+    calls.append(QStringLiteral("deleteSelection ") + iTableName);
+    return true;
+}
+
 RecordingPropertySheet::RecordingPropertySheet() : m_previous(installPropertySheetServices(this))
 {
 }

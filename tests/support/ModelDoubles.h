@@ -65,6 +65,12 @@ public:
     void cmdApply_Click() override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
+    // Recorded as "addSelection <table>", "renameSelection <old> <new>" and
+    // "deleteSelection <table>"; they answer true.
+    bool bAddSelectionField(const QString &isTableName) override;
+    bool bRenameSelectionField(const QString &iOldTableName,
+                               const QString &iNewTableName) override;
+    bool bDeleteSelectionField(const QString &iTableName) override;
 
     // "unload", "end <code>", "enable", "disable", "focus", "cmdCancel",
     // "dblclick", "apply <row>", "menu <name> on|off", "button <key> on|off"

@@ -1,0 +1,347 @@
+// The main window's side of the commands on the tree: the menu and toolbar
+// handlers, the tree's mouse, focus and drag events, its pop-up menu and the
+// keys the window handles before the tree. The rules and the changes are
+// TreeCommands'; these handlers hand events on and set the command states.
+
+#include "editor/MainWindow.h"
+
+#include "model/Items.h"
+#include "model/globals.h"
+#include "platform/Environment.h"
+#include "platform/NodeDragData.h"
+#include "platform/NodeTreeView.h"
+#include "platform/Platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+
+namespace qme {
+
+namespace {
+
+// The name the design tree gives its drags.
+const QString kDesignTreeName = QStringLiteral("tvwGroups");
+
+// The band at the top and the bottom of the tree in which a drag scrolls.
+constexpr int kDragScrollBandTwips = 200;
+
+// One key the window handles while the tree is the active control: the key
+// with its modifiers, when it applies, what it does, and whether the tree
+// still sees it.
+struct KeyRow
+{
+    QKeyCombination key;
+    bool (*applies)(frm_QuillmarEditor &window);
+    void (*run)(frm_QuillmarEditor &window);
+    bool (*consumed)(frm_QuillmarEditor &window);
+};
+
+bool itemEnabled(frm_QuillmarEditor &window, const char *name)
+{
+    const QAction *item = window.menuItem(QString::fromLatin1(name));
+    return item && item->isEnabled();
+}
+
+// The Move keys act on a selected node while the Move menu is enabled, and
+// are the window's whenever it is, so that the tree never moves its current
+// row on them.
+bool moveApplies(frm_QuillmarEditor &window)
+{
+    return window.tvwGroups().selectedItem() && itemEnabled(window, "mnuMove");
+}
+
+bool moveConsumed(frm_QuillmarEditor &window)
+{
+    return itemEnabled(window, "mnuMove");
+}
+
+template <void (frm_QuillmarEditor::*handler)()>
+void runIfEnabled(frm_QuillmarEditor &window, const char *name)
+{
+    if (itemEnabled(window, name))
+        (window.*handler)();
+}
+
+const QList<KeyRow> &keyRows()
+{
+    static const QList<KeyRow> rows = {
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Up), moveApplies,
+         [](frm_QuillmarEditor &w) { runIfEnabled<&frm_QuillmarEditor::mnuMUp_Click>(w, "mnuMUp"); },
+         moveConsumed},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Down), moveApplies,
+         [](frm_QuillmarEditor &w) {
+             runIfEnabled<&frm_QuillmarEditor::mnuMDown_Click>(w, "mnuMDown");
+         },
+         moveConsumed},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Left), moveApplies,
+         [](frm_QuillmarEditor &w) {
+             runIfEnabled<&frm_QuillmarEditor::mnuMLeft_Click>(w, "mnuMLeft");
+         },
+         moveConsumed},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Right), moveApplies,
+         [](frm_QuillmarEditor &w) {
+             runIfEnabled<&frm_QuillmarEditor::mnuMRight_Click>(w, "mnuMRight");
+         },
+         moveConsumed},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_1),
+         [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuInsertPicture"); },
+         [](frm_QuillmarEditor &w) { w.mnuInsertPicture_Click(); },
+         [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuInsertPicture"); }},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
+         [](frm_QuillmarEditor &w) { return w.tvwGroups().selectedItem() != nullptr; },
+         [](frm_QuillmarEditor &w) {
+             w.mUpdateCommandStates();
+             w.mPopupEditMenu(QCursor::pos());
+         },
+         [](frm_QuillmarEditor &) { return true; }},
+        // Enter would open the node for editing; the tree has no editing.
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Return), nullptr, nullptr,
+         [](frm_QuillmarEditor &) { return true; }},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter), nullptr, nullptr,
+         [](frm_QuillmarEditor &) { return true; }},
+    };
+    return rows;
+}
+
+const KeyRow *keyRow(const QKeyEvent *event)
+{
+    const QKeyCombination pressed = event->keyCombination();
+    for (const KeyRow &row : keyRows()) {
+        if (row.key == pressed)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Commands ----------------------------------------------------------------------
+
+void frm_QuillmarEditor::mnuEInsertGroup_Click()
+{
+    qint32 index = -1;
+    m_commands.moInsertGroupNode(index);
+    mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::mnuEInsertField_Click()
+{
+    if (m_commands.mInsertNewField())
+        mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::mnuInsertPicture_Click()
+{
+    if (m_commands.mInsertNewPicture())
+        mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::mnuEDelete_Click()
+{
+    if (m_commands.mDeleteSelectedNode())
+        mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::mRunMove(void (TreeCommands::*move)())
+{
+    gbTreeVisible = false;
+    (m_commands.*move)();
+    gbTreeVisible = true;
+    m_treeView->setTreeVisible(true);
+    mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::mnuMUp_Click()
+{
+    mRunMove(&TreeCommands::mMoveSelectedUp);
+}
+
+void frm_QuillmarEditor::mnuMDown_Click()
+{
+    mRunMove(&TreeCommands::mMoveSelectedDown);
+}
+
+void frm_QuillmarEditor::mnuMLeft_Click()
+{
+    mRunMove(&TreeCommands::mMoveSelectedLeft);
+}
+
+void frm_QuillmarEditor::mnuMRight_Click()
+{
+    mRunMove(&TreeCommands::mMoveSelectedRight);
+}
+
+void frm_QuillmarEditor::mPopupEditMenu(const QPoint &globalPos)
+{
+    QMenu *edit = m_menus.value(QStringLiteral("mnuEdit"));
+    if (!edit)
+        return;
+    // Properties is the default only while the menu pops up from the tree.
+    edit->setDefaultAction(menuItem(QStringLiteral("mnuEProperties")));
+    connect(edit, &QMenu::aboutToHide, this, [edit] { edit->setDefaultAction(nullptr); },
+            Qt::SingleShotConnection);
+    edit->popup(globalPos);
+}
+
+// ---- Keys --------------------------------------------------------------------------------
+
+bool frm_QuillmarEditor::mHandleKey(QKeyEvent *event, bool treeActive)
+{
+    // While the property sheet is shown a key only takes the user there.
+    if (m_sheet && m_sheet->isVisible()) {
+        m_sheet->setFocus();
+        return true;
+    }
+    bool consumed = false;
+    bool popupWithoutNode = false;
+    if (const KeyRow *row = keyRow(event); row && treeActive) {
+        popupWithoutNode = row->key == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)
+            && !m_groups.selectedItem();
+        consumed = row->consumed(*this);
+        if (row->run && (!row->applies || row->applies(*this)))
+            row->run(*this);
+    }
+    // The tree takes the keyboard back after a key, unless a pop-up without
+    // a node had nothing to show.
+    if (!popupWithoutNode && m_treeView->isEnabled() && !m_treeView->hasFocus())
+        m_treeView->setFocus();
+    return consumed;
+}
+
+// ---- The tree's events ----------------------------------------------------------------
+
+void frm_QuillmarEditor::connectTreeEvents()
+{
+    m_treeView->setDropTarget(this);
+    // The window sees the keys of its controls first: the tree and the
+    // toolbar's buttons are the ones that take the focus. A key a control
+    // leaves goes on to its parents, which are not watched, so that each
+    // key is seen once.
+    m_treeView->installEventFilter(this);
+    for (QAction *button : m_buttons) {
+        if (QWidget *widget = m_toolbar->widgetForAction(button))
+            widget->installEventFilter(this);
+    }
+    connect(m_treeView, &NodeTreeView::nodeSelected, this,
+            [this](Node *node) { tvwGroups_NodeClick(node); });
+    connect(m_treeView, &NodeTreeView::nodePressed, this,
+            [this](Node *node, Qt::MouseButton, Qt::KeyboardModifiers) {
+                tvwGroups_MouseDown(node);
+            });
+    connect(m_treeView, &NodeTreeView::dragMayStart, this,
+            [this](Node *node, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
+                tvwGroups_MouseMove(node, buttons);
+            });
+    connect(m_treeView, &NodeTreeView::mouseReleased, this,
+            [this](Node *, Qt::MouseButton button, QPoint globalPos) {
+                tvwGroups_MouseUp(button, globalPos);
+            });
+    connect(m_treeView, &NodeTreeView::nodeExpandedByUser, this,
+            [this](Node *node, bool expanded) { tvwGroups_Expanded(node, expanded); });
+    connect(m_treeView, &NodeTreeView::focusGained, this, [this] { tvwGroups_GotFocus(); });
+}
+
+void frm_QuillmarEditor::tvwGroups_MouseDown(Node *node)
+{
+    if (node)
+        mSelectNode(node);
+    mUpdateCommandStates();
+}
+
+bool frm_QuillmarEditor::tvwGroups_MouseMove(Node *node, Qt::MouseButtons buttons)
+{
+    Node *selected = m_groups.selectedItem();
+    if (!node || buttons != Qt::LeftButton)
+        return false;
+    if (!itemEnabled(*this, "mnuMove") || !selected || selected->key() == kRootKey)
+        return false;
+    m_treeView->startNodeDrag(selected, makeNodeDragData(kDesignTreeName, selected->key()));
+    return true;
+}
+
+void frm_QuillmarEditor::tvwGroups_MouseUp(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button != Qt::RightButton)
+        return;
+    mUpdateCommandStates();
+    mPopupEditMenu(globalPos);
+}
+
+void frm_QuillmarEditor::tvwGroups_NodeClick(Node *node)
+{
+    m_groups.setDropHighlight(node);
+    m_treeView->viewport()->update();
+    mUpdateCommandStates();
+}
+
+void frm_QuillmarEditor::tvwGroups_Expanded(Node *node, bool expanded)
+{
+    if (!node)
+        return;
+    if (!m_groups.selectedItem())
+        m_groups.setSelectedItem(node);
+    else if (!expanded)
+        m_groups.setDropHighlight(m_groups.selectedItem());
+    if (!m_groups.dropHighlight())
+        m_groups.setDropHighlight(node);
+}
+
+void frm_QuillmarEditor::tvwGroups_GotFocus()
+{
+    if (!m_groups.selectedItem())
+        mSelectNode(m_groups.node(kRootKey));
+    else
+        m_groups.setDropHighlight(m_groups.selectedItem());
+    mUpdateCommandStates();
+    m_treeView->raise();
+}
+
+Node *frm_QuillmarEditor::mDraggedNode(const QMimeData *data) const
+{
+    QString source;
+    QString key;
+    if (!readNodeDragData(data, &source, &key) || source != kDesignTreeName)
+        return nullptr;
+    Node *selected = m_groups.selectedItem();
+    return selected && selected->key() == key ? selected : nullptr;
+}
+
+bool frm_QuillmarEditor::nodeDragMove(NodeTreeView *view, const QMimeData *data,
+                                      const QPoint &pos)
+{
+    if (view != m_treeView || !mDraggedNode(data))
+        return false;
+    Node *under = m_treeView->nodeAt(pos);
+    if (m_commands.mDragOverNode(under)) {
+        const int band = twipsToPixels(kDragScrollBandTwips);
+        const int height = m_treeView->viewport()->height();
+        Node *highlight = m_groups.dropHighlight();
+        if (highlight && (pos.y() <= band || pos.y() >= height - band))
+            m_treeView->scrollToNode(highlight);
+    }
+    return m_groups.dropHighlight() != nullptr;
+}
+
+bool frm_QuillmarEditor::nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos)
+{
+    Q_UNUSED(pos);
+    if (view != m_treeView || !mDraggedNode(data))
+        return false;
+    Node *target = m_groups.dropHighlight();
+    if (!target)
+        return false;
+    busyPointer().setBusy(true);
+    gbTreeVisible = false;
+    m_commands.mMoveDraggedNode(target->key());
+    gbTreeVisible = true;
+    m_treeView->setTreeVisible(true);
+    busyPointer().setBusy(false);
+    return true;
+}
+
+} // namespace qme

@@ -1,0 +1,154 @@
+// The moves of the main tree: one step up or down, placing a node after the
+// drop highlight, and the four Move commands. A move changes the tree and,
+// for a moved group, its level and the sub-group counts of the parents it
+// leaves and joins; the links are rebuilt from the tree later.
+//
+// Every change of place is one move of the tree, so that a view following
+// the tree moves one row, whatever the number of siblings passed.
+
+#include "editor/TreeCommands.h"
+
+#include "model/Items.h"
+#include "model/globals.h"
+
+namespace qme {
+
+void TreeCommands::mMoveGroupCount(const Node *node, const Node *from, const Node *to)
+{
+    if (!node || !gbIsGroupKey(node->key()))
+        return;
+    if (tGroup *left = groupOfNode(from))
+        --left->iNrOfSubGroups;
+    if (tGroup *joined = groupOfNode(to))
+        ++joined->iNrOfSubGroups;
+}
+
+void TreeCommands::mMoveNodeDownOne()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s)
+        return;
+    Node *p = s->parent();
+    if (Node *n = s->next()) {
+        m_tree.move(n, NodeTree::Previous, s);
+    } else if (p && p->next()) {
+        // Out of the parent at its end: first in the parent's next sibling,
+        // which stands at the parent's depth, so the level stays.
+        Node *r = p->next();
+        if (m_tree.move(s, NodeTree::First, r))
+            mMoveGroupCount(s, p, r);
+    }
+    mSelectNode(s);
+}
+
+void TreeCommands::mMoveNodeUpOne()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s)
+        return;
+    Node *p = s->parent();
+    if (Node *v = s->previous()) {
+        m_tree.move(s, NodeTree::Previous, v);
+    } else if (p && p->previous()) {
+        // Out of the parent at its start: last in the parent's previous
+        // sibling.
+        Node *q = p->previous();
+        m_window.hideTreeForBulkWork();
+        if (m_tree.move(s, NodeTree::Last, q))
+            mMoveGroupCount(s, p, q);
+        m_window.showTreeAfterBulkWork();
+    }
+    mSelectNode(s);
+}
+
+void TreeCommands::mMoveNodeToDropTarget()
+{
+    Node *s = m_tree.selectedItem();
+    Node *t = m_tree.dropHighlight();
+    if (!s || !t)
+        return;
+    m_window.hideTreeForBulkWork();
+    // Placed on itself the node goes first among its siblings.
+    if (t == s)
+        m_tree.move(s, NodeTree::First, s->parent());
+    else
+        m_tree.move(s, NodeTree::Next, t);
+    mSelectNode(s);
+    m_window.showTreeAfterBulkWork();
+}
+
+void TreeCommands::mMoveSelectedUp()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s || s->key() == kRootKey)
+        return;
+    m_window.hideTreeForBulkWork();
+    mMoveNodeUpOne();
+    mScrollInView();
+    m_window.showTreeAfterBulkWork();
+}
+
+void TreeCommands::mMoveSelectedDown()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s || s->key() == kRootKey)
+        return;
+    m_window.hideTreeForBulkWork();
+    mMoveNodeDownOne();
+    mScrollInView();
+    m_window.showTreeAfterBulkWork();
+}
+
+void TreeCommands::mMoveSelectedLeft()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s)
+        return;
+    Node *p = s->parent();
+    if (!p || p->key() == kRootKey)
+        return;
+    if (gbIsFieldKey(s->key()) && !mbInsertPositionAllowed(s) && !mbInsertPositionAllowed(p))
+        return;
+    if (gbIsGroupKey(s->key())) {
+        if (tGroup *group = groupOfNode(s))
+            --group->lGroupLevel;
+        mMoveGroupCount(s, p, p->parent());
+    }
+    m_tree.setDropHighlight(p);
+    m_window.hideTreeForBulkWork();
+    mMoveNodeToDropTarget();
+    mScrollInView();
+    m_window.showTreeAfterBulkWork();
+}
+
+void TreeCommands::mMoveSelectedRight()
+{
+    Node *s = m_tree.selectedItem();
+    if (!s || !s->previous())
+        return;
+    Node *v = s->previous();
+    const bool sIsGroup = gbIsGroupKey(s->key());
+    if (gbIsFieldKey(v->key())) {
+        if (sIsGroup)
+            return;
+        if (!mbChildInsertAllowed(v))
+            return;
+    }
+    if (sIsGroup) {
+        if (tGroup *group = groupOfNode(s))
+            ++group->lGroupLevel;
+        mMoveGroupCount(s, s->parent(), v);
+    }
+    m_window.hideTreeForBulkWork();
+    if (!v->firstChild()) {
+        m_tree.move(s, NodeTree::First, v);
+        m_tree.setDropHighlight(s);
+    } else {
+        m_tree.setDropHighlight(v->lastChild());
+        mMoveNodeToDropTarget();
+    }
+    mScrollInView();
+    m_window.showTreeAfterBulkWork();
+}
+
+} // namespace qme

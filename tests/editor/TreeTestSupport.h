@@ -1,0 +1,142 @@
+#pragma once
+
+// What the tests of the tree commands share: a window that records what the
+// commands ask of it, the model doubles the commands reach, and small
+// designs built in a NodeTree.
+//
+// Header only, for the test executables of this folder.
+
+#include "DesignBuilder.h"
+#include "FakeModelHost.h"
+#include "ModelDoubles.h"
+#include "PlatformDoubles.h"
+#include "TreeShape.h"
+#include "editor/TreeCommands.h"
+#include "host/globals.h"
+#include "model/ModelArrays.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace qme::test {
+
+// Records what the commands ask of the window.
+class FakeTreeWindow : public TreeCommandsWindow
+{
+public:
+    void applyCommandStates(const CommandStateChanges &changes) override
+    {
+        calls << QStringLiteral("states");
+        applied << changes;
+    }
+    void hideTreeForBulkWork() override { calls << QStringLiteral("hide"); }
+    void showTreeAfterBulkWork() override { calls << QStringLiteral("show"); }
+    void detachTreeView() override { calls << QStringLiteral("detach"); }
+    void attachTreeView() override { calls << QStringLiteral("attach"); }
+    void scrollToNode(Node *node) override
+    {
+        calls << QStringLiteral("scroll ") + (node ? node->key() : QStringLiteral("-"));
+    }
+    void focusTree() override { calls << QStringLiteral("focus"); }
+    void repaintWindow() override { calls << QStringLiteral("repaint"); }
+    qint16 fieldView() const override { return 0; }
+    qint16 groupView() const override { return 0; }
+
+    QStringList calls;
+    QList<CommandStateChanges> applied;
+};
+
+// The doubles the commands reach below the editor, the demo form's context
+// and a logging run; everything undone when it goes.
+class TreeCommandsEnvironment
+{
+public:
+    TreeCommandsEnvironment()
+    {
+        gFormContext = tFormContext();
+        gFormContext.sPackage = QStringLiteral("dm");
+        gFormContext.sModule = QStringLiteral("ord");
+        gFormContext.sFormCode = QStringLiteral("1110m0001");
+        gFormContext.sEditMode = QStringLiteral(" ");
+        gaFieldTypes = std::vector<tEnumEntry>(1);
+        gaCommandTypes = std::vector<tEnumEntry>(1);
+        gbOutOfResources = false;
+        gbDesignChanged = false;
+        gbCommandsNotLoaded = false;
+        gsTempPath = platform.files->tempPath();
+        gbLogging = true;
+    }
+    ~TreeCommandsEnvironment()
+    {
+        gbLogging = false;
+        gResetModelArrays();
+        gFormContext = tFormContext();
+        gaFieldTypes = std::vector<tEnumEntry>(1);
+        gaCommandTypes = std::vector<tEnumEntry>(1);
+        gbDesignChanged = false;
+        gbCommandsNotLoaded = false;
+        gbOutOfResources = false;
+    }
+
+    TestPlatform platform;
+    RecordingMessageService messages;
+    FakeModelHost modelHost;
+    RecordingMainWindow main;
+    FakeTreeWindow window;
+    TreeCommands commands {main.groups, window};
+
+    NodeTree &tree() { return main.groups; }
+    Node *node(const QString &key) { return main.groups.node(key); }
+    void select(const QString &key) { commands.mSelectNode(node(key)); }
+    QString shape() { return treeShape(main.groups); }
+    QString selectedKey()
+    {
+        Node *s = main.groups.selectedItem();
+        return s ? s->key() : QString();
+    }
+    QString highlightKey()
+    {
+        Node *h = main.groups.dropHighlight();
+        return h ? h->key() : QString();
+    }
+};
+
+// The field chain: the form holds group G (g_1, level 1), G holds field F
+// (f_1), F holds C1 (f_2) and C2 (f_3), C2 holds X (f_4), X holds Y (f_5).
+// After C1 and C2 a node may follow; after X and Y not.
+inline void buildChain(NodeTree &tree)
+{
+    DesignBuilder b(tree);
+    Node *g = b.group(b.form(), 1);
+    gaGroups[1].lGroupLevel = 1;
+    Node *f = b.field(g, 1, 10);
+    b.field(f, 2, 20);
+    Node *c2 = b.field(f, 3, 30);
+    Node *x = b.field(c2, 4, 40);
+    b.field(x, 5, 50);
+}
+
+// The count of direct sub-group nodes under every group node, compared
+// with the group records: the text lists each group whose count is off.
+inline QString subGroupCountsOff(const NodeTree &tree)
+{
+    QStringList off;
+    for (int i = 1; i <= tree.count(); ++i) {
+        const Node *node = tree.nodeAt(i);
+        if (!node->key().startsWith(QLatin1String("g_")))
+            continue;
+        int groups = 0;
+        for (const Node *child = node->firstChild(); child; child = child->next())
+            groups += child->key().startsWith(QLatin1String("g_")) ? 1 : 0;
+        const qint32 index = node->key().mid(2).toInt();
+        const qint16 recorded = gaGroups[size_t(index)].iNrOfSubGroups;
+        if (recorded != groups)
+            off << QStringLiteral("%1 has %2, counts %3").arg(node->key()).arg(groups).arg(recorded);
+    }
+    return off.join(QLatin1String("; "));
+}
+
+} // namespace qme::test
