@@ -283,10 +283,16 @@ void frm_QuillmarEditor::tvwGroups_Expanded(Node *node, bool expanded)
 {
     if (!node)
         return;
-    if (!m_groups.selectedItem())
+    // Opening or closing a node keeps a current node: the node itself when
+    // there is none. Closing also puts the highlight back on the selection,
+    // which may have been inside the closed branch.
+    if (!m_groups.selectedItem()) {
         m_groups.setSelectedItem(node);
-    else if (!expanded)
+        if (!expanded)
+            m_groups.setDropHighlight(node);
+    } else if (!expanded) {
         m_groups.setDropHighlight(m_groups.selectedItem());
+    }
     if (!m_groups.dropHighlight())
         m_groups.setDropHighlight(node);
 }

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void popupMenu();
     void enterDoesNothing();
     void focusSelectsTheRoot();
+    void openingAndClosingKeepACurrentNode();
     void dragScrollsOnlyAtTheEdges();
     void dropMovesOnlyOurOwnDrags();
     void dragBeginsOnlyWhereAllowed();
@@ -258,6 +259,41 @@ void TestTreeWindow::focusSelectsTheRoot()
     QCOMPARE(w.tvwGroups().dropHighlight()->key(), QStringLiteral("g_0"));
     // The root cannot be deleted: the states were set for it.
     QVERIFY(!w.menuItem(QStringLiteral("mnuEDelete"))->isEnabled());
+}
+
+void TestTreeWindow::openingAndClosingKeepACurrentNode()
+{
+    frm_QuillmarEditor &w = openShown();
+    NodeTree &tree = w.tvwGroups();
+    NodeTreeView *view = w.tvwGroupsView();
+    const auto index = [&](const char *key) {
+        return view->nodeModel()->indexOf(tree.node(QString::fromLatin1(key)));
+    };
+    const auto current = [&] {
+        return (tree.selectedItem() ? tree.selectedItem()->key() : QStringLiteral("-"))
+            + QLatin1Char('/')
+            + (tree.dropHighlight() ? tree.dropHighlight()->key() : QStringLiteral("-"));
+    };
+
+    tree.setSelectedItem(nullptr);
+    tree.setDropHighlight(nullptr);
+    view->collapse(index("g_2"));
+    QCOMPARE(current(), QStringLiteral("g_2/g_2"));
+
+    // Closing a branch puts the highlight back on the selected node.
+    tree.setSelectedItem(tree.node(QStringLiteral("f_3")));
+    tree.setDropHighlight(tree.node(QStringLiteral("g_0")));
+    view->collapse(index("g_1"));
+    QCOMPARE(current(), QStringLiteral("f_3/f_3"));
+
+    // Opening one keeps what is there, and fills in what is missing.
+    tree.setDropHighlight(tree.node(QStringLiteral("g_0")));
+    view->expand(index("g_1"));
+    QCOMPARE(current(), QStringLiteral("f_3/g_0"));
+    tree.setSelectedItem(nullptr);
+    tree.setDropHighlight(nullptr);
+    view->expand(index("g_2"));
+    QCOMPARE(current(), QStringLiteral("g_2/g_2"));
 }
 
 void TestTreeWindow::dragScrollsOnlyAtTheEdges()
