@@ -2,7 +2,6 @@
 
 #include "host/CallStrings.h"
 #include "host/globals.h"
-#include "model/globals.h"
 
 #include <QStringList>
 
@@ -57,16 +56,11 @@ QString gsFormKeyPairs(const QString &tableName)
     return pairs.join(QStringLiteral(", "));
 }
 
-QString gsTable150Key(qint16 fieldIndex)
+QString gsTable150Key(const QString &fieldName)
 {
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size()) {
-        qWarning("gsTable150Key: field slot %d does not exist", int(fieldIndex));
-        gsRecordValues.clear();
-        return QString();
-    }
     const tFormContext &context = gFormContext;
-    const QString recordKey = fullWidth(context.sModule)
-        + filledTo(context.sFormCode, kFormCodeWidth) + gaFields[size_t(fieldIndex)].sFieldName;
+    const QString recordKey
+        = fullWidth(context.sModule) + filledTo(context.sFormCode, kFormCodeWidth) + fieldName;
     const QStringList pairs {
         textPair(QStringLiteral("cpac"), fullWidth(context.sPackage)),
         textPair(QStringLiteral("vers"), fullWidth(context.sVrcVersion)),

@@ -20,12 +20,10 @@ namespace qme {
 // has the same form key. Changes nothing.
 QString gsFormKeyPairs(const QString &tableName);
 
-// The key pairs of the documentation row of the field in slot fieldIndex of
-// gaFields: cpac, vers, rele, cust, ktex 4, rkey, hdre 2. rkey is the module
-// (3 characters), the form code filled with blanks to 9 characters and the
-// field's name. Sets gsRecordValues to the same text. A slot outside the
-// array is a fault of the caller: reported on the standard error output and
-// answered with an empty text.
-QString gsTable150Key(qint16 fieldIndex);
+// The key pairs of the documentation row of the field named fieldName in
+// the form of gFormContext: cpac, vers, rele, cust, ktex 4, rkey, hdre 2.
+// rkey is the module (3 characters), the form code filled with blanks to 9
+// characters and fieldName as given. Sets gsRecordValues to the same text.
+QString gsTable150Key(const QString &fieldName);
 
 } // namespace qme

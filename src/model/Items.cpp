@@ -27,9 +27,6 @@ constexpr qint32 kHighestFieldSlot = std::numeric_limits<qint16>::max();
 constexpr qint32 kControlPicture = 4;
 constexpr qint32 kControlLabelOnly = 5;
 
-// The documentation row of a field lives in this table.
-const QString kDocumentationTable = QStringLiteral("kxadv150");
-
 // Width of one name in a fixed name list.
 constexpr qint32 kFixedListSlot = 18;
 
@@ -137,8 +134,6 @@ void mInitCommonFieldMembers(tField &f, qint32 slot)
     f.bTableRef = false;
     f.bFollowUp = false;
     f.bDependent = false;
-    f.bDocuChecked = false;
-    f.bDocuAvailable = false;
     f.sTableDefault.clear();
     f.lOptions = 0;
     f.lCommandIndex = -1;
@@ -186,28 +181,6 @@ qint32 mNewGroupItem(QString &key)
     gInitGroup(index);
     gaGroups[size_t(index)].bChanged = true;
     return index;
-}
-
-// Deletes the documentation row of the field in slot in its own
-// transaction. A set that cannot be opened has nothing to delete through.
-void mDeleteDocumentation(qint32 slot)
-{
-    ModelHostServices &host = modelHostServices();
-    const QString notDeleted = QStringLiteral("Record from table 150 not deleted");
-    const qint32 objectSet = host.glKirvOpenObjectSet(kDocumentationTable);
-    if (objectSet == 0) {
-        gLogMessage(notDeleted);
-        return;
-    }
-    if (host.gbKirvDelete(objectSet, host.gsTable150Key(qint16(slot)))) {
-        if (host.glKirvCommit() == 0)
-            gLogMessage(QStringLiteral("Record from table 150 deleted"));
-        else
-            gLogMessage(notDeleted);
-    } else {
-        gLogMessage(notDeleted);
-    }
-    host.glKirvCloseObjectSet(objectSet);
 }
 
 } // namespace
@@ -373,51 +346,23 @@ void mDeleteField(qint32 slot)
 {
     if (!gbIsFieldSlot(slot))
         return;
-    {
-        tField &f = gaFields[size_t(slot)];
-        f.lFieldId = -1;
-        f.bChanged = false;
-        f.bChanged301 = false;
-        f.bChanged302 = false;
-        f.bChanged308 = false;
-        f.nOmod = 0;
-        f.bImmediateBehind = false;
-        f.bSyncField = false;
-        f.nDomainIndex = 0;
-    }
+    tField &f = gaFields[size_t(slot)];
+    const bool storedField = f.lFieldId != -1 && f.bStored;
+    f.lFieldId = -1;
+    f.bChanged = false;
+    f.bChanged301 = false;
+    f.bChanged302 = false;
+    f.bChanged308 = false;
+    f.nOmod = 0;
+    f.bImmediateBehind = false;
+    f.bSyncField = false;
+    f.nDomainIndex = 0;
 
-    // A read-only editor leaves the host as it found it: the documentation
-    // row stays, and the host is not even asked about it.
-    if (modelHostServices().gbReadOnly())
-        return;
-
-    {
-        tField &f = gaFields[size_t(slot)];
-        if (!f.bDocuChecked) {
-            f.bDocuAvailable = modelHostServices().gbCheckTechDocExists(f.sFieldName);
-            f.bDocuChecked = true;
-        }
-    }
-
-    // The answer holds for every slot of that name, free or not; only a
-    // live field keeps the documentation row in use.
-    const tField &s = gaFields[size_t(slot)];
-    const QString name = s.sFieldName.trimmed();
-    bool nameInUse = false;
-    for (qint32 t = 1; t <= giNrOfFields && gbIsFieldSlot(t); ++t) {
-        if (t == slot)
-            continue;
-        tField &other = gaFields[size_t(t)];
-        if (other.sFieldName.trimmed() != name)
-            continue;
-        other.bDocuChecked = true;
-        other.bDocuAvailable = s.bDocuAvailable;
-        if (other.lFieldId != -1)
-            nameInUse = true;
-    }
-
-    if (s.bDocuAvailable && !nameInUse)
-        mDeleteDocumentation(slot);
+    // The documentation row stays in the host until a store: leaving
+    // without saving, or pasting the field back, must not lose it.
+    const QString name = f.sFieldName.trimmed();
+    if (storedField && !name.isEmpty() && !gsPendingDocuDeletes.contains(name))
+        gsPendingDocuDeletes.append(name);
 }
 
 // ---- Indexes, keys and names ---------------------------------------------------------

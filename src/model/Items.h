@@ -36,9 +36,8 @@ inline const QString kOutOfResourcesText
 // groups bChanged. Any other kind gives 0 and leaves key alone.
 qint32 glAddItem(const QString &kind, QString &key);
 
-// Frees the group element or field slot index. Deleting a field also deletes
-// the technical documentation of its name in the host when no other live
-// field bears that name. Any other kind does nothing.
+// Frees the group element or field slot index (a field through
+// mDeleteField). Any other kind does nothing. Asks nothing of the host.
 void gDeleteItem(const QString &kind, qint32 index);
 
 // The first free slot for kind, or -1 when there is none (nothing shown).
@@ -62,13 +61,16 @@ bool mbSlotIsFree(qint32 index, const QString &kind);
 // The initial values of a new field, picture or group in its slot. Members a
 // new item does not name keep what the slot held (bStored, the host copies,
 // the kxadv302 flags of glAllocateSlot); the table-field definition, the
-// documentation answer, the option bits and the linked command are reset.
+// option bits and the linked command are reset.
 void gInitField(qint32 slot);
 void mInitPicture(qint32 slot);
 void gInitGroup(qint32 index);
 
-// Frees field slot s and deletes the documentation row of its name in its
-// own data-access transaction when no other live field bears the name.
+// Frees field slot s; its node key and name stay. When it held a live field
+// with rows in the host (bStored), the field's trimmed name joins
+// gsPendingDocuDeletes (once), so that the next store deletes the name's
+// technical documentation unless a live field bears the name again by then.
+// Asks and changes nothing in the host.
 void mDeleteField(qint32 slot);
 
 // ---- Indexes, keys and names -----------------------------------------------------

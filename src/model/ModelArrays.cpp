@@ -27,6 +27,7 @@ void gResetModelArrays()
 
     gaOmodList.assign(1, tOmodEntry());
     gaIconFiles.assign(1, tIconFile());
+    gsPendingDocuDeletes.clear();
     gbDesignIncomplete = false;
 }
 

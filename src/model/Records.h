@@ -139,10 +139,6 @@ struct tField
     qint16 nHostLabelXPos = 0;
     qint16 nHostFieldEndPos = 0;
     qint16 nHostColumnId = 0;
-
-    // Technical documentation of the field's name.
-    bool bDocuChecked = false;
-    bool bDocuAvailable = false;
 };
 
 // One group of the design; element 0 of gaGroups is the form itself. The

@@ -6,6 +6,7 @@
 #include "model/Records.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -60,6 +61,13 @@ inline const QString kDesignIncompleteLog
 inline std::vector<tDomain> gaDomains;
 inline qint16 giNrOfDomains = 0;
 inline qint16 giDomainCapacity = 0;
+
+// The names of stored fields deleted since the last committed store, each
+// once. The store deletes the technical documentation (kxadv150) of every
+// name that no live field bears by then, in the transaction of the design
+// rows; until then the host keeps it, so that leaving without saving, or
+// pasting the field back, loses nothing.
+inline QStringList gsPendingDocuDeletes;
 
 // Form commands, elements 1 upward in load order.
 inline std::vector<tSpecificCommand> gaSpecificCommands;

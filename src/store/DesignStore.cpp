@@ -26,6 +26,7 @@ const QString kFieldTable = QStringLiteral("kxadv301");
 const QString kTextTable = QStringLiteral("kxadv302");
 const QString kPlacementTable = QStringLiteral("kxadv308");
 const QString kCommandTable = QStringLiteral("kxadv316");
+const QString kDocumentationTable = QStringLiteral("kxadv150");
 
 constexpr qint32 kStoreMessage = 10;
 constexpr qint32 kReadyMessage = 1;
@@ -144,6 +145,26 @@ void refreshHostCopies()
         }
         c.bChanged = false;
     }
+}
+
+// Whether a live field (slots 1 to giNrOfFields) bears the trimmed name.
+bool mbFieldNameInUse(const QString &name)
+{
+    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        const tField &f = gaFields[size_t(i)];
+        if (f.lFieldId != -1 && f.sFieldName.trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// check.tech.doc.exists for fieldName in the form of gFormContext.
+bool mbHasTechDoc(const QString &fieldName)
+{
+    const tFormContext &c = gFormContext;
+    return gbCheckTechDocExists(c.sPackage.text(), c.sModule.text(), c.sFormCode,
+                                c.sVrcVersion.text(), c.sVrcRelease.text(), c.sVrcCustomer.text(),
+                                fieldName);
 }
 
 void closeSets(const QList<qint32> &sets)
@@ -284,6 +305,20 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
     return true;
 }
 
+bool mbStoreDocuDeletes(qint32 documentationSet, QStringList &deleted)
+{
+    deleted.clear();
+    for (const QString &name : std::as_const(gsPendingDocuDeletes)) {
+        // A field pasted back or inserted again keeps the documentation.
+        if (mbFieldNameInUse(name) || !mbHasTechDoc(name))
+            continue;
+        if (!gbKirvDelete(documentationSet, gsTable150Key(name)))
+            return false;
+        deleted.append(name);
+    }
+    return true;
+}
+
 bool gbStoreDesignDefinitions()
 {
     // Rows the load did not bring would be deleted, and the links of the
@@ -332,9 +367,24 @@ bool gbStoreDesignDefinitions()
         return false;
     }
 
+    // The documentation of deleted fields goes in the same transaction as
+    // their rows; a read-only editor leaves it, and does not even ask.
+    QStringList docuDeleted;
+    if (!gsPendingDocuDeletes.isEmpty() && gFormContext.sEditMode.text() != QLatin1String("r")) {
+        qint32 documentationSet = 0;
+        if (!open(kDocumentationTable, documentationSet)
+            || !mbStoreDocuDeletes(documentationSet, docuDeleted)) {
+            closeSets(opened);
+            return false;
+        }
+    }
+
     const bool committed = glKirvCommit() == 0;
     if (committed) {
         refreshHostCopies();
+        for (qsizetype i = 0; i < docuDeleted.size(); ++i)
+            gLogMessage(QStringLiteral("Record from table 150 deleted"));
+        gsPendingDocuDeletes.clear();
         gLogMessage(QStringLiteral("Design Definitions Stored"));
         glStoredFormVersion = glFormVersion;
     } else {

@@ -2,18 +2,24 @@
 
 // The store of the whole design into the host's design tables in one KIRV
 // transaction: groups into kxadv315, fields into kxadv301, kxadv302 and
-// kxadv308, form commands into kxadv316. Records are inserted, updated or
-// deleted by their flags; nothing unchanged is sent. After the commit the
+// kxadv308, form commands into kxadv316, and the deletes of the technical
+// documentation (kxadv150) of deleted fields. Records are inserted, updated
+// or deleted by their flags; nothing unchanged is sent. After the commit the
 // host copies and change flags are brought up to date.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qme {
 
 // The store: status message 10 with the field pass's percentage, the
-// object sets opened, the three passes and the commit, every opened set
-// closed again. True when every record was placed and the commit was
+// object sets opened, the three passes, the documentation deletes and the
+// commit, every opened set closed again. The documentation deletes run
+// when gsPendingDocuDeletes holds a name and the edit mode is not "r": an
+// object set on kxadv150 and mbStoreDocuDeletes. After the commit the log
+// gets "Record from table 150 deleted" for each row deleted and the list is
+// emptied; a store that fails keeps it for the next one. True when every record was placed and the commit was
 // taken. At the start every record's bStoredToggled (and every field's
 // b302ExistsToggled) is cleared, so that they name only what this store
 // inserted, deleted or wrote first. Shows no box itself. While
@@ -26,6 +32,13 @@ bool gbStoreDesignDefinitions();
 // or a direct kxadv302 write is refused.
 bool mbStoreGroupDefinitions(qint32 groupSet);
 bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSet);
+
+// For every name of gsPendingDocuDeletes that no live field (slots 1 to
+// giNrOfFields) bears, trimmed, check.tech.doc.exists; when the host answers
+// that the documentation exists, a delete record of its key (gsTable150Key)
+// for documentationSet. deleted receives the names whose record was
+// appended. False as soon as a record is refused.
+bool mbStoreDocuDeletes(qint32 documentationSet, QStringList &deleted);
 
 // After a store that returned False and an abort the host answered with 0:
 // inverts bStored of every group, field slot 1 to giNrOfFields and form

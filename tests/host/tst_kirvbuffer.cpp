@@ -60,15 +60,6 @@ void setDemoContext()
     setFormContext("dm", "ord", "1110m0001", "2", "D01 ", "00", "    ");
 }
 
-// Puts a field with that name into slot 1.
-void setField(const QString &name)
-{
-    gaFields.assign(2, tField());
-    gaFields[1].lFieldId = 1;
-    gaFields[1].sFieldName = name;
-    giNrOfFields = 1;
-}
-
 enum Op { Update, Insert, Delete };
 
 bool appendOp(int op, qint32 objectSet, const QString &keys, const QString &values)
@@ -150,8 +141,6 @@ void TestKirvBuffer::cleanup()
     goVemoApplication.reset();
     m_host.reset();
     gFormContext = tFormContext();
-    gaFields.clear();
-    giNrOfFields = 0;
     gsRecordValues.clear();
     m_messages.reset();
     m_platform.reset();
@@ -255,9 +244,8 @@ void TestKirvBuffer::documentationKey()
     QFETCH(QString, fieldName);
     QFETCH(QString, key);
     setFormContext("dm", module, formCode, "2", "D01 ", "00", "    ");
-    setField(fieldName);
     gsRecordValues = "left over";
-    QCOMPARE(gsTable150Key(1), key);
+    QCOMPARE(gsTable150Key(fieldName), key);
     QCOMPARE(gsRecordValues, key);
 }
 
@@ -374,8 +362,7 @@ void TestKirvBuffer::prefixIsBuiltOncePerRun()
 {
     // Before the first reset the documentation key of the demo field goes
     // whole, in the upper-case form.
-    setField("dmord100.cuno");
-    QVERIFY(gbKirvDelete(9, gsTable150Key(1)));
+    QVERIFY(gbKirvDelete(9, gsTable150Key("dmord100.cuno")));
     QCOMPARE(msKirvBuffer, "D117000009" + kDemoDocKey);
     QCOMPARE(mlKirvKeyPrefixLength, 0);
 

@@ -114,7 +114,7 @@ public:
     std::unique_ptr<TestPlatform> platform;
     std::unique_ptr<RecordingMessageService> messages;
     std::unique_ptr<RecordingMainWindow> window;
-    std::unique_ptr<FakeModelHost> modelHost; // the model's seam: main table, read-only
+    std::unique_ptr<FakeModelHost> modelHost; // the model's seam: main table
     std::unique_ptr<DesignBuilder> builder;
 };
 

@@ -109,8 +109,7 @@ QString fieldText(const tField &r)
             QME_MEMBER(bChanged308) QME_MEMBER(nHostGrpi) QME_MEMBER(nHostChildField)
             QME_MEMBER(nHostNextField) QME_MEMBER(nHostParentField) QME_MEMBER(bHostFollowUp)
             QME_MEMBER(nHostOmod) QME_MEMBER(nHostFieldXPos) QME_MEMBER(nHostFieldYPos)
-            QME_MEMBER(nHostLabelXPos) QME_MEMBER(nHostFieldEndPos) QME_MEMBER(nHostColumnId)
-            QME_MEMBER(bDocuChecked) QME_MEMBER(bDocuAvailable))
+            QME_MEMBER(nHostLabelXPos) QME_MEMBER(nHostFieldEndPos) QME_MEMBER(nHostColumnId))
         .join(QLatin1Char(' '));
 }
 

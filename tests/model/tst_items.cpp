@@ -4,10 +4,10 @@
 #include "PlatformDoubles.h"
 #include "model/Domains.h"
 #include "model/Items.h"
+#include "model/ModelArrays.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace qme;
@@ -67,15 +67,14 @@ private Q_SLOTS:
     void enumValue_data();
     void enumValue();
 
-    void documentationDeleteShapes_data();
-    void documentationDeleteShapes();
+    void deletedFieldPendsItsDocumentation_data();
+    void deletedFieldPendsItsDocumentation();
+    void pendingNamesAreKeptOnceAndReset();
 
     void descriptionColumn_data();
     void descriptionColumn();
 
 private:
-    QString logText() const;
-
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<RecordingMainWindow> m_window;
     std::unique_ptr<FakeModelHost> m_host;
@@ -107,12 +106,6 @@ void TestItems::cleanup()
     m_host.reset();
     m_window.reset();
     m_platform.reset();
-}
-
-QString TestItems::logText() const
-{
-    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 void TestItems::groupReserve_data()
@@ -254,8 +247,6 @@ void TestItems::newFieldValues()
         old.bTableRef = true;
         old.bFollowUp = true;
         old.bDependent = true;
-        old.bDocuChecked = true;
-        old.bDocuAvailable = true;
         old.sTableDefault = QStringLiteral("x");
         old.lOptions = 1;
         old.lCommandIndex = 2;
@@ -299,7 +290,7 @@ void TestItems::newFieldValues()
     QCOMPARE(f.nHostOmod, qint16(reused ? 77 : 0));
     QCOMPARE(f.nHostGrpi, qint16(reused ? 3 : 0));
     QVERIFY(!f.bTableFieldChecked && !f.bIsTableField && !f.bTableMandatory && !f.bTableRef);
-    QVERIFY(!f.bFollowUp && !f.bDependent && !f.bDocuChecked && !f.bDocuAvailable);
+    QVERIFY(!f.bFollowUp && !f.bDependent);
     QVERIFY(f.sTableDefault.isEmpty());
     QCOMPARE(f.lOptions, 0);
     QCOMPARE(f.lCommandIndex, -1);
@@ -399,40 +390,63 @@ void TestItems::enumValue()
     QCOMPARE(glGetEnumValue(types, name), value);
 }
 
-void TestItems::documentationDeleteShapes_data()
+void TestItems::deletedFieldPendsItsDocumentation_data()
 {
-    QTest::addColumn<int>("openAnswer");
-    QTest::addColumn<bool>("deleteAnswer");
-    QTest::addColumn<QStringList>("calls");
-    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QStringList>("pending");
 
-    QTest::newRow("no object set")
-        << 0 << true << QStringList {"docexists dmord100.cuno", "open kxadv150"}
-        << "Record from table 150 not deleted";
-    QTest::newRow("delete record refused")
-        << 7 << false
-        << QStringList {"docexists dmord100.cuno", "open kxadv150", "delete 7 key2", "close 7"}
-        << "Record from table 150 not deleted";
+    QTest::newRow("stored field") << "dmord100.cuno" << true << true
+                                  << QStringList {"dmord100.cuno"};
+    QTest::newRow("name kept trimmed")
+        << "dmord100.cuno   " << true << true << QStringList {"dmord100.cuno"};
+    QTest::newRow("field never stored") << "dmord100.cuno" << false << true << QStringList {};
+    QTest::newRow("slot already free") << "dmord100.cuno" << true << false << QStringList {};
+    QTest::newRow("field without a name") << "  " << true << true << QStringList {};
 }
 
-void TestItems::documentationDeleteShapes()
+// Deleting a field changes nothing in the host: a stored field's name only
+// waits for the next store, which deletes its documentation.
+void TestItems::deletedFieldPendsItsDocumentation()
 {
-    QFETCH(int, openAnswer);
-    QFETCH(bool, deleteAnswer);
-    QFETCH(QStringList, calls);
-    QFETCH(QString, logLine);
+    QFETCH(QString, name);
+    QFETCH(bool, stored);
+    QFETCH(bool, live);
+    QFETCH(QStringList, pending);
 
     DesignBuilder design(m_window->groups, 1, 5);
-    design.field(design.form(), 2, 10, 5, QStringLiteral("dmord100.cuno"));
-    m_host->documentedNames.insert(QStringLiteral("dmord100.cuno"), true);
-    m_host->openAnswer = openAnswer;
-    m_host->deleteAnswer = deleteAnswer;
+    design.field(design.form(), 2, 10, 5, name);
+    tField &f = gaFields[2];
+    f.bStored = stored;
+    if (!live)
+        f.lFieldId = -1;
 
     gDeleteItem(QStringLiteral("field"), 2);
 
-    QCOMPARE(m_host->calls, calls);
-    QVERIFY(logText().contains(logLine));
-    QCOMPARE(gaFields[2].lFieldId, qint16(-1));
+    QCOMPARE(gsPendingDocuDeletes, pending);
+    QCOMPARE(f.lFieldId, qint16(-1));
+    QCOMPARE(f.sNodeKey, QStringLiteral("f_2"));
+    QCOMPARE(m_host->calls, QStringList());
+}
+
+// The elements of one field share its name: deleting all of them pends the
+// name once; the model reset forgets it.
+void TestItems::pendingNamesAreKeptOnceAndReset()
+{
+    DesignBuilder design(m_window->groups, 1, 5);
+    for (qint32 slot : {1, 2, 3}) {
+        design.field(design.form(), slot, qint16(slot * 10), 5,
+                     slot == 2 ? QStringLiteral("dmord100.orno") : QStringLiteral("dmord100.dlad"));
+        gaFields[size_t(slot)].bStored = true;
+    }
+
+    for (qint32 slot : {1, 2, 3})
+        gDeleteItem(QStringLiteral("field"), slot);
+
+    QCOMPARE(gsPendingDocuDeletes, QStringList({"dmord100.dlad", "dmord100.orno"}));
+    gResetModelArrays();
+    QCOMPARE(gsPendingDocuDeletes, QStringList());
 }
 
 void TestItems::descriptionColumn_data()

@@ -325,8 +325,9 @@ void TestDesignSave::changeSetTraffic()
     }
     QCOMPARE(ends, sendEnds);
     QCOMPARE(writes, directWrites);
-    QCOMPARE(m.callsOf("am_open_object_set(").size(), 5);
-    QCOMPARE(m.callsOf("am_close_object_set(").size(), 5);
+    // The five design tables and the documentation of the deleted note.
+    QCOMPARE(m.callsOf("am_open_object_set(").size(), 6);
+    QCOMPARE(m.callsOf("am_close_object_set(").size(), 6);
     QCOMPARE(m.callsOf("am_abort_transaction(").size(), 0);
 }
 

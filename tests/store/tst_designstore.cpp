@@ -276,6 +276,9 @@ void TestDesignStore::fieldPassRecords_data()
     QTest::newRow("deleted slot without a node") << 1 << "deleted, no node" << QStringList {"commit"};
     QTest::newRow("field inserted and deleted before any store")
         << 1 << "inserted and deleted" << QStringList {"commit"};
+    QTest::newRow("deleted field keeping its node")
+        << 1 << "deleted" << QStringList {"delete kxadv301 2", "delete kxadv302 2",
+                                          "delete kxadv308 2", "commit"};
     QTest::newRow("deleted field whose text row is known to be missing")
         << 1 << "deleted, no text row"
         << QStringList {"delete kxadv301 2", "delete kxadv308 2", "commit"};
@@ -315,6 +318,8 @@ void TestDesignStore::fieldPassRecords()
         f.bChanged301 = f.bChanged302 = f.bChanged308 = true;
         f.sInpRefExpr = QStringLiteral("new");
         f.sNodeKey.clear();
+    } else if (change == QLatin1String("deleted")) {
+        gDeleteItem(QStringLiteral("field"), 2);
     } else if (change == QLatin1String("deleted, no node")) {
         f.lFieldId = -1;
         f.sNodeKey.clear();
@@ -353,6 +358,15 @@ void TestDesignStore::fieldPassRecords()
     }
     if (change.endsWith(QLatin1String("no node")) || change == QLatin1String("inserted and deleted"))
         QCOMPARE(m.designRows(), stored);
+    if (change == QLatin1String("deleted")) {
+        for (const char *table : {"kxadv301", "kxadv302", "kxadv308"})
+            QCOMPARE(m.rowsOf(QLatin1String(table)).size(), 2);
+    }
+
+    // What went through is not sent again, a deleted row not deleted twice.
+    m.host->clearCallLog();
+    QVERIFY(gbStoreDesignDefinitions());
+    QCOMPARE(sentRecords(*m.host), QStringList {"commit"});
 }
 
 QTEST_GUILESS_MAIN(TestDesignStore)

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-#include <QHash>
 #include <QStringList>
 
 namespace qme::test {
@@ -20,27 +19,14 @@ public:
     FakeModelHost(const FakeModelHost &) = delete;
     FakeModelHost &operator=(const FakeModelHost &) = delete;
 
-    bool gbCheckTechDocExists(const QString &fieldName) override;
-    qint32 glKirvOpenObjectSet(const QString &table) override;
-    bool gbKirvDelete(qint32 objectSet, const QString &keys) override;
-    qint32 glKirvCommit() override;
-    qint32 glKirvCloseObjectSet(qint32 objectSet) override;
-    QString gsTable150Key(qint16 fieldIndex) override;
-    bool gbReadOnly() const override { return readOnly; }
     QString gsMainTable() const override { return mainTable; }
     bool gbMainTableUnavailable() const override { return mainTableUnavailable; }
     void gFetchDomains() override;
     void gLoadSpecificCommands() override;
 
-    // "docexists <name>", "open <table>", "delete <set> <keys>", "commit",
-    // "close <set>", "fetchdomains", "loadcommands".
+    // "fetchdomains", "loadcommands".
     QStringList calls;
 
-    QHash<QString, bool> documentedNames; // check.tech.doc.exists answers, false when missing
-    qint32 openAnswer = 7;
-    bool deleteAnswer = true;
-    qint32 commitAnswer = 0;
-    bool readOnly = false;
     QString mainTable;
     bool mainTableUnavailable = false;
     std::function<void()> onFetchDomains;

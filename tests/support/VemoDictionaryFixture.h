@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace qme::sim::test {
@@ -96,5 +97,24 @@ private:
     std::shared_ptr<Dictionary> m_dictionary;
     QString m_reason;
 };
+
+// The kxadv150 key of a field's technical documentation in the demo form
+// "1110m0001" of dm/ord, VRC D01/00, as the dictionary holds it.
+inline QVariantList demoDocumentationKey(const QString &fieldName)
+{
+    return {QStringLiteral("dm"), QStringLiteral("D01"), QStringLiteral("00"), QString(), 4,
+            QStringLiteral("ord1110m0001") + fieldName, 2};
+}
+
+// The whole row of that documentation with its text.
+inline QVariantMap demoDocumentationRow(const QString &fieldName, const QString &text)
+{
+    const QVariantList key = demoDocumentationKey(fieldName);
+    const char *columns[] = {"cpac", "vers", "rele", "cust", "ktex", "rkey", "hdre"};
+    QVariantMap row {{QStringLiteral("text"), text}};
+    for (qsizetype i = 0; i < key.size(); ++i)
+        row.insert(QLatin1String(columns[i]), key.at(i));
+    return row;
+}
 
 } // namespace qme::sim::test

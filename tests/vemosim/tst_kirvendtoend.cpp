@@ -188,7 +188,6 @@ void TestKirvEndToEnd::cleanup()
     m_fixture = VemoDictionaryFixture();
     gResetTableDescriptions();
     gFormContext = tFormContext();
-    gaFields.clear();
     glBytesPerChar = 0;
     glSessionTiv = 0;
     glBackendGeneration = 0;
@@ -359,10 +358,7 @@ void TestKirvEndToEnd::documentationDeleteBeforeTheFirstReset()
         QCOMPARE(glKirvOpenObjectSet("kxadv301"), i);
     const qint32 documentation = glKirvOpenObjectSet("kxadv150");
     QCOMPARE(documentation, 9);
-    gaFields.resize(4);
-    gaFields[3].sFieldName = QStringLiteral("dmord100.cuno");
-
-    const QString key = gsTable150Key(3);
+    const QString key = gsTable150Key(QStringLiteral("dmord100.cuno"));
     QVERIFY(gbKirvDelete(documentation, key));
     QCOMPARE(msKirvBuffer, "D117000009" + key);
     QCOMPARE(glKirvCommit(), 0);

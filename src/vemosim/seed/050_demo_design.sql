@@ -1,7 +1,7 @@
 -- The stored design of the demo form "1110m0001" (package "dm", module
 -- "ord", VRC D01/00, language "2", form version 13), together with the
 -- labels, group labels, domains, enumeration constants and the icon its
--- fields name.
+-- fields name, and the technical documentation of the customer field.
 --
 -- The form (group 1, virtual) holds two groups: the overview (group 2,
 -- repeating, shown in both views) with the order number, the customer and
@@ -177,3 +177,9 @@ INSERT INTO kxadv316 (clan, cpac, vers, rele, cust, cmod, cfrm, btyp, sern, mscf
     ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 2, 2, 'Approve order',    3),
     ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 3, 3, 'Customer details', 20),
     ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 4, 4, 'Order menu',       0);
+
+-- Technical documentation of the customer field: rkey is the module, the
+-- form code (9 characters) and the field name; ktex 4 and hdre 2 mark a
+-- field's documentation.
+INSERT INTO kxadv150 (cpac, vers, rele, cust, ktex, rkey, hdre, text) VALUES
+    ('dm', 'D01', '00', '', 4, 'ord1110m0001dmord100.cuno', 2, 'The customer who ordered.');
