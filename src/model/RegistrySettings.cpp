@@ -77,9 +77,13 @@ void showSetFailed()
     prompts().messageBox(kSetFailedText, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
+// An empty key path names no key: refused without a box, as mbCreateRegKey
+// refuses it; every other failure is reported through failed.
 template<typename Setter, typename Failed>
 bool saveValue(const QString &keyPath, Setter setter, Failed failed)
 {
+    if (keyPath.isEmpty())
+        return false;
     Handle handle = 0;
     if (!mbCreateRegKey(RegRoot::CurrentUser, keyPath, handle)) {
         failed();

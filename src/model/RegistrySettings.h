@@ -16,8 +16,9 @@ qint32 glGetRegDword(const QString &keyPath, const QString &valueName, const QSt
 // is missing or the value is not a string. Never shows anything.
 QString gsGetRegString(const QString &keyPath, const QString &valueName, const QString &defaultText);
 
-// Create the key when needed and write the value. A failure shows
-// "Could't set Registry Entry" and returns false.
+// Create the key when needed and write the value. An empty key path
+// returns false and shows nothing; any other failure shows "Could't set
+// Registry Entry" and returns false.
 bool gbSaveRegDword(const QString &keyPath, const QString &valueName, qint32 value);
 bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QString &text);
 
@@ -25,7 +26,8 @@ bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QSt
 // texts per language); the program works the same without it. A failure is
 // logged every time, but shows "Could't set Registry Entry" only for the
 // first copy of the run that fails, and never when bMayShowBox is false (the
-// unattended modes, where no one is there to click the box away).
+// unattended modes, where no one is there to click the box away). An empty
+// key path returns false without a log line or a box.
 bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const QString &text,
                          bool bMayShowBox);
 

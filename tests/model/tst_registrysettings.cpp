@@ -35,6 +35,8 @@ private Q_SLOTS:
     void stringIsCutAtNul();
     void emptyStringIsNotTheDefault();
     void failedWriteShowsTheBoxAndReturnsFalse();
+    void emptyKeyPathIsRefusedWithoutABox_data();
+    void emptyKeyPathIsRefusedWithoutABox();
     void fileFormatIsTypedPerSection();
     void fileSurvivesRoundTripWithBothTypes();
     void damagedLinesAreKeptAndIgnored();
@@ -136,6 +138,52 @@ void TestRegistrySettings::failedWriteShowsTheBoxAndReturnsFalse()
     platform.registry->failWrites = false;
     QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 1);
     QCOMPARE(gsGetRegString(kWindowKey, "WindowTop", "none"), QString("none"));
+}
+
+void TestRegistrySettings::emptyKeyPathIsRefusedWithoutABox_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::addColumn<bool>("failWrites");
+
+    QTest::newRow("DWORD") << 0 << false;
+    QTest::newRow("string") << 1 << false;
+    QTest::newRow("copy") << 2 << false;
+    QTest::newRow("DWORD while writes fail") << 0 << true;
+    QTest::newRow("string while writes fail") << 1 << true;
+}
+
+// No key path, no key: the write answers False, shows no box and writes
+// nothing, whether the registry could be written or not; a key path again
+// writes and fails as before.
+void TestRegistrySettings::emptyKeyPathIsRefusedWithoutABox()
+{
+    QFETCH(int, writer);
+    QFETCH(bool, failWrites);
+
+    TestPlatform platform;
+    platform.registry->failWrites = failWrites;
+    const auto write = [writer](const QString &keyPath) {
+        switch (writer) {
+        case 0:
+            return gbSaveRegDword(keyPath, "SHOWPROP", 1);
+        case 1:
+            return gbSaveRegString(keyPath, "Mode", "Hidden");
+        default:
+            return gbSaveRegStringCopy(keyPath, "qmrs0001", "text", true);
+        }
+    };
+    gbCopyFailureShown = false;
+
+    QVERIFY(!write(QString()));
+    QCOMPARE(platform.prompts.shown().size(), 0);
+    QVERIFY(!QFile::exists(platform.registry->filePath()));
+    QVERIFY(!gbCopyFailureShown);
+
+    if (failWrites)
+        platform.prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    QCOMPARE(write(kRegistryKey), !failWrites);
+    QVERIFY(platform.prompts.verifyAllShown());
+    gbCopyFailureShown = false;
 }
 
 void TestRegistrySettings::fileFormatIsTypedPerSection()
