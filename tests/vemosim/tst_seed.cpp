@@ -216,6 +216,8 @@ private Q_SLOTS:
     void everyCodeOfTheEditorIsListed();
     void messageTexts();
     void labelTexts();
+    void boxesOfTheTreeCommands_data();
+    void boxesOfTheTreeCommands();
     void demoSystem_data();
     void demoSystem();
     void formSelectionListsTheDemoForms();
@@ -380,6 +382,76 @@ void TestSeed::labelTexts()
             faults << QStringLiteral("%1 '%2': %3").arg(code, text, fault.trimmed());
     }
     QCOMPARE(faults, QStringList());
+}
+
+// The boxes the tree's delete, insert and drop commands show, through the
+// message service that fetches their texts and titles from the host: each
+// question and error has a text of its own that names its items in order,
+// and each question's title is the text of its label.
+void TestSeed::boxesOfTheTreeCommands_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("titleLabel"); // empty: the application title
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList group {"dmgrp.det"};
+    const QStringList field {"dmord100.cuno"};
+    const QStringList command {"Approve order", "dmgrp.det"};
+    QTest::newRow("delete a group with everything in it")
+        << int(kMsgQuestion) << 1 << "qmrs0001" << "qmfrm.DelGroup" << group;
+    QTest::newRow("delete a field with its child fields")
+        << int(kMsgQuestion) << 2 << "qmrs0002" << "qmfrm.DelField" << field;
+    QTest::newRow("delete the command of a deleted group")
+        << int(kMsgQuestion) << 4 << "qmrs0004" << "qmfrm.DelSpCmd" << command;
+    QTest::newRow("delete the command of a deleted field")
+        << int(kMsgQuestion) << 5 << "qmrs0005" << "qmfrm.DelSpCmd"
+        << QStringList {"Customer details", "dmord100.cuno"};
+    QTest::newRow("delete a group without children")
+        << int(kMsgQuestion) << 6 << "qmrs0006" << "qmfrm.DelGroup" << group;
+    QTest::newRow("delete a field without children")
+        << int(kMsgQuestion) << 7 << "qmrs0007" << "qmfrm.DelField" << field;
+    QTest::newRow("no drop here") << int(kMsgError) << 9 << "qmrs0105" << "" << QStringList();
+    QTest::newRow("no insert at this position")
+        << int(kMsgError) << 17 << "qmrs0116" << "" << QStringList();
+}
+
+void TestSeed::boxesOfTheTreeCommands()
+{
+    QFETCH(int, kind);
+    QFETCH(int, number);
+    QFETCH(QString, code);
+    QFETCH(QString, titleLabel);
+    QFETCH(QStringList, items);
+
+    HostTextMessageService service;
+    MessageService *previous = installMessageService(&service);
+    const int style = kind == kMsgQuestion ? vbYesNo + vbQuestion : vbOKOnly + vbExclamation;
+    m_platform->prompts.expectMessage(QString(), style);
+    glShowMessage(quint8(kind), number, qint16(style), items.value(0), items.value(1));
+    installMessageService(previous);
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 1);
+    const ScriptedPrompts::Shown box = m_platform->prompts.shown().first();
+
+    QVERIFY2(!box.text.isEmpty() && box.text != kQuestionMissingText && !box.text.contains(code),
+             qPrintable(box.text));
+    QVERIFY2(!box.text.contains(QStringLiteral("%s")), qPrintable(box.text));
+    qsizetype at = 0;
+    for (const QString &item : std::as_const(items)) {
+        at = box.text.indexOf(item, at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("'%1' in '%2'").arg(item, box.text)));
+        at += item.size();
+    }
+    if (titleLabel.isEmpty()) {
+        QCOMPARE(box.title, kApplicationTitle);
+    } else {
+        QVERIFY2(!box.title.isEmpty() && box.title != kApplicationTitle
+                     && !box.title.contains(titleLabel),
+                 qPrintable(box.title));
+        QCOMPARE(box.title, gsGetText(titleLabel, kTextLabel, QStringLiteral("2"), 11));
+    }
 }
 
 // The demo system as the start-up and the zoom checks ask for it.
