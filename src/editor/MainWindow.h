@@ -19,6 +19,7 @@
 #include "editor/TreeCommands.h"
 #include "layout/ModelessErrorsHost.h"
 #include "model/MainWindowServices.h"
+#include "model/globals.h"
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
@@ -45,6 +46,9 @@ inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in
 inline bool gbPreviewOpen = false;      // the preview window is open
 inline bool gbTableFieldsLoaded = false; // the table-field picker has been loaded
 inline bool gbTreeVisible = true;       // the visibility the tree returns to after bulk work
+
+// Where the window's placement is kept between runs.
+inline const QString kWindowPlacementKey = kRegistryKey + QStringLiteral("\\Window");
 
 // What the main window asks of the preview: it is shown modeless and can
 // take the focus. None is installed while there is no preview.

@@ -29,7 +29,6 @@ namespace qme {
 
 namespace {
 
-const QString kPlacementKey = kRegistryKey + QStringLiteral("\\Window");
 
 // A design of this many active fields or more cannot be stored.
 constexpr qint32 kFieldLimit = 1000;
@@ -296,11 +295,12 @@ void frm_QuillmarEditor::mSavePlacement()
     // A maximised window keeps the placement it had when it was last normal.
     if (!(states & (Qt::WindowMinimized | Qt::WindowMaximized)))
         mNoteNormalPlacement();
-    gbSaveRegString(kPlacementKey, QStringLiteral("WindowState"), QString::number(state));
-    gbSaveRegString(kPlacementKey, QStringLiteral("WindowLeft"), QString::number(miNormalLeft));
-    gbSaveRegString(kPlacementKey, QStringLiteral("WindowHeight"), QString::number(miNormalHeight));
-    gbSaveRegString(kPlacementKey, QStringLiteral("WindowTop"), QString::number(miNormalTop));
-    gbSaveRegString(kPlacementKey, QStringLiteral("WindowWidth"), QString::number(miNormalWidth));
+    const QString &key = kWindowPlacementKey;
+    gbSaveRegString(key, QStringLiteral("WindowState"), QString::number(state));
+    gbSaveRegString(key, QStringLiteral("WindowLeft"), QString::number(miNormalLeft));
+    gbSaveRegString(key, QStringLiteral("WindowHeight"), QString::number(miNormalHeight));
+    gbSaveRegString(key, QStringLiteral("WindowTop"), QString::number(miNormalTop));
+    gbSaveRegString(key, QStringLiteral("WindowWidth"), QString::number(miNormalWidth));
 }
 
 // ---- Start session -------------------------------------------------------------------

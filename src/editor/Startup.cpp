@@ -45,7 +45,6 @@ namespace qme {
 
 namespace {
 
-const QString kWindowKey = kRegistryKey + QStringLiteral("\\Window");
 const QString kReadOnlyLabel = QStringLiteral("qmfrm.readonly");
 const QString kDeveloperInstallPath = QStringLiteral("/opt/vemo");
 const QString kDeveloperHelpFile = QStringLiteral("/opt/vemo/Vemo Windows/help/hlpqme20.chm");
@@ -97,7 +96,7 @@ void frm_QuillmarEditor::Form_Load()
     // 6.
     gLogMessage(QStringLiteral("Loading form frm_QuillmarEditor"));
     // 7. Placement; a missing one centres the default size on the screen.
-    const QString windowKey = kWindowKey;
+    const QString windowKey = kWindowPlacementKey;
     // A state other than 0, 1 or 2 counts as normal.
     const qint32 storedState = placementValue(
         gsGetRegString(windowKey, QStringLiteral("WindowState"), QStringLiteral("0")));
