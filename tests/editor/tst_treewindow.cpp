@@ -116,10 +116,10 @@ void TestTreeWindow::shortcutsRunTheCommands_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("added");
 
-    QTest::newRow("Ctrl+F6") << "g_0" << int(Qt::CTRL | Qt::Key_F6) << "g_3";
-    QTest::newRow("Ctrl+F7") << "f_13" << int(Qt::CTRL | Qt::Key_F7) << "f_15";
-    QTest::newRow("Ctrl+F8") << "f_13" << int(Qt::CTRL | Qt::Key_F8) << "p_15";
-    QTest::newRow("Ctrl+1") << "f_13" << int(Qt::CTRL | Qt::Key_1) << "p_15";
+    QTest::newRow("Ctrl+F6") << "g_0" << (Qt::CTRL | Qt::Key_F6).toCombined() << "g_3";
+    QTest::newRow("Ctrl+F7") << "f_13" << (Qt::CTRL | Qt::Key_F7).toCombined() << "f_15";
+    QTest::newRow("Ctrl+F8") << "f_13" << (Qt::CTRL | Qt::Key_F8).toCombined() << "p_15";
+    QTest::newRow("Ctrl+1") << "f_13" << (Qt::CTRL | Qt::Key_1).toCombined() << "p_15";
     QTest::newRow("Del") << "f_5" << int(Qt::Key_Delete) << "";
 }
 
@@ -134,8 +134,8 @@ void TestTreeWindow::shortcutsRunTheCommands()
         f.expectHostBox(QStringLiteral("qmrs0007"), 52, vbYes,
                         {QStringLiteral("dmord100.stat - Status")});
 
-    QTest::keyClick(w.tvwGroupsView(), Qt::Key(key & ~Qt::KeyboardModifierMask),
-                    Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    const QKeyCombination combination = QKeyCombination::fromCombined(key);
+    QTest::keyClick(w.tvwGroupsView(), combination.key(), combination.keyboardModifiers());
 
     if (added.isEmpty()) {
         QCOMPARE(w.tvwGroups().node(selected), nullptr);
