@@ -727,13 +727,6 @@ QString frm_QuillmarEditor::msGroupProps(qint16 groupIndex)
     return qme::msGroupProps(groupIndex, giShowGrpProp);
 }
 
-void frm_QuillmarEditor::cmdCancel_Click()
-{
-    gbTableFieldsVisible = false;
-    if (m_picker)
-        m_picker->setVisible(false);
-}
-
 void frm_QuillmarEditor::setMenuItemEnabled(const QString &name, bool enabled)
 {
     if (QAction *item = menuItem(name))

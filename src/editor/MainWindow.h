@@ -253,10 +253,6 @@ public:
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return m_groups; }
     QString msGroupProps(qint16 groupIndex) override;
-    NodeTree &tvwFields() override { return m_fields; }
-    void cmdCancel_Click() override;
-    void tvwFields_DblClick() override { }
-    void cmdApply_Click() override { }
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     bool bAddSelectionField(const QString &isTableName) override
@@ -334,7 +330,6 @@ private:
 
     std::function<void(int)> m_endProgram;
     NodeTree m_groups;
-    NodeTree m_fields; // the picker's tree, headless until the picker exists
     TreeCommands m_commands;
     NodeTreeView *m_treeView = nullptr;
     QToolBar *m_toolbar = nullptr;

@@ -4,6 +4,7 @@
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/ModelHostServices.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/TextValue.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
@@ -45,8 +46,9 @@ void mExhaustReserve(bool groups)
     }
     gbOutOfResources = true;
     MainWindowServices &window = mainWindowServices();
-    if (gbTableFieldsVisible)
-        window.cmdCancel_Click();
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    if (picker && gbTableFieldsVisible)
+        picker->cmdCancel_Click();
     if (groups) {
         for (const char *item : {"mnuEInsertGroup", "mnuEInsertField", "mnuInsertPicture",
                                  "mnuInsertWorkflow", "mnuOGenerateForm"})
@@ -506,8 +508,11 @@ void gInsertTableDescField()
         && selected->image() != QStringLiteral("reffieldbutton"))
         return;
 
-    window.tvwFields_DblClick();
-    NodeTree &picker = window.tvwFields();
+    TableFieldPickerServices *pickerWindow = tableFieldPickerServices();
+    if (!pickerWindow)
+        return;
+    pickerWindow->tvwFields_DblClick();
+    NodeTree &picker = pickerWindow->tvwFields();
     const Node *reference = picker.selectedItem();
     if (!reference || reference->childCount() == 0)
         return;
@@ -538,7 +543,7 @@ void gInsertTableDescField()
         return;
     groups.setDropHighlight(selected);
     picker.setSelectedItem(chosen);
-    window.cmdApply_Click();
+    pickerWindow->cmdApply_Click();
 }
 
 } // namespace qme

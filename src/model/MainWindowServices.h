@@ -40,16 +40,6 @@ public:
     // further properties behind. Changes nothing.
     virtual QString msGroupProps(qint16 groupIndex) = 0;
 
-    // The table-field picker: its tree of gaTableFields rows, keyed "t_" and
-    // the row, and its Close button (clears gbTableFieldsVisible and hides
-    // the picker), double-click (lists the columns of the table a childless
-    // reference row refers to under that row) and Add button (inserts the
-    // selected row as a field).
-    virtual NodeTree &tvwFields() = 0;
-    virtual void cmdCancel_Click() = 0;
-    virtual void tvwFields_DblClick() = 0;
-    virtual void cmdApply_Click() = 0;
-
     // The Enabled state of a menu item, named as the window names it
     // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.
     virtual void setMenuItemEnabled(const QString &name, bool enabled) = 0;

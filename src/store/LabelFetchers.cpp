@@ -9,6 +9,7 @@
 #include "model/Links.h"
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "store/BatchFetch.h"
@@ -158,7 +159,7 @@ bool tableFieldLabelSelected(qint32 index)
 bool mParseTableFieldLabels(const QString &batch, qint32 count, qint32 recordLength,
                             qint32 firstIndex)
 {
-    MainWindowServices *window = installedMainWindowServices();
+    TableFieldPickerServices *picker = tableFieldPickerServices();
     return walkAnswers(
         QStringLiteral("get.label.set"), batch, count, recordLength, firstIndex,
         lastTableFieldRow(), tableFieldLabelSelected, [&](qint32 index, const QString &record) {
@@ -177,8 +178,8 @@ bool mParseTableFieldLabels(const QString &batch, qint32 count, qint32 recordLen
                 row.iLabelLengthSO = giFitInt16(length, QStringLiteral("label length"));
                 row.iLabelHeightSO = giFitInt16(height, QStringLiteral("label height"));
             }
-            if (window) {
-                if (Node *node = nodeOf(window->tvwFields(), row.sNodeKey))
+            if (picker) {
+                if (Node *node = nodeOf(picker->tvwFields(), row.sNodeKey))
                     node->setText(node->text() + text.trimmed());
             }
             return next;

@@ -57,6 +57,7 @@ private Q_SLOTS:
 
     void groupReserve_data();
     void groupReserve();
+    void reserveWithoutAPicker();
     void fieldReserve();
     void newFieldValues_data();
     void newFieldValues();
@@ -77,6 +78,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<RecordingMainWindow> m_window;
+    std::unique_ptr<RecordingTableFieldPicker> m_picker;
     std::unique_ptr<FakeModelHost> m_host;
 };
 
@@ -84,6 +86,7 @@ void TestItems::init()
 {
     m_platform = std::make_unique<TestPlatform>();
     m_window = std::make_unique<RecordingMainWindow>();
+    m_picker = std::make_unique<RecordingTableFieldPicker>(&m_window->calls);
     m_host = std::make_unique<FakeModelHost>();
     gsTempPath = m_platform->files->tempPath();
     gbLogging = true;
@@ -104,6 +107,7 @@ void TestItems::cleanup()
     QVERIFY(m_platform->prompts.verifyAllShown());
     gbLogging = false;
     m_host.reset();
+    m_picker.reset();
     m_window.reset();
     m_platform.reset();
 }
@@ -158,6 +162,24 @@ void TestItems::groupReserve()
         glAddItem(QStringLiteral("group"), key);
         QCOMPARE(m_window->calls, kGroupReserveCalls.mid(1));
     }
+}
+
+void TestItems::reserveWithoutAPicker()
+{
+    // No picker is loaded: the exhausted reserve has nothing to close, even
+    // when the flag says the picker was visible.
+    m_picker.reset();
+    // One group in use and one free slot: taking it exhausts the reserve.
+    DesignBuilder design(m_window->groups, 3);
+    design.group(design.form(), 1);
+    gbTableFieldsVisible = true;
+    m_platform->prompts.expectMessage(kOutOfResourcesText, vbOKOnly);
+
+    QString key;
+    glAddItem(QStringLiteral("group"), key);
+
+    QVERIFY(gbOutOfResources);
+    QCOMPARE(m_window->calls, kGroupReserveCalls.mid(1));
 }
 
 void TestItems::fieldReserve()
@@ -483,17 +505,17 @@ void TestItems::descriptionColumn()
 
     giNrOfTableFields = 2;
     gaTableFields.resize(3);
-    m_window->fields.add(nullptr, NodeTree::Last, QStringLiteral("t_1"), QStringLiteral("orno"));
-    Node *row = m_window->fields.add(nullptr, NodeTree::Last, QStringLiteral("t_2"),
+    m_picker->fields.add(nullptr, NodeTree::Last, QStringLiteral("t_1"), QStringLiteral("orno"));
+    Node *row = m_picker->fields.add(nullptr, NodeTree::Last, QStringLiteral("t_2"),
                                      QStringLiteral("cuno"));
-    m_window->fields.setSelectedItem(row);
+    m_picker->fields.setSelectedItem(row);
     for (const Column &column : columns) {
         tTableField t;
         t.sTableName = QStringLiteral("dmcom010");
         t.sFieldName = column.name;
         t.sDomainPackage = QStringLiteral("dm");
         t.sDomainCode = column.name;
-        m_window->expansionRows.append(t);
+        m_picker->expansionRows.append(t);
         const qint16 domain = giFindOrAddDomain(t.sDomainPackage + t.sDomainCode);
         gaDomains[size_t(domain)].lDataType = qint16(column.dataType);
         gaDomains[size_t(domain)].bIsCheckBox = column.checkBox;

@@ -506,7 +506,8 @@ void TestFetchers::groupCaptionsFromTheWindow()
     answers.groupLabels.insert("dm|dmgrp.ovw", {"Overview", "General data"});
     answers.labels.insert("dm|dmgrp.pos", {"Positions", 9, 1});
     NodeTree &groups = m.window->groups;
-    NodeTree &picker = m.window->fields;
+    RecordingTableFieldPicker pickerWindow;
+    NodeTree &picker = pickerWindow.fields;
     m.window->groupProps = [](qint16 index) {
         return QStringLiteral("%1 - %2").arg(index + 1).arg(gaGroups[size_t(index)].sFrameDesc);
     };

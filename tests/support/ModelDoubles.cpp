@@ -66,34 +66,6 @@ QString RecordingMainWindow::msGroupProps(qint16 groupIndex)
     return gaGroups[size_t(groupIndex)].sFrameDesc.trimmed();
 }
 
-void RecordingMainWindow::cmdCancel_Click()
-{
-    calls.append(QStringLiteral("cmdCancel"));
-    gbTableFieldsVisible = false;
-}
-
-void RecordingMainWindow::tvwFields_DblClick()
-{
-    calls.append(QStringLiteral("dblclick"));
-    Node *selected = fields.selectedItem();
-    if (!selected || selected->childCount() > 0)
-        return;
-    for (tTableField row : std::as_const(expansionRows)) {
-        ++giNrOfTableFields;
-        if (gaTableFields.size() <= size_t(giNrOfTableFields))
-            gaTableFields.resize(size_t(giNrOfTableFields) + 1);
-        row.sNodeKey = QStringLiteral("t_%1").arg(giNrOfTableFields);
-        gaTableFields[size_t(giNrOfTableFields)] = row;
-        fields.add(selected, NodeTree::Last, row.sNodeKey, row.sFieldName);
-    }
-}
-
-void RecordingMainWindow::cmdApply_Click()
-{
-    const Node *selected = fields.selectedItem();
-    calls.append(QStringLiteral("apply %1").arg(selected ? selected->key().mid(2) : QString()));
-}
-
 void RecordingMainWindow::setMenuItemEnabled(const QString &name, bool on)
 {
     calls.append(QStringLiteral("menu %1 %2")
@@ -123,6 +95,44 @@ bool RecordingMainWindow::bDeleteSelectionField(const QString &iTableName)
 {
     calls.append(QStringLiteral("deleteSelection ") + iTableName);
     return true;
+}
+
+RecordingTableFieldPicker::RecordingTableFieldPicker(QStringList *shared)
+    : log(shared ? shared : &calls), m_previous(installTableFieldPickerServices(this))
+{
+}
+
+RecordingTableFieldPicker::~RecordingTableFieldPicker()
+{
+    installTableFieldPickerServices(m_previous);
+}
+
+void RecordingTableFieldPicker::cmdCancel_Click()
+{
+    log->append(QStringLiteral("cmdCancel"));
+    gbTableFieldsVisible = false;
+}
+
+void RecordingTableFieldPicker::tvwFields_DblClick()
+{
+    log->append(QStringLiteral("dblclick"));
+    Node *selected = fields.selectedItem();
+    if (!selected || selected->childCount() > 0)
+        return;
+    for (tTableField row : std::as_const(expansionRows)) {
+        ++giNrOfTableFields;
+        if (gaTableFields.size() <= size_t(giNrOfTableFields))
+            gaTableFields.resize(size_t(giNrOfTableFields) + 1);
+        row.sNodeKey = QStringLiteral("t_%1").arg(giNrOfTableFields);
+        gaTableFields[size_t(giNrOfTableFields)] = row;
+        fields.add(selected, NodeTree::Last, row.sNodeKey, row.sFieldName);
+    }
+}
+
+void RecordingTableFieldPicker::cmdApply_Click()
+{
+    const Node *selected = fields.selectedItem();
+    log->append(QStringLiteral("apply %1").arg(selected ? selected->key().mid(2) : QString()));
 }
 
 RecordingPropertySheet::RecordingPropertySheet() : m_previous(installPropertySheetServices(this))

@@ -3,6 +3,7 @@
 // Test doubles of the seams the model declares for the windows above it.
 
 #include "model/MainWindowServices.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/Messages.h"
 #include "model/PropertySheetServices.h"
 #include "model/Records.h"
@@ -59,10 +60,6 @@ public:
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return groups; }
     QString msGroupProps(qint16 groupIndex) override;
-    NodeTree &tvwFields() override { return fields; }
-    void cmdCancel_Click() override;
-    void tvwFields_DblClick() override;
-    void cmdApply_Click() override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     // Recorded as "addSelection <table>", "renameSelection <old> <new>" and
@@ -72,15 +69,11 @@ public:
                                const QString &iNewTableName) override;
     bool bDeleteSelectionField(const QString &iTableName) override;
 
-    // "unload", "end <code>", "enable", "disable", "focus", "cmdCancel",
-    // "dblclick", "apply <row>", "menu <name> on|off", "button <key> on|off"
+    // "unload", "end <code>", "enable", "disable", "focus",
+    // "menu <name> on|off", "button <key> on|off"
     QStringList calls;
     QStringList statusTexts; // every status line, in order
     NodeTree groups; // tvwGroups
-    NodeTree fields; // tvwFields
-    // The rows the picker's double-click appends to gaTableFields and lists
-    // under the picker's selected row, when that row has no children yet.
-    QList<tTableField> expansionRows;
     std::function<void()> onUnload;
     // The caption of a group node; unset, the group's trimmed frame text.
     std::function<QString(qint16)> groupProps;
@@ -89,6 +82,32 @@ public:
 
 private:
     MainWindowServices *m_previous;
+};
+
+// A loaded table-field picker that records what is asked of it, installed
+// while it lives. Its calls go to log: its own list, or one shared with
+// another double so that the order across both shows.
+class RecordingTableFieldPicker : public TableFieldPickerServices
+{
+public:
+    explicit RecordingTableFieldPicker(QStringList *log = nullptr);
+    ~RecordingTableFieldPicker() override;
+
+    NodeTree &tvwFields() override { return fields; }
+    void cmdCancel_Click() override;
+    void tvwFields_DblClick() override;
+    void cmdApply_Click() override;
+
+    // "cmdCancel", "dblclick", "apply <row>"
+    QStringList calls;
+    QStringList *log;
+    NodeTree fields; // tvwFields
+    // The rows the picker's double-click appends to gaTableFields and lists
+    // under the picker's selected row, when that row has no children yet.
+    QList<tTableField> expansionRows;
+
+private:
+    TableFieldPickerServices *m_previous;
 };
 
 // Records the property sheet's enabling; visibility is what the test sets.

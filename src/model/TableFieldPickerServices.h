@@ -1,0 +1,30 @@
+#pragma once
+
+namespace qme {
+
+class NodeTree;
+
+// What the lower subsystems ask of the table-field picker while it is
+// loaded: its tree of gaTableFields rows, keyed "t_" and the row, and its
+// Close button (clears gbTableFieldsVisible and hides the picker),
+// double-click (lists the columns of the table a childless reference row
+// refers to under that row) and Add button (inserts the selected row as a
+// field). The picker installs itself while it exists; callers skip what they
+// would ask of a picker that is not there.
+class TableFieldPickerServices
+{
+public:
+    virtual ~TableFieldPickerServices() = default;
+
+    virtual NodeTree &tvwFields() = 0;
+    virtual void cmdCancel_Click() = 0;
+    virtual void tvwFields_DblClick() = 0;
+    virtual void cmdApply_Click() = 0;
+};
+
+// Returns the previous picker so that callers can restore it.
+TableFieldPickerServices *installTableFieldPickerServices(TableFieldPickerServices *picker);
+// The loaded picker, or null while none is loaded.
+TableFieldPickerServices *tableFieldPickerServices();
+
+} // namespace qme
