@@ -21,11 +21,27 @@ constexpr qint32 kNewestGeneration = 5;
 // Above this backend limit the session's script can restrict the version.
 constexpr qint32 kScriptTivAskedAbove = 10;
 
+// The most bytes a character of the host's multibyte texts takes. 0 leaves
+// it unknown, which the column widths count as one.
+constexpr qint32 kMostBytesPerChar = 4;
+
 } // namespace
 
 bool gbCheckBackendVersion()
 {
     glInitDllExtInt(kEditorLevel, glBytesPerChar, gFormContext.sBackendVersion, glToolsRelease);
+    // Every width of a multibyte column is multiplied by this number: a host
+    // that answers more than a character can take would make the editor
+    // reserve absurd buffers, or overflow their sizes.
+    if (glBytesPerChar < 0 || glBytesPerChar > kMostBytesPerChar) {
+        const QString text = QStringLiteral("The host answered %1 bytes per character; the Ulvex "
+                                            "Quillmar Editor cannot work with it")
+                                 .arg(glBytesPerChar);
+        glBytesPerChar = 1;
+        gLogMessage(text);
+        prompts().messageBox(text, vbOKOnly + vbCritical, kApplicationTitle);
+        return false;
+    }
     glBackendRevision = glBackendRevisionOf(gFormContext.sBackendVersion);
     glBackendGeneration = glBackendGenerationOf(gFormContext.sBackendVersion, glBackendGeneration);
 

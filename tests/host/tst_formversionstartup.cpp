@@ -51,6 +51,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void handshakeWithDefaults();
+    void bytesPerCharacter_data();
+    void bytesPerCharacter();
     void startUp_data();
     void startUp();
 
@@ -240,6 +242,39 @@ void TestFormVersionStartup::startUp()
     for (int i = 0; i < limits.size(); ++i)
         expectedLines << "Form version supported by " + sources.at(i) + "  " + limits.at(i);
     QCOMPARE(logLines("Form version supported by"), expectedLines);
+}
+
+void TestFormVersionStartup::bytesPerCharacter_data()
+{
+    QTest::addColumn<qint32>("answered");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("unknown") << 0 << true;
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("four") << 4 << true;
+    QTest::newRow("five") << 5 << false;
+    QTest::newRow("negative") << -1 << false;
+    QTest::newRow("65535") << 65535 << false;
+    QTest::newRow("largest") << 2147483647 << false;
+}
+
+void TestFormVersionStartup::bytesPerCharacter()
+{
+    QFETCH(qint32, answered);
+    QFETCH(bool, accepted);
+    m_versions.bytesPerChar = answered;
+    const QString refused = QStringLiteral("The host answered %1 bytes per character; the Ulvex "
+                                           "Quillmar Editor cannot work with it")
+                                .arg(answered);
+    if (!accepted)
+        m_platform->prompts.expectMessage(refused, vbOKOnly + vbCritical);
+
+    QCOMPARE(gbCheckBackendVersion(), accepted);
+
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(glBytesPerChar, accepted ? answered : 1);
+    QCOMPARE(logLines(QStringLiteral("bytes per character")),
+             accepted ? QStringList() : QStringList {refused});
 }
 
 QTEST_GUILESS_MAIN(TestFormVersionStartup)
