@@ -170,6 +170,12 @@ bool gbGetTableVrc(const QString &sPackage, const QString &sModule, const QStrin
 bool gbCheckTableExists(const QString &sPackage, const QString &sModule,
                         const QString &sTableNumber);
 
+// The slot lists of get.index.fields, get.view.fields and
+// get.combined.fields: 32 slots of 18 characters, one "table.field" name
+// in each.
+inline constexpr qint32 kSlotLength = 18;
+inline constexpr qint32 kSlotListLength = 32 * kSlotLength;
+
 // get.index.fields(package, module, number, version, release, customer,
 // list): the slot list (32 slots of 18 characters) filled in place; the
 // result is the number of slots filled, 0 when the call failed. A number

@@ -24,10 +24,6 @@ const QString kGroupLabelSet = QStringLiteral("grouplabelset");
 // package "kx" (the first two characters of the table code).
 const QString kStatusLabelCode = QStringLiteral("kxocm999.stts");
 
-// A slot list: 32 slots of 18 characters.
-constexpr qint32 kSlotLength = 18;
-constexpr qint32 kSlotListLength = 32 * kSlotLength;
-
 // The batch size of get.enum.set.
 constexpr qint32 kEnumBatchSize = 32750;
 

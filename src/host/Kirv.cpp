@@ -156,6 +156,16 @@ qint32 glKirvDefineQuery(qint32 objectSet, const QString &columns, const QString
     return execute(msKirvLastQuery) ? resultNumber(mvKirvResult) : 0;
 }
 
+bool gbIsSafeConditionValue(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c == u'\'' || c == u'{' || c == u'}' || c == u','
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 qint32 glKirvQueryFetch(qint32 objectSet, qint32 query, qint32 mode, qint32 maxRows, qint32 fifth,
                         QString &buffer)
 {

@@ -69,6 +69,14 @@ qint32 glKirvCloseObjectSet(qint32 objectSet);
 qint32 glKirvDefineQuery(qint32 objectSet, const QString &columns, const QString &tables,
                          const QString &condition, const QString &order);
 
+// Whether value may stand between the quotes of a value in a query
+// condition ("<table>._index<n> = {'<value>',...}"): it holds no quote,
+// brace, comma or control character. Values that come from the command
+// line or from host answers are checked with this before they go into a
+// condition, because such a character would change what the query selects
+// instead of being a part of the value.
+bool gbIsSafeConditionValue(const QString &value);
+
 // am_query_fetch(<object set>,<query>,<mode>,<maximum>,<fifth>,<buffer>):
 // mode 1 fetches the first batch, mode 2 the next one. buffer is the
 // caller's 4GL literal of blanks, put into the call text as it is; after a

@@ -1,30 +1,12 @@
 #include "store/FormKeyCondition.h"
 
+#include "host/Kirv.h"
 #include "host/globals.h"
 #include "model/Log.h"
 
 #include <QStringList>
 
 namespace qme {
-
-namespace {
-
-bool isUnsafe(QChar c)
-{
-    return c == u'\'' || c == u'{' || c == u'}' || c == u','
-        || c.category() == QChar::Other_Control;
-}
-
-bool isSafeKeyValue(const QString &value)
-{
-    for (const QChar c : value) {
-        if (isUnsafe(c))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool gbFormKeyCondition(const QString &table, QString &condition, qint32 fieldSequence)
 {
@@ -41,7 +23,7 @@ bool gbFormKeyCondition(const QString &table, QString &condition, qint32 fieldSe
     };
     QStringList values;
     for (const auto &[name, value] : keys) {
-        if (!isSafeKeyValue(value)) {
+        if (!gbIsSafeConditionValue(value)) {
             gLogMessage(QStringLiteral("Query on ") + table + QStringLiteral(" not defined: the ")
                         + name
                         + QStringLiteral(" of the form key holds a character "

@@ -17,10 +17,10 @@ namespace qme {
 // ...,'1110m0001',5}.
 //
 // The values come from the command line and the host. A value holding a
-// quote, a brace, a comma or a control character would change the query
-// rather than fill it: the condition is then refused with a log line, and
-// false is returned with condition left empty. Callers define no query
-// then.
+// quote, a brace, a comma or a control character (gbIsSafeConditionValue,
+// host/Kirv.h) would change the query rather than fill it: the condition
+// is then refused with a log line, and false is returned with condition
+// left empty. Callers define no query then.
 bool gbFormKeyCondition(const QString &table, QString &condition, qint32 fieldSequence = 0);
 
 } // namespace qme

@@ -93,7 +93,9 @@ std::optional<HandlerResult> writeAnswer(const Dictionary &dictionary, ImageMode
 }
 
 // The label get.label settles on for (length, height): the exact size,
-// else with option 1 the nearest size of the code. Null when none.
+// else with option 1 the nearest size of the code. Option -1 takes the
+// nearest size as well: the table-field picker asks with a nominal size
+// for whatever text the label has. Null when none.
 const QVariantMap *findLabel(const QList<QVariantMap> &labels, qint64 length, qint64 height,
                              qint64 option)
 {
@@ -101,7 +103,7 @@ const QVariantMap *findLabel(const QList<QVariantMap> &labels, qint64 length, qi
         if (numberOf(label, "leng") == length && numberOf(label, "lhgt") == height)
             return &label;
     }
-    if (option != 1)
+    if (option != 1 && option != -1)
         return nullptr;
     const QVariantMap *sameHeight = nullptr;
     const QVariantMap *anySize = nullptr;
@@ -123,8 +125,8 @@ const QVariantMap *findLabel(const QList<QVariantMap> &labels, qint64 length, qi
 void registerBatchAnswers(CatalogueAnswers &host)
 {
     // get.label.set(language, option, batch): per labelset record cpac and
-    // clab as sent, leng and lhgt of the label get.label finds, its text;
-    // not found: the requested size and an empty text.
+    // clab as sent, leng and lhgt of the label findLabel settles on, its
+    // text; not found: the requested size and an empty text.
     host.registerLookup(
         kExtInt, QStringLiteral("get.label.set"), {TI, NI, TO},
         [&host](Dictionary &dictionary, const CallArgs &args) {

@@ -124,6 +124,9 @@ void TestCatalogueAnswersBatches::labelSet_data()
             QTest::addRow("nearest size, %s at %d", modeName, bpc)
                 << bpc << mode << 1 << batch
                 << fitToLength(found + answer("dmorno", "010001", "Order no."), batch.size());
+            QTest::addRow("nearest size for the picker's option -1, %s at %d", modeName, bpc)
+                << bpc << mode << -1 << batch
+                << fitToLength(found + answer("dmorno", "010001", "Order no."), batch.size());
         }
     }
 }

@@ -216,8 +216,8 @@ private Q_SLOTS:
     void everyCodeOfTheEditorIsListed();
     void messageTexts();
     void labelTexts();
-    void boxesOfTheTreeCommands_data();
-    void boxesOfTheTreeCommands();
+    void boxesOfTheTreeAndThePicker_data();
+    void boxesOfTheTreeAndThePicker();
     void demoSystem_data();
     void demoSystem();
     void formSelectionListsTheDemoForms();
@@ -384,11 +384,12 @@ void TestSeed::labelTexts()
     QCOMPARE(faults, QStringList());
 }
 
-// The boxes the tree's delete, insert and drop commands show, through the
-// message service that fetches their texts and titles from the host: each
-// question and error has a text of its own that names its items in order,
-// and each question's title is the text of its label.
-void TestSeed::boxesOfTheTreeCommands_data()
+// The boxes the tree's delete, insert and drop commands and the table-field
+// picker show, and the picker's status lines, through the message service
+// that fetches their texts and titles from the host: each has a text of its
+// own that names its items in order, and each question's title is the text
+// of its label.
+void TestSeed::boxesOfTheTreeAndThePicker_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("number");
@@ -415,9 +416,22 @@ void TestSeed::boxesOfTheTreeCommands_data()
     QTest::newRow("no drop here") << int(kMsgError) << 9 << "qmrs0105" << "" << QStringList();
     QTest::newRow("no insert at this position")
         << int(kMsgError) << 17 << "qmrs0116" << "" << QStringList();
+    QTest::newRow("picker: a combined field is not inserted")
+        << int(kMsgError) << 13 << "qmrs0108" << "" << QStringList();
+    QTest::newRow("picker: no drop from another control")
+        << int(kMsgError) << 14 << "qmrs0109" << "" << QStringList();
+    QTest::newRow("picker: no help file") << int(kMsgError) << 16 << "qmrs0115" << ""
+                                          << QStringList();
+    QTest::newRow("picked field of a domain type not allowed")
+        << int(kMsgError) << 28 << "qmrs0127" << "" << QStringList {"Text"};
+    QTest::newRow("picker: a reference without usable fields")
+        << int(kMsgWarning) << 16 << "qmrs0218" << "" << QStringList {"dmord100.cuno - Customer"};
+    QTest::newRow("picker: loading the table fields")
+        << int(kMsgStatus) << 6 << "qmrs0406" << "" << QStringList();
+    QTest::newRow("picker: ready") << int(kMsgStatus) << 1 << "qmrs0401" << "" << QStringList();
 }
 
-void TestSeed::boxesOfTheTreeCommands()
+void TestSeed::boxesOfTheTreeAndThePicker()
 {
     QFETCH(int, kind);
     QFETCH(int, number);
@@ -427,13 +441,26 @@ void TestSeed::boxesOfTheTreeCommands()
 
     HostTextMessageService service;
     MessageService *previous = installMessageService(&service);
-    const int style = kind == kMsgQuestion ? vbYesNo + vbQuestion : vbOKOnly + vbExclamation;
-    m_platform->prompts.expectMessage(QString(), style);
+    RecordingMainWindow window;
+    const int style = kind == kMsgStatus ? -1
+        : kind == kMsgQuestion           ? vbYesNo + vbQuestion
+                                         : vbOKOnly + vbExclamation;
+    if (kind != kMsgStatus)
+        m_platform->prompts.expectMessage(QString(), style);
     glShowMessage(quint8(kind), number, qint16(style), items.value(0), items.value(1));
     installMessageService(previous);
     QVERIFY(m_platform->prompts.verifyAllShown());
-    QCOMPARE(m_platform->prompts.shown().size(), 1);
-    const ScriptedPrompts::Shown box = m_platform->prompts.shown().first();
+    ScriptedPrompts::Shown box;
+    if (kind == kMsgStatus) {
+        // A status line goes to the main window's status bar.
+        QCOMPARE(m_platform->prompts.shown().size(), 0);
+        QCOMPARE(window.statusTexts.size(), 1);
+        box.text = window.statusTexts.first();
+        box.title = kApplicationTitle;
+    } else {
+        QCOMPARE(m_platform->prompts.shown().size(), 1);
+        box = m_platform->prompts.shown().first();
+    }
 
     QVERIFY2(!box.text.isEmpty() && box.text != kQuestionMissingText && !box.text.contains(code),
              qPrintable(box.text));
@@ -528,6 +555,26 @@ void TestSeed::demoSystem_data()
             = gbGetMenuVrc("dm", "ord", "ordmenu1", "1", 1, version, release, customer);
         return show(found) + ' ' + version.trimmed() + '/' + release.trimmed();
     }) << "true D01/00";
+    QTest::newRow("tables of the table-field picker") << Ask([] {
+        QStringList answers;
+        for (const char *table : {"dmord100", "dmcom010", "kxocm999"}) {
+            QString version, release, customer;
+            const QString code = QLatin1String(table);
+            const bool found = gbGetTableVrc(code.left(2), code.mid(2, 3), code.mid(5, 3),
+                                             code.startsWith("kx") ? 1 : 0, version, release,
+                                             customer);
+            answers << show(found) + ' ' + version + '/' + release + '/' + customer;
+        }
+        return answers.join(QStringLiteral(", "));
+    }) << "true D01 /00/    , true D01 /00/    , true K01 /00/    ";
+    QTest::newRow("domain of the workflow status") << Ask([] {
+        qint16 type = 0, n5 = 0, n6 = 0, length = 0;
+        qint32 n8 = 0;
+        bool checkBox = true;
+        QString format;
+        gGetDomainInfo("kxwfstat", type, checkBox, format, n5, n6, length, n8);
+        return QStringLiteral("%1 %2 %3").arg(type).arg(show(checkBox)).arg(length);
+    }) << "6 false 10";
 }
 
 void TestSeed::demoSystem()
