@@ -155,11 +155,52 @@ public:
     // One drag-over event of a node of this tree with oNode under the
     // pointer; true when oNode is then the drop highlight.
     bool mDragOverNode(Node *oNode);
+    // A row dragged from the table-field picker (sKey, the picker's node):
+    // oNode under the pointer becomes the drop highlight, whatever it is.
+    void mDragOverFromTableFields(const QString &sKey, Node *oNode);
     // Moves the dragged (selected) node to the node of sTargetKey.
     void mMoveDraggedNode(const QString &sTargetKey);
     // Set by the group rule when the dragged group goes under a parent that
     // shows another text; kept after the drag.
     bool mbGroupToOtherParent = false;
+
+    // ---- Table fields (editor/TableFieldInsert.cpp) ------------------------------------
+    // Every field made from a row of the table-field picker is made here.
+    // A new field from the picker row of sTableFieldKey ("t_" and the row;
+    // empty for a heading) with its node sText and image sImage, placed by
+    // relation at the node of sRelativeKey: 4 as its last child (the
+    // relative opens), 2 directly after it. With a main table the field is
+    // the column itself; without one, sText empty asks for a heading, and
+    // bFromField and bYesNoField for the from-field of a range and for a
+    // yes/no companion instead of the to-field; mbType4A puts from and to
+    // on one line. The three hidden flags start the field hidden. The new
+    // node is the drop highlight and the selected node. False, with
+    // nothing made, when the reserve has run out, when the picker's
+    // selected row has a domain that cannot be a field (the box only with
+    // bShowError), or when the relative node is not there. The design
+    // changed flag is the caller's.
+    bool mbInsertTableField(qint16 relation, const QString &sRelativeKey,
+                            const QString &sTableFieldKey, const QString &sText,
+                            const QString &sImage, bool bFromField, bool bYesNoField,
+                            bool bShowError, bool bInitialHidden, bool bInitialHiddenOverview,
+                            bool bInitialHiddenDetails);
+    // Inserts the picker's selected row at the node of sKey, the drop
+    // target: as the last child of a group; of a field, after it where a
+    // node may follow, else as its child, which a field that already has
+    // children refuses with a box. A column listed under a reference goes
+    // under the form field made from that reference. The target ends in
+    // view.
+    void mDropFromTableFields(const QString &sKey);
+    // The drop of the picker's selected row at the drop highlight, with the
+    // busy pointer and the tree hidden around it; false when nothing is
+    // highlighted. The window's drop from the picker and Add both run it.
+    bool mDropFromPicker();
+    // The picker's Add for its node sKey: the picker's selected row is
+    // dropped at the current node.
+    void mMoveTableField(const QString &sKey);
+    // From and to of a range field on one line; set by the generate-form
+    // dialog, false until then.
+    bool mbType4A = false;
 
     // ---- Fill (editor/TreeFill.cpp) ----------------------------------------------------
     // The fill from the model and the paste entries. Every group and field

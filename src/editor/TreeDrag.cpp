@@ -1,6 +1,7 @@
-// Drag and drop of the main tree's own nodes: which node under the pointer
-// becomes the drop highlight, and the drop. The window carries the drag and
-// the events; the picker's drops come through the table-field insertion.
+// Drag and drop on the main tree: which node under the pointer becomes the
+// drop highlight for a node of the tree or a row of the table-field picker,
+// and the drop of the tree's own nodes. The window carries the drag and the
+// events; the picker's drops come through the table-field insertion.
 
 #include "editor/TreeCommands.h"
 
@@ -53,6 +54,14 @@ void TreeCommands::mDragOverGroup(Node *oNode)
 
 void TreeCommands::mDragOverField(const QString &sKey, Node *oNode)
 {
+    Q_UNUSED(sKey);
+    if (oNode)
+        m_tree.setDropHighlight(oNode);
+}
+
+void TreeCommands::mDragOverFromTableFields(const QString &sKey, Node *oNode)
+{
+    // A row of the picker is no node of this tree: it may go anywhere.
     Q_UNUSED(sKey);
     if (oNode)
         m_tree.setDropHighlight(oNode);

@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 
 #include "model/Items.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
 #include "platform/Environment.h"
 #include "platform/NodeDragData.h"
@@ -24,8 +25,10 @@ namespace qme {
 
 namespace {
 
-// The name the design tree gives its drags.
+// The name the design tree gives its drags, and the one of the table-field
+// picker's tree.
 const QString kDesignTreeName = QStringLiteral("tvwGroups");
+const QString kPickerTreeName = QStringLiteral("tvwFields");
 
 // The band at the top and the bottom of the tree in which a drag scrolls.
 constexpr int kDragScrollBandTwips = 200;
@@ -106,6 +109,19 @@ const QList<KeyRow> &keyRows()
          [](frm_QuillmarEditor &) { return true; }},
     };
     return rows;
+}
+
+// The picker's selected node, when data carries it from the picker's tree
+// and a picker is loaded.
+Node *pickerDraggedNode(const QMimeData *data)
+{
+    QString source;
+    QString key;
+    if (!readNodeDragData(data, &source, &key) || source != kPickerTreeName)
+        return nullptr;
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    Node *selected = picker ? picker->tvwFields().selectedItem() : nullptr;
+    return selected && selected->key() == key ? selected : nullptr;
 }
 
 const KeyRow *keyRow(const QKeyEvent *event)
@@ -320,10 +336,18 @@ Node *frm_QuillmarEditor::mDraggedNode(const QMimeData *data) const
 bool frm_QuillmarEditor::nodeDragMove(NodeTreeView *view, const QMimeData *data,
                                       const QPoint &pos)
 {
-    if (view != m_treeView || !mDraggedNode(data))
+    if (view != m_treeView)
         return false;
     Node *under = m_treeView->nodeAt(pos);
-    if (m_commands.mDragOverNode(under)) {
+    bool scroll = true;
+    if (mDraggedNode(data)) {
+        scroll = m_commands.mDragOverNode(under);
+    } else if (const Node *picked = pickerDraggedNode(data)) {
+        m_commands.mDragOverFromTableFields(picked->key(), under);
+    } else {
+        return false;
+    }
+    if (scroll) {
         const int band = twipsToPixels(kDragScrollBandTwips);
         const int height = m_treeView->viewport()->height();
         Node *highlight = m_groups.dropHighlight();
@@ -336,7 +360,11 @@ bool frm_QuillmarEditor::nodeDragMove(NodeTreeView *view, const QMimeData *data,
 bool frm_QuillmarEditor::nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos)
 {
     Q_UNUSED(pos);
-    if (view != m_treeView || !mDraggedNode(data))
+    if (view != m_treeView)
+        return false;
+    if (pickerDraggedNode(data))
+        return m_commands.mDropFromPicker();
+    if (!mDraggedNode(data))
         return false;
     Node *target = m_groups.dropHighlight();
     if (!target)

@@ -1,0 +1,232 @@
+// Table fields inserted into the demo form end to end against the simulated
+// host: the picker's Add and drops from the picker, what Save stores and a
+// reload reads back, and the drag events of the main tree's viewport that
+// carry a row of the picker.
+
+#include "EditorRunFixture.h"
+#include "LogLines.h"
+#include "ModelDoubles.h"
+#include "PickerRows.h"
+#include "platform/NodeDragData.h"
+
+#include <QMimeData>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// The slot the next field of the demo form takes.
+const QString kNewKey = QStringLiteral("f_15");
+constexpr qint32 kNewSlot = 15;
+
+} // namespace
+
+class TestTableFieldInsertRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        m_picker.reset();
+        gaTableFields.clear();
+        giNrOfTableFields = 0;
+        f.tearDown();
+    }
+
+    void addInsertsAtTheCurrentNode();
+    void referencedColumnKeepsItsPath_data();
+    void referencedColumnKeepsItsPath();
+    void dragFromThePicker();
+
+private:
+    // Opens the demo form with a log and a picker loaded as its load would
+    // leave it: t_1 the order number, t_2 the customer (a reference to
+    // dmcom010) with t_12 the customer's name listed under it.
+    frm_QuillmarEditor &openWithPicker();
+    void pick(const QString &key) { m_picker->fields.setSelectedItem(m_picker->fields.node(key)); }
+
+    EditorRunFixture f;
+    std::unique_ptr<RecordingTableFieldPicker> m_picker;
+};
+
+frm_QuillmarEditor &TestTableFieldInsertRun::openWithPicker()
+{
+    frm_QuillmarEditor &w = f.open();
+    [&] { QVERIFY2(!w.programEnded(), "the demo form did not open"); }();
+    gsTempPath = f.platform->files->tempPath();
+    gbLogging = true;
+    m_picker = std::make_unique<RecordingTableFieldPicker>();
+    gaTableFields.assign(1, tTableField());
+    const QString orders = QStringLiteral("dmord100");
+    const QString customers = QStringLiteral("dmcom010");
+    addPickerRow(*m_picker, 1,
+                 pickerColumn(orders, QStringLiteral("orno"), QStringLiteral("orno"), 0,
+                              QStringLiteral("Order")));
+    addPickerRow(*m_picker, 2,
+                 referenceTo(pickerColumn(orders, QStringLiteral("cuno"), QStringLiteral("cuno"),
+                                          0, QStringLiteral("Customer")),
+                             customers));
+    addPickerRow(*m_picker, 12,
+                 pickerColumn(customers, QStringLiteral("dsca"), QStringLiteral("dsca"), 2,
+                              QStringLiteral("Name")),
+                 QStringLiteral("t_2"));
+    return w;
+}
+
+void TestTableFieldInsertRun::addInsertsAtTheCurrentNode()
+{
+    frm_QuillmarEditor &w = openWithPicker();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    pick(QStringLiteral("t_1"));
+
+    w.treeCommands().mMoveTableField(QStringLiteral("t_1"));
+
+    Node *node = w.tvwGroups().node(kNewKey);
+    QVERIFY(node);
+    QCOMPARE(node->previous()->key(), QStringLiteral("f_13"));
+    QCOMPARE(node->text(), QStringLiteral("dmord100.orno - Order"));
+    QCOMPARE(w.tvwGroups().selectedItem(), node);
+    const tField &added = gaFields[kNewSlot];
+    QCOMPARE(added.sFieldName, QStringLiteral("dmord100.orno"));
+    QVERIFY(added.bIsTableField);
+    QVERIFY(added.bImmediateBehind);
+    QCOMPARE(added.sDomainPackage, QStringLiteral("dm"));
+    QCOMPARE(added.sDomainCode, QStringLiteral("orno"));
+    QCOMPARE(added.lControl, 6);
+    QCOMPARE(added.sLabelCode, QStringLiteral("dmorno"));
+    QCOMPARE(added.sLabelDescSO, QStringLiteral("Order"));
+    QCOMPARE(added.sInpRefExpr, QStringLiteral("1"));
+    QCOMPARE(int(added.lFieldType), glGetEnumValue(gaFieldTypes, QStringLiteral("input")));
+    QCOMPARE(logLines(QStringLiteral("Inserted into Tree")),
+             QStringList {"TableField 'dmord100.orno' Inserted into Tree"});
+    QVERIFY(gbDesignChanged);
+
+    w.mnuFSave_Click();
+
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), kNewSlot).value("fldn").toString().trimmed(),
+             QStringLiteral("dmord100.orno"));
+    QVERIFY(!f.fieldRow(QStringLiteral("kxadv308"), kNewSlot).isEmpty());
+    QVERIFY(f.fieldRow(QStringLiteral("kxadv302"), kNewSlot).isEmpty());
+}
+
+void TestTableFieldInsertRun::referencedColumnKeepsItsPath_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("previous");
+
+    // f_2 is the customer: the name goes under it, behind f_3.
+    QTest::newRow("the reference's own field") << "f_2" << "f_2" << "f_3";
+    QTest::newRow("another field") << "f_13" << "g_2" << "f_13";
+}
+
+void TestTableFieldInsertRun::referencedColumnKeepsItsPath()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, parent);
+    QFETCH(QString, previous);
+    frm_QuillmarEditor &w = openWithPicker();
+    w.mSelectNode(w.tvwGroups().node(target));
+    pick(QStringLiteral("t_12"));
+
+    QVERIFY(w.treeCommands().mDropFromPicker());
+
+    Node *node = w.tvwGroups().node(kNewKey);
+    QVERIFY(node);
+    QCOMPARE(node->parent()->key(), parent);
+    QCOMPARE(node->previous()->key(), previous);
+    const tField &added = gaFields[kNewSlot];
+    QCOMPARE(added.sFieldName, QStringLiteral("dmcom010.dsca"));
+    QCOMPARE(int(added.lFieldType), glGetEnumValue(gaFieldTypes, QStringLiteral("display")));
+    QVERIFY(added.bDependent);
+    QCOMPARE(added.sInpRefExpr, QStringLiteral("dmord100.cuno"));
+    QVERIFY(added.bChanged302);
+    if (parent == QStringLiteral("f_2"))
+        QVERIFY(gaFields[2].bImmediateBehind);
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv302"), kNewSlot).value("inpc").toString().trimmed(),
+             QStringLiteral("dmord100.cuno"));
+    m_picker.reset();
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+
+    QCOMPARE(gaFields[kNewSlot].sFieldName, QStringLiteral("dmcom010.dsca"));
+    QCOMPARE(gaFields[kNewSlot].sInpRefExpr, QStringLiteral("dmord100.cuno"));
+}
+
+void TestTableFieldInsertRun::dragFromThePicker()
+{
+    frm_QuillmarEditor &w = openWithPicker();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    NodeTreeView *view = w.tvwGroupsView();
+    NodeTree &groups = w.tvwGroups();
+    // The main tree's selection is f_2; f_3 lies below it, which a drag of
+    // the tree's own node could not take.
+    groups.node(QStringLiteral("f_2"))->setExpanded(true);
+    w.mSelectNode(groups.node(QStringLiteral("f_2")));
+    pick(QStringLiteral("t_1"));
+    const QRect f3 = view->nodeRect(groups.node(QStringLiteral("f_3")));
+    QVERIFY(f3.isValid());
+    const QPoint onF3 = f3.center();
+    const auto dragOver = [&](const QString &key) {
+        std::unique_ptr<QMimeData> data(makeNodeDragData(QStringLiteral("tvwFields"), key));
+        QDragEnterEvent enter(onF3, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(onF3, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        return move.isAccepted();
+    };
+    const auto drop = [&](const QString &key) {
+        std::unique_ptr<QMimeData> data(makeNodeDragData(QStringLiteral("tvwFields"), key));
+        QDragEnterEvent enter(onF3, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent event(QPointF(onF3), Qt::CopyAction, data.get(), Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+        return event.isAccepted();
+    };
+
+    QVERIFY(dragOver(QStringLiteral("t_1")));
+    QCOMPARE(groups.dropHighlight()->key(), QStringLiteral("f_3"));
+
+    // Another row than the picker's selection is no drag of the picker. (The
+    // view has taken a drag before, so that the moves and the drop of a
+    // refused one still reach it.)
+    w.mSelectNode(groups.node(QStringLiteral("f_2")));
+    QVERIFY(!dragOver(QStringLiteral("t_2")));
+    QCOMPARE(groups.dropHighlight()->key(), QStringLiteral("f_2"));
+    QVERIFY(!drop(QStringLiteral("t_2")));
+    QVERIFY(!groups.node(kNewKey));
+
+    QVERIFY(dragOver(QStringLiteral("t_1")));
+    QVERIFY(drop(QStringLiteral("t_1")));
+    Node *node = groups.node(kNewKey);
+    QVERIFY(node);
+    QCOMPARE(node->previous()->key(), QStringLiteral("f_3"));
+    QCOMPARE(gaFields[kNewSlot].sFieldName, QStringLiteral("dmord100.orno"));
+    QVERIFY(gbDesignChanged);
+    QVERIFY(view->isTreeVisible());
+    QVERIFY(!f.platform->busy.isBusy());
+
+    // Without a picker nothing comes from it.
+    m_picker.reset();
+    w.mSelectNode(groups.node(QStringLiteral("f_2")));
+    QVERIFY(!dragOver(QStringLiteral("t_1")));
+    QCOMPARE(groups.dropHighlight()->key(), QStringLiteral("f_2"));
+    QVERIFY(!drop(QStringLiteral("t_1")));
+    QVERIFY(!groups.node(QStringLiteral("f_16")));
+}
+
+QTEST_MAIN(TestTableFieldInsertRun)
+#include "tst_tablefieldinsertrun.moc"
