@@ -178,7 +178,7 @@ public:
     // ---- View menu ---------------------------------------------------------------------
     // mShowPropertyView of the View menu: ticks the view and, with bRefresh,
     // rewrites the node texts.
-    void mShowPropertyView(bool bFields, bool bRefresh);
+    void mShowPropertyView(bool bFields, bool bRefresh) override;
     // A View menu item was clicked (judged by its state before the click).
     void mViewItemClicked(const QString &item);
 
@@ -285,6 +285,9 @@ public:
     void repaintWindow() override;
     qint16 fieldView() const override { return giShowProp; }
     qint16 groupView() const override { return giShowGrpProp; }
+    // The picker window comes with its wiring; until then there is no
+    // picker to load and the hidden table fields find no rows.
+    void loadTableFieldPicker() override { }
 
     // The current views of the node texts.
     qint16 giShowProp = 0;

@@ -11,10 +11,13 @@
 
 #include "platform/NodeTree.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace qme {
 
@@ -57,6 +60,13 @@ public:
     // The current views of the node texts (giShowProp, giShowGrpProp).
     virtual qint16 fieldView() const = 0;
     virtual qint16 groupView() const = 0;
+    // Loads the table-field picker, hidden, when it is not loaded yet, and
+    // sets gbTableFieldsLoaded; the loaded picker answers through
+    // tableFieldPickerServices().
+    virtual void loadTableFieldPicker() = 0;
+    // The View menu's choice of view: ticks the field (bFields) or group
+    // view and, with bRefresh, rewrites the node texts of that kind.
+    virtual void mShowPropertyView(bool bFields, bool bRefresh) = 0;
 };
 
 class TreeCommands
@@ -214,6 +224,74 @@ public:
     void mRemoveActualOccFields();
     void mPasteGroups(qint32 lCurGroupIndex);
     void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep);
+
+    // ---- Hidden table fields (editor/HiddenTableFields.cpp) ----------------------------
+    // Both commands need a session with a main table, a design that is not
+    // read-only and a form version with the initially-hidden feature;
+    // without them they do nothing. Each marks the design changed, makes
+    // its first new field the current node and rebuilds the links.
+
+    // Every top-level row of the table-field picker (loaded hidden when it
+    // is not) whose column no live field bears yet and that is not combined
+    // becomes a field under the root, initially hidden, also in the
+    // overview and the details, and only in the multi-occurrence view; a
+    // reference column brings its description column along. The walk stops
+    // when the reserve runs out. The picker ends without a selection.
+    void mInsertHiddenTableFields();
+
+    // The views of the field names: per name, in the order the entries were
+    // last added, two letters, "t" shown or "f" not, for the single- and the
+    // multi-occurrence view, followed by the node key of the first field
+    // found with the name ("tff_12").
+    class FieldViews
+    {
+    public:
+        struct Entry
+        {
+            QString sFieldName;
+            QString sViews;
+
+            bool operator==(const Entry &other) const = default;
+        };
+
+        bool contains(const QString &sFieldName) const { return m_at.contains(sFieldName); }
+        // The entry's text, empty for a name without one.
+        QString item(const QString &sFieldName) const;
+        // Adds the entry at the end; false, with nothing changed, when the
+        // name has one.
+        bool add(const QString &sFieldName, const QString &sViews);
+        // False when the name has no entry.
+        bool remove(const QString &sFieldName);
+        qint32 count() const { return qint32(m_at.size()); }
+        // The entries from the first to the last.
+        QList<Entry> entries() const;
+
+    private:
+        // Removing leaves a dead entry behind, so that taking a name out of
+        // the middle costs no shift.
+        std::vector<Entry> m_entries;
+        std::vector<bool> m_live;
+        QHash<QString, size_t> m_at; // the live entry of each name
+    };
+
+    // Walks the model's links from the group (bIsGroup) or field of lIndex
+    // into oCollection: a group's child groups and fields with its own
+    // views combined into bInSO and bInMO, then its next groups with bInSO
+    // and bInMO as given; a field's entry, its child fields, then its next
+    // fields up to the first of another group. A name met again gets the
+    // views it is shown in now and moves to the end; its key stays. Links
+    // that name no live record are skipped, and every record is walked at
+    // most once.
+    static void mCollectFieldViews(bool bIsGroup, qint32 lIndex, FieldViews &oCollection,
+                                   bool bInSO, bool bInMO);
+
+    // Every field name shown in the single-occurrence view and nowhere in
+    // the multi-occurrence view gets a copy of its first field under the
+    // root, through the clipboard (one level deep: shown only in the
+    // multi-occurrence view, initially hidden). The form itself must be in
+    // both views, and the clipboard services installed. The views are taken
+    // from links rebuilt from the tree first.
+    void mAddHiddenOverviewCopies();
 
 private:
     void mScrollInView();

@@ -102,6 +102,10 @@ const QList<KeyRow> &keyRows()
              w.mPopupEditMenu(QCursor::pos());
          },
          [](frm_QuillmarEditor &) { return true; }},
+        // Shift+9: the key gives the character above the 9, "(" on a US keyboard.
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenLeft), nullptr,
+         [](frm_QuillmarEditor &w) { w.treeCommands().mInsertHiddenTableFields(); },
+         [](frm_QuillmarEditor &) { return false; }},
         // Enter would open the node for editing; the tree has no editing.
         {QKeyCombination(Qt::NoModifier, Qt::Key_Return), nullptr, nullptr,
          [](frm_QuillmarEditor &) { return true; }},

@@ -13,6 +13,8 @@
 #include "TreeShape.h"
 #include "editor/TreeCommands.h"
 #include "host/globals.h"
+#include "model/ClipboardXmlServices.h"
+#include "model/Items.h"
 #include "model/ModelArrays.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -44,9 +46,78 @@ public:
     void repaintWindow() override { calls << QStringLiteral("repaint"); }
     qint16 fieldView() const override { return 0; }
     qint16 groupView() const override { return 0; }
+    void loadTableFieldPicker() override { calls << QStringLiteral("loadpicker"); }
+    void mShowPropertyView(bool bFields, bool bRefresh) override
+    {
+        calls << QStringLiteral("propertyview %1 %2").arg(int(bFields)).arg(int(bRefresh));
+    }
 
     QStringList calls;
     QList<CommandStateChanges> applied;
+};
+
+// The clipboard's XML services, installed while it lives: records every
+// export ("export <key> <to clipboard 1|0>") and paste ("paste <key>
+// <one level deep>"). With commands, the paste of a field exported to the
+// clipboard adds a copy of it as the clipboard's paste does: a new slot
+// with an omod above all in use, shown only in the multi-occurrence view,
+// initially hidden, its node added through the tree's paste entry at the
+// selected node, and the design changed.
+class RecordingClipboardXml : public ClipboardXmlServices
+{
+public:
+    explicit RecordingClipboardXml(TreeCommands *commands = nullptr)
+        : m_commands(commands), m_previous(installClipboardXmlServices(this))
+    {
+    }
+    ~RecordingClipboardXml() override { installClipboardXmlServices(m_previous); }
+
+    void gExportNodeToXml(Node *node, bool bToClipboard) override
+    {
+        const QString key = node ? node->key() : QStringLiteral("-");
+        calls << QStringLiteral("export %1 %2").arg(key).arg(int(bToClipboard));
+        if (bToClipboard)
+            m_copied = key;
+    }
+
+    void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) override
+    {
+        calls << QStringLiteral("paste %1 %2").arg(node ? node->key() : QStringLiteral("-"))
+                     .arg(iOneLevelDeep);
+        const qint32 source = glKeyIndex(m_copied);
+        if (!m_commands || !gbIsFieldKey(m_copied) || !gbIsFieldSlot(source))
+            return;
+        qint16 highest = 0;
+        for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+            if (gaFields[size_t(i)].lFieldId != -1)
+                highest = qMax(highest, gaFields[size_t(i)].nOmod);
+        }
+        QString key;
+        const qint32 slot = glAddItem(QStringLiteral("field"), key);
+        tField copy = gaFields[size_t(source)];
+        copy.lFieldId = qint16(slot);
+        copy.sNodeKey.clear();
+        copy.nOmod = qint16(highest + 10);
+        copy.Grpi = qint16(gaGroups.size() + 1); // a group no node has
+        copy.lParentField = 0;
+        copy.lChildField = 0;
+        copy.lNextField = 0;
+        copy.bFieldInSingleOcc = false;
+        copy.bFieldInMultiOcc = true;
+        copy.bInitialHidden = true;
+        copy.bInitialHiddenOverview = true;
+        copy.bInitialHiddenDetails = true;
+        gaFields[size_t(slot)] = copy;
+        m_commands->mPasteFields(slot, iOneLevelDeep != 0);
+        gbDesignChanged = true;
+    }
+
+    QStringList calls;
+
+private:
+    TreeCommands *m_commands;
+    ClipboardXmlServices *m_previous;
+    QString m_copied;
 };
 
 // The doubles the commands reach below the editor, the demo form's context

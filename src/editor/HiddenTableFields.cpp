@@ -1,0 +1,244 @@
+// The two commands that complete a design with initially hidden fields:
+// every column of the main table without a field (from the table-field
+// picker's rows), and a multi-occurrence copy of every field name that only
+// the single-occurrence view shows (through the clipboard).
+
+#include "editor/TreeCommands.h"
+
+#include "host/FormData.h"
+#include "host/globals.h"
+#include "model/ClipboardXmlServices.h"
+#include "model/FormVersions.h"
+#include "model/Items.h"
+#include "model/Links.h"
+#include "model/ModelHostServices.h"
+#include "model/TableFieldPickerServices.h"
+#include "model/VisitedElements.h"
+#include "model/globals.h"
+
+namespace qme {
+
+namespace {
+
+// A session with a main table, an editable design and a form version that
+// knows initially hidden fields.
+bool hiddenFieldsAllowed()
+{
+    return !gbMainTableUnavailable() && gFormContext.sEditMode.text() != QLatin1String("r")
+        && gbFormVersionSupports(kFeatureInitialHidden);
+}
+
+// After fields were added: the node texts rewritten, the design changed,
+// chosen (when there is one) the current node, the current node in view,
+// and the links rebuilt from the tree.
+void showAddedFields(TreeCommands &commands, TreeCommandsWindow &window, Node *chosen)
+{
+    window.mShowPropertyView(true, true);
+    gbDesignChanged = true;
+    commands.mSelectNode(chosen);
+    NodeTree &tree = commands.tree();
+    if (Node *selected = tree.selectedItem()) {
+        window.scrollToNode(selected);
+        tree.setDropHighlight(selected);
+    }
+    gRebuildPointers();
+}
+
+struct ViewsWalk
+{
+    TreeCommands::FieldViews &views;
+    VisitedElements groups {QStringLiteral("group")};
+    VisitedElements fields {QStringLiteral("field")};
+
+    void group(qint32 index, bool inSO, bool inMO);
+    void field(qint32 index, bool inSO, bool inMO);
+};
+
+QLatin1Char viewLetter(bool shown)
+{
+    return QLatin1Char(shown ? 't' : 'f');
+}
+
+void ViewsWalk::group(qint32 index, bool inSO, bool inMO)
+{
+    // The next groups inherit the views of the parent, not of the group
+    // before them.
+    while (gbIsGroupElement(index) && groups.enter(index)) {
+        const tGroup &g = gaGroups[size_t(index)];
+        const bool so = inSO && g.bGroupInSingleOcc;
+        const bool mo = inMO && g.bGroupInMultiOcc;
+        if (g.lChildGroup > 0)
+            group(g.lChildGroup - 1, so, mo);
+        if (g.lFirstField > 0)
+            field(gvFieldIndexByOmod(g.lFirstField), so, mo);
+        if (g.lNextGroup < 1)
+            return;
+        index = g.lNextGroup - 1;
+    }
+}
+
+void ViewsWalk::field(qint32 index, bool inSO, bool inMO)
+{
+    while (gbIsFieldSlot(index) && !mbSlotIsFree(index, QStringLiteral("field"))
+           && fields.enter(index)) {
+        const tField &f = gaFields[size_t(index)];
+        const bool so = inSO && f.bFieldInSingleOcc;
+        const bool mo = inMO && f.bFieldInMultiOcc;
+        if (!views.contains(f.sFieldName)) {
+            views.add(f.sFieldName,
+                      QString(viewLetter(so)) + viewLetter(mo) + gsFieldKey(index));
+        } else {
+            QString entry = views.item(f.sFieldName);
+            if (so)
+                entry[0] = QLatin1Char('t');
+            if (mo)
+                entry[1] = QLatin1Char('t');
+            views.remove(f.sFieldName);
+            views.add(f.sFieldName, entry);
+        }
+        if (f.lChildField >= 1)
+            field(gvFieldIndexByOmod(f.lChildField), inSO, inMO);
+        if (f.lNextField < 1)
+            return;
+        const qint32 next = gvFieldIndexByOmod(f.lNextField);
+        if (!gbIsFieldSlot(next) || gaFields[size_t(next)].Grpi != f.Grpi)
+            return;
+        index = next;
+    }
+}
+
+} // namespace
+
+// ---- Views of the field names ---------------------------------------------------------
+
+QString TreeCommands::FieldViews::item(const QString &sFieldName) const
+{
+    const auto at = m_at.constFind(sFieldName);
+    return at == m_at.cend() ? QString() : m_entries[*at].sViews;
+}
+
+bool TreeCommands::FieldViews::add(const QString &sFieldName, const QString &sViews)
+{
+    if (m_at.contains(sFieldName))
+        return false;
+    m_at.insert(sFieldName, m_entries.size());
+    m_entries.push_back({sFieldName, sViews});
+    m_live.push_back(true);
+    return true;
+}
+
+bool TreeCommands::FieldViews::remove(const QString &sFieldName)
+{
+    const auto at = m_at.constFind(sFieldName);
+    if (at == m_at.cend())
+        return false;
+    m_live[*at] = false;
+    m_at.erase(at);
+    return true;
+}
+
+QList<TreeCommands::FieldViews::Entry> TreeCommands::FieldViews::entries() const
+{
+    QList<Entry> live;
+    live.reserve(count());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_live[i])
+            live << m_entries[i];
+    }
+    return live;
+}
+
+void TreeCommands::mCollectFieldViews(bool bIsGroup, qint32 lIndex, FieldViews &oCollection,
+                                      bool bInSO, bool bInMO)
+{
+    ViewsWalk walk {oCollection};
+    if (bIsGroup)
+        walk.group(lIndex, bInSO, bInMO);
+    else
+        walk.field(lIndex, bInSO, bInMO);
+}
+
+// ---- The commands ----------------------------------------------------------------------
+
+void TreeCommands::mInsertHiddenTableFields()
+{
+    if (!hiddenFieldsAllowed())
+        return;
+    modelHostServices().gFetchDomains();
+    m_window.loadTableFieldPicker();
+
+    Node *remembered = nullptr;
+    bool candidate = false;
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    if (picker && picker->tvwFields().count() > 0) {
+        NodeTree &rows = picker->tvwFields();
+        m_window.hideTreeForBulkWork();
+        Node *row = rows.nodeAt(1)->firstSibling();
+        rows.setSelectedItem(row);
+        while (rows.selectedItem() && !gbOutOfResources) {
+            const qint32 index = glKeyIndex(row->key());
+            if (index >= 1 && size_t(index) < gaTableFields.size()) {
+                const tTableField &column = gaTableFields[size_t(index)];
+                const QString name = column.sTableName + QLatin1Char('.') + column.sFieldName;
+                Node *root = m_tree.node(kRootKey);
+                if (root && !mbFieldNameExists(name) && !column.bCombined) {
+                    const bool first = root->childCount() == 0;
+                    Node *relative = first ? root : root->lastChild();
+                    mSelectNode(relative);
+                    mbInsertTableField(qint16(first ? NodeTree::Child : NodeTree::Next),
+                                       relative->key(), row->key(), row->text(), row->image(),
+                                       true, false, true, true, true, true);
+                    if (!candidate)
+                        remembered = m_tree.selectedItem();
+                    candidate = true;
+                    gInsertTableDescField();
+                }
+            }
+            row = row->next();
+            rows.setSelectedItem(row);
+        }
+        m_window.showTreeAfterBulkWork();
+    }
+    showAddedFields(*this, m_window, remembered);
+}
+
+void TreeCommands::mAddHiddenOverviewCopies()
+{
+    if (!hiddenFieldsAllowed() || gaGroups.empty() || !gaGroups[0].bGroupInSingleOcc
+        || !gaGroups[0].bGroupInMultiOcc)
+        return;
+    ClipboardXmlServices *clipboard = clipboardXmlServices();
+    if (!clipboard)
+        return;
+    modelHostServices().gFetchDomains();
+
+    // Moves, drops, inserts and deletes change only the tree: the links say
+    // where the fields are only once rebuilt from it.
+    gRebuildPointers();
+    FieldViews views;
+    mCollectFieldViews(true, 0, views, true, true);
+
+    m_window.hideTreeForBulkWork();
+    Node *remembered = nullptr;
+    bool copied = false;
+    for (const FieldViews::Entry &entry : views.entries()) {
+        if (!entry.sViews.startsWith(QLatin1String("tf")))
+            continue;
+        Node *source = m_tree.node(entry.sViews.mid(2));
+        if (!source)
+            continue;
+        if (!copied)
+            mSelectNode(m_tree.node(kRootKey));
+        clipboard->gExportNodeToXml(source, true);
+        clipboard->gPasteFromClipboard(m_tree.selectedItem(), 1);
+        if (!copied) {
+            Node *root = m_tree.node(kRootKey);
+            remembered = root ? root->lastChild() : nullptr;
+            copied = true;
+        }
+    }
+    m_window.showTreeAfterBulkWork();
+    showAddedFields(*this, m_window, remembered);
+}
+
+} // namespace qme

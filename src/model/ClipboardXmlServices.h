@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace qme {
+
+class Node;
+
+// What the tree commands ask of the clipboard and XML export: copying a
+// node's group or field to the clipboard as the editor's XML document, and
+// pasting the clipboard's document at a node of the main tree. The clipboard
+// subsystem installs its implementation; the accessor gives null while none
+// is installed, and callers skip what they would copy or paste then.
+class ClipboardXmlServices
+{
+public:
+    virtual ~ClipboardXmlServices() = default;
+
+    // The XML document of the node's group or field. bToClipboard True puts
+    // it, with the whole subtree, on the clipboard as text; False writes it
+    // as the next numbered debug file of the temporary folder.
+    virtual void gExportNodeToXml(Node *node, bool bToClipboard) = 0;
+    // Pastes the clipboard's document at the node: the links are rebuilt
+    // from the tree, the pasted groups and fields get numbers after those in
+    // use and their nodes through the tree's paste entries, and the design
+    // is marked changed. iOneLevelDeep set pastes a field without its child
+    // fields, shown only in the multi-occurrence view and initially hidden.
+    // The selection returns to the node.
+    virtual void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) = 0;
+};
+
+// Returns the previous services so that callers can restore them; nullptr
+// removes the installed ones.
+ClipboardXmlServices *installClipboardXmlServices(ClipboardXmlServices *services);
+// The installed services, or null while none are installed.
+ClipboardXmlServices *clipboardXmlServices();
+
+} // namespace qme
