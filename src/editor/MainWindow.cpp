@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/NodeTexts.h"
+#include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "host/HostTexts.h"
 #include "host/globals.h"
@@ -109,6 +110,11 @@ void runMoveRight(frm_QuillmarEditor &window, const QString &)
     window.mnuMRight_Click();
 }
 
+void runTableFields(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuOOneTableField_Click();
+}
+
 void runView(frm_QuillmarEditor &window, const QString &name)
 {
     window.mViewItemClicked(name);
@@ -179,7 +185,8 @@ const QList<MenuRow> &menuRows()
          QKeySequence(Qt::CTRL | Qt::Key_F8), runInsertPicture},
         {"mnuInsert", "mnuInsertWorkflow", "qmmnu.InsWorkflow", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {"mnuInsert", "", "", {}},
-        {"mnuInsert", "mnuOOneTableField", "qmmnu.OOneTabFld", QKeySequence(Qt::CTRL | Qt::Key_F9)},
+        {"mnuInsert", "mnuOOneTableField", "qmmnu.OOneTabFld", QKeySequence(Qt::CTRL | Qt::Key_F9),
+         runTableFields},
         {"mnuInsert", "mnuOGenerateForm", "qmmnu.OAllTabFlds", QKeySequence(Qt::CTRL | Qt::Key_F11)},
 
         {"", "mnuTools", "qmmnu.tools", {}},
@@ -312,6 +319,8 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
 
 frm_QuillmarEditor::~frm_QuillmarEditor()
 {
+    // The picker works on this window's tree: it goes before it.
+    m_tableFields.reset();
     // The message list docks against this window: it goes first.
     unloadModelessErrors();
     if (ModelessErrorsHost *host = installModelessErrorsHost(nullptr); host != this)

@@ -16,6 +16,7 @@
 // the tree, the toolbar, five top menus and fourteen commands are disabled
 // and afterwards given back their states from before.
 
+#include "editor/TableFieldPickerHost.h"
 #include "editor/TreeCommands.h"
 #include "layout/ModelessErrorsHost.h"
 #include "model/MainWindowServices.h"
@@ -31,6 +32,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -40,6 +42,7 @@ class QToolBar;
 namespace qme {
 
 class NodeTreeView;
+class frm_TableFields;
 
 // ---- Window state shared with the other windows ------------------------------------
 inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in this run
@@ -87,7 +90,8 @@ class frm_QuillmarEditor : public QMainWindow,
                            public MainWindowServices,
                            public ModelessErrorsHost,
                            public TreeCommandsWindow,
-                           public NodeTreeDropTarget
+                           public NodeTreeDropTarget,
+                           public TableFieldPickerHost
 {
     Q_OBJECT
 
@@ -239,6 +243,22 @@ public:
     qint32 miNormalWidth = 0;
     qint32 miNormalHeight = 0;
 
+    // ---- The table-field picker (editor/TableFields.h) ------------------------------------
+    // The picker, loaded on first need and hidden after its load; null
+    // while none is loaded.
+    frm_TableFields *tableFields() const { return m_tableFields.get(); }
+    frm_TableFields &mLoadTableFieldPicker();
+    // Deletes the picker (Exit; the workflow field's insertion loads a
+    // fresh one).
+    void mUnloadTableFieldPicker();
+    // Insert > Table fields: the picker loaded when it is not, and shown.
+    void mnuOOneTableField_Click();
+    // TableFieldPickerHost
+    void mMoveTableField(const QString &sKey) override { m_commands.mMoveTableField(sKey); }
+    NodeTree &mainTree() override { return m_groups; }
+    const ImageList &treeImages() const override { return m_images; }
+    QString helpFile() const override { return gsHelpFile; }
+
     // ---- Other windows -----------------------------------------------------------------
     void setPropertySheetWindow(PropertySheetWindow *sheet) { m_sheet = sheet; }
     void setPreviewWindow(PreviewWindow *preview) { m_preview = preview; }
@@ -285,9 +305,7 @@ public:
     void repaintWindow() override;
     qint16 fieldView() const override { return giShowProp; }
     qint16 groupView() const override { return giShowGrpProp; }
-    // The picker window comes with its wiring; until then there is no
-    // picker to load and the hidden table fields find no rows.
-    void loadTableFieldPicker() override { }
+    void loadTableFieldPicker() override { mLoadTableFieldPicker(); }
 
     // The current views of the node texts.
     qint16 giShowProp = 0;
@@ -355,6 +373,7 @@ private:
     PropertySheetWindow *m_sheet = nullptr;
     PreviewWindow *m_preview = nullptr;
     TableFieldPicker *m_picker = nullptr;
+    std::unique_ptr<frm_TableFields> m_tableFields;
 };
 
 } // namespace qme

@@ -277,6 +277,7 @@ void frm_QuillmarEditor::mnuFExit_Click()
         m_picker->setVisible(false);
         m_picker = nullptr;
     }
+    mUnloadTableFieldPicker();
     if (m_sheet) {
         m_sheet->unload();
         m_sheet = nullptr;

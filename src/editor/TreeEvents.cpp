@@ -5,6 +5,7 @@
 
 #include "editor/MainWindow.h"
 
+#include "editor/TableFields.h"
 #include "model/Items.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
@@ -206,6 +207,36 @@ void frm_QuillmarEditor::mPopupEditMenu(const QPoint &globalPos)
     connect(edit, &QMenu::aboutToHide, this, [edit] { edit->setDefaultAction(nullptr); },
             Qt::SingleShotConnection);
     edit->popup(globalPos);
+}
+
+// ---- The table-field picker ----------------------------------------------------------
+
+frm_TableFields &frm_QuillmarEditor::mLoadTableFieldPicker()
+{
+    if (!m_tableFields) {
+        m_tableFields = std::make_unique<frm_TableFields>(*this, this);
+        m_picker = m_tableFields.get();
+        m_tableFields->Form_Load();
+        gbTableFieldsLoaded = true;
+    }
+    return *m_tableFields;
+}
+
+void frm_QuillmarEditor::mUnloadTableFieldPicker()
+{
+    if (m_picker == m_tableFields.get())
+        m_picker = nullptr;
+    m_tableFields.reset();
+    gbTableFieldsLoaded = false;
+}
+
+void frm_QuillmarEditor::mnuOOneTableField_Click()
+{
+    frm_TableFields &picker = mLoadTableFieldPicker();
+    gbTableFieldsVisible = true;
+    picker.show();
+    picker.raise();
+    picker.activateWindow();
 }
 
 // ---- Keys --------------------------------------------------------------------------------

@@ -348,6 +348,13 @@ void TestTreeWindow::dropMovesOnlyOurOwnDrags()
     const auto dragAndDrop = [&](QMimeData *raw) {
         std::unique_ptr<QMimeData> data(raw);
         select(w, QStringLiteral("f_13"));
+        // A drag of our own comes in first, so that the events below go to
+        // this view whatever it answers them: an enter it refuses leaves the
+        // application's drop target where it was.
+        std::unique_ptr<QMimeData> own(
+            makeNodeDragData(QStringLiteral("tvwGroups"), QStringLiteral("f_13")));
+        QDragEnterEvent arrive(onG1, Qt::MoveAction, own.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &arrive);
         QDragEnterEvent enter(onG1, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view->viewport(), &enter);
         QDragMoveEvent move(onG1, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);

@@ -1,0 +1,299 @@
+// The table-field picker's window on the demo form: its life from the first
+// Ctrl+F9 to Exit, its layout, Add with the selection that moves on, the
+// clicks that follow the form, drops from the main tree, and help.
+
+#include "EditorRunFixture.h"
+#include "TreeShape.h"
+#include "editor/TableFields.h"
+#include "platform/NodeDragData.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+class TestTableFields : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void life();
+    void layout_data();
+    void layout();
+    void addMovesTheSelectionOn_data();
+    void addMovesTheSelectionOn();
+    void addRefusesACombinedField();
+    void clickUnderAReferenceFollowsTheForm();
+    void dropFromTheMainTreeIsRefused();
+    void help();
+
+private:
+    // Opens the demo form and the picker (Ctrl+F9).
+    frm_TableFields &openPicker();
+    // Replaces the picker's rows by a fixture: R (t_1, a reference to
+    // dmcom010) holding A (t_2) and B (t_3, a reference holding C, t_4);
+    // then S (t_5); gaTableFields rows to match.
+    void buildNestedReferences(frm_TableFields &picker);
+
+    EditorRunFixture f;
+};
+
+frm_TableFields &TestTableFields::openPicker()
+{
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    w.mnuOOneTableField_Click();
+    frm_TableFields *picker = w.tableFields();
+    [&] { QVERIFY(picker); }();
+    return *picker;
+}
+
+void TestTableFields::life()
+{
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.tableFields(), nullptr);
+
+    frm_TableFields &picker = w.mLoadTableFieldPicker();
+
+    // Loaded hidden, with its texts and the main table's fields.
+    QVERIFY(!picker.isVisible());
+    QVERIFY(gbTableFieldsLoaded);
+    QCOMPARE(picker.windowTitle(), QStringLiteral("Table fields"));
+    QCOMPARE(picker.cmdApply()->text(), QStringLiteral("Add"));
+    QCOMPARE(picker.cmdCancel()->text(), QStringLiteral("Close"));
+    QCOMPARE(picker.cmdHelp()->text(), QStringLiteral("Help"));
+    QCOMPARE(w.statusPanel1()->text(), QStringLiteral("Ready"));
+    QVERIFY(picker.tvwFields().count() > 0);
+    QCOMPARE(tableFieldPickerServices(), &picker);
+
+    w.tvwGroupsView()->setFocus();
+    QTest::keyClick(w.tvwGroupsView(), Qt::Key_F9, Qt::ControlModifier);
+    QVERIFY(picker.isVisible());
+    QVERIFY(gbTableFieldsVisible);
+
+    // The close box hides it; a restored main window leaves it hidden.
+    picker.close();
+    QVERIFY(!picker.isVisible());
+    QVERIFY(!gbTableFieldsVisible);
+    w.showMinimized();
+    w.showNormal();
+    QTRY_VERIFY(!w.isMinimized());
+    QVERIFY(!picker.isVisible());
+
+    // Esc is Close.
+    w.mnuOOneTableField_Click();
+    QVERIFY(picker.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    picker.tvwFieldsView()->setFocus();
+    QTest::keyClick(picker.tvwFieldsView(), Qt::Key_Escape);
+    QVERIFY(!picker.isVisible());
+
+    w.mUnloadTableFieldPicker();
+    QCOMPARE(w.tableFields(), nullptr);
+    QCOMPARE(tableFieldPickerServices(), nullptr);
+    QVERIFY(!gbTableFieldsLoaded);
+}
+
+void TestTableFields::layout_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("tree");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QList<int>>("lefts"); // Add, Close, Help
+
+    QTest::newRow("design size") << QSize(5475, 4170) << QSize(5475, 4170)
+                                 << QRect(30, 30, 5325, 3260) << 3335
+                                 << QList<int> {1665, 2925, 4185};
+    QTest::newRow("too small: snaps") << QSize(3000, 1000) << QSize(3870, 1240)
+                                      << QRect(30, 30, 3720, 330) << 405
+                                      << QList<int> {60, 1320, 2580};
+}
+
+void TestTableFields::layout()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QSize, size);
+    QFETCH(QRect, tree);
+    QFETCH(int, top);
+    QFETCH(QList<int>, lefts);
+
+    const TableFieldsLayout layout = gTableFieldsLayout(outer);
+
+    QCOMPARE(layout.size, size);
+    QCOMPARE(layout.tree, tree);
+    QCOMPARE((QList<int> {layout.add.left(), layout.close.left(), layout.help.left()}), lefts);
+    for (const QRect &button : {layout.add, layout.close, layout.help}) {
+        QCOMPARE(button.top(), top);
+        QCOMPARE(button.size(), QSize(1140, 360));
+    }
+}
+
+void TestTableFields::buildNestedReferences(frm_TableFields &picker)
+{
+    NodeTree &tree = picker.tvwFields();
+    tree.clear();
+    gaTableFields.assign(6, tTableField());
+    const auto row = [&](qint32 index, Node *parent, const char *table, const char *field,
+                         const char *refTable) {
+        tTableField &t = gaTableFields[size_t(index)];
+        t.sTableName = QString::fromLatin1(table);
+        t.sFieldName = QString::fromLatin1(field);
+        t.iElement = 1;
+        t.iNrOfElements = 1;
+        t.sRefTable = QString::fromLatin1(refTable);
+        t.iRefIndex = parent ? qint16(glKeyIndex(parent->key())) : qint16(0);
+        t.sNodeKey = QStringLiteral("t_%1").arg(index);
+        Node *node = tree.add(parent, NodeTree::Last, t.sNodeKey, t.sTableName + QLatin1Char('.')
+                                                                      + t.sFieldName);
+        node->setExpanded(true);
+        return node;
+    };
+    Node *r = row(1, nullptr, "dmord100", "cuno", "dmcom010");
+    row(2, r, "dmcom010", "dsca", "");
+    Node *b = row(3, r, "dmcom010", "regn", "dmreg001");
+    row(4, b, "dmreg001", "dsca", "");
+    row(5, nullptr, "dmord100", "item", "");
+    giNrOfTableFields = 5;
+}
+
+void TestTableFields::addMovesTheSelectionOn_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("sLast"); // S removed: R is the last top-level row
+    QTest::addColumn<QString>("next");
+
+    QTest::newRow("into a reference") << "t_1" << false << "t_2";
+    QTest::newRow("to the next sibling") << "t_2" << false << "t_3";
+    QTest::newRow("last child of R: R's next sibling") << "t_3" << false << "t_4";
+    QTest::newRow("nested last child: R's next sibling") << "t_4" << false << "t_5";
+    QTest::newRow("nested last child, R last: R") << "t_4" << true << "t_1";
+    QTest::newRow("last top-level row stays") << "t_5" << false << "t_5";
+}
+
+void TestTableFields::addMovesTheSelectionOn()
+{
+    QFETCH(QString, added);
+    QFETCH(bool, sLast);
+    QFETCH(QString, next);
+    frm_TableFields &picker = openPicker();
+    buildNestedReferences(picker);
+    if (sLast)
+        picker.tvwFields().remove(QStringLiteral("t_5"));
+    frm_QuillmarEditor &w = *f.window;
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    picker.tvwFields().setSelectedItem(picker.tvwFields().node(added));
+
+    picker.cmdApply_Click();
+
+    QCOMPARE(picker.tvwFields().selectedItem()->key(), next);
+    QCOMPARE(picker.tvwFields().dropHighlight()->key(), next);
+    // A field was made from the row, and the main tree's selection is on it
+    // or on the form field the selection moved up to.
+    QVERIFY(gbDesignChanged);
+}
+
+void TestTableFields::addRefusesACombinedField()
+{
+    frm_TableFields &picker = openPicker();
+    buildNestedReferences(picker);
+    gaTableFields[5].bCombined = true;
+    picker.tvwFields().setSelectedItem(picker.tvwFields().node(QStringLiteral("t_5")));
+    const QString before = treeShape(f.window->tvwGroups());
+    f.expectHostBox(QStringLiteral("qmrs0108"), vbOKOnly + vbExclamation);
+
+    picker.cmdApply_Click();
+
+    QCOMPARE(picker.tvwFields().selectedItem()->key(), QStringLiteral("t_5"));
+    QCOMPARE(treeShape(f.window->tvwGroups()), before);
+
+    // An empty tree: nothing happens.
+    picker.tvwFields().clear();
+    picker.cmdApply_Click();
+    QCOMPARE(treeShape(f.window->tvwGroups()), before);
+}
+
+void TestTableFields::clickUnderAReferenceFollowsTheForm()
+{
+    frm_TableFields &picker = openPicker();
+    frm_QuillmarEditor &w = *f.window;
+    NodeTree &rows = picker.tvwFields();
+    // The customer reference (t_2) lists its table's fields on Alt+Right; a
+    // plain field lists nothing.
+    rows.setSelectedItem(rows.node(QStringLiteral("t_1")));
+    QTest::keyClick(picker.tvwFieldsView(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(rows.node(QStringLiteral("t_1"))->childCount(), 0);
+    rows.setSelectedItem(rows.node(QStringLiteral("t_2")));
+    QTest::keyClick(picker.tvwFieldsView(), Qt::Key_Right, Qt::AltModifier);
+    Node *description = rows.node(QStringLiteral("t_2"))->firstChild();
+    QVERIFY(description);
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+
+    rows.setSelectedItem(description);
+    picker.tvwFields_NodeClick(description);
+
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("f_2"));
+    QCOMPARE(w.tvwGroups().dropHighlight()->key(), QStringLiteral("f_2"));
+
+    // Without the reference's form field the main tree stays as it was.
+    f.expectHostBox(QStringLiteral("qmrs0002"), 52, vbYes,
+                    {QStringLiteral("dmord100.cuno - Customer")});
+    f.expectHostBox(QStringLiteral("qmrs0005"), 52, vbYes,
+                    {QStringLiteral("Customer details"), QStringLiteral("dmord100.cuno - Customer")});
+    w.mnuEDelete_Click();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    picker.tvwFields_NodeClick(description);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("f_13"));
+}
+
+void TestTableFields::dropFromTheMainTreeIsRefused()
+{
+    frm_TableFields &picker = openPicker();
+    const QString before = treeShape(picker.tvwFields());
+    std::unique_ptr<QMimeData> data(makeNodeDragData(QStringLiteral("tvwGroups"), QStringLiteral("f_4")));
+    QWidget *viewport = picker.tvwFieldsView()->viewport();
+    const QPoint at(20, 10);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    f.expectHostBox(QStringLiteral("qmrs0109"), vbOKOnly + vbExclamation);
+
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+
+    QCOMPARE(treeShape(picker.tvwFields()), before);
+}
+
+void TestTableFields::help()
+{
+    frm_TableFields &picker = openPicker();
+    f.window->gsHelpFile = QStringLiteral("/opt/help/hlpqme20.chm");
+    picker.cmdHelp_Click();
+    QCOMPARE(f.platform->help.calls,
+             QStringList {"topic /opt/help/hlpqme20.chm "
+                          "/qme/onlinemanual/to_manually_create_a_quillmar.htm"});
+
+    f.window->gsHelpFile.clear();
+    f.expectHostBox(QStringLiteral("qmrs0115"), vbOKOnly + vbExclamation);
+    picker.cmdHelp_Click();
+    QCOMPARE(f.platform->help.calls.size(), 1);
+}
+
+QTEST_MAIN(TestTableFields)
+#include "tst_tablefields.moc"
