@@ -85,6 +85,11 @@ void runInsertPicture(frm_QuillmarEditor &window, const QString &)
     window.mnuInsertPicture_Click();
 }
 
+void runInsertWorkflow(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuInsertWorkflow_Click();
+}
+
 void runDelete(frm_QuillmarEditor &window, const QString &)
 {
     window.mnuEDelete_Click();
@@ -183,7 +188,8 @@ const QList<MenuRow> &menuRows()
          runInsertField},
         {"mnuInsert", "mnuInsertPicture", "qmmnu.InsPicture",
          QKeySequence(Qt::CTRL | Qt::Key_F8), runInsertPicture},
-        {"mnuInsert", "mnuInsertWorkflow", "qmmnu.InsWorkflow", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {"mnuInsert", "mnuInsertWorkflow", "qmmnu.InsWorkflow", QKeySequence(Qt::CTRL | Qt::Key_W),
+         runInsertWorkflow},
         {"mnuInsert", "", "", {}},
         {"mnuInsert", "mnuOOneTableField", "qmmnu.OOneTabFld", QKeySequence(Qt::CTRL | Qt::Key_F9),
          runTableFields},

@@ -214,6 +214,7 @@ public:
     void mnuEInsertGroup_Click();
     void mnuEInsertField_Click();
     void mnuInsertPicture_Click();
+    void mnuInsertWorkflow_Click();
     void mnuEDelete_Click();
     void mnuMUp_Click();
     void mnuMDown_Click();
@@ -306,6 +307,7 @@ public:
     qint16 fieldView() const override { return giShowProp; }
     qint16 groupView() const override { return giShowGrpProp; }
     void loadTableFieldPicker() override { mLoadTableFieldPicker(); }
+    void unloadTableFieldPicker() override { mUnloadTableFieldPicker(); }
 
     // The current views of the node texts.
     qint16 giShowProp = 0;

@@ -64,6 +64,8 @@ public:
     // sets gbTableFieldsLoaded; the loaded picker answers through
     // tableFieldPickerServices().
     virtual void loadTableFieldPicker() = 0;
+    // Deletes the picker, when one is loaded, and clears gbTableFieldsLoaded.
+    virtual void unloadTableFieldPicker() = 0;
     // The View menu's choice of view: ticks the field (bFields) or group
     // view and, with bRefresh, rewrites the node texts of that kind.
     virtual void mShowPropertyView(bool bFields, bool bRefresh) = 0;
@@ -92,7 +94,8 @@ public:
     // for a field -2 makes the selection field of sTableName. On return
     // lIndex holds the record's index. Each returns the node added, or null
     // when none could be (no slot at all, or a record without a place).
-    // A new workflow field comes through the table-field picker.
+    // A new workflow field (-1) is the workflow table's status field, added
+    // through a picker loaded afresh in workflow mode and deleted after.
     Node *moInsertGroupNode(qint32 &lIndex);
     Node *mInsertFieldNode(qint32 &lIndex, const QString &sTableName = QString());
     Node *mInsertPictureNode(qint32 &lIndex);
@@ -107,6 +110,9 @@ public:
     // are fetched then.
     bool mInsertNewField();
     bool mInsertNewPicture();
+    // Insert workflow field at the selected node, by the same rule; the
+    // field comes from a picker loaded afresh in workflow mode.
+    bool mInsertNewWorkflowField();
     // The selection field of a selection group's parent table, for the
     // property sheet while the group is selected.
     bool bAddSelectionField(const QString &isTableName);
@@ -298,7 +304,8 @@ private:
     Node *mAddFieldNode(qint32 lIndex, const QString &key, const QString &image,
                         bool beforeSelected);
     static qint32 mNewFieldRecord(const QString &kind);
-    bool mInsertAtSelection(bool picture);
+    enum class NewFieldKind { Label, Picture, Workflow };
+    bool mInsertAtSelection(NewFieldKind kind);
     // Loads the form commands when they are not loaded yet.
     static void mEnsureCommandsLoaded();
     // Asks, for each form command in use linked to the field (or group)

@@ -162,6 +162,12 @@ void frm_QuillmarEditor::mnuInsertPicture_Click()
         mUpdateCommandStates();
 }
 
+void frm_QuillmarEditor::mnuInsertWorkflow_Click()
+{
+    if (m_commands.mInsertNewWorkflowField())
+        mUpdateCommandStates();
+}
+
 void frm_QuillmarEditor::mnuEDelete_Click()
 {
     if (m_commands.mDeleteSelectedNode())

@@ -12,6 +12,7 @@
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
 #include "store/LabelFetchers.h"
 
@@ -204,6 +205,30 @@ Node *TreeCommands::mInsertPictureNode(qint32 &lIndex)
 
 Node *TreeCommands::mInsertWorkflowFieldNode(qint32 &lIndex)
 {
+    if (lIndex == -1) {
+        // A picker of its own lists the workflow table's status field; its
+        // Add drops it at the current node. A picker open before is gone
+        // afterwards and is not shown again.
+        Node *before = m_tree.selectedItem();
+        gvWorkflowMode = true;
+        m_window.unloadTableFieldPicker();
+        m_window.loadTableFieldPicker();
+        if (TableFieldPickerServices *picker = tableFieldPickerServices()) {
+            NodeTree &rows = picker->tvwFields();
+            if (Node *first = rows.nodeAt(1)) {
+                rows.setSelectedItem(first->root());
+                picker->cmdApply_Click();
+            }
+        }
+        m_window.unloadTableFieldPicker();
+        gbTableFieldsVisible = false;
+        gvWorkflowMode = false;
+        Node *added = m_tree.selectedItem();
+        if (!added || added == before || !gbIsFieldKey(added->key()))
+            return nullptr;
+        lIndex = glKeyIndex(added->key());
+        return added;
+    }
     if (lIndex < 0)
         return nullptr;
     return mAddFieldNode(lIndex, QStringLiteral("f_") + QString::number(lIndex),
@@ -289,7 +314,7 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
     return node;
 }
 
-bool TreeCommands::mInsertAtSelection(bool picture)
+bool TreeCommands::mInsertAtSelection(NewFieldKind kind)
 {
     Node *selected = m_tree.selectedItem();
     if (!selected)
@@ -299,7 +324,9 @@ bool TreeCommands::mInsertAtSelection(bool picture)
         return false;
     }
     qint32 index = -1;
-    Node *node = picture ? mInsertPictureNode(index) : mInsertFieldNode(index);
+    Node *node = kind == NewFieldKind::Picture  ? mInsertPictureNode(index)
+        : kind == NewFieldKind::Workflow       ? mInsertWorkflowFieldNode(index)
+                                               : mInsertFieldNode(index);
     if (!node)
         return false;
     gFetchFieldLabels(1, true);
@@ -308,12 +335,17 @@ bool TreeCommands::mInsertAtSelection(bool picture)
 
 bool TreeCommands::mInsertNewField()
 {
-    return mInsertAtSelection(false);
+    return mInsertAtSelection(NewFieldKind::Label);
 }
 
 bool TreeCommands::mInsertNewPicture()
 {
-    return mInsertAtSelection(true);
+    return mInsertAtSelection(NewFieldKind::Picture);
+}
+
+bool TreeCommands::mInsertNewWorkflowField()
+{
+    return mInsertAtSelection(NewFieldKind::Workflow);
 }
 
 bool TreeCommands::bAddSelectionField(const QString &isTableName)

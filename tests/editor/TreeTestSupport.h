@@ -47,6 +47,7 @@ public:
     qint16 fieldView() const override { return 0; }
     qint16 groupView() const override { return 0; }
     void loadTableFieldPicker() override { calls << QStringLiteral("loadpicker"); }
+    void unloadTableFieldPicker() override { calls << QStringLiteral("unloadpicker"); }
     void mShowPropertyView(bool bFields, bool bRefresh) override
     {
         calls << QStringLiteral("propertyview %1 %2").arg(int(bFields)).arg(int(bRefresh));

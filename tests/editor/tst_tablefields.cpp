@@ -3,6 +3,7 @@
 // clicks that follow the form, drops from the main tree, and help.
 
 #include "EditorRunFixture.h"
+#include "LogLines.h"
 #include "TreeShape.h"
 #include "editor/TableFields.h"
 #include "platform/NodeDragData.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void clickUnderAReferenceFollowsTheForm();
     void dropFromTheMainTreeIsRefused();
     void help();
+    void workflowStatusField_data();
+    void workflowStatusField();
 
 private:
     // Opens the demo form and the picker (Ctrl+F9).
@@ -293,6 +296,54 @@ void TestTableFields::help()
     f.expectHostBox(QStringLiteral("qmrs0115"), vbOKOnly + vbExclamation);
     picker.cmdHelp_Click();
     QCOMPARE(f.platform->help.calls.size(), 1);
+}
+
+void TestTableFields::workflowStatusField_data()
+{
+    QTest::addColumn<bool>("pickerOpen");
+    QTest::newRow("no picker before") << false;
+    QTest::newRow("a picker open before") << true;
+}
+
+void TestTableFields::workflowStatusField()
+{
+    QFETCH(bool, pickerOpen);
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    if (pickerOpen)
+        w.mnuOOneTableField_Click();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.tvwGroupsView()->setFocus();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    const qsizetype mark = f.callMark();
+    gsTempPath = f.platform->files->tempPath();
+    gbLogging = true;
+
+    QTest::keyClick(w.tvwGroupsView(), Qt::Key_W, Qt::ControlModifier);
+
+    Node *added = w.tvwGroups().node(QStringLiteral("f_13"))->next();
+    QVERIFY(added);
+    QCOMPARE(added->image(), QStringLiteral("workflowfield"));
+    const tField &field = gaFields[size_t(glKeyIndex(added->key()))];
+    QCOMPARE(field.sFieldName, QStringLiteral("kxocm999.stts"));
+    QCOMPARE(qint32(field.lFieldType), glGetEnumValue(gaFieldTypes, QStringLiteral("workflow.status")));
+    QVERIFY(field.bInitialHidden && field.bInitialHiddenOverview && field.bInitialHiddenDetails);
+    QCOMPARE(logLines(QStringLiteral("Workflow Status Field")),
+             QStringList {"Workflow Status Field 'kxocm999.stts' Inserted into Tree"});
+    const QStringList calls = f.calls({QStringLiteral("get.table.vrc"),
+                                       QStringLiteral("am_define_full_query")},
+                                      mark);
+    QVERIFY2(calls.size() >= 2, qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY(calls.at(0).startsWith(QStringLiteral("get.table.vrc(\"kx\",\"ocm\",\"999\",1,")));
+    QVERIFY(calls.at(1).contains(
+        QStringLiteral("kxadv422._index1 = {'kx','ocm','999','K01 ','00','    ','stts'}")));
+    QVERIFY(!gvWorkflowMode);
+    QVERIFY(!gbTableFieldsLoaded);
+    QCOMPARE(w.tableFields(), nullptr);
+    QCOMPARE(tableFieldPickerServices(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window == &w, qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(TestTableFields)
