@@ -1,0 +1,980 @@
+// Times the table-field picker against the simulated host and shows what
+// each step asks of the host:
+//   picker load      the picker's loader (TableFieldLoad::mLoadTableFields)
+//                    on a test table of 999 records: plain columns, columns
+//                    of three elements and ten references; once more as
+//                    Insert > Table fields with no picker loaded, which
+//                    makes the window, loads it and shows it;
+//   add              the picker's Add (cmdApply_Click, which runs the main
+//                    window's mMoveTableField) of one plain column after a
+//                    field of the generated design of 999 fields: the first
+//                    Add after the picker was opened, and a second one;
+//   Shift+9          the key through the main window's key handling
+//                    (TreeCommands::mInsertHiddenTableFields) on a form
+//                    with nothing but its root, whose main table has 300
+//                    plain columns: with the picker not loaded yet, as the
+//                    command finds it after a design load, and with it
+//                    loaded before.
+// It prints a table: per step the wall time of the handler, the time of the
+// events it leaves for the windows (run right after it), their total, the
+// part spent inside the simulated host, the goal and the host calls by
+// function name; then notes per step. Goals in a Release build: Add at most
+// 100 ms, Shift+9 at most 1 s; the load has none of its own, its calls are
+// set against the fewest the batching allows: one get.table.vrc, one query
+// definition, ceil(rows / rows per batch) fetches and one more when the last
+// batch comes back exactly full, one close, one get.domain.info per
+// reference row and the label batches of the records that lack a text.
+//
+// Setup, not timed: a fresh dictionary from the bundled seed with the test
+// tables, their field rows and their labels added to it (the seed itself
+// is not changed), the session of the demo form with a main table, the
+// enumerations, the model's host services as the program's own bridge; the
+// main window is shown offscreen. Steps that change the design get it made
+// afresh (from the generator, seed 1, or an empty form) before each round,
+// and the picker loaded afresh where the step needs it.
+//
+// Messages go to a recording message service that answers every question
+// Yes: the texts the program's own message service would fetch from the
+// host for a box are not among the calls counted.
+//
+// Run by hand: bench_picker [rounds]  (default 9). Uses the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
+// on the standard error output, when the setup fails or a step did not do
+// what it should.
+
+#include "DesignBuilder.h"
+#include "DesignGenerator.h"
+#include "ModelDoubles.h"
+#include "PlatformDoubles.h"
+#include "VemoDictionaryFixture.h"
+#include "editor/MainWindow.h"
+#include "editor/TableFieldLoad.h"
+#include "editor/TableFields.h"
+#include "editor/TreeCommands.h"
+#include "host/HostTables.h"
+#include "host/Kirv.h"
+#include "host/ModelHostBridge.h"
+#include "host/TableDescriptions.h"
+#include "host/globals.h"
+#include "model/Items.h"
+#include "model/Links.h"
+#include "model/ModelArrays.h"
+#include "model/ModelHostServices.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/NodeTreeView.h"
+#include "store/EnumCache.h"
+#include "store/StoreHooks.h"
+#include "store/globals.h"
+#include "vemosim/VemoSimulator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMap>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+constexpr qint32 kFields = 999;
+constexpr quint32 kSeed = 1;
+constexpr double kAddGoalMs = 100.0;
+constexpr double kHiddenGoalMs = 1000.0;
+
+// The test tables: the picker's main table of 999 records, the table its
+// references name, and the main table of the form without design.
+const QString kPickerTable = QStringLiteral("dmtst200");
+const QString kRefTable = QStringLiteral("dmtst300");
+const QString kWideTable = QStringLiteral("dmtst500");
+constexpr int kRecords = 999;
+constexpr int kReferences = 10;
+constexpr int kArrays = 90;
+constexpr int kArrayElements = 3;
+constexpr int kWideColumns = 300;
+
+// The rows of one fetch of the picker's query, as the record length of
+// kxadv422fields gives them (tst_tablefieldload).
+constexpr int kRowsPerFetch = 341;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Hands every operation to the simulated host and adds up the time spent
+// in it (in a real run another process).
+class TimedHost : public IVemoApplication
+{
+public:
+    explicit TimedHost(std::shared_ptr<IVemoApplication> host) : m_host(std::move(host)) { }
+
+    AutomationStatus LinkState(qint32 state) override
+    {
+        return timed([&] { return m_host->LinkState(state); });
+    }
+    AutomationStatus LastError(qint32 &error) override
+    {
+        return timed([&] { return m_host->LastError(error); });
+    }
+    AutomationStatus ReturnValue(QString &value) override
+    {
+        return timed([&] { return m_host->ReturnValue(value); });
+    }
+    AutomationStatus CallEcho(QString &echo) override
+    {
+        return timed([&] { return m_host->CallEcho(echo); });
+    }
+    AutomationStatus LinkFlag(qint32 flag) override
+    {
+        return timed([&] { return m_host->LinkFlag(flag); });
+    }
+    AutomationStatus Quit() override
+    {
+        return timed([&] { return m_host->Quit(); });
+    }
+    AutomationStatus ExecFunction(const QString &library, const QString &callText,
+                                  qint32 &result) override
+    {
+        return timed([&] { return m_host->ExecFunction(library, callText, result); });
+    }
+
+    qint64 nanoseconds = 0;
+
+private:
+    template<typename Operation>
+    AutomationStatus timed(Operation operation)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        AutomationStatus status = operation();
+        nanoseconds += timer.nsecsElapsed();
+        return status;
+    }
+
+    std::shared_ptr<IVemoApplication> m_host;
+};
+
+// The program's bridge to the host and the store, with a note of every
+// fetch and load the model asks of it.
+class CountingModelHost : public ModelHostServices
+{
+public:
+    explicit CountingModelHost(ModelHostServices &inner) : m_inner(inner) { }
+
+    QString gsMainTable() const override { return m_inner.gsMainTable(); }
+    bool gbMainTableUnavailable() const override { return m_inner.gbMainTableUnavailable(); }
+    void gFetchDomains() override
+    {
+        calls << QStringLiteral("gFetchDomains");
+        m_inner.gFetchDomains();
+    }
+    void gLoadSpecificCommands() override
+    {
+        calls << QStringLiteral("gLoadSpecificCommands");
+        m_inner.gLoadSpecificCommands();
+    }
+
+    QStringList calls;
+
+private:
+    ModelHostServices &m_inner;
+};
+
+// The host calls of a stretch of the call log by function name; LinkState,
+// LinkFlag and Quit by their kind.
+QMap<QString, int> callsByName(const QList<sim::CallLogEntry> &log, qsizetype from)
+{
+    QMap<QString, int> calls;
+    for (qsizetype i = from; i < log.size(); ++i) {
+        const sim::CallLogEntry &entry = log.at(i);
+        QString name;
+        switch (entry.kind) {
+        case sim::CallLogEntry::Kind::ExecFunction: {
+            const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
+            name = open < 0 ? entry.callText : entry.callText.left(open);
+            break;
+        }
+        case sim::CallLogEntry::Kind::LinkState:
+            name = QStringLiteral("LinkState");
+            break;
+        case sim::CallLogEntry::Kind::LinkFlag:
+            name = QStringLiteral("LinkFlag");
+            break;
+        case sim::CallLogEntry::Kind::Quit:
+            name = QStringLiteral("Quit");
+            break;
+        }
+        ++calls[name];
+    }
+    return calls;
+}
+
+QString describedCalls(const QMap<QString, int> &calls)
+{
+    if (calls.isEmpty())
+        return QStringLiteral("none");
+    QStringList parts;
+    for (auto it = calls.cbegin(); it != calls.cend(); ++it)
+        parts << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString describedModelCalls(const QStringList &calls)
+{
+    if (calls.isEmpty())
+        return QStringLiteral("none");
+    QMap<QString, int> counted;
+    for (const QString &call : calls)
+        ++counted[call];
+    return describedCalls(counted);
+}
+
+// ---- The test tables ------------------------------------------------------------------
+
+// The kxadv420 row of a table "pppmmmnnn" in the demo VRC.
+QVariantMap tableRow(const QString &table)
+{
+    return {{"cpac", table.left(2)}, {"cmod", table.mid(2, 3)}, {"flno", table.mid(5, 3)},
+            {"vers", "D01"},         {"rele", "00"},            {"cust", ""}};
+}
+
+// A kxadv422 row: an active, plain, not mandatory field of the domain cdom
+// with the label code clab, changed by changes.
+QVariantMap fieldRow(const QString &table, const QString &name, int number, const QString &cdom,
+                     const QString &clab, const QVariantMap &changes = {})
+{
+    QVariantMap row = tableRow(table);
+    row.insert({{"fdnm", name}, {"fdno", number}, {"comb", 2}, {"pacd", "dm"}, {"cdom", cdom},
+                {"dept", 0},    {"mand", 2},      {"acti", 1}, {"rfpa", ""},   {"rfmo", ""},
+                {"rffn", ""},   {"rffd", ""},     {"clab", clab}, {"iniv", ""}});
+    row.insert(changes);
+    return row;
+}
+
+// A label of the form's package, one line high, as long as its text.
+QVariantMap labelRow(const QString &code, const QString &text)
+{
+    return {{"clan", "2"},  {"cpac", "dm"},   {"clab", code},  {"lhgt", 1},
+            {"leng", text.size()}, {"vers", "D01"}, {"rele", "00"}, {"cust", ""},
+            {"desc", text}, {"seak", text.toUpper().left(10)}};
+}
+
+// What the rows of the test tables hold.
+struct TestTables
+{
+    QList<QVariantMap> tables;
+    QList<QVariantMap> fields;
+    QList<QVariantMap> labels;
+    int pickerRows = 0;
+    int plain = 0;
+    int arrays = 0;
+    int references = 0;
+};
+
+TestTables testTables()
+{
+    static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
+    TestTables t;
+    t.tables << tableRow(kPickerTable) << tableRow(kRefTable) << tableRow(kWideTable);
+
+    // The picker's table: the rows until their records make 999, a
+    // reference every 80 rows from the 41st, a column of three elements
+    // every 9 rows from the 5th, the rest plain; every column its own label.
+    int records = 0;
+    for (int p = 0; records < kRecords; ++p) {
+        const int number = p + 1;
+        const QString name = QStringLiteral("c%1").arg(number, 3, 10, QLatin1Char('0'));
+        const QString label = QStringLiteral("dmpk%1").arg(number, 3, 10, QLatin1Char('0'));
+        QVariantMap changes;
+        if (p % 80 == 40 && t.references < kReferences) {
+            changes = {{"rfpa", kRefTable.left(2)}, {"rfmo", kRefTable.mid(2, 3)},
+                       {"rffn", kRefTable.mid(5, 3)}, {"rffd", "key1"}, {"cdom", "cuno"}};
+            ++t.references;
+            ++records;
+        } else if (p % 9 == 4 && t.arrays < kArrays && records + kArrayElements <= kRecords) {
+            changes = {{"dept", kArrayElements}, {"cdom", "addr"}};
+            ++t.arrays;
+            records += kArrayElements;
+        } else {
+            ++t.plain;
+            ++records;
+        }
+        t.fields << fieldRow(kPickerTable, name, number, QLatin1String(domains[p % 5]), label,
+                             changes);
+        t.labels << labelRow(label, QStringLiteral("Column %1").arg(number));
+        ++t.pickerRows;
+    }
+    // The table the references name: its key and a description.
+    t.fields << fieldRow(kRefTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
+                         QStringLiteral("dmcuno"))
+             << fieldRow(kRefTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
+                         QStringLiteral("dmdsca"));
+    // The wide table: plain columns only.
+    for (int i = 1; i <= kWideColumns; ++i) {
+        const QString name = QStringLiteral("h%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString label = QStringLiteral("dmhf%1").arg(i, 3, 10, QLatin1Char('0'));
+        t.fields << fieldRow(kWideTable, name, i, QLatin1String(domains[i % 5]), label);
+        t.labels << labelRow(label, QStringLiteral("Hidden %1").arg(i));
+    }
+    return t;
+}
+
+// The fewest calls a picker load of the table can make.
+QMap<QString, int> fewestLoadCalls(int rows, int references, int labelRecords)
+{
+    QMap<QString, int> calls;
+    calls[QStringLiteral("get.table.vrc")] = 1;
+    calls[QStringLiteral("am_define_full_query")] = 1;
+    calls[QStringLiteral("am_query_fetch")]
+        = (rows + kRowsPerFetch - 1) / kRowsPerFetch + (rows % kRowsPerFetch == 0 ? 1 : 0);
+    calls[QStringLiteral("am_query_close")] = 1;
+    if (references > 0)
+        calls[QStringLiteral("get.domain.info")] = references;
+    const qint32 labelLength = mGetRecordLength(QStringLiteral("labelset"));
+    if (labelRecords > 0 && labelLength > 0) {
+        const qint32 perBatch = qMax<qint32>(1, kMaxBatchLength / labelLength);
+        calls[QStringLiteral("get.label.set")] = (labelRecords + perBatch - 1) / perBatch;
+    }
+    return calls;
+}
+
+// Where two call counts differ: "name got/fewest" per name.
+QString callDifferences(const QMap<QString, int> &got, const QMap<QString, int> &fewest)
+{
+    QStringList names = got.keys();
+    for (const QString &name : fewest.keys()) {
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort();
+    QStringList parts;
+    for (const QString &name : std::as_const(names)) {
+        const int a = got.value(name);
+        const int b = fewest.value(name);
+        if (a != b)
+            parts << QStringLiteral("%1 %2 (fewest %3)").arg(name).arg(a).arg(b);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// What one benchmark row measured over the rounds.
+struct Measured
+{
+    QString name;
+    QStringList notes;
+    double goalMs = 0; // 0: no goal
+    std::vector<double> handler;
+    std::vector<double> events;
+    std::vector<double> inHost;
+    // Of the first round; sameCalls tells whether the later rounds agreed.
+    QMap<QString, int> hostCalls;
+    QStringList modelCalls;
+    int messages = 0;
+    bool sameCalls = true;
+};
+
+class PickerBench
+{
+public:
+    QStringList problems;
+    TestTables tables;
+
+    bool setUp()
+    {
+        m_platform = std::make_unique<TestPlatform>();
+        m_messages = std::make_unique<RecordingMessageService>();
+        gsTempPath = m_platform->files->tempPath();
+        gbLogging = false;
+        gResetKirvModule();
+        gResetModelArrays();
+
+        // The session of the demo form, a session with a main table.
+        gFormContext = tFormContext();
+        gFormContext.sPackage = QStringLiteral("dm");
+        gFormContext.sModule = QStringLiteral("ord");
+        gFormContext.sFormCode = QStringLiteral("1110m0001");
+        gFormContext.sDesignLanguage = QStringLiteral("2");
+        gFormContext.sFormLanguage = QStringLiteral("2");
+        gFormContext.sVrcVersion = QStringLiteral("D01 ");
+        gFormContext.sVrcRelease = QStringLiteral("00");
+        gFormContext.sVrcCustomer = QStringLiteral("    ");
+        gFormContext.sMainTablePackage = QStringLiteral("dm");
+        gFormContext.sMainTableModule = QStringLiteral("tst");
+        gFormContext.sMainTableNumber = QStringLiteral("200");
+        gFormContext.sFormDescription = QStringLiteral("Sales orders");
+        gFormContext.iSessionType = 1;
+        gsMainTable = kPickerTable;
+        gvWorkflowMode = false;
+        gsUserLanguage = QStringLiteral("2");
+        glSessionTiv = 1300;
+        glBackendGeneration = 5;
+        glBytesPerChar = 1;
+        glFormVersion = 13;
+        glStoredFormVersion = 13;
+        glEnumConstLimit = 0;
+        gbOutOfResources = false;
+        gbTreeVisible = true;
+
+        if (!m_dictionary.create(1, sim::test::VemoDictionaryFixture::Contents::Seeded))
+            return fail(QStringLiteral("dictionary: ") + m_dictionary.reason());
+        tables = testTables();
+        if (!m_dictionary.insert(QStringLiteral("kxadv420"), tables.tables)
+            || !m_dictionary.insert(QStringLiteral("kxadv422"), tables.fields)
+            || !m_dictionary.insert(QStringLiteral("kxadv140"), tables.labels))
+            return fail(QStringLiteral("test rows: ") + m_dictionary.reason());
+        m_host = std::make_shared<sim::VemoSimulator>(m_dictionary.config());
+        m_timedHost = std::make_shared<TimedHost>(m_host);
+        goVemoApplication = m_timedHost;
+        gResetTableDescriptions();
+        gInitFormTableDescriptions();
+        gInitTableDescriptions();
+        glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
+        if (glObjectSet <= 0)
+            return fail(QStringLiteral("the session's object set was not opened"));
+
+        gInstallStoreHooks(m_bridge);
+        m_modelHost = std::make_unique<CountingModelHost>(m_bridge);
+        m_previousModelHost = installModelHostServices(m_modelHost.get());
+        if (!gENUM_FillEnums())
+            return fail(QStringLiteral("the enumerations were not read"));
+
+        m_window = std::make_unique<frm_QuillmarEditor>([](int) {});
+        m_previousWindow = installMainWindowServices(m_window.get());
+        m_installed = true;
+        m_window->resize(1000, 750);
+        m_window->show();
+        QApplication::processEvents();
+        return rebuild(kFields);
+    }
+
+    void tearDown()
+    {
+        if (m_window)
+            m_window->mUnloadTableFieldPicker();
+        if (m_installed) {
+            installMainWindowServices(m_previousWindow);
+            installModelHostServices(m_previousModelHost);
+            m_installed = false;
+        }
+        m_window.reset();
+        m_modelHost.reset();
+        glObjectSet = 0;
+        gResetKirvModule();
+        goVemoApplication.reset();
+        m_timedHost.reset();
+        m_host.reset();
+        m_dictionary = sim::test::VemoDictionaryFixture();
+        gResetModelArrays();
+        gFormContext = tFormContext();
+        gsMainTable.clear();
+        m_messages.reset();
+        m_platform.reset();
+    }
+
+    NodeTree &tree() { return m_window->tvwGroups(); }
+    void setRounds(int rounds) { m_rounds = rounds; }
+    const GeneratedDesign &design() const { return m_design; }
+
+    // The design made afresh (the generated one of fields, or with none a
+    // form of nothing but its root) and filled into the window, as a load
+    // leaves it; the picker unloaded, as its records went with the model;
+    // the window's events done. The empty form gets slots field slots
+    // before the reserve of a load is added to them.
+    bool rebuild(qint32 fields, qint32 slots = 50)
+    {
+        m_window->mUnloadTableFieldPicker();
+        tree().clear();
+        {
+            // The generator and the link rebuild work on a tree of their
+            // own; the window's tree is then filled from the links.
+            RecordingMainWindow scratch;
+            if (fields > 0) {
+                m_design = generateDesign(scratch.groups, fields, kSeed);
+            } else {
+                DesignBuilder builder(scratch.groups, 20, slots);
+                builder.finish();
+                m_design = GeneratedDesign();
+            }
+            gRebuildPointers();
+            for (tGroup &group : gaGroups)
+                group.sNodeKey.clear();
+            for (tField &field : gaFields)
+                field.sNodeKey.clear();
+        }
+        installMainWindowServices(m_window.get());
+        gbDesignChanged = false;
+        gbOutOfResources = false;
+        m_window->mFillTree();
+        QApplication::processEvents();
+        if (tree().count() < m_design.fieldCount + m_design.groupCount + 1)
+            return fail(QStringLiteral("the fill gave %1 nodes for %2 fields and %3 groups")
+                            .arg(tree().count())
+                            .arg(m_design.fieldCount)
+                            .arg(m_design.groupCount));
+        return true;
+    }
+
+    // Runs one step per round: prepare (not timed; false stops), the step,
+    // then the events it left; check (not timed) says what went wrong, or
+    // nothing.
+    void measure(Measured &row, const std::function<bool()> &prepare,
+                 const std::function<void()> &command,
+                 const std::function<QString()> &check = {})
+    {
+        for (int round = 0; round < m_rounds; ++round) {
+            if (!prepare()) {
+                fail(row.name + QStringLiteral(": the preparation failed"));
+                return;
+            }
+            const qsizetype mark = m_host->callLog().size();
+            const qint64 inHostBefore = m_timedHost->nanoseconds;
+            m_modelHost->calls.clear();
+            m_messages->records.clear();
+            QElapsedTimer timer;
+            timer.start();
+            command();
+            const double handler = milliseconds(timer);
+            timer.restart();
+            QApplication::processEvents();
+            const double events = milliseconds(timer);
+            row.handler.push_back(handler);
+            row.events.push_back(events);
+            row.inHost.push_back(double(m_timedHost->nanoseconds - inHostBefore) / 1e6);
+            const QMap<QString, int> calls = callsByName(m_host->callLog(), mark);
+            if (round == 0) {
+                row.hostCalls = calls;
+                row.modelCalls = m_modelHost->calls;
+                row.messages = int(m_messages->records.size());
+            } else if (calls != row.hostCalls || m_modelHost->calls != row.modelCalls
+                       || m_messages->records.size() != row.messages) {
+                row.sameCalls = false;
+            }
+            if (check) {
+                const QString wrong = check();
+                if (!wrong.isEmpty()) {
+                    fail(row.name + QStringLiteral(": ") + wrong);
+                    return;
+                }
+            }
+        }
+    }
+
+    // ---- Picker load --------------------------------------------------------------------
+
+    // What a load of the picker's table left: a line for the notes, or a
+    // problem.
+    QString checkLoad()
+    {
+        if (giNrOfTableFields != kRecords)
+            return QStringLiteral("%1 records loaded, %2 wanted").arg(giNrOfTableFields).arg(kRecords);
+        frm_TableFields *picker = m_window->tableFields();
+        if (!picker || picker->tvwFields().count() != kRecords)
+            return QStringLiteral("the picker does not list one node per record");
+        return QString();
+    }
+
+    QString loadNotes(const Measured &row)
+    {
+        int labelled = 0;
+        int references = 0;
+        for (qint32 i = 1; i <= giNrOfTableFields && size_t(i) < gaTableFields.size(); ++i) {
+            labelled += gaTableFields[size_t(i)].sLabelDescSO.isEmpty() ? 0 : 1;
+            references += gaTableFields[size_t(i)].sRefTable.isEmpty() ? 0 : 1;
+        }
+        const QMap<QString, int> fewest
+            = fewestLoadCalls(tables.pickerRows, tables.references, kRecords);
+        QString line = QStringLiteral("%1 records from %2 rows, %3 references; %4 records got a "
+                                      "label text; ")
+                           .arg(giNrOfTableFields)
+                           .arg(tables.pickerRows)
+                           .arg(references)
+                           .arg(labelled);
+        // Only the host functions of the load itself are set against the
+        // fewest; anything else the step called is listed apart.
+        QMap<QString, int> loadCalls;
+        QMap<QString, int> otherCalls;
+        for (auto it = row.hostCalls.cbegin(); it != row.hostCalls.cend(); ++it) {
+            if (fewest.contains(it.key()))
+                loadCalls.insert(it.key(), it.value());
+            else
+                otherCalls.insert(it.key(), it.value());
+        }
+        const QString differences = callDifferences(loadCalls, fewest);
+        line += differences.isEmpty()
+            ? QStringLiteral("the load's calls are the fewest the batching allows (%1)")
+                  .arg(describedCalls(fewest))
+            : QStringLiteral("the load's calls differ from the fewest: ") + differences;
+        if (!otherCalls.isEmpty())
+            line += QStringLiteral("; besides: ") + describedCalls(otherCalls);
+        return line;
+    }
+
+    // The picker's loader on the loaded picker, its tree in its view.
+    Measured load()
+    {
+        Measured row;
+        row.name = QStringLiteral("Picker load, %1 records").arg(kRecords);
+        measure(
+            row,
+            [&] {
+                m_window->mLoadTableFieldPicker();
+                QApplication::processEvents();
+                return m_window->tableFields() != nullptr;
+            },
+            [&] { m_window->tableFields()->loader().mLoadTableFields(); },
+            [&] { return checkLoad(); });
+        if (!row.handler.empty())
+            row.notes << loadNotes(row);
+        row.notes << QStringLiteral("TableFieldLoad::mLoadTableFields on the loaded picker, the "
+                                    "generated design of %1 fields on the form")
+                         .arg(kFields);
+        return row;
+    }
+
+    // Insert > Table fields with no picker loaded: the window made, loaded
+    // and shown.
+    Measured open()
+    {
+        Measured row;
+        row.name = QStringLiteral("Insert > Table fields, not loaded");
+        measure(
+            row,
+            [&] {
+                m_window->mUnloadTableFieldPicker();
+                QApplication::processEvents();
+                return true;
+            },
+            [&] { m_window->mnuOOneTableField_Click(); },
+            [&] { return checkLoad(); });
+        if (!row.handler.empty())
+            row.notes << loadNotes(row);
+        row.notes << QStringLiteral("mnuOOneTableField_Click: the window made, Form_Load (texts, "
+                                    "the load), shown; events include the picker's first paint");
+        return row;
+    }
+
+    // ---- Add ----------------------------------------------------------------------------
+
+    // A plain top-level record of the picker at or after from.
+    static qint32 plainRecord(qint32 from)
+    {
+        for (qint32 i = from; i <= giNrOfTableFields && size_t(i) < gaTableFields.size(); ++i) {
+            const tTableField &t = gaTableFields[size_t(i)];
+            if (t.iNrOfElements == 0 && t.sRefTable.isEmpty() && !t.bCombined && t.iRefIndex == 0)
+                return i;
+        }
+        return 0;
+    }
+
+    // The field of the design with the most siblings before it after which
+    // a node may follow.
+    QString addTarget()
+    {
+        QString best;
+        int bestPosition = -1;
+        std::function<void(Node *)> walk = [&](Node *node) {
+            for (; node; node = node->next()) {
+                if (gbIsFieldKey(node->key()) && TreeCommands::mbInsertPositionAllowed(node)) {
+                    const int position = TreeCommands::mlGetSiblingPosition(node);
+                    if (position > bestPosition) {
+                        bestPosition = position;
+                        best = node->key();
+                    }
+                }
+                walk(node->firstChild());
+            }
+        };
+        walk(tree().firstRootNode());
+        return best;
+    }
+
+    // The main tree's current node and drop highlight at key, the picker's
+    // selection at record; the windows' events done.
+    bool aim(const QString &key, qint32 record)
+    {
+        Node *target = tree().node(key);
+        frm_TableFields *picker = m_window->tableFields();
+        Node *pick = picker ? picker->tvwFields().node(QStringLiteral("t_%1").arg(record)) : nullptr;
+        if (!target || !pick)
+            return false;
+        m_window->mSelectNode(target);
+        m_window->tvwGroupsView()->scrollToNode(target);
+        tree().setSelectedItem(target);
+        tree().setDropHighlight(target);
+        picker->tvwFields().setSelectedItem(pick);
+        picker->tvwFields().setDropHighlight(pick);
+        QApplication::processEvents();
+        return true;
+    }
+
+    // The picker's Add of one plain column after a field of the design;
+    // with second, after an Add of another column done untimed before.
+    Measured add(bool second)
+    {
+        Measured row;
+        row.goalMs = kAddGoalMs;
+        row.name = second ? QStringLiteral("Add, second after opening")
+                          : QStringLiteral("Add, first after opening");
+        QString target;
+        qint32 record = 0;
+        int nodesBefore = 0;
+        measure(
+            row,
+            [&] {
+                if (!rebuild(kFields))
+                    return false;
+                m_window->mnuOOneTableField_Click();
+                QApplication::processEvents();
+                if (giNrOfTableFields != kRecords)
+                    return false;
+                target = addTarget();
+                record = plainRecord(kRecords / 2);
+                if (target.isEmpty() || record == 0)
+                    return false;
+                if (second) {
+                    const qint32 other = plainRecord(record + 1);
+                    if (other == 0 || !aim(target, other))
+                        return false;
+                    m_window->tableFields()->cmdApply_Click();
+                    QApplication::processEvents();
+                }
+                nodesBefore = tree().count();
+                return aim(target, record);
+            },
+            [&] { m_window->tableFields()->cmdApply_Click(); },
+            [&]() -> QString {
+                const Node *added = tree().node(target);
+                added = added ? added->next() : nullptr;
+                if (tree().count() != nodesBefore + 1 || !added || !gbIsFieldKey(added->key()))
+                    return QStringLiteral("no field was added after %1").arg(target);
+                const qint32 slot = glKeyIndex(added->key());
+                if (!gbIsFieldSlot(slot) || gaFields[size_t(slot)].iTableFieldIndex != record)
+                    return QStringLiteral("the field added is not of record %1").arg(record);
+                return QString();
+            });
+        row.notes << QStringLiteral("record t_%1 (%2.%3) added after %4, the field with the most "
+                                    "siblings before it; picker shown, %5 nodes in the main tree")
+                         .arg(record)
+                         .arg(kPickerTable,
+                              record > 0 && size_t(record) < gaTableFields.size()
+                                  ? gaTableFields[size_t(record)].sFieldName
+                                  : QString(),
+                              target)
+                         .arg(nodesBefore);
+        if (second)
+            row.notes << QStringLiteral("another column added untimed right before");
+        return row;
+    }
+
+    // ---- Shift+9 --------------------------------------------------------------------------
+
+    // Shift+9 on the form without design; slots beyond the 200 a load
+    // leaves free give the reserve room for every column.
+    Measured hiddenFields(bool pickerLoaded, qint32 slots = 50)
+    {
+        Measured row;
+        row.goalMs = kHiddenGoalMs;
+        row.name = pickerLoaded ? QStringLiteral("Shift+9, %1 columns, picker loaded")
+                                      .arg(kWideColumns)
+                                : QStringLiteral("Shift+9, %1 columns, picker not loaded")
+                                      .arg(kWideColumns);
+        if (slots > 200)
+            row.name += QStringLiteral(", %1 slots").arg(slots);
+        int added = 0;
+        int hidden = 0;
+        qint64 freeSlots = 0;
+        bool outOfResources = false;
+        gsMainTable = kWideTable;
+        measure(
+            row,
+            [&] {
+                if (!rebuild(0, slots))
+                    return false;
+                if (pickerLoaded) {
+                    m_window->mLoadTableFieldPicker();
+                    QApplication::processEvents();
+                }
+                Node *root = tree().node(kRootKey);
+                if (!root || root->childCount() != 0)
+                    return false;
+                freeSlots = 0;
+                for (qint32 i = 1; size_t(i) < gaFields.size(); ++i)
+                    freeSlots += mbSlotIsFree(i, QStringLiteral("field")) ? 1 : 0;
+                m_window->mSelectNode(root);
+                QApplication::processEvents();
+                return true;
+            },
+            [&] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier,
+                              QStringLiteral("("));
+                m_window->mHandleKey(&key, true);
+            },
+            [&]() -> QString {
+                const Node *root = tree().node(kRootKey);
+                added = root ? root->childCount() : 0;
+                hidden = 0;
+                for (const Node *node = root ? root->firstChild() : nullptr; node;
+                     node = node->next()) {
+                    const qint32 slot = glKeyIndex(node->key());
+                    if (gbIsFieldKey(node->key()) && gbIsFieldSlot(slot)
+                        && gaFields[size_t(slot)].bInitialHidden)
+                        ++hidden;
+                }
+                outOfResources = gbOutOfResources;
+                if (added == 0)
+                    return QStringLiteral("no field was added");
+                return QString();
+            });
+        gsMainTable = kPickerTable;
+        row.notes << QStringLiteral("%1 fields added under the root, %2 of them initially hidden%3")
+                         .arg(added)
+                         .arg(hidden)
+                         .arg(outOfResources ? QStringLiteral("; the reserve ran out")
+                                             : QString());
+        row.notes << QStringLiteral("%1 free field slots before the command").arg(freeSlots);
+        row.notes << (pickerLoaded
+                          ? QStringLiteral("the picker of the table loaded before, untimed")
+                          : QStringLiteral("the command loads the picker (%1 records) itself")
+                                .arg(kWideColumns));
+        return row;
+    }
+
+private:
+    bool fail(const QString &why)
+    {
+        problems << why;
+        return false;
+    }
+
+    std::unique_ptr<TestPlatform> m_platform;
+    std::unique_ptr<RecordingMessageService> m_messages;
+    sim::test::VemoDictionaryFixture m_dictionary;
+    std::shared_ptr<sim::VemoSimulator> m_host;
+    std::shared_ptr<TimedHost> m_timedHost;
+    ModelHostBridge m_bridge;
+    std::unique_ptr<CountingModelHost> m_modelHost;
+    ModelHostServices *m_previousModelHost = nullptr;
+    std::unique_ptr<frm_QuillmarEditor> m_window;
+    MainWindowServices *m_previousWindow = nullptr;
+    bool m_installed = false;
+    GeneratedDesign m_design;
+    int m_rounds = 9;
+};
+
+QString goalText(const Measured &row)
+{
+    if (row.goalMs <= 0)
+        return QStringLiteral("-");
+    const double total = median(row.handler) + median(row.events);
+    return QStringLiteral("%1 %2").arg(row.goalMs, 0, 'f', 0).arg(
+        total <= row.goalMs ? QStringLiteral("ok") : QStringLiteral("over goal"));
+}
+
+void printTable(const std::vector<Measured> &rows)
+{
+    std::printf("%-52s %9s %9s %9s %8s  %-14s  %s\n", "step", "total ms", "handler", "events",
+                "in host", "goal ms", "host calls");
+    for (const Measured &row : rows) {
+        if (row.handler.empty()) {
+            std::printf("%-52s not measured\n", qPrintable(row.name));
+            continue;
+        }
+        const double handler = median(row.handler);
+        const double events = median(row.events);
+        std::printf("%-52s %9.3f %9.3f %9.3f %8.3f  %-14s  %s\n", qPrintable(row.name),
+                    handler + events, handler, events, median(row.inHost),
+                    qPrintable(goalText(row)), qPrintable(describedCalls(row.hostCalls)));
+    }
+}
+
+void printNotes(const std::vector<Measured> &rows)
+{
+    for (const Measured &row : rows) {
+        if (row.handler.empty())
+            continue;
+        std::printf("%s:\n", qPrintable(row.name));
+        std::printf("    handler fastest %.3f ms, slowest %.3f ms; model host services: %s; "
+                    "messages and questions: %d\n",
+                    *std::min_element(row.handler.begin(), row.handler.end()),
+                    *std::max_element(row.handler.begin(), row.handler.end()),
+                    qPrintable(describedModelCalls(row.modelCalls)), row.messages);
+        for (const QString &note : row.notes)
+            std::printf("    %s\n", qPrintable(note));
+        if (!row.sameCalls)
+            std::printf("    later rounds made other calls than the first\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int roundsAsked = app.arguments().value(1).toInt();
+    const int rounds = roundsAsked > 0 ? roundsAsked : 9;
+
+    PickerBench bench;
+    bench.setRounds(rounds);
+    std::vector<Measured> rows;
+    bool completed = bench.setUp();
+    if (completed) {
+        const TestTables &t = bench.tables;
+        std::printf("bench_picker: %d rounds (medians); design of %d fields in %d groups, seed %u\n",
+                    rounds, bench.design().fieldCount, bench.design().groupCount, kSeed);
+        std::printf("  picker table %s: %d rows, %d plain, %d of %d elements, %d references "
+                    "(to %s), %d records\n",
+                    qPrintable(kPickerTable), t.pickerRows, t.plain, t.arrays, kArrayElements,
+                    t.references, qPrintable(kRefTable), kRecords);
+        std::printf("  form without design for Shift+9: main table %s of %d plain columns\n",
+                    qPrintable(kWideTable), kWideColumns);
+        std::printf("  times in ms: the handler, the events it leaves for the windows (layout, "
+                    "paint), their total,\n  and the part spent inside the simulated host; the "
+                    "goal is judged by the total\n\n");
+        std::fflush(stdout);
+
+        rows.push_back(bench.load());
+        rows.push_back(bench.open());
+        rows.push_back(bench.add(false));
+        rows.push_back(bench.add(true));
+        rows.push_back(bench.hiddenFields(false));
+        rows.push_back(bench.hiddenFields(true));
+        rows.push_back(bench.hiddenFields(false, 400));
+        rows.push_back(bench.hiddenFields(true, 400));
+
+        printTable(rows);
+        int over = 0;
+        int judged = 0;
+        for (const Measured &row : rows) {
+            if (row.handler.empty() || row.goalMs <= 0)
+                continue;
+            ++judged;
+            over += median(row.handler) + median(row.events) > row.goalMs ? 1 : 0;
+        }
+        std::printf("\n%d of %d rows with a goal over it\n\n", over, judged);
+        printNotes(rows);
+    }
+    completed = completed && bench.problems.isEmpty();
+    bench.tearDown();
+    for (const QString &problem : std::as_const(bench.problems))
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return completed ? 0 : 1;
+}
