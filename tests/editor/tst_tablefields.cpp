@@ -38,6 +38,7 @@ private Q_SLOTS:
     void clickUnderAReferenceFollowsTheForm();
     void dropFromTheMainTreeIsRefused();
     void help();
+    void hiddenTableFieldThroughThePicker();
     void workflowStatusField_data();
     void workflowStatusField();
 
@@ -296,6 +297,35 @@ void TestTableFields::help()
     f.expectHostBox(QStringLiteral("qmrs0115"), vbOKOnly + vbExclamation);
     picker.cmdHelp_Click();
     QCOMPARE(f.platform->help.calls.size(), 1);
+}
+
+void TestTableFields::hiddenTableFieldThroughThePicker()
+{
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // The order date leaves the form; Shift+9 brings it back, hidden.
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_4")));
+    f.expectHostBox(QStringLiteral("qmrs0007"), 52, vbYes,
+                    {QStringLiteral("dmord100.odat - Order date")});
+    w.mnuEDelete_Click();
+    QVERIFY(!TreeCommands::mbFieldNameExists(QStringLiteral("dmord100.odat")));
+    w.tvwGroupsView()->setFocus();
+
+    QTest::keyClick(w.tvwGroupsView(), Qt::Key_ParenLeft, Qt::ShiftModifier);
+
+    QVERIFY(TreeCommands::mbFieldNameExists(QStringLiteral("dmord100.odat")));
+    Node *added = w.tvwGroups().selectedItem();
+    QVERIFY(added);
+    QCOMPARE(added->parent()->key(), QStringLiteral("g_0"));
+    const tField &field = gaFields[size_t(glKeyIndex(added->key()))];
+    QCOMPARE(field.sFieldName, QStringLiteral("dmord100.odat"));
+    QVERIFY(field.bInitialHidden && field.bInitialHiddenOverview && field.bInitialHiddenDetails);
+    QVERIFY(!field.bFieldInSingleOcc);
+    // The picker was loaded for it, and stays hidden.
+    QVERIFY(w.tableFields());
+    QVERIFY(!w.tableFields()->isVisible());
 }
 
 void TestTableFields::workflowStatusField_data()
