@@ -362,6 +362,15 @@ bool frm_TableFields::nodeDrop(NodeTreeView *view, const QMimeData *data, const 
     return true;
 }
 
+Qt::DropAction frm_TableFields::nodeDragAction(NodeTreeView *view, const QMimeData *data) const
+{
+    Q_UNUSED(view);
+    QString source;
+    QString key;
+    return readNodeDragData(data, &source, &key) && source == kMainTreeName ? Qt::CopyAction
+                                                                             : Qt::MoveAction;
+}
+
 bool frm_TableFields::eventFilter(QObject *watched, QEvent *event)
 {
     // Alt+Right in the tree lists a reference's fields. Esc is Close also

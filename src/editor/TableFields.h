@@ -97,6 +97,9 @@ public:
     // ---- NodeTreeDropTarget ---------------------------------------------------------------
     bool nodeDragMove(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
     bool nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
+    // A node of the main tree only visits the picker: its drag shows the
+    // plain drag symbol while it is over it.
+    Qt::DropAction nodeDragAction(NodeTreeView *view, const QMimeData *data) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -247,8 +250,9 @@ Qt::DropAction NodeTreeView::startNodeDrag(Node *node, QMimeData *data)
         drag->setPixmap(viewport()->grab(row));
         drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - row.topLeft());
     }
+    drag->setDragCursor(plainDragSymbol(), Qt::CopyAction);
     QPointer<NodeTreeView> self(this);
-    const Qt::DropAction action = drag->exec(Qt::MoveAction);
+    const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     if (self) {
         // The drag took the release of the button that started it.
         endPress();
@@ -269,32 +273,55 @@ bool NodeTreeView::takesDrag(const QMimeData *data) const
     return m_dropTarget && data && data->hasFormat(QLatin1String(kNodeDragMimeType));
 }
 
-void NodeTreeView::dragEnterEvent(QDragEnterEvent *event)
+QPixmap NodeTreeView::plainDragSymbol()
 {
-    if (takesDrag(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    // A sheet with a folded corner under an arrow's tip: the pointer stands
+    // at the top left, the sheet below and right of it.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygon arrow({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16),
+                          QPoint(6, 10), QPoint(11, 10)});
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    const QPolygon sheet({QPoint(12, 14), QPoint(24, 14), QPoint(29, 19), QPoint(29, 31),
+                          QPoint(12, 31)});
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(sheet);
+    painter.drawPolyline(QPolygon({QPoint(24, 14), QPoint(24, 19), QPoint(29, 19)}));
+    return pixmap;
 }
 
-// A move or drop the target took is a move; one it refused is ignored.
-static void answerDrag(QDropEvent *event, bool taken)
+// A drag the target takes gets the target's action; one it refused is
+// ignored.
+static void answerDrag(QDropEvent *event, bool taken, Qt::DropAction action)
 {
     if (taken) {
-        event->setDropAction(Qt::MoveAction);
+        event->setDropAction(action);
         event->accept();
     } else {
         event->ignore();
     }
 }
 
+void NodeTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const bool taken = takesDrag(event->mimeData());
+    answerDrag(event, taken,
+               taken ? m_dropTarget->nodeDragAction(this, event->mimeData()) : Qt::IgnoreAction);
+}
+
 // Not QTreeView's own handlers: they would draw a drop indicator, expand rows
 // and scroll; the target decides and the owner shows.
 void NodeTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
-    answerDrag(event, takesDrag(event->mimeData())
-                              && m_dropTarget->nodeDragMove(this, event->mimeData(),
-                                                            event->position().toPoint()));
+    const bool taken = takesDrag(event->mimeData())
+                       && m_dropTarget->nodeDragMove(this, event->mimeData(), event->position().toPoint());
+    answerDrag(event, taken,
+               taken ? m_dropTarget->nodeDragAction(this, event->mimeData()) : Qt::IgnoreAction);
 }
 
 void NodeTreeView::dragLeaveEvent(QDragLeaveEvent *event)
@@ -304,8 +331,10 @@ void NodeTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 
 void NodeTreeView::dropEvent(QDropEvent *event)
 {
-    answerDrag(event, takesDrag(event->mimeData())
-                              && m_dropTarget->nodeDrop(this, event->mimeData(), event->position().toPoint()));
+    const bool taken = takesDrag(event->mimeData())
+                       && m_dropTarget->nodeDrop(this, event->mimeData(), event->position().toPoint());
+    answerDrag(event, taken,
+               taken ? m_dropTarget->nodeDragAction(this, event->mimeData()) : Qt::IgnoreAction);
 }
 
 void NodeTreeView::userSelected(Node *node)

@@ -3,6 +3,7 @@
 #include "platform/NodeTreeModel.h"
 
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QTreeView>
 
 class QMimeData;
@@ -25,6 +26,15 @@ public:
     virtual bool nodeDragMove(NodeTreeView *view, const QMimeData *data, const QPoint &pos) = 0;
     // The drop at pos; true when it was taken.
     virtual bool nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos) = 0;
+    // The action a drag takes on while it is over the view: a move, or a
+    // copy for a drag that only visits (the drag then shows the plain drag
+    // symbol in place of the node's own look).
+    virtual Qt::DropAction nodeDragAction(NodeTreeView *view, const QMimeData *data) const
+    {
+        Q_UNUSED(view);
+        Q_UNUSED(data);
+        return Qt::MoveAction;
+    }
 };
 
 // The widget of a NodeTree: a one-column tree view without header over a
@@ -92,9 +102,12 @@ public:
 
     // Drags the node with data (the drag takes it over), showing the node's
     // row as it is painted (no picture when the node is not shown), and
-    // waits for the drop. Returns the drop's action; Qt::IgnoreAction when
-    // nothing took it or data is null.
+    // waits for the drop. Over a target that answers a copy action the
+    // pointer is the plain drag symbol (plainDragSymbol). Returns the
+    // drop's action; Qt::IgnoreAction when nothing took it or data is null.
     Qt::DropAction startNodeDrag(Node *node, QMimeData *data);
+    // The pointer of a drag over a target it cannot be dropped on for real.
+    static QPixmap plainDragSymbol();
 
     // Not owned; null: the view takes no drops.
     void setDropTarget(NodeTreeDropTarget *target);

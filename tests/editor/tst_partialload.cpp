@@ -119,7 +119,7 @@ void TestPartialLoad::automaticModesStoreNothing()
     damage(statement);
     const QStringList before = f.designRows();
 
-    for (const QString mode : {QStringLiteral("a"), QStringLiteral("i")}) {
+    for (const QString &mode : {QStringLiteral("a"), QStringLiteral("i")}) {
         expectRefusal();
         f.ends.clear();
         frm_QuillmarEditor &w = f.open(mode);

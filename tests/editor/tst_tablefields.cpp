@@ -271,11 +271,22 @@ void TestTableFields::dropFromTheMainTreeIsRefused()
     std::unique_ptr<QMimeData> data(makeNodeDragData(QStringLiteral("tvwGroups"), QStringLiteral("f_4")));
     QWidget *viewport = picker.tvwFieldsView()->viewport();
     const QPoint at(20, 10);
-    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
+    // Over the picker a node of the main tree is only visiting: the copy
+    // action, whose pointer is the plain drag symbol.
     QVERIFY(move.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+
+    // The picker's own node is not taken back.
+    std::unique_ptr<QMimeData> own(makeNodeDragData(QStringLiteral("tvwFields"), QStringLiteral("t_1")));
+    QDragMoveEvent ownMove(at, actions, own.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &ownMove);
+    QVERIFY(!ownMove.isAccepted());
     f.expectHostBox(QStringLiteral("qmrs0109"), vbOKOnly + vbExclamation);
 
     QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
