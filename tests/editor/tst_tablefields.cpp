@@ -37,6 +37,8 @@ private Q_SLOTS:
     void addRefusesACombinedField();
     void clickUnderAReferenceFollowsTheForm();
     void dropFromTheMainTreeIsRefused();
+    void addFromTheLoadedPickerThenSave();
+    void referenceWithNothingToList();
     void help();
     void hiddenTableFieldThroughThePicker();
     void workflowStatusField_data();
@@ -293,6 +295,82 @@ void TestTableFields::dropFromTheMainTreeIsRefused()
     QCoreApplication::sendEvent(viewport, &drop);
 
     QCOMPARE(treeShape(picker.tvwFields()), before);
+}
+
+void TestTableFields::addFromTheLoadedPickerThenSave()
+{
+    frm_TableFields &picker = openPicker();
+    frm_QuillmarEditor &w = *f.window;
+    NodeTree &rows = picker.tvwFields();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    rows.setSelectedItem(rows.node(QStringLiteral("t_1")));
+
+    picker.cmdApply_Click();
+
+    // The order number goes directly behind f_13, into slot 15; the picker
+    // moves on to the customer.
+    Node *added = w.tvwGroups().node(QStringLiteral("f_15"));
+    QVERIFY(added);
+    QCOMPARE(added->previous()->key(), QStringLiteral("f_13"));
+    QCOMPARE(added->text(), QStringLiteral("dmord100.orno - Order"));
+    QCOMPARE(w.tvwGroups().selectedItem(), added);
+    QCOMPARE(w.tvwGroups().dropHighlight(), added);
+    QCOMPARE(rows.selectedItem()->key(), QStringLiteral("t_2"));
+    QCOMPARE(gaFields[15].sLabelDescSO, QStringLiteral("Order"));
+    QVERIFY(gbDesignChanged);
+
+    w.mnuFSave_Click();
+
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), 15).value("fldn").toString().trimmed(),
+             QStringLiteral("dmord100.orno"));
+    QVERIFY(!f.fieldRow(QStringLiteral("kxadv308"), 15).isEmpty());
+    QVERIFY(f.fieldRow(QStringLiteral("kxadv302"), 15).isEmpty());
+}
+
+void TestTableFields::referenceWithNothingToList()
+{
+    // A reference of the orders to a table the dictionary knows but whose
+    // fields it does not list.
+    const QVariantMap table {{"cpac", "dm"}, {"cmod", "non"}, {"flno", "001"},
+                             {"vers", "D01"}, {"rele", "00"}, {"cust", ""}};
+    const QVariantMap field {{"cpac", "dm"}, {"cmod", "ord"},  {"flno", "100"}, {"vers", "D01"},
+                             {"rele", "00"}, {"cust", ""},     {"fdnm", "rref"}, {"fdno", 90},
+                             {"comb", 2},    {"pacd", "dm"},   {"cdom", "cuno"}, {"dept", 0},
+                             {"mand", 2},    {"acti", 1},      {"rfpa", "dm"},   {"rfmo", "non"},
+                             {"rffn", "001"}, {"rffd", "key1"}, {"clab", "dmcuno"}, {"iniv", ""}};
+    QVERIFY2(f.dictionary.insert(QStringLiteral("kxadv420"), {table})
+                 && f.dictionary.insert(QStringLiteral("kxadv422"), {field}),
+             qPrintable(f.dictionary.reason()));
+    frm_TableFields &picker = openPicker();
+    NodeTree &rows = picker.tvwFields();
+    Node *reference = nullptr;
+    for (int i = 1; i <= rows.count(); ++i) {
+        if (rows.nodeAt(i)->text().startsWith(QStringLiteral("dmord100.rref")))
+            reference = rows.nodeAt(i);
+    }
+    QVERIFY(reference);
+    QCOMPARE(reference->image(), QStringLiteral("reffield"));
+    rows.setSelectedItem(reference);
+    const qint16 before = giNrOfTableFields;
+
+    f.expectHostBox(QStringLiteral("qmrs0218"), vbOKOnly + vbExclamation, vbOK,
+                    {reference->text().trimmed()});
+    picker.tvwFieldsView()->setFocus();
+    QTest::keyClick(picker.tvwFieldsView(), Qt::Key_Right, Qt::AltModifier);
+
+    QCOMPARE(reference->childCount(), 0);
+    QCOMPARE(reference->image(), QStringLiteral("tablefield"));
+    QCOMPARE(giNrOfTableFields, before);
+    QVERIFY(!f.platform->busy.isBusy());
+
+    // It is still a reference: a double click asks the host again, and says
+    // so again when the table still lists nothing.
+    f.expectHostBox(QStringLiteral("qmrs0218"), vbOKOnly + vbExclamation, vbOK,
+                    {reference->text().trimmed()});
+    picker.tvwFields_DblClick();
+    QCOMPARE(reference->childCount(), 0);
+    QCOMPARE(giNrOfTableFields, before);
 }
 
 void TestTableFields::help()
