@@ -180,36 +180,48 @@ void TestTableFields::buildNestedReferences(frm_TableFields &picker)
 void TestTableFields::addMovesTheSelectionOn_data()
 {
     QTest::addColumn<QString>("added");
-    QTest::addColumn<bool>("sLast"); // S removed: R is the last top-level row
+    QTest::addColumn<QStringList>("removed"); // picker rows taken out of the fixture first
+    QTest::addColumn<QString>("current");     // the main tree's node at the Add
     QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("mainAfter");   // the main tree's selection afterwards
 
-    QTest::newRow("into a reference") << "t_1" << false << "t_2";
-    QTest::newRow("to the next sibling") << "t_2" << false << "t_3";
-    QTest::newRow("last child of R: R's next sibling") << "t_3" << false << "t_4";
-    QTest::newRow("nested last child: R's next sibling") << "t_4" << false << "t_5";
-    QTest::newRow("nested last child, R last: R") << "t_4" << true << "t_1";
-    QTest::newRow("last top-level row stays") << "t_5" << false << "t_5";
+    // The new field always takes slot 15. Under a reference the picker's
+    // selection makes the form field of that reference current (f_2 is the
+    // customer, f_15 a new one).
+    QTest::newRow("into a reference") << "t_1" << QStringList() << "f_13" << "t_2" << "f_15";
+    QTest::newRow("to the next sibling") << "t_2" << QStringList() << "f_13" << "t_3" << "f_2";
+    QTest::newRow("a row with children: its first child")
+        << "t_3" << QStringList() << "f_13" << "t_4" << "f_15";
+    QTest::newRow("nested last child: R's next sibling")
+        << "t_4" << QStringList() << "f_13" << "t_5" << "f_15";
+    QTest::newRow("nested last child, R last: R")
+        << "t_4" << QStringList {"t_5"} << "f_13" << "t_1" << "f_15";
+    QTest::newRow("last child of R: R's next sibling, the main tree up to R's field")
+        << "t_2" << QStringList {"t_3"} << "f_2" << "t_5" << "f_2";
+    QTest::newRow("last top-level row stays") << "t_5" << QStringList() << "f_13" << "t_5" << "f_15";
 }
 
 void TestTableFields::addMovesTheSelectionOn()
 {
     QFETCH(QString, added);
-    QFETCH(bool, sLast);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, current);
     QFETCH(QString, next);
+    QFETCH(QString, mainAfter);
     frm_TableFields &picker = openPicker();
     buildNestedReferences(picker);
-    if (sLast)
-        picker.tvwFields().remove(QStringLiteral("t_5"));
+    for (const QString &key : removed)
+        picker.tvwFields().remove(key);
     frm_QuillmarEditor &w = *f.window;
-    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    w.mSelectNode(w.tvwGroups().node(current));
     picker.tvwFields().setSelectedItem(picker.tvwFields().node(added));
 
     picker.cmdApply_Click();
 
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_15")));
     QCOMPARE(picker.tvwFields().selectedItem()->key(), next);
     QCOMPARE(picker.tvwFields().dropHighlight()->key(), next);
-    // A field was made from the row, and the main tree's selection is on it
-    // or on the form field the selection moved up to.
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), mainAfter);
     QVERIFY(gbDesignChanged);
 }
 
