@@ -5,7 +5,7 @@
 // Run by hand: bench_filltree [rounds] (default 9). Uses the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "DesignGenerator.h"
+#include "BenchSupport.h"
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
@@ -24,32 +24,12 @@
 #include <vector>
 
 using namespace qme;
+using namespace qme::bench;
 using namespace qme::test;
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-// Forgets the nodes of every record, as a freshly loaded design has none.
-void forgetNodes()
-{
-    for (tGroup &group : gaGroups)
-        group.sNodeKey.clear();
-    for (tField &field : gaFields)
-        field.sNodeKey.clear();
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 9;
 

@@ -42,44 +42,19 @@
 // on the standard error output, when the setup fails or a step did not do
 // what it should.
 
+#include "BenchSupport.h"
 #include "DesignBuilder.h"
-#include "DesignGenerator.h"
-#include "ModelDoubles.h"
-#include "PlatformDoubles.h"
-#include "VemoDictionaryFixture.h"
-#include "editor/MainWindow.h"
 #include "editor/TableFieldLoad.h"
 #include "editor/TableFields.h"
 #include "editor/TreeCommands.h"
 #include "host/HostTables.h"
-#include "host/Kirv.h"
-#include "host/ModelHostBridge.h"
-#include "host/TableDescriptions.h"
-#include "host/globals.h"
 #include "model/Items.h"
-#include "model/Links.h"
-#include "model/ModelArrays.h"
-#include "model/ModelHostServices.h"
-#include "model/globals.h"
-#include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
-#include "store/EnumCache.h"
-#include "store/StoreHooks.h"
-#include "store/globals.h"
-#include "vemosim/VemoSimulator.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMap>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <vector>
 
 using namespace qme;
+using namespace qme::bench;
 using namespace qme::test;
 
 namespace {
@@ -103,148 +78,6 @@ constexpr int kWideColumns = 300;
 // The rows of one fetch of the picker's query, as the record length of
 // kxadv422fields gives them (tst_tablefieldload).
 constexpr int kRowsPerFetch = 341;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-double milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Hands every operation to the simulated host and adds up the time spent
-// in it (in a real run another process).
-class TimedHost : public IVemoApplication
-{
-public:
-    explicit TimedHost(std::shared_ptr<IVemoApplication> host) : m_host(std::move(host)) { }
-
-    AutomationStatus LinkState(qint32 state) override
-    {
-        return timed([&] { return m_host->LinkState(state); });
-    }
-    AutomationStatus LastError(qint32 &error) override
-    {
-        return timed([&] { return m_host->LastError(error); });
-    }
-    AutomationStatus ReturnValue(QString &value) override
-    {
-        return timed([&] { return m_host->ReturnValue(value); });
-    }
-    AutomationStatus CallEcho(QString &echo) override
-    {
-        return timed([&] { return m_host->CallEcho(echo); });
-    }
-    AutomationStatus LinkFlag(qint32 flag) override
-    {
-        return timed([&] { return m_host->LinkFlag(flag); });
-    }
-    AutomationStatus Quit() override
-    {
-        return timed([&] { return m_host->Quit(); });
-    }
-    AutomationStatus ExecFunction(const QString &library, const QString &callText,
-                                  qint32 &result) override
-    {
-        return timed([&] { return m_host->ExecFunction(library, callText, result); });
-    }
-
-    qint64 nanoseconds = 0;
-
-private:
-    template<typename Operation>
-    AutomationStatus timed(Operation operation)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        AutomationStatus status = operation();
-        nanoseconds += timer.nsecsElapsed();
-        return status;
-    }
-
-    std::shared_ptr<IVemoApplication> m_host;
-};
-
-// The program's bridge to the host and the store, with a note of every
-// fetch and load the model asks of it.
-class CountingModelHost : public ModelHostServices
-{
-public:
-    explicit CountingModelHost(ModelHostServices &inner) : m_inner(inner) { }
-
-    QString gsMainTable() const override { return m_inner.gsMainTable(); }
-    bool gbMainTableUnavailable() const override { return m_inner.gbMainTableUnavailable(); }
-    void gFetchDomains() override
-    {
-        calls << QStringLiteral("gFetchDomains");
-        m_inner.gFetchDomains();
-    }
-    void gLoadSpecificCommands() override
-    {
-        calls << QStringLiteral("gLoadSpecificCommands");
-        m_inner.gLoadSpecificCommands();
-    }
-
-    QStringList calls;
-
-private:
-    ModelHostServices &m_inner;
-};
-
-// The host calls of a stretch of the call log by function name; LinkState,
-// LinkFlag and Quit by their kind.
-QMap<QString, int> callsByName(const QList<sim::CallLogEntry> &log, qsizetype from)
-{
-    QMap<QString, int> calls;
-    for (qsizetype i = from; i < log.size(); ++i) {
-        const sim::CallLogEntry &entry = log.at(i);
-        QString name;
-        switch (entry.kind) {
-        case sim::CallLogEntry::Kind::ExecFunction: {
-            const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
-            name = open < 0 ? entry.callText : entry.callText.left(open);
-            break;
-        }
-        case sim::CallLogEntry::Kind::LinkState:
-            name = QStringLiteral("LinkState");
-            break;
-        case sim::CallLogEntry::Kind::LinkFlag:
-            name = QStringLiteral("LinkFlag");
-            break;
-        case sim::CallLogEntry::Kind::Quit:
-            name = QStringLiteral("Quit");
-            break;
-        }
-        ++calls[name];
-    }
-    return calls;
-}
-
-QString describedCalls(const QMap<QString, int> &calls)
-{
-    if (calls.isEmpty())
-        return QStringLiteral("none");
-    QStringList parts;
-    for (auto it = calls.cbegin(); it != calls.cend(); ++it)
-        parts << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
-    return parts.join(QStringLiteral(", "));
-}
-
-QString describedModelCalls(const QStringList &calls)
-{
-    if (calls.isEmpty())
-        return QStringLiteral("none");
-    QMap<QString, int> counted;
-    for (const QString &call : calls)
-        ++counted[call];
-    return describedCalls(counted);
-}
 
 // ---- The test tables ------------------------------------------------------------------
 
@@ -374,206 +207,63 @@ QString callDifferences(const QMap<QString, int> &got, const QMap<QString, int> 
     return parts.join(QStringLiteral(", "));
 }
 
-// What one benchmark row measured over the rounds.
-struct Measured
+// A step's row, with its goal.
+struct StepRow : Measured
 {
-    QString name;
-    QStringList notes;
     double goalMs = 0; // 0: no goal
-    std::vector<double> handler;
-    std::vector<double> events;
-    std::vector<double> inHost;
-    // Of the first round; sameCalls tells whether the later rounds agreed.
-    QMap<QString, int> hostCalls;
-    QStringList modelCalls;
-    int messages = 0;
-    bool sameCalls = true;
 };
 
-class PickerBench
+class PickerBench : public EditorBench
 {
 public:
-    QStringList problems;
     TestTables tables;
 
+    // The session of the demo form on the picker's table as its main
+    // table, the test rows added to the dictionary.
     bool setUp()
     {
-        m_platform = std::make_unique<TestPlatform>();
-        m_messages = std::make_unique<RecordingMessageService>();
-        gsTempPath = m_platform->files->tempPath();
-        gbLogging = false;
-        gResetKirvModule();
-        gResetModelArrays();
-
-        // The session of the demo form, a session with a main table.
-        gFormContext = tFormContext();
-        gFormContext.sPackage = QStringLiteral("dm");
-        gFormContext.sModule = QStringLiteral("ord");
-        gFormContext.sFormCode = QStringLiteral("1110m0001");
-        gFormContext.sDesignLanguage = QStringLiteral("2");
-        gFormContext.sFormLanguage = QStringLiteral("2");
-        gFormContext.sVrcVersion = QStringLiteral("D01 ");
-        gFormContext.sVrcRelease = QStringLiteral("00");
-        gFormContext.sVrcCustomer = QStringLiteral("    ");
-        gFormContext.sMainTablePackage = QStringLiteral("dm");
+        openSession();
         gFormContext.sMainTableModule = QStringLiteral("tst");
         gFormContext.sMainTableNumber = QStringLiteral("200");
-        gFormContext.sFormDescription = QStringLiteral("Sales orders");
         gFormContext.iSessionType = 1;
         gsMainTable = kPickerTable;
         gvWorkflowMode = false;
-        gsUserLanguage = QStringLiteral("2");
-        glSessionTiv = 1300;
-        glBackendGeneration = 5;
-        glBytesPerChar = 1;
-        glFormVersion = 13;
-        glStoredFormVersion = 13;
-        glEnumConstLimit = 0;
-        gbOutOfResources = false;
-        gbTreeVisible = true;
-
-        if (!m_dictionary.create(1, sim::test::VemoDictionaryFixture::Contents::Seeded))
-            return fail(QStringLiteral("dictionary: ") + m_dictionary.reason());
+        if (!createDictionary())
+            return false;
         tables = testTables();
         if (!m_dictionary.insert(QStringLiteral("kxadv420"), tables.tables)
             || !m_dictionary.insert(QStringLiteral("kxadv422"), tables.fields)
             || !m_dictionary.insert(QStringLiteral("kxadv140"), tables.labels))
             return fail(QStringLiteral("test rows: ") + m_dictionary.reason());
-        m_host = std::make_shared<sim::VemoSimulator>(m_dictionary.config());
-        m_timedHost = std::make_shared<TimedHost>(m_host);
-        goVemoApplication = m_timedHost;
-        gResetTableDescriptions();
-        gInitFormTableDescriptions();
-        gInitTableDescriptions();
-        glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
-        if (glObjectSet <= 0)
-            return fail(QStringLiteral("the session's object set was not opened"));
-
-        gInstallStoreHooks(m_bridge);
-        m_modelHost = std::make_unique<CountingModelHost>(m_bridge);
-        m_previousModelHost = installModelHostServices(m_modelHost.get());
-        if (!gENUM_FillEnums())
-            return fail(QStringLiteral("the enumerations were not read"));
-
-        m_window = std::make_unique<frm_QuillmarEditor>([](int) {});
-        m_previousWindow = installMainWindowServices(m_window.get());
-        m_installed = true;
-        m_window->resize(1000, 750);
-        m_window->show();
-        QApplication::processEvents();
+        if (!startEditor())
+            return false;
         return rebuild(kFields);
     }
 
-    void tearDown()
+    // The picker unloaded before the session goes.
+    void tearDown() override
     {
         if (m_window)
             m_window->mUnloadTableFieldPicker();
-        if (m_installed) {
-            installMainWindowServices(m_previousWindow);
-            installModelHostServices(m_previousModelHost);
-            m_installed = false;
-        }
-        m_window.reset();
-        m_modelHost.reset();
-        glObjectSet = 0;
-        gResetKirvModule();
-        goVemoApplication.reset();
-        m_timedHost.reset();
-        m_host.reset();
-        m_dictionary = sim::test::VemoDictionaryFixture();
-        gResetModelArrays();
-        gFormContext = tFormContext();
+        EditorBench::tearDown();
         gsMainTable.clear();
-        m_messages.reset();
-        m_platform.reset();
     }
-
-    NodeTree &tree() { return m_window->tvwGroups(); }
-    void setRounds(int rounds) { m_rounds = rounds; }
-    const GeneratedDesign &design() const { return m_design; }
 
     // The design made afresh (the generated one of fields, or with none a
     // form of nothing but its root) and filled into the window, as a load
-    // leaves it; the picker unloaded, as its records went with the model;
-    // the window's events done. The empty form gets slots field slots
-    // before the reserve of a load is added to them.
+    // leaves it; the picker unloaded, as its records went with the model.
+    // The empty form gets slots field slots before the reserve of a load is
+    // added to them.
     bool rebuild(qint32 fields, qint32 slots = 50)
     {
         m_window->mUnloadTableFieldPicker();
-        tree().clear();
-        {
-            // The generator and the link rebuild work on a tree of their
-            // own; the window's tree is then filled from the links.
-            RecordingMainWindow scratch;
-            if (fields > 0) {
-                m_design = generateDesign(scratch.groups, fields, kSeed);
-            } else {
-                DesignBuilder builder(scratch.groups, 20, slots);
-                builder.finish();
-                m_design = GeneratedDesign();
-            }
-            gRebuildPointers();
-            for (tGroup &group : gaGroups)
-                group.sNodeKey.clear();
-            for (tField &field : gaFields)
-                field.sNodeKey.clear();
-        }
-        installMainWindowServices(m_window.get());
-        gbDesignChanged = false;
-        gbOutOfResources = false;
-        m_window->mFillTree();
-        QApplication::processEvents();
-        if (tree().count() < m_design.fieldCount + m_design.groupCount + 1)
-            return fail(QStringLiteral("the fill gave %1 nodes for %2 fields and %3 groups")
-                            .arg(tree().count())
-                            .arg(m_design.fieldCount)
-                            .arg(m_design.groupCount));
-        return true;
-    }
-
-    // Runs one step per round: prepare (not timed; false stops), the step,
-    // then the events it left; check (not timed) says what went wrong, or
-    // nothing.
-    void measure(Measured &row, const std::function<bool()> &prepare,
-                 const std::function<void()> &command,
-                 const std::function<QString()> &check = {})
-    {
-        for (int round = 0; round < m_rounds; ++round) {
-            if (!prepare()) {
-                fail(row.name + QStringLiteral(": the preparation failed"));
-                return;
-            }
-            const qsizetype mark = m_host->callLog().size();
-            const qint64 inHostBefore = m_timedHost->nanoseconds;
-            m_modelHost->calls.clear();
-            m_messages->records.clear();
-            QElapsedTimer timer;
-            timer.start();
-            command();
-            const double handler = milliseconds(timer);
-            timer.restart();
-            QApplication::processEvents();
-            const double events = milliseconds(timer);
-            row.handler.push_back(handler);
-            row.events.push_back(events);
-            row.inHost.push_back(double(m_timedHost->nanoseconds - inHostBefore) / 1e6);
-            const QMap<QString, int> calls = callsByName(m_host->callLog(), mark);
-            if (round == 0) {
-                row.hostCalls = calls;
-                row.modelCalls = m_modelHost->calls;
-                row.messages = int(m_messages->records.size());
-            } else if (calls != row.hostCalls || m_modelHost->calls != row.modelCalls
-                       || m_messages->records.size() != row.messages) {
-                row.sameCalls = false;
-            }
-            if (check) {
-                const QString wrong = check();
-                if (!wrong.isEmpty()) {
-                    fail(row.name + QStringLiteral(": ") + wrong);
-                    return;
-                }
-            }
-        }
+        return refill([&](NodeTree &groups) {
+            if (fields > 0)
+                return generateDesign(groups, fields, kSeed);
+            DesignBuilder builder(groups, 20, slots);
+            builder.finish();
+            return GeneratedDesign();
+        });
     }
 
     // ---- Picker load --------------------------------------------------------------------
@@ -627,9 +317,9 @@ public:
     }
 
     // The picker's loader on the loaded picker, its tree in its view.
-    Measured load()
+    StepRow load()
     {
-        Measured row;
+        StepRow row;
         row.name = QStringLiteral("Picker load, %1 records").arg(kRecords);
         measure(
             row,
@@ -650,9 +340,9 @@ public:
 
     // Insert > Table fields with no picker loaded: the window made, loaded
     // and shown.
-    Measured open()
+    StepRow open()
     {
-        Measured row;
+        StepRow row;
         row.name = QStringLiteral("Insert > Table fields, not loaded");
         measure(
             row,
@@ -726,9 +416,9 @@ public:
 
     // The picker's Add of one plain column after a field of the design;
     // with second, after an Add of another column done untimed before.
-    Measured add(bool second)
+    StepRow add(bool second)
     {
-        Measured row;
+        StepRow row;
         row.goalMs = kAddGoalMs;
         row.name = second ? QStringLiteral("Add, second after opening")
                           : QStringLiteral("Add, first after opening");
@@ -787,9 +477,9 @@ public:
 
     // Shift+9 on the form without design; slots beyond the 200 a load
     // leaves free give the reserve room for every column.
-    Measured hiddenFields(bool pickerLoaded, qint32 slots = 50)
+    StepRow hiddenFields(bool pickerLoaded, qint32 slots = 50)
     {
-        Measured row;
+        StepRow row;
         row.goalMs = kHiddenGoalMs;
         row.name = pickerLoaded ? QStringLiteral("Shift+9, %1 columns, picker loaded")
                                       .arg(kWideColumns)
@@ -855,30 +545,9 @@ public:
                                 .arg(kWideColumns));
         return row;
     }
-
-private:
-    bool fail(const QString &why)
-    {
-        problems << why;
-        return false;
-    }
-
-    std::unique_ptr<TestPlatform> m_platform;
-    std::unique_ptr<RecordingMessageService> m_messages;
-    sim::test::VemoDictionaryFixture m_dictionary;
-    std::shared_ptr<sim::VemoSimulator> m_host;
-    std::shared_ptr<TimedHost> m_timedHost;
-    ModelHostBridge m_bridge;
-    std::unique_ptr<CountingModelHost> m_modelHost;
-    ModelHostServices *m_previousModelHost = nullptr;
-    std::unique_ptr<frm_QuillmarEditor> m_window;
-    MainWindowServices *m_previousWindow = nullptr;
-    bool m_installed = false;
-    GeneratedDesign m_design;
-    int m_rounds = 9;
 };
 
-QString goalText(const Measured &row)
+QString goalText(const StepRow &row)
 {
     if (row.goalMs <= 0)
         return QStringLiteral("-");
@@ -887,11 +556,11 @@ QString goalText(const Measured &row)
         total <= row.goalMs ? QStringLiteral("ok") : QStringLiteral("over goal"));
 }
 
-void printTable(const std::vector<Measured> &rows)
+void printTable(const std::vector<StepRow> &rows)
 {
     std::printf("%-52s %9s %9s %9s %8s  %-14s  %s\n", "step", "total ms", "handler", "events",
                 "in host", "goal ms", "host calls");
-    for (const Measured &row : rows) {
+    for (const StepRow &row : rows) {
         if (row.handler.empty()) {
             std::printf("%-52s not measured\n", qPrintable(row.name));
             continue;
@@ -904,37 +573,17 @@ void printTable(const std::vector<Measured> &rows)
     }
 }
 
-void printNotes(const std::vector<Measured> &rows)
-{
-    for (const Measured &row : rows) {
-        if (row.handler.empty())
-            continue;
-        std::printf("%s:\n", qPrintable(row.name));
-        std::printf("    handler fastest %.3f ms, slowest %.3f ms; model host services: %s; "
-                    "messages and questions: %d\n",
-                    *std::min_element(row.handler.begin(), row.handler.end()),
-                    *std::max_element(row.handler.begin(), row.handler.end()),
-                    qPrintable(describedModelCalls(row.modelCalls)), row.messages);
-        for (const QString &note : row.notes)
-            std::printf("    %s\n", qPrintable(note));
-        if (!row.sameCalls)
-            std::printf("    later rounds made other calls than the first\n");
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int roundsAsked = app.arguments().value(1).toInt();
-    const int rounds = roundsAsked > 0 ? roundsAsked : 9;
+    const int rounds = roundsAsked(app.arguments(), 9);
 
     PickerBench bench;
     bench.setRounds(rounds);
-    std::vector<Measured> rows;
+    std::vector<StepRow> rows;
     bool completed = bench.setUp();
     if (completed) {
         const TestTables &t = bench.tables;
@@ -963,7 +612,7 @@ int main(int argc, char *argv[])
         printTable(rows);
         int over = 0;
         int judged = 0;
-        for (const Measured &row : rows) {
+        for (const StepRow &row : rows) {
             if (row.handler.empty() || row.goalMs <= 0)
                 continue;
             ++judged;
@@ -972,9 +621,5 @@ int main(int argc, char *argv[])
         std::printf("\n%d of %d rows with a goal over it\n\n", over, judged);
         printNotes(rows);
     }
-    completed = completed && bench.problems.isEmpty();
-    bench.tearDown();
-    for (const QString &problem : std::as_const(bench.problems))
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
-    return completed ? 0 : 1;
+    return bench.finish(completed);
 }

@@ -40,7 +40,7 @@
 // the road fails, the first load of the stored design finds a field or a
 // real group changed, or a message box would have been shown.
 
-#include "DesignGenerator.h"
+#include "BenchSupport.h"
 #include "StoreTestSupport.h"
 #include "editor/MainWindow.h"
 #include "host/HostTexts.h"
@@ -64,6 +64,7 @@
 #include <vector>
 
 using namespace qme;
+using namespace qme::bench;
 using namespace qme::test;
 
 namespace {
@@ -89,60 +90,6 @@ public:
     }
 
     int lines = 0;
-};
-
-// Hands every operation to the simulated host and adds up the time spent
-// in it, so that a phase's time splits into the host's own work (in a real
-// run another process) and the editor's.
-class TimedHost : public IVemoApplication
-{
-public:
-    explicit TimedHost(std::shared_ptr<IVemoApplication> host) : m_host(std::move(host)) { }
-
-    AutomationStatus LinkState(qint32 state) override
-    {
-        return timed([&] { return m_host->LinkState(state); });
-    }
-    AutomationStatus LastError(qint32 &error) override
-    {
-        return timed([&] { return m_host->LastError(error); });
-    }
-    AutomationStatus ReturnValue(QString &value) override
-    {
-        return timed([&] { return m_host->ReturnValue(value); });
-    }
-    AutomationStatus CallEcho(QString &echo) override
-    {
-        return timed([&] { return m_host->CallEcho(echo); });
-    }
-    AutomationStatus LinkFlag(qint32 flag) override
-    {
-        return timed([&] { return m_host->LinkFlag(flag); });
-    }
-    AutomationStatus Quit() override
-    {
-        return timed([&] { return m_host->Quit(); });
-    }
-    AutomationStatus ExecFunction(const QString &library, const QString &callText,
-                                  qint32 &result) override
-    {
-        return timed([&] { return m_host->ExecFunction(library, callText, result); });
-    }
-
-    qint64 nanoseconds = 0;
-
-private:
-    template<typename Operation>
-    AutomationStatus timed(Operation operation)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        AutomationStatus status = operation();
-        nanoseconds += timer.nsecsElapsed();
-        return status;
-    }
-
-    std::shared_ptr<IVemoApplication> m_host;
 };
 
 // What the host was asked during one phase.
@@ -172,13 +119,6 @@ HostTraffic trafficOf(const QList<sim::CallLogEntry> &log, qsizetype from, qsize
             ++traffic.kirvBuffers;
     }
     return traffic;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 // The rows of a design table of the benchmark's form.
@@ -227,13 +167,7 @@ public:
         config.bytesPerChar = 1;
         config.imageMode = sim::ImageMode::Padded;
         m.host = std::make_shared<sim::VemoSimulator>(config);
-        m_timedHost = std::make_shared<TimedHost>(m.host);
-        goVemoApplication = m_timedHost;
-        gResetTableDescriptions();
-        gInitFormTableDescriptions();
-        gInitTableDescriptions();
-        glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
-        if (glObjectSet <= 0)
+        if (!startTimedHost(m.host, m_timedHost))
             return fail(QStringLiteral("the session's object set was not opened"));
 
         // The program's own services above the fixture's doubles.
@@ -549,12 +483,10 @@ void printTraffic(const HostTraffic &traffic)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const int roundsAsked = arguments.value(1).toInt();
-    const int rounds = roundsAsked > 0 ? roundsAsked : 5;
+    const int rounds = roundsAsked(arguments, 5);
     const bool fileDictionary = arguments.value(2) == QLatin1String("file");
     const quint32 seed = qMax(1U, arguments.value(3).toUInt());
 

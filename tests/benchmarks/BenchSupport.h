@@ -1,0 +1,503 @@
+#pragma once
+
+// What the benchmarks of this folder share: the median and the reading of
+// a timer in milliseconds, a host that adds up the time spent inside it,
+// the host and model calls of a stretch counted by name, and a bench that
+// opens the demo form's session against the simulated host with the main
+// window shown offscreen and times one command a round.
+//
+// Header only, for the benchmark executables of this folder.
+
+#include "DesignGenerator.h"
+#include "ModelDoubles.h"
+#include "PlatformDoubles.h"
+#include "VemoDictionaryFixture.h"
+#include "editor/MainWindow.h"
+#include "host/HostTables.h"
+#include "host/IVemoApplication.h"
+#include "host/Kirv.h"
+#include "host/ModelHostBridge.h"
+#include "host/TableDescriptions.h"
+#include "host/globals.h"
+#include "model/Links.h"
+#include "model/ModelArrays.h"
+#include "model/ModelHostServices.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "store/EnumCache.h"
+#include "store/StoreHooks.h"
+#include "store/globals.h"
+#include "vemosim/VemoSimulator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qme::bench {
+
+// Before the application is made: the offscreen platform unless
+// QT_QPA_PLATFORM names another.
+inline void useOffscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The rounds the first argument asks for; fallback when it asks for none.
+inline int roundsAsked(const QStringList &arguments, int fallback)
+{
+    const int asked = arguments.value(1).toInt();
+    return asked > 0 ? asked : fallback;
+}
+
+// The middle value, or the mean of the two middle ones; 0 for no values.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+inline double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The wall time of one run of operation, in milliseconds.
+template<typename Operation>
+double millisecondsOf(const Operation &operation)
+{
+    QElapsedTimer timer;
+    timer.start();
+    operation();
+    return milliseconds(timer);
+}
+
+// Hands every operation to the simulated host and adds up the time spent
+// in it, so that a measured time splits into the host's own work (in a
+// real run another process) and the editor's.
+class TimedHost : public IVemoApplication
+{
+public:
+    explicit TimedHost(std::shared_ptr<IVemoApplication> host) : m_host(std::move(host)) { }
+
+    AutomationStatus LinkState(qint32 state) override
+    {
+        return timed([&] { return m_host->LinkState(state); });
+    }
+    AutomationStatus LastError(qint32 &error) override
+    {
+        return timed([&] { return m_host->LastError(error); });
+    }
+    AutomationStatus ReturnValue(QString &value) override
+    {
+        return timed([&] { return m_host->ReturnValue(value); });
+    }
+    AutomationStatus CallEcho(QString &echo) override
+    {
+        return timed([&] { return m_host->CallEcho(echo); });
+    }
+    AutomationStatus LinkFlag(qint32 flag) override
+    {
+        return timed([&] { return m_host->LinkFlag(flag); });
+    }
+    AutomationStatus Quit() override
+    {
+        return timed([&] { return m_host->Quit(); });
+    }
+    AutomationStatus ExecFunction(const QString &library, const QString &callText,
+                                  qint32 &result) override
+    {
+        return timed([&] { return m_host->ExecFunction(library, callText, result); });
+    }
+
+    qint64 nanoseconds = 0;
+
+private:
+    template<typename Operation>
+    AutomationStatus timed(Operation operation)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        AutomationStatus status = operation();
+        nanoseconds += timer.nsecsElapsed();
+        return status;
+    }
+
+    std::shared_ptr<IVemoApplication> m_host;
+};
+
+// The host, behind timedHost made for it, as the session's automation
+// object; the session's table descriptions and its object set. False when
+// the object set was not opened.
+inline bool startTimedHost(std::shared_ptr<IVemoApplication> host,
+                           std::shared_ptr<TimedHost> &timedHost)
+{
+    timedHost = std::make_shared<TimedHost>(std::move(host));
+    goVemoApplication = timedHost;
+    gResetTableDescriptions();
+    gInitFormTableDescriptions();
+    gInitTableDescriptions();
+    glObjectSet = glKirvOpenObjectSet(QStringLiteral("kxadv301"));
+    return glObjectSet > 0;
+}
+
+// The program's bridge to the host and the store, with a note of every
+// fetch and load the model asks of it.
+class CountingModelHost : public ModelHostServices
+{
+public:
+    explicit CountingModelHost(ModelHostServices &inner) : m_inner(inner) { }
+
+    QString gsMainTable() const override { return m_inner.gsMainTable(); }
+    bool gbMainTableUnavailable() const override { return m_inner.gbMainTableUnavailable(); }
+    void gFetchDomains() override
+    {
+        calls << QStringLiteral("gFetchDomains");
+        m_inner.gFetchDomains();
+    }
+    void gLoadSpecificCommands() override
+    {
+        calls << QStringLiteral("gLoadSpecificCommands");
+        m_inner.gLoadSpecificCommands();
+    }
+
+    QStringList calls;
+
+private:
+    ModelHostServices &m_inner;
+};
+
+// The host calls of a stretch of the call log by function name; LinkState,
+// LinkFlag and Quit by their kind.
+inline QMap<QString, int> callsByName(const QList<sim::CallLogEntry> &log, qsizetype from)
+{
+    QMap<QString, int> calls;
+    for (qsizetype i = from; i < log.size(); ++i) {
+        const sim::CallLogEntry &entry = log.at(i);
+        QString name;
+        switch (entry.kind) {
+        case sim::CallLogEntry::Kind::ExecFunction: {
+            const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
+            name = open < 0 ? entry.callText : entry.callText.left(open);
+            break;
+        }
+        case sim::CallLogEntry::Kind::LinkState:
+            name = QStringLiteral("LinkState");
+            break;
+        case sim::CallLogEntry::Kind::LinkFlag:
+            name = QStringLiteral("LinkFlag");
+            break;
+        case sim::CallLogEntry::Kind::Quit:
+            name = QStringLiteral("Quit");
+            break;
+        }
+        ++calls[name];
+    }
+    return calls;
+}
+
+// "name xcount" per name, or "none".
+inline QString describedCalls(const QMap<QString, int> &calls)
+{
+    if (calls.isEmpty())
+        return QStringLiteral("none");
+    QStringList parts;
+    for (auto it = calls.cbegin(); it != calls.cend(); ++it)
+        parts << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
+inline QString describedModelCalls(const QStringList &calls)
+{
+    if (calls.isEmpty())
+        return QStringLiteral("none");
+    QMap<QString, int> counted;
+    for (const QString &call : calls)
+        ++counted[call];
+    return describedCalls(counted);
+}
+
+// Forgets the nodes of every record, as a freshly loaded design has none.
+inline void forgetNodes()
+{
+    for (tGroup &group : gaGroups)
+        group.sNodeKey.clear();
+    for (tField &field : gaFields)
+        field.sNodeKey.clear();
+}
+
+// What one benchmark row measured over the rounds.
+struct Measured
+{
+    QString name;
+    QStringList notes;
+    std::vector<double> handler;
+    std::vector<double> events;
+    std::vector<double> inHost;
+    // Of the first round; sameCalls tells whether the later rounds agreed.
+    QMap<QString, int> hostCalls;
+    QStringList modelCalls;
+    int messages = 0;
+    bool sameCalls = true;
+};
+
+// The notes under a table: per measured row the spread of the handler's
+// times, the model's host services and the messages, then the row's own
+// notes and whether the later rounds called otherwise.
+template<typename Row>
+void printNotes(const std::vector<Row> &rows)
+{
+    for (const Measured &row : rows) {
+        if (row.handler.empty())
+            continue;
+        std::printf("%s:\n", qPrintable(row.name));
+        std::printf("    handler fastest %.3f ms, slowest %.3f ms; model host services: %s; "
+                    "messages and questions: %d\n",
+                    *std::min_element(row.handler.begin(), row.handler.end()),
+                    *std::max_element(row.handler.begin(), row.handler.end()),
+                    qPrintable(describedModelCalls(row.modelCalls)), row.messages);
+        for (const QString &note : row.notes)
+            std::printf("    %s\n", qPrintable(note));
+        if (!row.sameCalls)
+            std::printf("    later rounds made other calls than the first\n");
+    }
+}
+
+// The demo form's session against the simulated host on a dictionary of
+// its own, the model's host services the program's own bridge with the
+// store's hooks, the main window shown offscreen; messages go to a
+// recording service. A benchmark sets it up in three steps, so that it can
+// change the session or add rows to the dictionary in between:
+// openSession, createDictionary, startEditor.
+class EditorBench
+{
+public:
+    QStringList problems;
+
+    virtual ~EditorBench() = default;
+
+    void setRounds(int rounds) { m_rounds = rounds; }
+    const test::GeneratedDesign &design() const { return m_design; }
+    NodeTree &tree() { return m_window->tvwGroups(); }
+
+    virtual void tearDown()
+    {
+        if (m_installed) {
+            installMainWindowServices(m_previousWindow);
+            installModelHostServices(m_previousModelHost);
+            m_installed = false;
+        }
+        m_window.reset();
+        m_modelHost.reset();
+        glObjectSet = 0;
+        gResetKirvModule();
+        goVemoApplication.reset();
+        m_timedHost.reset();
+        m_host.reset();
+        m_dictionary = sim::test::VemoDictionaryFixture();
+        gResetModelArrays();
+        gFormContext = tFormContext();
+        m_messages.reset();
+        m_platform.reset();
+    }
+
+    // The session torn down and the problems reported on the standard
+    // error output; the exit code, 0 when the bench completed without one.
+    int finish(bool completed)
+    {
+        completed = completed && problems.isEmpty();
+        tearDown();
+        for (const QString &problem : std::as_const(problems))
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return completed ? 0 : 1;
+    }
+
+protected:
+    // The platform doubles, an empty model and the session of the demo form
+    // (dm ord "1110m0001") on its main table dmord100.
+    void openSession()
+    {
+        m_platform = std::make_unique<test::TestPlatform>();
+        m_messages = std::make_unique<test::RecordingMessageService>();
+        gsTempPath = m_platform->files->tempPath();
+        gbLogging = false;
+        gResetKirvModule();
+        gResetModelArrays();
+
+        gFormContext = tFormContext();
+        gFormContext.sPackage = QStringLiteral("dm");
+        gFormContext.sModule = QStringLiteral("ord");
+        gFormContext.sFormCode = QStringLiteral("1110m0001");
+        gFormContext.sDesignLanguage = QStringLiteral("2");
+        gFormContext.sFormLanguage = QStringLiteral("2");
+        gFormContext.sVrcVersion = QStringLiteral("D01 ");
+        gFormContext.sVrcRelease = QStringLiteral("00");
+        gFormContext.sVrcCustomer = QStringLiteral("    ");
+        gFormContext.sMainTablePackage = QStringLiteral("dm");
+        gFormContext.sMainTableModule = QStringLiteral("ord");
+        gFormContext.sMainTableNumber = QStringLiteral("100");
+        gFormContext.sFormDescription = QStringLiteral("Sales orders");
+        gsUserLanguage = QStringLiteral("2");
+        glSessionTiv = 1300;
+        glBackendGeneration = 5;
+        glBytesPerChar = 1;
+        glFormVersion = 13;
+        glStoredFormVersion = 13;
+        glEnumConstLimit = 0;
+        gbOutOfResources = false;
+        gbTreeVisible = true;
+    }
+
+    // A fresh dictionary from the bundled seed.
+    bool createDictionary()
+    {
+        if (!m_dictionary.create(1, sim::test::VemoDictionaryFixture::Contents::Seeded))
+            return fail(QStringLiteral("dictionary: ") + m_dictionary.reason());
+        return true;
+    }
+
+    // The simulated host on the dictionary behind a timed host, the
+    // session's table descriptions, object set and enumerations, and the
+    // main window shown offscreen; the window's events done.
+    bool startEditor()
+    {
+        m_host = std::make_shared<sim::VemoSimulator>(m_dictionary.config());
+        if (!startTimedHost(m_host, m_timedHost))
+            return fail(QStringLiteral("the session's object set was not opened"));
+
+        gInstallStoreHooks(m_bridge);
+        m_modelHost = std::make_unique<CountingModelHost>(m_bridge);
+        m_previousModelHost = installModelHostServices(m_modelHost.get());
+        if (!gENUM_FillEnums())
+            return fail(QStringLiteral("the enumerations were not read"));
+
+        m_window = std::make_unique<frm_QuillmarEditor>([](int) {});
+        m_previousWindow = installMainWindowServices(m_window.get());
+        m_installed = true;
+        m_window->resize(1000, 750);
+        m_window->show();
+        QApplication::processEvents();
+        return true;
+    }
+
+    // The design make builds made afresh and filled into the window, as a
+    // load leaves it; the window's events done.
+    bool refill(const std::function<test::GeneratedDesign(NodeTree &)> &make)
+    {
+        tree().clear();
+        {
+            // The design and the link rebuild work on a tree of their own;
+            // the window's tree is then filled from the links.
+            test::RecordingMainWindow scratch;
+            m_design = make(scratch.groups);
+            gRebuildPointers();
+            forgetNodes();
+        }
+        installMainWindowServices(m_window.get());
+        gbDesignChanged = false;
+        gbOutOfResources = false;
+        m_window->mFillTree();
+        QApplication::processEvents();
+        if (tree().count() < m_design.fieldCount + m_design.groupCount + 1)
+            return fail(QStringLiteral("the fill gave %1 nodes for %2 fields and %3 groups")
+                            .arg(tree().count())
+                            .arg(m_design.fieldCount)
+                            .arg(m_design.groupCount));
+        return true;
+    }
+
+    // Where a round's calls and host time start.
+    struct RoundStart
+    {
+        qsizetype callLog = 0;
+        qint64 inHost = 0;
+    };
+
+    // Marks the start of a round's timed part and forgets the model calls
+    // and messages of what went before.
+    RoundStart startRound()
+    {
+        const RoundStart start {m_host->callLog().size(), m_timedHost->nanoseconds};
+        m_modelHost->calls.clear();
+        m_messages->records.clear();
+        return start;
+    }
+
+    // Takes the round's time in the host and its calls into the row: those
+    // of the first round, and whether a later round's host and model calls
+    // differ from them.
+    void endRound(Measured &row, int round, const RoundStart &start)
+    {
+        row.inHost.push_back(double(m_timedHost->nanoseconds - start.inHost) / 1e6);
+        const QMap<QString, int> calls = callsByName(m_host->callLog(), start.callLog);
+        if (round == 0) {
+            row.hostCalls = calls;
+            row.modelCalls = m_modelHost->calls;
+            row.messages = int(m_messages->records.size());
+        } else if (calls != row.hostCalls || m_modelHost->calls != row.modelCalls) {
+            row.sameCalls = false;
+        }
+    }
+
+    // Runs one command per round: prepare (not timed; false stops), the
+    // command, then the events it left; check (not timed) says what went
+    // wrong, or nothing. A later round that shows another number of
+    // messages also counts as calling otherwise.
+    void measure(Measured &row, const std::function<bool()> &prepare,
+                 const std::function<void()> &command,
+                 const std::function<QString()> &check = {})
+    {
+        for (int round = 0; round < m_rounds; ++round) {
+            if (!prepare()) {
+                fail(row.name + QStringLiteral(": the preparation failed"));
+                return;
+            }
+            const RoundStart start = startRound();
+            const double handler = millisecondsOf(command);
+            const double events = millisecondsOf([] { QApplication::processEvents(); });
+            row.handler.push_back(handler);
+            row.events.push_back(events);
+            endRound(row, round, start);
+            if (round > 0 && m_messages->records.size() != row.messages)
+                row.sameCalls = false;
+            if (check) {
+                const QString wrong = check();
+                if (!wrong.isEmpty()) {
+                    fail(row.name + QStringLiteral(": ") + wrong);
+                    return;
+                }
+            }
+        }
+    }
+
+    bool fail(const QString &why)
+    {
+        problems << why;
+        return false;
+    }
+
+    std::unique_ptr<test::TestPlatform> m_platform;
+    std::unique_ptr<test::RecordingMessageService> m_messages;
+    sim::test::VemoDictionaryFixture m_dictionary;
+    std::shared_ptr<sim::VemoSimulator> m_host;
+    std::shared_ptr<TimedHost> m_timedHost;
+    ModelHostBridge m_bridge;
+    std::unique_ptr<CountingModelHost> m_modelHost;
+    ModelHostServices *m_previousModelHost = nullptr;
+    std::unique_ptr<frm_QuillmarEditor> m_window;
+    MainWindowServices *m_previousWindow = nullptr;
+    bool m_installed = false;
+    test::GeneratedDesign m_design;
+    int m_rounds = 9;
+};
+
+} // namespace qme::bench
