@@ -120,6 +120,11 @@ void runTableFields(frm_QuillmarEditor &window, const QString &)
     window.mnuOOneTableField_Click();
 }
 
+void runTools(frm_QuillmarEditor &window, const QString &name)
+{
+    window.mToolsItemClicked(name);
+}
+
 void runView(frm_QuillmarEditor &window, const QString &name)
 {
     window.mViewItemClicked(name);
@@ -196,17 +201,17 @@ const QList<MenuRow> &menuRows()
         {"mnuInsert", "mnuOGenerateForm", "qmmnu.OAllTabFlds", QKeySequence(Qt::CTRL | Qt::Key_F11)},
 
         {"", "mnuTools", "qmmnu.tools", {}},
-        {"mnuTools", "mnu_Tprs", "qmmnu.scripts", {}},
-        {"mnuTools", "mnu_Tscr", "qmmnu.vscript", {}},
+        {"mnuTools", "mnu_Tprs", "qmmnu.scripts", {}, runTools},
+        {"mnuTools", "mnu_Tscr", "qmmnu.vscript", {}, runTools},
         {"mnuTools", "", "", {}},
-        {"mnuTools", "mnu_Tdal", "qmmnu.dal", {}},
+        {"mnuTools", "mnu_Tdal", "qmmnu.dal", {}, runTools},
         {"mnuTools", "", "", {}},
-        {"mnuTools", "mnu_Tstc", "qmmnu.stdoptn", {}},
-        {"mnuTools", "mnu_Tcmd", "qmmnu.fcom", {}},
+        {"mnuTools", "mnu_Tstc", "qmmnu.stdoptn", {}, runTools},
+        {"mnuTools", "mnu_Tcmd", "qmmnu.fcom", {}, runTools},
         {"mnuTools", "", "", {}},
-        {"mnuTools", "mnu_Tses", "qmmnu.TSesProps", {}},
-        {"mnuTools", "mnu_Tfrm", "qmmnu.TFrmProps", {}},
-        {"mnuTools", "mnu_Tind", "qmmnu.indices", {}},
+        {"mnuTools", "mnu_Tses", "qmmnu.TSesProps", {}, runTools},
+        {"mnuTools", "mnu_Tfrm", "qmmnu.TFrmProps", {}, runTools},
+        {"mnuTools", "mnu_Tind", "qmmnu.indices", {}, runTools},
 
         {"", "mnuHelp", "qmmnu.Help", {}},
         {"mnuHelp", "mnuHSearch", "qmmnu.HSearch", {}},

@@ -164,8 +164,25 @@ public:
     bool mbSaveCancelled = false;
     // The message list holds the findings of the last check run.
     bool mbErrorsShown = false;
-    // The return buffer of the session Start session runs.
+    // The return buffer of the sessions Start session and the Tools menu
+    // run; nothing reads it.
     QString msSessionReturn;
+
+    // ---- Tools menu (editor/ToolsSessions.cpp) ------------------------------------------
+    // The host's maintenance sessions on the form's objects, one handler per
+    // item. mToolsItemClicked runs the item of that name, only while the
+    // Tools menu and the item are enabled and shown.
+    void mToolsItemClicked(const QString &name);
+    void mnu_Tprs_Click();
+    void mnu_Tscr_Click();
+    void mnu_Tdal_Click();
+    void mnu_Tstc_Click();
+    void mnu_Tcmd_Click();
+    void mnu_Tses_Click();
+    void mnu_Tfrm_Click();
+    void mnu_Tind_Click();
+    // The start key of the last Tools session.
+    QString msKeyBuffer;
 
     // ---- Start-up (editor/Startup.cpp) ----------------------------------------------------
     // The whole start-up. Returns at once after any step that ends the
