@@ -60,10 +60,9 @@ bool isLetterDigitOrBlank(const QString &text)
     return true;
 }
 
-// Key values go into data-access conditions and registry key paths, so
-// characters with a meaning there are refused, and so is every control
-// character (C0, DEL and C1), which no query condition may carry.
-bool isSafeKeyValue(const QString &text)
+} // namespace
+
+bool gbIsSafeKeyValue(const QString &text)
 {
     static const QString forbidden = QStringLiteral("'\"{},;\\/");
     for (const QChar c : text) {
@@ -72,8 +71,6 @@ bool isSafeKeyValue(const QString &text)
     }
     return true;
 }
-
-} // namespace
 
 QString gsCommandLine()
 {
@@ -218,10 +215,10 @@ AutomationStatus mParseCommandLine()
         return {6, QStringLiteral("Quillmar Editor"), QStringLiteral("Overflow")};
     gFormContext.iStartArgument = value;
 
-    const bool keySafe = isSafeKeyValue(gFormContext.sPackage) && isSafeKeyValue(gFormContext.sModule)
-            && isSafeKeyValue(gFormContext.sFormCode) && isSafeKeyValue(gFormContext.sVrcVersion)
-            && isSafeKeyValue(gFormContext.sVrcRelease)
-            && isSafeKeyValue(gFormContext.sVrcCustomer) && isSafeKeyValue(gsMainTable)
+    const bool keySafe = gbIsSafeKeyValue(gFormContext.sPackage) && gbIsSafeKeyValue(gFormContext.sModule)
+            && gbIsSafeKeyValue(gFormContext.sFormCode) && gbIsSafeKeyValue(gFormContext.sVrcVersion)
+            && gbIsSafeKeyValue(gFormContext.sVrcRelease)
+            && gbIsSafeKeyValue(gFormContext.sVrcCustomer) && gbIsSafeKeyValue(gsMainTable)
             && isLetterDigitOrBlank(gFormContext.sFormLanguage)
             && isLetterDigitOrBlank(gFormContext.sFormLanl) && isLetterDigitOrBlank(gsUserLanguage);
     if (!keySafe) {

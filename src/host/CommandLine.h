@@ -36,6 +36,12 @@ AutomationStatus mParseCommandLine();
 // at the separator; separator comes back as the character after the field.
 QString msNextToken(QString &rest, qint32 &width, QString &separator);
 
+// Whether text may be a key value (a form key part, a VRC part, a table
+// code). Key values go into data-access conditions and registry key paths,
+// so characters with a meaning there are refused (' " { } , ; \ /), and so
+// is every control character (C0, DEL and C1).
+bool gbIsSafeKeyValue(const QString &text);
+
 // The number of characters from start (1-based) to the delimiter.
 qint32 mlTokenLength(const QString &text, qint32 start, const QString &delimiter);
 
