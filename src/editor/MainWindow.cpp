@@ -120,6 +120,11 @@ void runTableFields(frm_QuillmarEditor &window, const QString &)
     window.mnuOOneTableField_Click();
 }
 
+void runGenerateForm(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuOGenerateForm_Click();
+}
+
 void runTools(frm_QuillmarEditor &window, const QString &name)
 {
     window.mToolsItemClicked(name);
@@ -198,7 +203,8 @@ const QList<MenuRow> &menuRows()
         {"mnuInsert", "", "", {}},
         {"mnuInsert", "mnuOOneTableField", "qmmnu.OOneTabFld", QKeySequence(Qt::CTRL | Qt::Key_F9),
          runTableFields},
-        {"mnuInsert", "mnuOGenerateForm", "qmmnu.OAllTabFlds", QKeySequence(Qt::CTRL | Qt::Key_F11)},
+        {"mnuInsert", "mnuOGenerateForm", "qmmnu.OAllTabFlds", QKeySequence(Qt::CTRL | Qt::Key_F11),
+         runGenerateForm},
 
         {"", "mnuTools", "qmmnu.tools", {}},
         {"mnuTools", "mnu_Tprs", "qmmnu.scripts", {}, runTools},

@@ -271,6 +271,10 @@ public:
     void mUnloadTableFieldPicker();
     // Insert > Table fields: the picker loaded when it is not, and shown.
     void mnuOOneTableField_Click();
+    // Insert > Generate form.
+    void mnuOGenerateForm_Click() { m_commands.mGenerateFormCommand(); }
+    // The table dialog of Generate form, modal over this window.
+    void showType4Dialog(TreeCommands &commands) override;
     // TableFieldPickerHost
     void mMoveTableField(const QString &sKey) override { m_commands.mMoveTableField(sKey); }
     NodeTree &mainTree() override { return m_groups; }

@@ -22,6 +22,7 @@
 namespace qme {
 
 struct tGroup;
+class TreeCommands;
 
 // One change of an edit command's state: its menu item or its toolbar
 // button, by name (a button is keyed by the name of its menu item).
@@ -69,6 +70,9 @@ public:
     // The View menu's choice of view: ticks the field (bFields) or group
     // view and, with bRefresh, rewrites the node texts of that kind.
     virtual void mShowPropertyView(bool bFields, bool bRefresh) = 0;
+    // Shows the table dialog of Generate form modally. It sets gsMainTable,
+    // and the tree commands' mbType4A and mbOkPressed.
+    virtual void showType4Dialog(TreeCommands &commands) = 0;
 };
 
 class TreeCommands
@@ -217,6 +221,29 @@ public:
     // From and to of a range field on one line; set by the generate-form
     // dialog, false until then.
     bool mbType4A = false;
+
+    // ---- Generate form (editor/GenerateForm.cpp) ---------------------------------------
+    // The Generate form command: asks before it replaces a design that holds
+    // more than the form; in a session without a main table the table
+    // dialog asks for the table first, and Cancel ends the command. Then
+    // the picker is loaded (hidden) when it is not, the design generated,
+    // the node texts rewritten and the form made the current node.
+    void mGenerateFormCommand();
+    // Replaces the design by one generated from the picker's top-level
+    // rows. With a main table the key columns go into a repeating overview
+    // group in key order and every other column into a details group, a
+    // reference column with its referenced table's description column
+    // under it. Without one each key column becomes a from and a to field
+    // in a selection group; in sessions of type 4 every text column also
+    // gets a yes/no companion in a group of attachments. The walk stops
+    // when the reserve runs out; the labels, domains and links are brought
+    // up to date either way.
+    void mGenerateForm();
+    // Moves the key fields under the overview node up to their place in
+    // the key-column list (n slots of 18 characters), one step at a time.
+    void mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields, qint32 n);
+    // The table dialog was closed with OK; false after any other close.
+    bool mbOkPressed = false;
 
     // ---- Fill (editor/TreeFill.cpp) ----------------------------------------------------
     // The fill from the model and the paste entries. Every group and field

@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 
 #include "editor/TableFields.h"
+#include "editor/Type4Dialog.h"
 #include "model/Items.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
@@ -234,6 +235,13 @@ void frm_QuillmarEditor::mUnloadTableFieldPicker()
         m_picker = nullptr;
     m_tableFields.reset();
     gbTableFieldsLoaded = false;
+}
+
+void frm_QuillmarEditor::showType4Dialog(TreeCommands &commands)
+{
+    frm_Type4 dialog(commands.mbType4A, commands.mbOkPressed, this);
+    dialog.Form_Load();
+    dialog.exec();
 }
 
 void frm_QuillmarEditor::mnuOOneTableField_Click()

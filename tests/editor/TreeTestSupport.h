@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // What the tests of the tree commands share: a window that records what the
 // commands ask of it, the model doubles the commands reach, and small
 // designs built in a NodeTree.
@@ -52,8 +54,17 @@ public:
     {
         calls << QStringLiteral("propertyview %1 %2").arg(int(bFields)).arg(int(bRefresh));
     }
+    void showType4Dialog(TreeCommands &commands) override
+    {
+        calls << QStringLiteral("type4dialog");
+        commands.mbOkPressed = false;
+        if (answerType4Dialog)
+            answerType4Dialog(commands);
+    }
 
     QStringList calls;
+    // Answers the table dialog of Generate form in its place.
+    std::function<void(TreeCommands &)> answerType4Dialog;
     QList<CommandStateChanges> applied;
 };
 

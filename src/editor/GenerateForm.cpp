@@ -1,0 +1,331 @@
+// Generate form: the whole design replaced by one built from the top-level
+// rows of the table-field picker, every field made by mbInsertTableField.
+
+#include "editor/TreeCommands.h"
+
+#include "host/Catalogue.h"
+#include "host/FormContext.h"
+#include "host/FormData.h"
+#include "host/globals.h"
+#include "model/Domains.h"
+#include "model/Items.h"
+#include "model/Links.h"
+#include "model/Messages.h"
+#include "model/TableFieldPickerServices.h"
+#include "model/globals.h"
+#include "platform/Prompts.h"
+#include "store/DomainFetchers.h"
+#include "store/LabelFetchers.h"
+
+namespace qme {
+
+namespace {
+
+constexpr qint16 kChild = NodeTree::Child;
+constexpr qint16 kNext = NodeTree::Next;
+// The data type of a text column, which gets a yes/no companion.
+constexpr qint16 kTextDataType = 10;
+
+// The picker record of a row node, or null.
+const tTableField *recordOfRow(const Node *row)
+{
+    const qint32 index = row ? glKeyIndex(row->key()) : -1;
+    if (index < 1 || size_t(index) >= gaTableFields.size())
+        return nullptr;
+    return &gaTableFields[size_t(index)];
+}
+
+bool isTextColumn(const Node *row)
+{
+    const tTableField *record = recordOfRow(row);
+    if (!record || record->iDomainIndex < 1 || size_t(record->iDomainIndex) >= gaDomains.size())
+        return false;
+    return gaDomains[size_t(record->iDomainIndex)].lDataType == kTextDataType;
+}
+
+// Where a new node goes: as the last child of the node or directly after it.
+struct Position
+{
+    Node *node = nullptr;
+    qint16 relation = kChild;
+};
+
+// After the last child of parent, or as its first child when it has none.
+Position afterLastChild(Node *parent)
+{
+    if (!parent)
+        return {};
+    if (Node *last = parent->lastChild())
+        return {last, kNext};
+    return {parent, kChild};
+}
+
+// Grows the groups to hold index and gives index a fresh group.
+tGroup &freshGroup(qint32 index)
+{
+    if (gaGroups.size() < size_t(index) + 1)
+        gaGroups.resize(size_t(index) + 1);
+    gInitGroup(index);
+    return gaGroups[size_t(index)];
+}
+
+} // namespace
+
+void TreeCommands::mGenerateFormCommand()
+{
+    if (m_tree.count() > 1) {
+        // Only an explicit Yes replaces the design: a question whose text
+        // could not be fetched answers neither Yes nor No.
+        if (glShowMessage(0, 8, 52) != vbYes)
+            return;
+    }
+    if (gbMainTableUnavailable()) {
+        m_window.showType4Dialog(*this);
+        if (!mbOkPressed)
+            return;
+        gFormContext.sMainTablePackage = gsMainTable.mid(0, 2);
+        gFormContext.sMainTableModule = gsMainTable.mid(2, 3);
+        gFormContext.sMainTableNumber = gsMainTable.mid(5, 3);
+    }
+    m_window.loadTableFieldPicker();
+    mGenerateForm();
+    m_window.mShowPropertyView(true, true);
+    mSelectNode(m_tree.node(kRootKey));
+}
+
+void TreeCommands::mGenerateForm()
+{
+    gFetchDomains();
+    const bool mainTable = !gbMainTableUnavailable();
+    const bool type4 = gbIsSessionType4();
+    const QString formPackage = gFormContext.sPackage.text();
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    NodeTree *rows = picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
+
+    // A session of type 4 gives its text columns yes/no companions of the
+    // form package's domain "yeno": say once when the host does not know it.
+    if (type4 && rows) {
+        bool wanted = false;
+        bool exists = true;
+        for (Node *row = rows->nodeAt(1)->firstSibling(); row; row = row->next()) {
+            rows->setSelectedItem(row);
+            if (!isTextColumn(row))
+                continue;
+            wanted = true;
+            QString version, release, customer, description;
+            exists = gbGetDomainVrc(formPackage, QStringLiteral("yeno"), 1, version, release,
+                                    customer, description);
+        }
+        rows->setSelectedItem(nullptr);
+        if (wanted && !exists)
+            glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
+    }
+
+    Node *root = m_tree.node(kRootKey);
+    if (m_tree.count() > 1) {
+        for (qint32 g = 1; size_t(g) < gaGroups.size(); ++g)
+            gDeleteItem(QStringLiteral("group"), g);
+        tGroup &form = gaGroups[0];
+        form.iNrOfSubGroups = 0;
+        form.iGroupWidth = 1;
+        form.lChildGroup = 0;
+        form.lFirstField = 0;
+        for (qint32 f = 1; f <= giNrOfFields && size_t(f) < gaFields.size(); ++f)
+            gDeleteItem(QStringLiteral("field"), f);
+        // The form commands stay, as commands of the session. A command
+        // already marked for deletion keeps its mark: turned back into a
+        // session command it would be stored again against the user's
+        // answer, or updated in a row the store has deleted.
+        mEnsureCommandsLoaded();
+        const qint32 sessionType = glGetEnumValue(gaCommandTypes, QStringLiteral("session"));
+        for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+            tSpecificCommand &command = gaSpecificCommands[c];
+            if (command.nSpecificCommandId < 0 || command.lLinkId == -1)
+                continue;
+            command.lLinkId = 0;
+            command.Grpi = 0;
+            command.lFieldId = 0;
+            command.nCommandType = quint8(sessionType);
+        }
+        while (root && root->firstChild())
+            m_tree.remove(root->firstChild());
+        mSelectNode(root);
+    } else if (root && !m_tree.selectedItem()) {
+        mSelectNode(root);
+    }
+
+    QString sIndexFields(kSlotListLength, QLatin1Char(' '));
+    const qint32 n = glGetIndexFields(
+        gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
+        gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
+        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(), sIndexFields);
+
+    Node *overview = nullptr;
+    {
+        tGroup &group = freshGroup(1);
+        if (n > 0) {
+            if (!mainTable) {
+                group.sLabelCode = formPackage + QStringLiteral("gen.select");
+                group.bShowGroupBox = true;
+                group.bGroupInMultiOcc = false;
+            } else {
+                group.sLabelCode.clear();
+                group.bRepeatingGroup = true;
+            }
+            qint32 index = 1;
+            overview = moInsertGroupNode(index);
+        } else {
+            group.Grpi = -1;
+        }
+    }
+    Node *details = nullptr;
+    if (mainTable) {
+        tGroup &group = freshGroup(2);
+        group.sLabelCode.clear();
+        group.bRepeatingGroup = false;
+        qint32 index = 2;
+        details = moInsertGroupNode(index);
+    }
+
+    Node *attachments = nullptr;
+    if (rows) {
+        // The walk keeps its own row: inserting a reference's description
+        // runs the picker's Add, which moves the picker's selection on.
+        Node *row = rows->nodeAt(1)->firstSibling();
+        rows->setSelectedItem(row);
+        while (row && rows->selectedItem() && !gbOutOfResources) {
+            const tTableField *record = recordOfRow(row);
+            const QString rowKey = row->key();
+            const QString caption = row->text();
+            if (record && !record->bCombined) {
+                qint32 keyPosition = 0;
+                const bool keyColumn = overview
+                    && gbFindInFixedList(gsMainTable + QLatin1Char('.') + record->sFieldName.trimmed(),
+                                         sIndexFields, n, keyPosition);
+                Position at;
+                if (keyColumn) {
+                    if (overview->childCount() == 0) {
+                        at = {overview, kChild};
+                        if (!mainTable && mbType4A) {
+                            // From and to headings, once, over the ranges.
+                            mbInsertTableField(kChild, overview->key(), QString(), QString(),
+                                               QStringLiteral("label"), true, false, false, false,
+                                               false, false);
+                            if (Node *fromHeading = overview->lastChild()) {
+                                mbInsertTableField(kChild, fromHeading->key(), QString(),
+                                                   QString(), QStringLiteral("label"), false,
+                                                   false, false, false, false, false);
+                            }
+                            at = afterLastChild(overview);
+                        }
+                    } else {
+                        at = afterLastChild(overview);
+                    }
+                } else if (mainTable) {
+                    at = afterLastChild(details);
+                }
+
+                if (at.node && !mainTable) {
+                    if (!mbType4A) {
+                        // A heading with the column's own label over its range.
+                        mbInsertTableField(at.relation, at.node->key(), rowKey, QString(),
+                                           QStringLiteral("label"), true, false, false, false,
+                                           false, false);
+                        at = {overview->lastChild(), kChild};
+                    }
+                    const bool from = at.node
+                        && mbInsertTableField(at.relation, at.node->key(), rowKey, caption,
+                                              QStringLiteral("ntfield"), true, false, false,
+                                              false, false, false);
+                    if (!mbType4A)
+                        at = {overview->lastChild(), kChild};
+                    else
+                        at = {from ? m_tree.selectedItem() : nullptr, kChild};
+                    if (at.node) {
+                        mbInsertTableField(at.relation, at.node->key(), rowKey, caption,
+                                           QStringLiteral("ntfield"), false, false, false, false,
+                                           false, false);
+                    }
+                } else if (at.node) {
+                    mbInsertTableField(at.relation, at.node->key(), rowKey, caption, row->image(),
+                                       true, false, false, false, false, false);
+                    gInsertTableDescField();
+                }
+            }
+
+            if (type4 && isTextColumn(row)) {
+                Position at;
+                if (!attachments) {
+                    tGroup &group = freshGroup(2);
+                    group.bRepeatingGroup = false;
+                    group.bShowGroupBox = true;
+                    group.sLabelCode = formPackage + QStringLiteral("gen.attachments");
+                    mSelectNode(root);
+                    qint32 index = 2;
+                    attachments = moInsertGroupNode(index);
+                    at = {attachments, kChild};
+                } else {
+                    at = afterLastChild(attachments);
+                }
+                if (at.node) {
+                    rows->setSelectedItem(row);
+                    mbInsertTableField(at.relation, at.node->key(), rowKey, caption,
+                                       QStringLiteral("ntfield"), false, true, false, false,
+                                       false, false);
+                }
+            }
+
+            row = row->next();
+            rows->setSelectedItem(row);
+        }
+        rows->setSelectedItem(nullptr);
+    }
+
+    if (n > 1 && overview)
+        mSortIndexFieldsInOverview(overview, sIndexFields, n);
+
+    gFetchFieldLabels(1, true);
+    gFetchGroupLabels();
+    gFetchDomains();
+
+    gbDesignChanged = true;
+    mScrollInView();
+    gRebuildPointers();
+}
+
+void TreeCommands::mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields,
+                                              qint32 n)
+{
+    if (!oOverview)
+        return;
+    m_window.hideTreeForBulkWork();
+    const bool mainTable = !gbMainTableUnavailable();
+    const QString mainTableCode = gFormContext.sMainTablePackage.text()
+        + gFormContext.sMainTableModule.text() + gFormContext.sMainTableNumber.text();
+    Node *child = oOverview->firstChild();
+    while (child) {
+        Node *next = child->next();
+        // Without a main table the range's from-field stands for it: under
+        // its label heading, or the child itself with from and to on one line.
+        const Node *fieldNode = mainTable || mbType4A ? child : child->firstChild();
+        const qint32 slot = fieldNode ? glKeyIndex(fieldNode->key()) : -1;
+        QString name;
+        if (gbIsFieldKey(fieldNode ? fieldNode->key() : QString()) && gbIsFieldSlot(slot)) {
+            const QString fieldName = gaFields[size_t(slot)].sFieldName;
+            name = mainTable ? fieldName
+                             : mainTableCode + QLatin1Char('.') + fieldName.left(fieldName.size() - 2);
+        }
+        qint32 k = 0;
+        if (!name.isEmpty() && gbFindInFixedList(name, sIndexFields, n, k)) {
+            mSelectNode(child);
+            const qint32 p = mlGetSiblingPosition(child) + 1;
+            const qint32 steps = p - k - (!mainTable && mbType4A ? 1 : 0);
+            for (qint32 i = 0; i < steps; ++i)
+                mMoveNodeUpOne();
+        }
+        child = next;
+    }
+    m_window.showTreeAfterBulkWork();
+}
+
+} // namespace qme
