@@ -312,8 +312,8 @@ bool gbStartVemoSession(const QString &sSession, const QString &sTable, const QS
 // stored form (result 0).
 bool gbExtDumpForm();
 
-// ext.edit.script(package, script module, script code) of gFormContext:
-// true when 0.
+// ext.edit.script(package, script module, script code) of gFormContext,
+// the script code without the blanks that pad its field: true when 0.
 bool gbExtEditScript();
 
 // read.tech.doc / write.tech.doc(language, package, module, form code,

@@ -89,6 +89,13 @@ void lockWindows()
         sheet.setEnabled(false);
 }
 
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 void unlockWindows()
 {
     MainWindowServices &mainWindow = mainWindowServices();
@@ -284,9 +291,10 @@ bool gbExtDumpForm()
 
 bool gbExtEditScript()
 {
+    // The script code without the blanks that pad its field.
     CatalogueCall call(kLibExtInt, QStringLiteral("ext.edit.script"),
                        {T(gFormContext.sPackage), T(gFormContext.sScriptModule),
-                        T(gFormContext.sScriptCode)});
+                        T(withoutTrailingBlanks(gFormContext.sScriptCode.text()))});
     return okWhenZero(call);
 }
 

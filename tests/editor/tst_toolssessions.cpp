@@ -1,0 +1,416 @@
+// The Tools menu's host sessions, in-process on the demo form against the
+// simulated host with a fresh dictionary per case and scripted host
+// sessions: the calls each item sends, the window's lock while the host
+// runs a session, the buffers, the main table's VRC that the data-access
+// item asks once, the form commands read again after their session, and
+// the rules that hide or disable the menu.
+
+#include "EditorRunFixture.h"
+
+#include <QAction>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QStringList kToolsItems = {
+    QStringLiteral("mnu_Tprs"), QStringLiteral("mnu_Tscr"), QStringLiteral("mnu_Tdal"),
+    QStringLiteral("mnu_Tstc"), QStringLiteral("mnu_Tcmd"), QStringLiteral("mnu_Tses"),
+    QStringLiteral("mnu_Tfrm"), QStringLiteral("mnu_Tind")};
+
+const QString kEditScript = QStringLiteral("ext.edit.script");
+const QString kStartSession = QStringLiteral("start.vemo.session");
+const QString kTableVrc = QStringLiteral("get.table.vrc");
+
+// The start keys of the demo form: its session's record, its own record
+// and its main table's record, each with the form's VRC.
+const QString kSessionKey = QStringLiteral("dmord1110m000D01 00    ");
+const QString kFormKey = QStringLiteral("2dmord1110m0001D01 00    ");
+const QString kMainTableKey = QStringLiteral("dmord100D01 00    ");
+
+const QString kAskTableVrc
+    = QStringLiteral("get.table.vrc(\"dm\",\"ord\",\"100\",0,\"    \",\"  \",\"    \")");
+
+// What a Tools item asks the host: the session and table of a session
+// item; an empty session for the script item.
+struct ItemSession
+{
+    QString session;
+    QString table;
+};
+
+ItemSession sessionOf(const QString &item)
+{
+    static const QHash<QString, ItemSession> sessions = {
+        {QStringLiteral("mnu_Tprs"), {QStringLiteral("kxadv2530m000"), QStringLiteral("kxadv200")}},
+        {QStringLiteral("mnu_Tscr"), {}},
+        {QStringLiteral("mnu_Tdal"), {QStringLiteral("kxadv2530m000"), QStringLiteral("kxadv420")}},
+        {QStringLiteral("mnu_Tstc"), {QStringLiteral("kxadv3110s000"), QStringLiteral("kxadv300")}},
+        {QStringLiteral("mnu_Tcmd"), {QStringLiteral("kxadv3518m000"), QStringLiteral("kxadv300")}},
+        {QStringLiteral("mnu_Tses"), {QStringLiteral("kxadv2100s000"), QStringLiteral("kxadv200")}},
+        {QStringLiteral("mnu_Tfrm"), {QStringLiteral("kxadv3100s000"), QStringLiteral("kxadv300")}},
+        {QStringLiteral("mnu_Tind"), {QStringLiteral("kxadv2101s000"), QStringLiteral("kxadv200")}},
+    };
+    return sessions.value(item);
+}
+
+QString startCall(const QString &session, const QString &table, const QString &key,
+                  const QString &extra = QString())
+{
+    return QStringLiteral("start.vemo.session(\"%1\",\"%2\",\"%3\",0,\"\",\"\",\"%4\")")
+        .arg(session, table, key, extra);
+}
+
+// How the availability case prepares the opened window.
+enum class Availability { Normal, Development, EditorLock, LockReleased, ReadOnly, NoScriptNoTable };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Availability)
+
+class TestToolsSessions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sessionItems_data();
+    void sessionItems();
+    void failedSessionShowsNothing();
+    void dataAccessAsksTheTableVrcOnce_data();
+    void dataAccessAsksTheTableVrcOnce();
+    void formCommandsReadAgainBeforeTheNextSave();
+    void availability_data();
+    void availability();
+
+private:
+    // The demo form opened in mode, the form-type check failed (so that
+    // every item is available) and the call log cleared.
+    frm_QuillmarEditor &openDemo(const QString &mode = QStringLiteral(" "));
+    // The session (or script) of item is expected once; the check notes
+    // whether the main window was enabled when the host was asked.
+    void expectItem(const QString &item, sim::SessionAnswer answer = sim::SessionAnswer());
+    QStringList toolsCalls(qsizetype from = 0) const;
+
+    EditorRunFixture f;
+    // Per request the host saw: what it was, and whether the main window
+    // was enabled then.
+    QStringList m_asked;
+    QList<bool> m_enabledWhenAsked;
+};
+
+void TestToolsSessions::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    m_asked.clear();
+    m_enabledWhenAsked.clear();
+}
+
+void TestToolsSessions::cleanup()
+{
+    // Torn down whatever was found, so that a failure stays in its own case.
+    const bool allShown = f.platform->prompts.verifyAllShown();
+    const QString verdict = f.sessions->verdict();
+    f.tearDown();
+    QVERIFY(allShown);
+    QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+frm_QuillmarEditor &TestToolsSessions::openDemo(const QString &mode)
+{
+    frm_QuillmarEditor &w = f.open(mode);
+    [&] { QVERIFY2(!w.programEnded(), "the demo form did not open"); }();
+    // The demo is described in its own VRC; the form-data item is offered
+    // only when that check failed.
+    gFormContext.bFormTypeOk = false;
+    w.mSetMenuAvailability();
+    f.host->clearCallLog();
+    return w;
+}
+
+void TestToolsSessions::expectItem(const QString &item, sim::SessionAnswer answer)
+{
+    const ItemSession expected = sessionOf(item);
+    sim::SessionExpectation e;
+    e.call = expected.session.isEmpty() ? kEditScript : kStartSession;
+    if (!expected.session.isEmpty()) {
+        e.session = expected.session;
+        e.table = expected.table;
+    }
+    e.answer = std::move(answer);
+    e.check = [this](const sim::SessionRequest &request) {
+        m_asked << (request.session.isEmpty() ? request.function : request.session);
+        m_enabledWhenAsked << f.window->isEnabled();
+    };
+    f.sessions->expect(e);
+}
+
+QStringList TestToolsSessions::toolsCalls(qsizetype from) const
+{
+    return f.calls({kTableVrc, kStartSession, kEditScript}, from);
+}
+
+// ---- Each item -------------------------------------------------------------------------
+
+void TestToolsSessions::sessionItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("program script")
+        << "mnu_Tprs" << QStringList {startCall("kxadv2530m000", "kxadv200", kSessionKey)}
+        << false;
+    QTest::newRow("view script")
+        << "mnu_Tscr" << QStringList {"ext.edit.script(\"dm\",\"ord\",\"1110m000\")"} << false;
+    QTest::newRow("data access layer")
+        << "mnu_Tdal"
+        << QStringList {kAskTableVrc, startCall("kxadv2530m000", "kxadv420", kMainTableKey)}
+        << false;
+    QTest::newRow("standard commands")
+        << "mnu_Tstc" << QStringList {startCall("kxadv3110s000", "kxadv300", kFormKey)} << true;
+    QTest::newRow("form commands")
+        << "mnu_Tcmd" << QStringList {startCall("kxadv3518m000", "kxadv300", kFormKey)} << false;
+    QTest::newRow("session data")
+        << "mnu_Tses" << QStringList {startCall("kxadv2100s000", "kxadv200", kSessionKey, "2")}
+        << false;
+    QTest::newRow("form data")
+        << "mnu_Tfrm" << QStringList {startCall("kxadv3100s000", "kxadv300", kFormKey)} << true;
+    QTest::newRow("indices")
+        << "mnu_Tind" << QStringList {startCall("kxadv2101s000", "kxadv200", kSessionKey)} << true;
+}
+
+void TestToolsSessions::sessionItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, locked);
+    frm_QuillmarEditor &w = openDemo();
+    // What an earlier start left: none of it may reach this one.
+    w.msKeyBuffer = QStringLiteral("an earlier start key that is longer than any of these keys");
+    w.msSessionReturn = QStringLiteral("an earlier session's return");
+    // Another window has the focus when the item runs.
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    other->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(other.get()));
+    const bool commandsNotLoaded = gbCommandsNotLoaded;
+    QVERIFY(!commandsNotLoaded);
+    expectItem(item);
+
+    w.menuItem(item)->trigger();
+
+    QCOMPARE(toolsCalls(), calls);
+    QCOMPARE(m_enabledWhenAsked, QList<bool> {!locked});
+    QVERIFY(w.isEnabled());
+    if (locked) {
+        // The main window takes the focus back from the host, its tree
+        // holding it.
+        QTRY_VERIFY(w.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.tvwGroupsView()));
+    }
+    if (item != QLatin1String("mnu_Tscr")) {
+        // The buffers as this start left them: its own key, no return.
+        QCOMPARE(w.msKeyBuffer, calls.last().section(QLatin1Char('"'), 5, 5));
+        QCOMPARE(w.msSessionReturn, QString());
+    }
+    // Only the form-commands session has the commands read again.
+    QCOMPARE(gbCommandsNotLoaded, item == QLatin1String("mnu_Tcmd"));
+    QVERIFY(!gbDesignChanged);
+}
+
+void TestToolsSessions::failedSessionShowsNothing()
+{
+    frm_QuillmarEditor &w = openDemo();
+    sim::SessionAnswer failed;
+    failed.kind = sim::SessionAnswer::Kind::Result;
+    failed.result = -1;
+    expectItem(QStringLiteral("mnu_Tind"), failed);
+    expectItem(QStringLiteral("mnu_Tcmd"), failed);
+
+    w.menuItem(QStringLiteral("mnu_Tind"))->trigger();
+    w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+
+    // No box (the prompts expect none), the window given back, and the
+    // commands read again all the same: the host may have changed them
+    // before the session failed.
+    QCOMPARE(m_asked, QStringList({"kxadv2101s000", "kxadv3518m000"}));
+    QVERIFY(w.isEnabled());
+    QVERIFY(!w.mbEditorDisabled());
+    QVERIFY(gbCommandsNotLoaded);
+}
+
+// ---- The data-access item and the main table's VRC ---------------------------------------
+
+void TestToolsSessions::dataAccessAsksTheTableVrcOnce_data()
+{
+    QTest::addColumn<bool>("pickerFirst");
+
+    QTest::newRow("second click") << false;
+    QTest::newRow("after the picker was loaded") << true;
+}
+
+void TestToolsSessions::dataAccessAsksTheTableVrcOnce()
+{
+    QFETCH(bool, pickerFirst);
+    frm_QuillmarEditor &w = openDemo();
+    QVERIFY(gFormContext.sTableVrcVersion.isBlank());
+    const QString start = startCall("kxadv2530m000", "kxadv420", kMainTableKey);
+    QAction *dal = w.menuItem(QStringLiteral("mnu_Tdal"));
+
+    if (pickerFirst) {
+        w.mLoadTableFieldPicker();
+        QVERIFY(!gFormContext.sTableVrcVersion.isBlank());
+    } else {
+        expectItem(QStringLiteral("mnu_Tdal"));
+        dal->trigger();
+        QCOMPARE(toolsCalls(), QStringList({kAskTableVrc, start}));
+    }
+    QCOMPARE(gFormContext.sTableVrcVersion.text(), QStringLiteral("D01 "));
+    QCOMPARE(gFormContext.sTableVrcRelease.text(), QStringLiteral("00"));
+    QCOMPARE(gFormContext.sTableVrcCustomer.text(), QStringLiteral("    "));
+
+    const qsizetype mark = f.callMark();
+    expectItem(QStringLiteral("mnu_Tdal"));
+    dal->trigger();
+
+    QCOMPARE(toolsCalls(mark), QStringList({start}));
+}
+
+// ---- The form commands -------------------------------------------------------------------
+
+void TestToolsSessions::formCommandsReadAgainBeforeTheNextSave()
+{
+    frm_QuillmarEditor &w = openDemo();
+    const QString newText = QStringLiteral("Print order copy");
+    sim::SessionAnswer edited;
+    edited.kind = sim::SessionAnswer::Kind::Edits;
+    sim::RowEdit edit;
+    edit.op = sim::RowEdit::Op::Update;
+    edit.table = QStringLiteral("kxadv316");
+    edit.values = {{QStringLiteral("sern"), 1}, {QStringLiteral("mscf"), newText}};
+    edited.edits = {edit};
+    expectItem(QStringLiteral("mnu_Tcmd"), edited);
+
+    w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+    QVERIFY(gbCommandsNotLoaded);
+
+    // A change of a field, so that the save stores.
+    EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
+    const qsizetype mark = f.callMark();
+    w.mnuFSave_Click();
+
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(!gbCommandsNotLoaded);
+    const QStringList road = f.calls(
+        {QStringLiteral("am_define_full_query"), QStringLiteral("execute.kirv.set")}, mark);
+    qsizetype commandQuery = -1;
+    qsizetype store = -1;
+    for (qsizetype i = 0; i < road.size(); ++i) {
+        if (commandQuery < 0 && road.at(i).startsWith(QLatin1String("am_define_full_query("))
+            && road.at(i).contains(QLatin1String("\"kxadv316\"")))
+            commandQuery = i;
+        if (store < 0 && road.at(i).startsWith(QLatin1String("execute.kirv.set(")))
+            store = i;
+    }
+    QVERIFY2(commandQuery >= 0, qPrintable(road.join(QLatin1Char('\n'))));
+    QVERIFY2(store > commandQuery, qPrintable(road.join(QLatin1Char('\n'))));
+
+    // The commands hold the host's text, and the store kept it.
+    QStringList texts;
+    for (const tSpecificCommand &command : gaSpecificCommands) {
+        if (command.nSpecificCommandId == 0 && command.nSequenceNumber == 1)
+            texts << command.sSpecificCommand.trimmed();
+    }
+    QCOMPARE(texts, QStringList({newText}));
+    QStringList stored;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316"))) {
+        if (row.value(QStringLiteral("sern")).toLongLong() == 1)
+            stored << row.value(QStringLiteral("mscf")).toString().trimmed();
+    }
+    QCOMPARE(stored, QStringList({newText}));
+}
+
+// ---- Availability -------------------------------------------------------------------------
+
+void TestToolsSessions::availability_data()
+{
+    QTest::addColumn<Availability>("availability");
+    QTest::addColumn<bool>("toolsVisible");
+    QTest::addColumn<bool>("toolsEnabled");
+    QTest::addColumn<QStringList>("running");
+
+    QTest::newRow("every item") << Availability::Normal << true << true << kToolsItems;
+    QTest::newRow("development environment")
+        << Availability::Development << false << true << QStringList();
+    QTest::newRow("editor lock") << Availability::EditorLock << true << false << QStringList();
+    QTest::newRow("lock released")
+        << Availability::LockReleased << true << true << kToolsItems;
+    QTest::newRow("read-only") << Availability::ReadOnly << true << true << kToolsItems;
+    QTest::newRow("no script, no main table, form type checked")
+        << Availability::NoScriptNoTable << true << true
+        << QStringList({"mnu_Tstc", "mnu_Tcmd", "mnu_Tses"});
+}
+
+void TestToolsSessions::availability()
+{
+    QFETCH(Availability, availability);
+    QFETCH(bool, toolsVisible);
+    QFETCH(bool, toolsEnabled);
+    QFETCH(QStringList, running);
+
+    if (availability == Availability::Development) {
+        // The same demo line, called from the development environment.
+        const QString line = demoLine(QStringLiteral(" ")).replace(QStringLiteral(",erp,"),
+                                                                   QStringLiteral(",vornakite,"));
+        QVERIFY(line.contains(QLatin1String("vornakite")));
+        setCommandLineSource([line] { return line; });
+        f.window = std::make_unique<frm_QuillmarEditor>([this](int code) { f.ends << code; });
+        installMainWindowServices(f.window.get());
+        f.window->Form_Load();
+        QVERIFY(!f.window->programEnded());
+    } else {
+        openDemo(availability == Availability::ReadOnly ? QStringLiteral("r")
+                                                        : QStringLiteral(" "));
+    }
+    frm_QuillmarEditor &w = *f.window;
+    if (availability == Availability::EditorLock || availability == Availability::LockReleased)
+        w.mToggleEnablingQME();
+    if (availability == Availability::LockReleased)
+        w.mToggleEnablingQME();
+    if (availability == Availability::NoScriptNoTable) {
+        gFormContext.sScriptModule = QString();
+        gFormContext.sMainTableModule = QString();
+        gFormContext.bFormTypeOk = true;
+        w.mSetMenuAvailability();
+    }
+    QCOMPARE(w.menuItem(QStringLiteral("mnuTools"))->isVisible(), toolsVisible);
+    if (toolsVisible)
+        QCOMPARE(w.menuItem(QStringLiteral("mnuTools"))->isEnabled(), toolsEnabled);
+    for (const QString &item : running)
+        expectItem(item);
+    f.host->clearCallLog();
+
+    for (const QString &item : kToolsItems)
+        w.menuItem(item)->trigger();
+
+    QStringList expected;
+    for (const QString &item : running) {
+        const QString session = sessionOf(item).session;
+        expected << (session.isEmpty() ? kEditScript : session);
+    }
+    QCOMPARE(m_asked, expected);
+    if (running.isEmpty())
+        QCOMPARE(toolsCalls(), QStringList());
+}
+
+QTEST_MAIN(TestToolsSessions)
+#include "tst_toolssessions.moc"
