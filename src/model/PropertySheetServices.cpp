@@ -9,6 +9,7 @@ class NoPropertySheet : public PropertySheetServices
 public:
     bool isVisible() const override { return false; }
     void setEnabled(bool) override { }
+    void setZoomSessionTableTag(const QString &) override { }
 };
 
 NoPropertySheet g_noSheet;

@@ -150,4 +150,10 @@ void RecordingPropertySheet::setEnabled(bool on)
     calls.append(on ? QStringLiteral("enable") : QStringLiteral("disable"));
 }
 
+void RecordingPropertySheet::setZoomSessionTableTag(const QString &tag)
+{
+    zoomSessionTableTag = tag;
+    ++zoomSessionTableTagWrites;
+}
+
 } // namespace qme::test

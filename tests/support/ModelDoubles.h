@@ -110,8 +110,8 @@ private:
     TableFieldPickerServices *m_previous;
 };
 
-// Records the property sheet's enabling; visibility is what the test sets.
-// Installed while it lives.
+// Records the property sheet's enabling and the Tag of its session-table
+// zoom button; visibility is what the test sets. Installed while it lives.
 class RecordingPropertySheet : public PropertySheetServices
 {
 public:
@@ -120,10 +120,13 @@ public:
 
     bool isVisible() const override { return visible; }
     void setEnabled(bool enabled) override;
+    void setZoomSessionTableTag(const QString &tag) override;
 
     QStringList calls; // "enable", "disable"
     bool visible = true;
     bool enabled = true;
+    QString zoomSessionTableTag; // cmdZoomSessionTable.Tag
+    int zoomSessionTableTagWrites = 0;
 
 private:
     PropertySheetServices *m_previous;
