@@ -164,7 +164,11 @@ public:
     // line with that mode letter. The window stays in `window`.
     frm_QuillmarEditor &open(const QString &mode = QStringLiteral(" "))
     {
-        const QString line = demoLine(mode);
+        return openLine(demoLine(mode));
+    }
+    // The same on another command line.
+    frm_QuillmarEditor &openLine(const QString &line)
+    {
         setCommandLineSource([line] { return line; });
         window = std::make_unique<frm_QuillmarEditor>([this](int code) { ends << code; });
         installMainWindowServices(window.get());
@@ -203,18 +207,22 @@ public:
     // Where the call log stands now, for calls(..., from).
     qsizetype callMark() const { return host->callLog().size(); }
 
-    // The demo form's rows of a design table, in key order.
-    QList<QVariantMap> rows(const QString &table) const
+    // The demo form's rows of a design table (or those of another form of
+    // its module), in key order.
+    QList<QVariantMap> rows(const QString &table, const QString &form = QString()) const
     {
+        QVariantList key = kDemoDesignKey;
+        if (!form.isEmpty())
+            key.last() = form;
         QList<QVariantMap> found;
-        dictionary.shared()->select(table, kDemoDesignKey, &found);
+        dictionary.shared()->select(table, key, &found);
         return found;
     }
 
     // The row of a field slot in kxadv301 or kxadv308; empty when none.
-    QVariantMap fieldRow(const QString &table, qint32 slot) const
+    QVariantMap fieldRow(const QString &table, qint32 slot, const QString &form = QString()) const
     {
-        for (const QVariantMap &row : rows(table)) {
+        for (const QVariantMap &row : rows(table, form)) {
             if (row.value(QStringLiteral("sequ")).toLongLong() == slot)
                 return row;
         }

@@ -1,0 +1,525 @@
+// Generate form end to end against the simulated host: the design of a
+// session with a main table, the demo design replaced, the key order, the
+// selection form of a type-4 session through the table dialog, and what
+// Save stores afterwards.
+
+#include "EditorRunFixture.h"
+#include "editor/TableFields.h"
+#include "editor/Type4Dialog.h"
+#include "host/FormData.h"
+
+#include <QApplication>
+#include <functional>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// The command lines of the demo package's other two forms: the customers
+// (session type 1, main table dmcom010, no stored design) and the print
+// orders (session type 4, no main table).
+const QString kCustomers = QStringLiteral("1120m0001");
+
+QString customersLine()
+{
+    return QStringLiteral("dm ord 1120m0001 2   2 D01  00      dmcom010 1, ,Customers,erp, ,2020");
+}
+
+QString printOrdersLine()
+{
+    return QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
+}
+
+// Calls describe for every node in tree order with its depth.
+void walk(const NodeTree &tree, const std::function<void(const Node *, int)> &describe)
+{
+    const std::function<void(const Node *, int)> visit = [&](const Node *node, int depth) {
+        describe(node, depth);
+        for (const Node *child = node->firstChild(); child; child = child->next())
+            visit(child, depth + 1);
+    };
+    if (const Node *root = tree.node(kRootKey))
+        visit(root, 0);
+}
+
+// The design as lines: the key indented two blanks a level, and for a field
+// its name.
+QStringList design(const NodeTree &tree)
+{
+    QStringList lines;
+    walk(tree, [&lines](const Node *node, int depth) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + node->key();
+        const qint32 slot = glKeyIndex(node->key());
+        if (gbIsFieldKey(node->key()) && gbIsFieldSlot(slot))
+            line += QLatin1Char(' ') + gaFields[size_t(slot)].sFieldName;
+        lines << line;
+    });
+    return lines;
+}
+
+// Answers the table dialog once it is shown: the code typed, the check box,
+// and OK or Cancel.
+void answerTableDialog(const QString &code, bool separateLines, bool ok)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog->txtTablename()->isEnabled())
+            dialog->txtTablename()->setText(code);
+        dialog->chkSeperate()->setChecked(separateLines);
+        (ok ? dialog->cmdOk() : dialog->cmdCancel())->click();
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestGenerateForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+        gsMainTable.clear();
+    }
+
+    void mainTableDesign();
+    void demoDesignReplaced();
+    void keyOrder_data();
+    void keyOrder();
+    void outOfResourcesStopsTheWalk();
+    void selectionForm_data();
+    void selectionForm();
+    void selectionFormAgainAndWithoutYeno();
+    void typeOneSessionWithoutMainTable();
+    void questionThatCannotBeAskedChangesNothing();
+    void commandMarkedForDeletionKeepsItsMark_data();
+    void commandMarkedForDeletionKeepsItsMark();
+
+private:
+    bool sql(const QString &statement)
+    {
+        QSqlQuery query(f.dictionary.shared()->database());
+        return query.exec(statement);
+    }
+
+    int count(const QString &statement)
+    {
+        QSqlQuery query(f.dictionary.shared()->database());
+        return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    EditorRunFixture f;
+};
+
+void TestGenerateForm::mainTableDesign()
+{
+    frm_QuillmarEditor &w = f.openLine(customersLine());
+    QVERIFY(!w.programEnded());
+    QCOMPARE(w.tvwGroups().count(), 1);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.tvwGroupsView()->setFocus();
+    const qsizetype mark = f.callMark();
+
+    QTest::keyClick(w.tvwGroupsView(), Qt::Key_F11, Qt::ControlModifier);
+
+    const QStringList expected {"g_0", "  g_1", "    f_1 dmcom010.cuno", "  g_2",
+                                "    f_2 dmcom010.dsca"};
+    QCOMPARE(design(w.tvwGroups()), expected);
+    QVERIFY(gaGroups[1].bRepeatingGroup);
+    QVERIFY(gaGroups[1].sLabelCode.isEmpty());
+    QVERIFY(!gaGroups[2].bRepeatingGroup);
+    for (const qint32 slot : {1, 2}) {
+        QVERIFY(gaFields[size_t(slot)].bIsTableField);
+        QVERIFY(gaFields[size_t(slot)].bImmediateBehind);
+    }
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("g_0"));
+    QCOMPARE(w.tvwGroups().dropHighlight()->key(), QStringLiteral("g_0"));
+    QVERIFY(w.tableFields());
+    QVERIFY(!w.tableFields()->isVisible());
+
+    const QStringList index = f.calls({QStringLiteral("get.index.fields")}, mark);
+    QCOMPARE(index.size(), 1);
+    QVERIFY2(index.first().startsWith(
+                 QStringLiteral("get.index.fields(\"dm\",\"com\",\"010\",\"D01 \",\"00\",\"    \",\"")
+                 + QString(576, QLatin1Char(' ')) + QLatin1Char('"')),
+             qPrintable(index.first()));
+    // No host call per field: the picker's load, the key list and the
+    // batch fetchers only.
+    QStringList perCall;
+    for (const QString &call : f.calls({}, mark))
+        perCall << call.left(call.indexOf(QLatin1Char('(')));
+    perCall.removeDuplicates();
+    perCall.removeAll(QStringLiteral("get.label")); // the picker's own captions
+    for (const QString &name : perCall)
+        QVERIFY2(f.calls({name}, mark).size() <= 3, qPrintable(f.calls({name}, mark).join('\n')));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QStringList groups;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv315"), kCustomers))
+        groups << row.value("grpi").toString();
+    groups.sort();
+    QCOMPARE(groups, (QStringList {"1", "2", "3"}));
+    for (const qint32 slot : {1, 2}) {
+        QVERIFY(!f.fieldRow(QStringLiteral("kxadv301"), slot, kCustomers).isEmpty());
+        QVERIFY(!f.fieldRow(QStringLiteral("kxadv308"), slot, kCustomers).isEmpty());
+    }
+
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.openLine(customersLine());
+    QVERIFY(!reopened.programEnded());
+    QCOMPARE(design(reopened.tvwGroups()), expected);
+}
+
+void TestGenerateForm::demoDesignReplaced()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const QStringList before = design(w.tvwGroups());
+
+    f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo + vbExclamation, vbNo);
+    w.mnuOGenerateForm_Click();
+    QCOMPARE(design(w.tvwGroups()), before);
+    QVERIFY(!gbDesignChanged);
+
+    f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo + vbExclamation, vbYes);
+    w.mnuOGenerateForm_Click();
+
+    QCOMPARE(design(w.tvwGroups()),
+             (QStringList {"g_0", "  g_1", "    f_1 dmord100.orno", "  g_2",
+                           "    f_2 dmord100.cuno", "      f_3 dmcom010.dsca",
+                           "    f_4 dmord100.odat", "    f_5 dmord100.stat",
+                           "    f_6 dmord100.amnt", "    f_7 dmord100.appr",
+                           "    f_8 dmord100.note", "    f_9 dmord100.dlad",
+                           "    f_10 dmord100.dlad", "    f_11 dmord100.dlad",
+                           "    f_12 dmord100.item"}));
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("f_2"))->image(), QStringLiteral("reffield"));
+    const tField &description = gaFields[3];
+    QCOMPARE(int(description.lFieldType), glGetEnumValue(gaFieldTypes, QStringLiteral("display")));
+    QVERIFY(description.bDependent);
+    // The old slots beyond the new design are free.
+    for (qint32 slot = 13; slot <= giNrOfFields; ++slot)
+        QVERIFY2(!gbIsFieldSlot(slot) || gaFields[size_t(slot)].sNodeKey.isEmpty()
+                     || !w.tvwGroups().node(gaFields[size_t(slot)].sNodeKey),
+                 qPrintable(QString::number(slot)));
+    const qint32 session = glGetEnumValue(gaCommandTypes, QStringLiteral("session"));
+    for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+        const tSpecificCommand &command = gaSpecificCommands[c];
+        if (command.nSpecificCommandId < 0)
+            continue;
+        QCOMPARE(command.lLinkId, qint16(0));
+        QCOMPARE(command.Grpi, qint16(0));
+        QCOMPARE(command.lFieldId, qint16(0));
+        QCOMPARE(int(command.nCommandType), session);
+    }
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QStringList commands;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316")))
+        commands << QStringLiteral("%1 %2 %3")
+                        .arg(row.value("sern").toInt())
+                        .arg(row.value("btyp").toInt())
+                        .arg(row.value("sequ").toInt());
+    commands.sort();
+    // The menu command (sern 4) is not one the editor loads: its row stays.
+    QCOMPARE(commands, (QStringList {"1 1 0", "2 1 0", "3 1 0", "4 4 0"}));
+    // The customer field is still there, and so is its documentation.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kxadv150 "
+                                  "WHERE rkey = 'ord1110m0001dmord100.cuno'")),
+             1);
+    // No design row of a slot the new design does not use.
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), 13), QVariantMap());
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), 14), QVariantMap());
+}
+
+void TestGenerateForm::keyOrder_data()
+{
+    QTest::addColumn<QStringList>("keys"); // the key columns the host lists, in key order
+    QTest::addColumn<QString>("combined"); // a column whose picker row counts as combined
+    QTest::addColumn<QStringList>("expected");
+
+    // dmcom010 lists cuno and dsca; the test adds regn after them.
+    QTest::newRow("keys against the picker's order")
+        << QStringList {"regn", "cuno"} << QString()
+        << QStringList {"g_0", "  g_1", "    f_3 dmcom010.regn", "    f_1 dmcom010.cuno", "  g_2",
+                        "    f_2 dmcom010.dsca"};
+    QTest::newRow("one key column")
+        << QStringList {"regn"} << QString()
+        << QStringList {"g_0", "  g_1", "    f_3 dmcom010.regn", "  g_2", "    f_1 dmcom010.cuno",
+                        "    f_2 dmcom010.dsca"};
+    QTest::newRow("a combined key column gets no field")
+        << QStringList {"regn", "cuno"} << "cuno"
+        << QStringList {"g_0", "  g_1", "    f_2 dmcom010.regn", "  g_2", "    f_1 dmcom010.dsca"};
+    QTest::newRow("no key columns: everything in the details")
+        << QStringList() << QString()
+        << QStringList {"g_0", "  g_2", "    f_1 dmcom010.cuno", "    f_2 dmcom010.dsca",
+                        "    f_3 dmcom010.regn"};
+}
+
+void TestGenerateForm::keyOrder()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, combined);
+    QFETCH(QStringList, expected);
+    QVERIFY(sql(QStringLiteral("DELETE FROM sim_index_fields WHERE cmod = 'com'")));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QVERIFY(sql(QStringLiteral("INSERT INTO sim_index_fields (cpac, cmod, flno, seqn, name) "
+                                   "VALUES ('dm', 'com', '010', %1, 'dmcom010.%2')")
+                        .arg(i + 1)
+                        .arg(keys.at(i))));
+    }
+    QVERIFY(sql(QStringLiteral(
+        "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, "
+        "dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('dm', 'com', '010', 'D01', '00', "
+        "'', 'regn', 90, 2, 'dm', 'dsca', 0, 2, 1, '', '', '', '', 'dmdsca')")));
+    frm_QuillmarEditor &w = f.openLine(customersLine());
+    QVERIFY(!w.programEnded());
+    frm_TableFields &picker = w.mLoadTableFieldPicker();
+    if (!combined.isEmpty()) {
+        for (size_t i = 1; i < gaTableFields.size(); ++i) {
+            if (gaTableFields[i].sFieldName == combined)
+                gaTableFields[i].bCombined = true;
+        }
+    }
+    Q_UNUSED(picker);
+
+    w.mnuOGenerateForm_Click();
+
+    QCOMPARE(design(w.tvwGroups()), expected);
+    if (keys.isEmpty())
+        QCOMPARE(gaGroups[1].Grpi, qint16(-1));
+}
+
+void TestGenerateForm::outOfResourcesStopsTheWalk()
+{
+    frm_QuillmarEditor &w = f.openLine(customersLine());
+    QVERIFY(!w.programEnded());
+    // Room for one field: taking slot 1 exhausts the reserve.
+    gaFields.resize(2);
+    f.platform->prompts.expectMessage(QStringLiteral("Out of resources"), vbOKOnly, vbOK);
+
+    w.mnuOGenerateForm_Click();
+
+    QVERIFY(gbOutOfResources);
+    QCOMPARE(design(w.tvwGroups()),
+             (QStringList {"g_0", "  g_1", "    f_1 dmcom010.cuno", "  g_2"}));
+    // The steps after the walk ran: changed, links rebuilt from the tree.
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(gaGroups[1].lFirstField, gaFields[1].nOmod);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("g_0"));
+}
+
+void TestGenerateForm::selectionForm_data()
+{
+    QTest::addColumn<bool>("separateLines");
+    QTest::addColumn<QStringList>("expected"); // key, name, label code, label position
+
+    QTest::newRow("from and to on one line")
+        << false
+        << QStringList {"g_0", "  g_1 dmgen.select", "    f_1 label.only dmgen.from.uc 2",
+                        "      f_2 label.only dmgen.to.uc 2", "    f_3 orno.f dmorno",
+                        "      f_4 orno.t dmgen.hyphen", "  g_2 dmgen.attachments",
+                        "    f_5 note.txt"};
+    QTest::newRow("on separate lines")
+        << true
+        << QStringList {"g_0", "  g_1 dmgen.select", "    f_1 label.only dmorno 1",
+                        "      f_2 orno.f dmgen.from.lc 3", "      f_3 orno.t dmgen.to.lc",
+                        "  g_2 dmgen.attachments", "    f_4 note.txt"};
+}
+
+void TestGenerateForm::selectionForm()
+{
+    QFETCH(bool, separateLines);
+    QFETCH(QStringList, expected);
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    QVERIFY(gbMainTableUnavailable());
+    const qsizetype mark = f.callMark();
+
+    answerTableDialog(QStringLiteral("dmord100"), separateLines, true);
+    w.mnuOGenerateForm_Click();
+
+    QVERIFY(w.treeCommands().mbOkPressed);
+    QCOMPARE(w.treeCommands().mbType4A, !separateLines);
+    QCOMPARE(gsMainTable, QStringLiteral("dmord100"));
+    QCOMPARE(gFormContext.sMainTablePackage.text(), QStringLiteral("dm"));
+    QCOMPARE(gFormContext.sMainTableModule.text(), QStringLiteral("ord"));
+    QCOMPARE(gFormContext.sMainTableNumber.text(), QStringLiteral("100"));
+    const QStringList yeno = f.calls({QStringLiteral("get.domain.vrc")}, mark);
+    QCOMPARE(yeno.size(), 1);
+    QVERIFY2(yeno.first().startsWith(QStringLiteral("get.domain.vrc(\"dm\",\"yeno")),
+             qPrintable(yeno.first()));
+
+    QStringList lines;
+    walk(w.tvwGroups(), [&lines](const Node *node, int depth) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + node->key();
+        const qint32 index = glKeyIndex(node->key());
+        if (gbIsGroupKey(node->key()) && index > 0) {
+            const tGroup &group = gaGroups[size_t(index)];
+            line += QLatin1Char(' ') + group.sLabelCode;
+            if (!group.bShowGroupBox || !group.bGroupInSingleOcc || group.bGroupInMultiOcc)
+                line += QStringLiteral(" (not a single-occurrence group box)");
+        } else if (gbIsFieldKey(node->key())) {
+            const tField &field = gaFields[size_t(index)];
+            line += QLatin1Char(' ') + field.sFieldName;
+            if (!field.sFieldName.endsWith(QLatin1String(".txt")))
+                line += QLatin1Char(' ') + field.sLabelCode;
+            if (field.sFieldName == QLatin1String("label.only")
+                || (field.sFieldName.endsWith(QLatin1String(".f")) && field.lLabelPosition != 1))
+                line += QLatin1Char(' ') + QString::number(field.lLabelPosition);
+        }
+        lines << line;
+    });
+    QCOMPARE(lines, expected);
+
+    const tField &to = gaFields[size_t(separateLines ? 3 : 4)];
+    QVERIFY(to.bDependent);
+    QCOMPARE(to.sDefaultValue, QStringLiteral("fmax($#)"));
+    const tField &companion = gaFields[size_t(separateLines ? 4 : 5)];
+    QCOMPARE(companion.sDomainPackage, QStringLiteral("dm"));
+    QCOMPARE(companion.sDomainCode, QStringLiteral("yeno"));
+    QCOMPARE(companion.sDefaultValue, QStringLiteral("dmyeno.no"));
+}
+
+void TestGenerateForm::selectionFormAgainAndWithoutYeno()
+{
+    QVERIFY(sql(QStringLiteral("DELETE FROM kxadv400 WHERE cpac = 'dm' AND cdom = 'yeno'")));
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    f.expectHostBox(QStringLiteral("qmrs0154"), vbOKOnly + vbExclamation, vbOK,
+                    {QStringLiteral("dmyeno")});
+    // The companion is made with it all the same, and the domain fetch says
+    // so too.
+    f.expectHostBox(QStringLiteral("qmrs0209"), vbOKOnly + vbExclamation, vbOK,
+                    {QStringLiteral("\"dmyeno\"")});
+    w.mnuOGenerateForm_Click();
+    Node *companion = w.tvwGroups().node(QStringLiteral("f_5"));
+    QVERIFY(companion);
+    QCOMPARE(gaFields[5].sDomainCode, QStringLiteral("yeno"));
+
+    // The next run asks first, and shows the chosen table locked; Cancel
+    // changes nothing.
+    const QStringList before = design(w.tvwGroups());
+    bool shownLocked = false;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [&shownLocked, poll] {
+        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shownLocked = dialog->txtTablename()->text() == QLatin1String("dmord100")
+            && !dialog->txtTablename()->isEnabled();
+        dialog->cmdCancel()->click();
+    });
+    poll->start();
+    f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo + vbExclamation, vbYes);
+    w.mnuOGenerateForm_Click();
+    QVERIFY(shownLocked);
+    QVERIFY(!w.treeCommands().mbOkPressed);
+    QCOMPARE(design(w.tvwGroups()), before);
+}
+
+void TestGenerateForm::typeOneSessionWithoutMainTable()
+{
+    QVERIFY(sql(QStringLiteral("UPDATE kxadv200 SET mpac = '', mmod = '', mfln = '' "
+                               "WHERE cses = '1120m000'")));
+    const QString line = QStringLiteral(
+        "dm ord 1120m0001 2   2 D01  00               1, ,Customers,erp, ,2020");
+    frm_QuillmarEditor &w = f.openLine(line);
+    QVERIFY(!w.programEnded());
+    QVERIFY(gsMainTable.isEmpty());
+
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+
+    QVERIFY(!gbMainTableUnavailable());
+    const QStringList lines = design(w.tvwGroups());
+    QCOMPARE(lines.mid(0, 4), (QStringList {"g_0", "  g_1", "    f_1 dmord100.orno", "  g_2"}));
+    QVERIFY(gaGroups[1].bRepeatingGroup);
+}
+
+void TestGenerateForm::questionThatCannotBeAskedChangesNothing()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const QStringList before = design(w.tvwGroups());
+    QVERIFY(sql(QStringLiteral("DELETE FROM sim_questions WHERE cque = 'qmrs0010'")));
+
+    f.platform->prompts.expectMessage(QStringLiteral("Error retrieving question"), vbOKOnly, vbOK);
+    w.mnuOGenerateForm_Click();
+
+    QCOMPARE(design(w.tvwGroups()), before);
+    QVERIFY(!gbDesignChanged);
+}
+
+void TestGenerateForm::commandMarkedForDeletionKeepsItsMark_data()
+{
+    QTest::addColumn<bool>("savedBetween");
+    QTest::newRow("saved between") << true;
+    QTest::newRow("not saved between") << false;
+}
+
+void TestGenerateForm::commandMarkedForDeletionKeepsItsMark()
+{
+    QFETCH(bool, savedBetween);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // The customer field goes, and its command "Customer details" with it.
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_2")));
+    f.expectHostBox(QStringLiteral("qmrs0002"), vbYesNo + vbExclamation, vbYes,
+                    {QStringLiteral("dmord100.cuno - Customer")});
+    f.expectHostBox(QStringLiteral("qmrs0005"), vbYesNo + vbExclamation, vbYes,
+                    {QStringLiteral("Customer details"), QStringLiteral("dmord100.cuno - Customer")});
+    w.mnuEDelete_Click();
+    if (savedBetween) {
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+    }
+
+    f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo + vbExclamation, vbYes);
+    w.mnuOGenerateForm_Click();
+
+    size_t marked = 0;
+    for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+        if (gaSpecificCommands[c].sSpecificCommand.trimmed() == QLatin1String("Customer details"))
+            marked = c;
+    }
+    QVERIFY(marked > 0);
+    QCOMPARE(gaSpecificCommands[marked].lLinkId, qint16(-1));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QStringList serns;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316")))
+        serns << row.value("sern").toString();
+    serns.sort();
+    QCOMPARE(serns, (QStringList {"1", "2", "4"}));
+}
+
+QTEST_MAIN(TestGenerateForm)
+#include "tst_generateform.moc"
