@@ -2,7 +2,9 @@
 
 // What the benchmarks of this folder share: the median and the reading of
 // a timer in milliseconds, a host that adds up the time spent inside it,
-// the host and model calls of a stretch counted by name, and a bench that
+// the host and model calls of a stretch counted by name, the rows of test
+// tables and the fewest calls a picker load of one can make, the host
+// traffic of a save's phases, the step table with goals, and a bench that
 // opens the demo form's session against the simulated host with the main
 // window shown offscreen and times one command a round.
 //
@@ -19,6 +21,7 @@
 #include "host/ModelHostBridge.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "layout/ModelessMessages.h"
 #include "model/Links.h"
 #include "model/ModelArrays.h"
 #include "model/ModelHostServices.h"
@@ -32,6 +35,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QPair>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -226,6 +231,138 @@ inline QString describedModelCalls(const QStringList &calls)
     return describedCalls(counted);
 }
 
+// ---- Test tables ------------------------------------------------------------------------
+
+// The kxadv420 row of a table "pppmmmnnn" in the demo VRC.
+inline QVariantMap testTableRow(const QString &table)
+{
+    return {{"cpac", table.left(2)}, {"cmod", table.mid(2, 3)}, {"flno", table.mid(5, 3)},
+            {"vers", "D01"},         {"rele", "00"},            {"cust", ""}};
+}
+
+// A kxadv422 row: an active, plain, not mandatory field of the domain cdom
+// with the label code clab, changed by changes.
+inline QVariantMap testFieldRow(const QString &table, const QString &name, int number,
+                                const QString &cdom, const QString &clab,
+                                const QVariantMap &changes = {})
+{
+    QVariantMap row = testTableRow(table);
+    row.insert({{"fdnm", name}, {"fdno", number}, {"comb", 2}, {"pacd", "dm"}, {"cdom", cdom},
+                {"dept", 0},    {"mand", 2},      {"acti", 1}, {"rfpa", ""},   {"rfmo", ""},
+                {"rffn", ""},   {"rffd", ""},     {"clab", clab}, {"iniv", ""}});
+    row.insert(changes);
+    return row;
+}
+
+// A label of the form's package, one line high, as long as its text.
+inline QVariantMap testLabelRow(const QString &code, const QString &text)
+{
+    return {{"clan", "2"},  {"cpac", "dm"},   {"clab", code},  {"lhgt", 1},
+            {"leng", text.size()}, {"vers", "D01"}, {"rele", "00"}, {"cust", ""},
+            {"desc", text}, {"seak", text.toUpper().left(10)}};
+}
+
+// The rows of one fetch of the picker's query, as the record length of
+// kxadv422fields gives them (tst_tablefieldload).
+inline constexpr int kPickerRowsPerFetch = 341;
+
+// The fewest calls a picker load of a table of rows can make.
+inline QMap<QString, int> fewestPickerLoadCalls(int rows, int references, int labelRecords)
+{
+    QMap<QString, int> calls;
+    calls[QStringLiteral("get.table.vrc")] = 1;
+    calls[QStringLiteral("am_define_full_query")] = 1;
+    calls[QStringLiteral("am_query_fetch")] = (rows + kPickerRowsPerFetch - 1) / kPickerRowsPerFetch
+        + (rows % kPickerRowsPerFetch == 0 ? 1 : 0);
+    calls[QStringLiteral("am_query_close")] = 1;
+    if (references > 0)
+        calls[QStringLiteral("get.domain.info")] = references;
+    const qint32 labelLength = mGetRecordLength(QStringLiteral("labelset"));
+    if (labelRecords > 0 && labelLength > 0) {
+        const qint32 perBatch = qMax<qint32>(1, kMaxBatchLength / labelLength);
+        calls[QStringLiteral("get.label.set")] = (labelRecords + perBatch - 1) / perBatch;
+    }
+    return calls;
+}
+
+// Where two call counts differ: "name got (fewest n)" per name.
+inline QString callDifferences(const QMap<QString, int> &got, const QMap<QString, int> &fewest)
+{
+    QStringList names = got.keys();
+    for (const QString &name : fewest.keys()) {
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort();
+    QStringList parts;
+    for (const QString &name : std::as_const(names)) {
+        const int a = got.value(name);
+        const int b = fewest.value(name);
+        if (a != b)
+            parts << QStringLiteral("%1 %2 (fewest %3)").arg(name).arg(a).arg(b);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// ---- Save phases ----------------------------------------------------------------------
+
+// The design checks report here; the benchmark only counts the lines.
+class DiscardingMessages : public ModelessMessages
+{
+public:
+    bool gbShowModelessMessage(const QString &, const QString &, const QString &, const QString &,
+                               const QString &) override
+    {
+        ++lines;
+        return true;
+    }
+
+    int lines = 0;
+};
+
+// What the host was asked during one phase.
+struct HostTraffic
+{
+    QMap<QString, int> callsByName;
+    int calls = 0;
+    int kirvBuffers = 0;
+    qint64 charactersSent = 0;
+
+    bool operator==(const HostTraffic &other) const = default;
+};
+
+// The function calls of the log's entries from up to (not including) to.
+inline HostTraffic trafficOf(const QList<sim::CallLogEntry> &log, qsizetype from, qsizetype to)
+{
+    HostTraffic traffic;
+    for (qsizetype i = from; i < to; ++i) {
+        const sim::CallLogEntry &entry = log.at(i);
+        if (entry.kind != sim::CallLogEntry::Kind::ExecFunction)
+            continue;
+        const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
+        const QString name = open < 0 ? entry.callText : entry.callText.left(open);
+        ++traffic.callsByName[name];
+        ++traffic.calls;
+        traffic.charactersSent += entry.callText.size();
+        if (name == QLatin1String("execute.kirv.set"))
+            ++traffic.kirvBuffers;
+    }
+    return traffic;
+}
+
+inline void printTraffic(const HostTraffic &traffic)
+{
+    std::printf("    host calls %d, KIRV buffers %d, characters sent %lld\n", traffic.calls,
+                traffic.kirvBuffers, static_cast<long long>(traffic.charactersSent));
+    QList<QPair<int, QString>> byCount;
+    for (auto it = traffic.callsByName.cbegin(); it != traffic.callsByName.cend(); ++it)
+        byCount.append({it.value(), it.key()});
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[count, name] : std::as_const(byCount))
+        std::printf("      %6d  %s\n", count, qPrintable(name));
+}
+
 // Forgets the nodes of every record, as a freshly loaded design has none.
 inline void forgetNodes()
 {
@@ -249,6 +386,41 @@ struct Measured
     int messages = 0;
     bool sameCalls = true;
 };
+
+// A row of a step table, with its goal.
+struct StepRow : Measured
+{
+    double goalMs = 0; // 0: no goal
+};
+
+inline QString goalText(const StepRow &row)
+{
+    if (row.goalMs <= 0)
+        return QStringLiteral("-");
+    const double total = median(row.handler) + median(row.events);
+    return QStringLiteral("%1 %2").arg(row.goalMs, 0, 'f', 0).arg(
+        total <= row.goalMs ? QStringLiteral("ok") : QStringLiteral("over goal"));
+}
+
+// The step table: per row the medians of the handler, the events and
+// their total, the time in the host, the goal and the host calls; the step
+// names in a column of nameWidth characters.
+inline void printStepTable(const std::vector<StepRow> &rows, int nameWidth)
+{
+    std::printf("%-*s %9s %9s %9s %8s  %-14s  %s\n", nameWidth, "step", "total ms", "handler",
+                "events", "in host", "goal ms", "host calls");
+    for (const StepRow &row : rows) {
+        if (row.handler.empty()) {
+            std::printf("%-*s not measured\n", nameWidth, qPrintable(row.name));
+            continue;
+        }
+        const double handler = median(row.handler);
+        const double events = median(row.events);
+        std::printf("%-*s %9.3f %9.3f %9.3f %8.3f  %-14s  %s\n", nameWidth, qPrintable(row.name),
+                    handler + events, handler, events, median(row.inHost),
+                    qPrintable(goalText(row)), qPrintable(describedCalls(row.hostCalls)));
+    }
+}
 
 // The notes under a table: per measured row the spread of the handler's
 // times, the model's host services and the messages, then the row's own

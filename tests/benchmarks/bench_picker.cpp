@@ -75,39 +75,7 @@ constexpr int kArrays = 90;
 constexpr int kArrayElements = 3;
 constexpr int kWideColumns = 300;
 
-// The rows of one fetch of the picker's query, as the record length of
-// kxadv422fields gives them (tst_tablefieldload).
-constexpr int kRowsPerFetch = 341;
-
 // ---- The test tables ------------------------------------------------------------------
-
-// The kxadv420 row of a table "pppmmmnnn" in the demo VRC.
-QVariantMap tableRow(const QString &table)
-{
-    return {{"cpac", table.left(2)}, {"cmod", table.mid(2, 3)}, {"flno", table.mid(5, 3)},
-            {"vers", "D01"},         {"rele", "00"},            {"cust", ""}};
-}
-
-// A kxadv422 row: an active, plain, not mandatory field of the domain cdom
-// with the label code clab, changed by changes.
-QVariantMap fieldRow(const QString &table, const QString &name, int number, const QString &cdom,
-                     const QString &clab, const QVariantMap &changes = {})
-{
-    QVariantMap row = tableRow(table);
-    row.insert({{"fdnm", name}, {"fdno", number}, {"comb", 2}, {"pacd", "dm"}, {"cdom", cdom},
-                {"dept", 0},    {"mand", 2},      {"acti", 1}, {"rfpa", ""},   {"rfmo", ""},
-                {"rffn", ""},   {"rffd", ""},     {"clab", clab}, {"iniv", ""}});
-    row.insert(changes);
-    return row;
-}
-
-// A label of the form's package, one line high, as long as its text.
-QVariantMap labelRow(const QString &code, const QString &text)
-{
-    return {{"clan", "2"},  {"cpac", "dm"},   {"clab", code},  {"lhgt", 1},
-            {"leng", text.size()}, {"vers", "D01"}, {"rele", "00"}, {"cust", ""},
-            {"desc", text}, {"seak", text.toUpper().left(10)}};
-}
 
 // What the rows of the test tables hold.
 struct TestTables
@@ -125,7 +93,7 @@ TestTables testTables()
 {
     static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
     TestTables t;
-    t.tables << tableRow(kPickerTable) << tableRow(kRefTable) << tableRow(kWideTable);
+    t.tables << testTableRow(kPickerTable) << testTableRow(kRefTable) << testTableRow(kWideTable);
 
     // The picker's table: the rows until their records make 999, a
     // reference every 80 rows from the 41st, a column of three elements
@@ -149,69 +117,25 @@ TestTables testTables()
             ++t.plain;
             ++records;
         }
-        t.fields << fieldRow(kPickerTable, name, number, QLatin1String(domains[p % 5]), label,
+        t.fields << testFieldRow(kPickerTable, name, number, QLatin1String(domains[p % 5]), label,
                              changes);
-        t.labels << labelRow(label, QStringLiteral("Column %1").arg(number));
+        t.labels << testLabelRow(label, QStringLiteral("Column %1").arg(number));
         ++t.pickerRows;
     }
     // The table the references name: its key and a description.
-    t.fields << fieldRow(kRefTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
+    t.fields << testFieldRow(kRefTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
                          QStringLiteral("dmcuno"))
-             << fieldRow(kRefTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
+             << testFieldRow(kRefTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
                          QStringLiteral("dmdsca"));
     // The wide table: plain columns only.
     for (int i = 1; i <= kWideColumns; ++i) {
         const QString name = QStringLiteral("h%1").arg(i, 3, 10, QLatin1Char('0'));
         const QString label = QStringLiteral("dmhf%1").arg(i, 3, 10, QLatin1Char('0'));
-        t.fields << fieldRow(kWideTable, name, i, QLatin1String(domains[i % 5]), label);
-        t.labels << labelRow(label, QStringLiteral("Hidden %1").arg(i));
+        t.fields << testFieldRow(kWideTable, name, i, QLatin1String(domains[i % 5]), label);
+        t.labels << testLabelRow(label, QStringLiteral("Hidden %1").arg(i));
     }
     return t;
 }
-
-// The fewest calls a picker load of the table can make.
-QMap<QString, int> fewestLoadCalls(int rows, int references, int labelRecords)
-{
-    QMap<QString, int> calls;
-    calls[QStringLiteral("get.table.vrc")] = 1;
-    calls[QStringLiteral("am_define_full_query")] = 1;
-    calls[QStringLiteral("am_query_fetch")]
-        = (rows + kRowsPerFetch - 1) / kRowsPerFetch + (rows % kRowsPerFetch == 0 ? 1 : 0);
-    calls[QStringLiteral("am_query_close")] = 1;
-    if (references > 0)
-        calls[QStringLiteral("get.domain.info")] = references;
-    const qint32 labelLength = mGetRecordLength(QStringLiteral("labelset"));
-    if (labelRecords > 0 && labelLength > 0) {
-        const qint32 perBatch = qMax<qint32>(1, kMaxBatchLength / labelLength);
-        calls[QStringLiteral("get.label.set")] = (labelRecords + perBatch - 1) / perBatch;
-    }
-    return calls;
-}
-
-// Where two call counts differ: "name got/fewest" per name.
-QString callDifferences(const QMap<QString, int> &got, const QMap<QString, int> &fewest)
-{
-    QStringList names = got.keys();
-    for (const QString &name : fewest.keys()) {
-        if (!names.contains(name))
-            names << name;
-    }
-    names.sort();
-    QStringList parts;
-    for (const QString &name : std::as_const(names)) {
-        const int a = got.value(name);
-        const int b = fewest.value(name);
-        if (a != b)
-            parts << QStringLiteral("%1 %2 (fewest %3)").arg(name).arg(a).arg(b);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-// A step's row, with its goal.
-struct StepRow : Measured
-{
-    double goalMs = 0; // 0: no goal
-};
 
 class PickerBench : public EditorBench
 {
@@ -289,7 +213,7 @@ public:
             references += gaTableFields[size_t(i)].sRefTable.isEmpty() ? 0 : 1;
         }
         const QMap<QString, int> fewest
-            = fewestLoadCalls(tables.pickerRows, tables.references, kRecords);
+            = fewestPickerLoadCalls(tables.pickerRows, tables.references, kRecords);
         QString line = QStringLiteral("%1 records from %2 rows, %3 references; %4 records got a "
                                       "label text; ")
                            .arg(giNrOfTableFields)
@@ -547,32 +471,6 @@ public:
     }
 };
 
-QString goalText(const StepRow &row)
-{
-    if (row.goalMs <= 0)
-        return QStringLiteral("-");
-    const double total = median(row.handler) + median(row.events);
-    return QStringLiteral("%1 %2").arg(row.goalMs, 0, 'f', 0).arg(
-        total <= row.goalMs ? QStringLiteral("ok") : QStringLiteral("over goal"));
-}
-
-void printTable(const std::vector<StepRow> &rows)
-{
-    std::printf("%-52s %9s %9s %9s %8s  %-14s  %s\n", "step", "total ms", "handler", "events",
-                "in host", "goal ms", "host calls");
-    for (const StepRow &row : rows) {
-        if (row.handler.empty()) {
-            std::printf("%-52s not measured\n", qPrintable(row.name));
-            continue;
-        }
-        const double handler = median(row.handler);
-        const double events = median(row.events);
-        std::printf("%-52s %9.3f %9.3f %9.3f %8.3f  %-14s  %s\n", qPrintable(row.name),
-                    handler + events, handler, events, median(row.inHost),
-                    qPrintable(goalText(row)), qPrintable(describedCalls(row.hostCalls)));
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -609,7 +507,7 @@ int main(int argc, char *argv[])
         rows.push_back(bench.hiddenFields(false, 400));
         rows.push_back(bench.hiddenFields(true, 400));
 
-        printTable(rows);
+        printStepTable(rows, 52);
         int over = 0;
         int judged = 0;
         for (const StepRow &row : rows) {

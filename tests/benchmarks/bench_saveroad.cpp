@@ -78,49 +78,6 @@ const char *const kPhaseNames[PhaseCount] = {
     "load", "layout", "checks", "store, every field changed", "store, nothing changed",
 };
 
-// The design checks report here; the benchmark only counts the lines.
-class DiscardingMessages : public ModelessMessages
-{
-public:
-    bool gbShowModelessMessage(const QString &, const QString &, const QString &, const QString &,
-                               const QString &) override
-    {
-        ++lines;
-        return true;
-    }
-
-    int lines = 0;
-};
-
-// What the host was asked during one phase.
-struct HostTraffic
-{
-    QMap<QString, int> callsByName;
-    int calls = 0;
-    int kirvBuffers = 0;
-    qint64 charactersSent = 0;
-
-    bool operator==(const HostTraffic &other) const = default;
-};
-
-HostTraffic trafficOf(const QList<sim::CallLogEntry> &log, qsizetype from, qsizetype to)
-{
-    HostTraffic traffic;
-    for (qsizetype i = from; i < to; ++i) {
-        const sim::CallLogEntry &entry = log.at(i);
-        if (entry.kind != sim::CallLogEntry::Kind::ExecFunction)
-            continue;
-        const qsizetype open = entry.callText.indexOf(QLatin1Char('('));
-        const QString name = open < 0 ? entry.callText : entry.callText.left(open);
-        ++traffic.callsByName[name];
-        ++traffic.calls;
-        traffic.charactersSent += entry.callText.size();
-        if (name == QLatin1String("execute.kirv.set"))
-            ++traffic.kirvBuffers;
-    }
-    return traffic;
-}
-
 // The rows of a design table of the benchmark's form.
 qsizetype rowCount(sim::Dictionary &dictionary, const QString &table)
 {
@@ -465,19 +422,6 @@ private:
     int m_firstLoadFields = -1;
     int m_firstLoadGroups = -1;
 };
-
-void printTraffic(const HostTraffic &traffic)
-{
-    std::printf("    host calls %d, KIRV buffers %d, characters sent %lld\n", traffic.calls,
-                traffic.kirvBuffers, static_cast<long long>(traffic.charactersSent));
-    QList<QPair<int, QString>> byCount;
-    for (auto it = traffic.callsByName.cbegin(); it != traffic.callsByName.cend(); ++it)
-        byCount.append({it.value(), it.key()});
-    std::stable_sort(byCount.begin(), byCount.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (const auto &[count, name] : std::as_const(byCount))
-        std::printf("      %6d  %s\n", count, qPrintable(name));
-}
 
 } // namespace
 
