@@ -88,9 +88,14 @@ void TreeCommands::mGenerateFormCommand()
         gFormContext.sMainTableNumber = gsMainTable.mid(5, 3);
     }
     m_window.loadTableFieldPicker();
+    // The view lets go of the tree while the design is built node by node,
+    // and takes the whole of it in once.
+    m_window.detachTreeView();
     mGenerateForm();
+    m_window.attachTreeView();
     m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
+    m_window.scrollToNode(m_tree.selectedItem());
 }
 
 void TreeCommands::mGenerateForm()
@@ -302,28 +307,42 @@ void TreeCommands::mSortIndexFieldsInOverview(Node *oOverview, const QString &sI
     const bool mainTable = !gbMainTableUnavailable();
     const QString mainTableCode = gFormContext.sMainTablePackage.text()
         + gFormContext.sMainTableModule.text() + gFormContext.sMainTableNumber.text();
-    Node *child = oOverview->firstChild();
-    while (child) {
-        Node *next = child->next();
-        // Without a main table the range's from-field stands for it: under
-        // its label heading, or the child itself with from and to on one line.
+    // The key position of a child of the overview, 0 for none. Without a
+    // main table the range's from-field stands for it: under its label
+    // heading, or the child itself with from and to on one line.
+    const auto keyPosition = [&](const Node *child) {
         const Node *fieldNode = mainTable || mbType4A ? child : child->firstChild();
-        const qint32 slot = fieldNode ? glKeyIndex(fieldNode->key()) : -1;
-        QString name;
-        if (gbIsFieldKey(fieldNode ? fieldNode->key() : QString()) && gbIsFieldSlot(slot)) {
-            const QString fieldName = gaFields[size_t(slot)].sFieldName;
-            name = mainTable ? fieldName
-                             : mainTableCode + QLatin1Char('.') + fieldName.left(fieldName.size() - 2);
-        }
+        if (!fieldNode || !gbIsFieldKey(fieldNode->key()))
+            return 0;
+        const qint32 slot = glKeyIndex(fieldNode->key());
+        if (!gbIsFieldSlot(slot))
+            return 0;
+        const QString fieldName = gaFields[size_t(slot)].sFieldName;
+        const QString name = mainTable
+            ? fieldName
+            : mainTableCode + QLatin1Char('.') + fieldName.left(fieldName.size() - 2);
         qint32 k = 0;
-        if (!name.isEmpty() && gbFindInFixedList(name, sIndexFields, n, k)) {
-            mSelectNode(child);
-            const qint32 p = mlGetSiblingPosition(child) + 1;
-            const qint32 steps = p - k - (!mainTable && mbType4A ? 1 : 0);
-            for (qint32 i = 0; i < steps; ++i)
-                mMoveNodeUpOne();
+        return gbFindInFixedList(name, sIndexFields, n, k) ? k : 0;
+    };
+    // Key by key, in key order, each key field moves up one place at a time
+    // until it stands right below those placed before it. (Moving each child
+    // in the order met would push a key field that already stood above its
+    // place down again, and end in another order.) The from-heading of one
+    // line ranges stays first.
+    qint32 place = !mainTable && mbType4A ? 2 : 1;
+    for (qint32 k = 1; k <= n; ++k) {
+        Node *keyField = nullptr;
+        for (Node *child = oOverview->firstChild(); child && !keyField; child = child->next()) {
+            if (keyPosition(child) == k)
+                keyField = child;
         }
-        child = next;
+        // A key column without a field (a combined one) takes no place.
+        if (!keyField)
+            continue;
+        mSelectNode(keyField);
+        for (qint32 p = mlGetSiblingPosition(keyField) + 1; p > place; --p)
+            mMoveNodeUpOne();
+        ++place;
     }
     m_window.showTreeAfterBulkWork();
 }

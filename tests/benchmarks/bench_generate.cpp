@@ -17,7 +17,9 @@
 //                    overview as the walk leaves it: after a generation
 //                    (untimed) the overview's key fields are put back into
 //                    the picker's order, the key list is read once
-//                    (untimed), and the sort alone is timed;
+//                    (untimed), and the sort alone is timed, with the view
+//                    let go of the tree as the command has it, and taken
+//                    in again;
 //   save             the steps of Save on the generated design, as
 //                    bench_saveroad reports them after its load: the layout,
 //                    the checks (flag normalisation, save preparation,
@@ -499,7 +501,13 @@ public:
                     return fail(QStringLiteral("the host gave %1 key columns").arg(n));
                 return unsortOverview();
             },
-            [&] { commands().mSortIndexFieldsInOverview(overview(), list, n); },
+            [&] {
+                // As the command runs it: the view lets go of the tree
+                // during the generation and takes it in once afterwards.
+                m_window->detachTreeView();
+                commands().mSortIndexFieldsInOverview(overview(), list, n);
+                m_window->attachTreeView();
+            },
             [&] {
                 m_sortOrder = keyPositions();
                 return QString();

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void outOfResourcesStopsTheWalk();
     void selectionForm_data();
     void selectionForm();
+    void selectionFormKeyOrder_data();
+    void selectionFormKeyOrder();
     void selectionFormAgainAndWithoutYeno();
     void typeOneSessionWithoutMainTable();
     void questionThatCannotBeAskedChangesNothing();
@@ -264,6 +266,10 @@ void TestGenerateForm::keyOrder_data()
         << QStringList {"regn", "cuno"} << QString()
         << QStringList {"g_0", "  g_1", "    f_3 dmcom010.regn", "    f_1 dmcom010.cuno", "  g_2",
                         "    f_2 dmcom010.dsca"};
+    QTest::newRow("three keys in reverse")
+        << QStringList {"regn", "dsca", "cuno"} << QString()
+        << QStringList {"g_0", "  g_1", "    f_3 dmcom010.regn", "    f_2 dmcom010.dsca",
+                        "    f_1 dmcom010.cuno", "  g_2"};
     QTest::newRow("one key column")
         << QStringList {"regn"} << QString()
         << QStringList {"g_0", "  g_1", "    f_3 dmcom010.regn", "  g_2", "    f_1 dmcom010.cuno",
@@ -400,6 +406,45 @@ void TestGenerateForm::selectionForm()
     QCOMPARE(companion.sDomainPackage, QStringLiteral("dm"));
     QCOMPARE(companion.sDomainCode, QStringLiteral("yeno"));
     QCOMPARE(companion.sDefaultValue, QStringLiteral("dmyeno.no"));
+}
+
+void TestGenerateForm::selectionFormKeyOrder_data()
+{
+    QTest::addColumn<bool>("separateLines");
+    QTest::addColumn<QStringList>("expected"); // the overview's children and theirs
+
+    // The picker lists orno, ..., odat, ..., note, ..., item; the keys are
+    // item, odat, orno. On one line the headings stay first. (The note's
+    // companion takes its slot before the item's fields.)
+    QTest::newRow("from and to on one line")
+        << false
+        << QStringList {"g_0", "  g_1", "    f_1 label.only", "      f_2 label.only",
+                        "    f_8 item.f", "      f_9 item.t", "    f_5 odat.f", "      f_6 odat.t",
+                        "    f_3 orno.f", "      f_4 orno.t", "  g_2", "    f_7 note.txt"};
+    QTest::newRow("on separate lines")
+        << true
+        << QStringList {"g_0", "  g_1", "    f_8 label.only", "      f_9 item.f",
+                        "      f_10 item.t", "    f_4 label.only", "      f_5 odat.f",
+                        "      f_6 odat.t", "    f_1 label.only", "      f_2 orno.f",
+                        "      f_3 orno.t", "  g_2", "    f_7 note.txt"};
+}
+
+void TestGenerateForm::selectionFormKeyOrder()
+{
+    QFETCH(bool, separateLines);
+    QFETCH(QStringList, expected);
+    QVERIFY(sql(QStringLiteral("DELETE FROM sim_index_fields WHERE cmod = 'ord'")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO sim_index_fields (cpac, cmod, flno, seqn, name) VALUES "
+                               "('dm', 'ord', '100', 1, 'dmord100.item'), "
+                               "('dm', 'ord', '100', 2, 'dmord100.odat'), "
+                               "('dm', 'ord', '100', 3, 'dmord100.orno')")));
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+
+    answerTableDialog(QStringLiteral("dmord100"), separateLines, true);
+    w.mnuOGenerateForm_Click();
+
+    QCOMPARE(design(w.tvwGroups()), expected);
 }
 
 void TestGenerateForm::selectionFormAgainAndWithoutYeno()
