@@ -713,29 +713,82 @@ QVariant bindable(const QVariant &value)
     return value;
 }
 
-// The checked values of a row: every column known, every value fitting.
-RowResult checkRow(const StoredTable &table, const QVariantMap &values, int bytesPerChar,
-                   QVariantMap *checked)
+// The value for the column at position, checked into (*checked)[position].
+RowResult checkValue(const StoredTable &table, qsizetype position, const QVariant &value,
+                     int bytesPerChar, ColumnValues *checked)
 {
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const CatalogColumn *column = table.column(it.key());
-        if (!column) {
-            return refused(HostError::UnknownTableOrColumn,
-                           QStringLiteral("%1 has no column %2").arg(table.name, it.key()));
-        }
-        const CheckedValue value = checkColumnValue(*column, it.value(), bytesPerChar);
-        if (!value.ok())
-            return refused(value.error, value.reason);
-        checked->insert(it.key(), bindable(value.value));
-    }
-    for (const QString &key : table.key) {
-        if (!checked->contains(key)) {
-            return refused(
-                HostError::WrongArguments,
-                QStringLiteral("the key column %1 of %2 has no value").arg(key, table.name));
+    const CheckedValue result = checkColumnValue(table.columns.at(position), value, bytesPerChar);
+    if (!result.ok())
+        return refused(result.error, result.reason);
+    (*checked)[size_t(position)] = bindable(result.value);
+    return {};
+}
+
+// Whether the checked row gives every key column.
+RowResult checkKeyGiven(const StoredTable &table, const ColumnValues &checked)
+{
+    for (const qsizetype position : table.keyPositions) {
+        if (!checked[size_t(position)]) {
+            return refused(HostError::WrongArguments,
+                           QStringLiteral("the key column %1 of %2 has no value")
+                               .arg(table.columns.at(position).name, table.name));
         }
     }
     return {};
+}
+
+// The checked values of a row given by name: every column known, every
+// value fitting, checked in the order of the names.
+RowResult checkRow(const StoredTable &table, const QVariantMap &values, int bytesPerChar,
+                   ColumnValues *checked)
+{
+    checked->assign(size_t(table.columns.size()), std::nullopt);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype position = table.position(it.key());
+        if (position < 0) {
+            return refused(HostError::UnknownTableOrColumn,
+                           QStringLiteral("%1 has no column %2").arg(table.name, it.key()));
+        }
+        if (const RowResult result = checkValue(table, position, it.value(), bytesPerChar, checked);
+            !result.ok())
+            return result;
+    }
+    return checkKeyGiven(table, *checked);
+}
+
+// The checked values of a row given by position, checked in the order of
+// the names of their columns as a row given by name is.
+RowResult checkRow(const StoredTable &table, const ColumnValues &values, int bytesPerChar,
+                   ColumnValues *checked)
+{
+    if (values.size() != size_t(table.columns.size())) {
+        return refused(HostError::WrongArguments,
+                       QStringLiteral("a row of %1 values for the %2 columns of %3")
+                           .arg(values.size())
+                           .arg(table.columns.size())
+                           .arg(table.name));
+    }
+    checked->assign(values.size(), std::nullopt);
+    for (const qsizetype position : table.nameOrder) {
+        const std::optional<QVariant> &value = values[size_t(position)];
+        if (!value)
+            continue;
+        if (const RowResult result = checkValue(table, position, *value, bytesPerChar, checked);
+            !result.ok())
+            return result;
+    }
+    return checkKeyGiven(table, *checked);
+}
+
+// Checks values (by name or by position) and hands the checked row to
+// write.
+template<typename Values, typename Write>
+RowResult writeChecked(const StoredTable &table, const Values &values, int bytesPerChar,
+                       const Write &write)
+{
+    ColumnValues row;
+    const RowResult check = checkRow(table, values, bytesPerChar, &row);
+    return check.ok() ? write(row) : check;
 }
 
 // The checked values of the leading key columns of table.
@@ -751,7 +804,7 @@ RowResult checkKey(const StoredTable &table, const QVariantList &key, int bytesP
     }
     for (qsizetype i = 0; i < key.size(); ++i) {
         const CheckedValue value
-            = checkColumnValue(*table.column(table.key.at(i)), key.at(i), bytesPerChar);
+            = checkColumnValue(table.columns.at(table.keyPositions.at(i)), key.at(i), bytesPerChar);
         if (!value.ok())
             return refused(value.error, value.reason);
         checked->append(bindable(value.value));
@@ -768,15 +821,80 @@ QString keyCondition(const StoredTable &table, qsizetype count)
     return parts.join(QStringLiteral(" AND "));
 }
 
-QVariantList keyOf(const StoredTable &table, const QVariantMap &values)
+// Binds the key of a checked row, in key order, from position first on.
+void bindKey(QSqlQuery &query, int first, const StoredTable &table, const ColumnValues &row)
 {
-    QVariantList key;
-    for (const QString &column : table.key)
-        key.append(values.value(column));
-    return key;
+    for (const qsizetype position : table.keyPositions)
+        query.bindValue(first++, *row[size_t(position)]);
+}
+
+// What a column not given takes in a new row: the default of its kind.
+QVariant defaultValue(const CatalogColumn &column)
+{
+    return column.isNumber() ? QVariant(qint64(0)) : QVariant(QStringLiteral(""));
 }
 
 } // namespace
+
+QSqlQuery &Dictionary::tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
+                                      qsizetype leadingKeys) const
+{
+    const quint32 slot = (quint32(table.index) << 16) | (quint32(kind) << 8) | quint32(leadingKeys);
+    if (QSqlQuery *const found = m_tableStatements.value(slot, nullptr)) {
+        *prepared = true;
+        return *found;
+    }
+    const QString name = quoted(table.name);
+    const QString condition = keyCondition(table, table.key.size());
+    QStringList columns;
+    QString sql;
+    switch (kind) {
+    case TableStatement::Select: {
+        QStringList order;
+        for (const CatalogColumn &column : table.columns)
+            columns.append(quoted(column.name));
+        for (const QString &column : table.key)
+            order.append(quoted(column));
+        sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), name);
+        if (leadingKeys > 0)
+            sql += QStringLiteral(" WHERE ") + keyCondition(table, leadingKeys);
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        break;
+    }
+    case TableStatement::Exists:
+        sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(name, condition);
+        break;
+    case TableStatement::Insert: {
+        QStringList marks;
+        for (const CatalogColumn &column : table.columns) {
+            columns.append(quoted(column.name));
+            marks.append(QStringLiteral("?"));
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        break;
+    }
+    case TableStatement::Update:
+        // A null bound for a column keeps its value: no stored value is
+        // null (every column is NOT NULL) and no checked value binds as one.
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            if (!table.keyColumn.at(i)) {
+                const QString column = quoted(table.columns.at(i).name);
+                columns.append(QStringLiteral("%1 = coalesce(?, %1)").arg(column));
+            }
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(name, columns.join(QStringLiteral(", ")), condition);
+        break;
+    case TableStatement::Remove:
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, condition);
+        break;
+    }
+    QSqlQuery &query = statement(sql, prepared);
+    if (*prepared)
+        m_tableStatements.insert(slot, &query);
+    return query;
+}
 
 RowResult Dictionary::select(const QString &tableName, const QVariantList &leadingKey,
                              QList<QVariantMap> *rows) const
@@ -789,20 +907,8 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
     if (!keyCheck.ok())
         return keyCheck;
 
-    QStringList columns;
-    for (const CatalogColumn &column : table->columns)
-        columns.append(quoted(column.name));
-    QStringList order;
-    for (const QString &column : table->key)
-        order.append(quoted(column));
-    QString sql = QStringLiteral("SELECT %1 FROM %2")
-                      .arg(columns.join(QStringLiteral(", ")), quoted(table->name));
-    if (!key.isEmpty())
-        sql += QStringLiteral(" WHERE ") + keyCondition(*table, key.size());
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-
     bool prepared = false;
-    QSqlQuery &query = statement(sql, &prepared);
+    QSqlQuery &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
@@ -831,46 +937,40 @@ RowResult Dictionary::insert(const QString &tableName, const QVariantMap &values
     const StoredTable *table = findStoredTable(tableName);
     if (!table)
         return unknownTable(tableName);
-    QVariantMap row;
-    const RowResult check = checkRow(*table, values, m_bytesPerChar, &row);
-    if (!check.ok())
-        return check;
+    return writeChecked(*table, values, m_bytesPerChar,
+                        [&](const ColumnValues &row) { return insertChecked(*table, row); });
+}
 
+RowResult Dictionary::insert(const StoredTable &table, const ColumnValues &values)
+{
+    return writeChecked(table, values, m_bytesPerChar,
+                        [&](const ColumnValues &row) { return insertChecked(table, row); });
+}
+
+RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues &row)
+{
     {
         bool prepared = false;
-        QSqlQuery &exists = statement(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                .arg(quoted(table->name), keyCondition(*table, table->key.size())),
-            &prepared);
+        QSqlQuery &exists = tableStatement(table, TableStatement::Exists, &prepared);
         if (!prepared)
             return failed(exists);
         const StatementUse use {exists};
-        bindFrom(exists, 0, keyOf(*table, row));
+        bindKey(exists, 0, table, row);
         if (!exists.exec())
             return failed(exists);
         if (exists.next()) {
             return {RowOutcome::KeyExists, HostError::None,
-                    QStringLiteral("%1 has a row with that key").arg(table->name)};
+                    QStringLiteral("%1 has a row with that key").arg(table.name)};
         }
     }
 
-    QStringList columns;
-    QStringList marks;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        columns.append(quoted(it.key()));
-        marks.append(QStringLiteral("?"));
-    }
     bool prepared = false;
-    QSqlQuery &query = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(quoted(table->name), columns.join(QStringLiteral(", ")),
-                                          marks.join(QStringLiteral(", "))),
-                                 &prepared);
+    QSqlQuery &query = tableStatement(table, TableStatement::Insert, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
-    int position = 0;
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        query.bindValue(position++, it.value());
+    for (size_t i = 0; i < row.size(); ++i)
+        query.bindValue(int(i), row[i] ? *row[i] : defaultValue(table.columns.at(qsizetype(i))));
     if (!query.exec())
         return failed(query);
     return {};
@@ -881,37 +981,42 @@ RowResult Dictionary::update(const QString &tableName, const QVariantMap &values
     const StoredTable *table = findStoredTable(tableName);
     if (!table)
         return unknownTable(tableName);
-    QVariantMap row;
-    const RowResult check = checkRow(*table, values, m_bytesPerChar, &row);
-    if (!check.ok())
-        return check;
+    return writeChecked(*table, values, m_bytesPerChar,
+                        [&](const ColumnValues &row) { return updateChecked(*table, row); });
+}
 
-    QStringList assignments;
-    QVariantList assigned;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        if (table->key.contains(it.key()))
-            continue;
-        assignments.append(quoted(it.key()) + QStringLiteral(" = ?"));
-        assigned.append(it.value());
-    }
-    const QString condition = keyCondition(*table, table->key.size());
+RowResult Dictionary::update(const StoredTable &table, const ColumnValues &values)
+{
+    return writeChecked(table, values, m_bytesPerChar,
+                        [&](const ColumnValues &row) { return updateChecked(table, row); });
+}
+
+RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues &row)
+{
+    bool assigns = false;
+    for (size_t i = 0; i < row.size() && !assigns; ++i)
+        assigns = row[i] && !table.keyColumn.at(qsizetype(i));
     // Nothing to change: only whether the row is there.
-    const QString sql = assignments.isEmpty()
-        ? QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table->name), condition)
-        : QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-              .arg(quoted(table->name), assignments.join(QStringLiteral(", ")), condition);
     bool prepared = false;
-    QSqlQuery &query = statement(sql, &prepared);
+    QSqlQuery &query = tableStatement(
+        table, assigns ? TableStatement::Update : TableStatement::Exists, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
-    bindFrom(query, bindFrom(query, 0, assigned), keyOf(*table, row));
+    int position = 0;
+    if (assigns) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (!table.keyColumn.at(qsizetype(i)))
+                query.bindValue(position++, row[i] ? *row[i] : QVariant());
+        }
+    }
+    bindKey(query, position, table, row);
     if (!query.exec())
         return failed(query);
-    const bool found = assignments.isEmpty() ? query.next() : query.numRowsAffected() > 0;
+    const bool found = assigns ? query.numRowsAffected() > 0 : query.next();
     if (!found) {
         return {RowOutcome::RowMissing, HostError::None,
-                QStringLiteral("%1 has no row with that key").arg(table->name)};
+                QStringLiteral("%1 has no row with that key").arg(table.name)};
     }
     return {};
 }
@@ -934,10 +1039,7 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
         return check;
 
     bool prepared = false;
-    QSqlQuery &query
-        = statement(QStringLiteral("DELETE FROM %1 WHERE %2")
-                        .arg(quoted(table->name), keyCondition(*table, table->key.size())),
-                    &prepared);
+    QSqlQuery &query = tableStatement(*table, TableStatement::Remove, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};

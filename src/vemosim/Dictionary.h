@@ -27,13 +27,15 @@
 // (names, kinds, primary keys) and, after seeding, that the seed left no
 // value of the wrong kind and no text with trailing blanks.
 //
-// Row layer. Rows are maps of column name to value: texts as QString,
+// Row layer. Rows are maps of column name to value, or for insert and
+// update also values by column position (ColumnValues): texts as QString,
 // numbers as an integer QVariant (rows read back hold qint64). Every value
 // is checked against the catalogue (see checkColumnValue): an unknown table
 // or column is error 7, a value that does not fit its column 6, a value of
 // the wrong kind 4. Texts are stored and compared without their trailing
 // blanks. SQL text is built only from the catalogue's names; every value is
-// a bound parameter.
+// a bound parameter. Each table's statements are made once per kind and
+// reused (see tableStatement).
 //
 // Each Dictionary has its own database connection with a unique name, so
 // any number of them may live in one process; it is removed with the
@@ -47,6 +49,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -58,6 +62,10 @@
 class QSqlDatabase;
 
 namespace qme::sim {
+
+// A row of a stored table by column position: element i holds the value of
+// the table's column i, or nothing when the row does not give that column.
+using ColumnValues = std::vector<std::optional<QVariant>>;
 
 // What a row operation did.
 enum class RowOutcome {
@@ -136,6 +144,12 @@ public:
     // needed) with the other columns of values.
     RowResult update(const QString &table, const QVariantMap &values);
 
+    // insert and update with the row given by column position, as many
+    // elements as table (one of storedTables()) has columns; the same
+    // checks, in the same order, the same answers.
+    RowResult insert(const StoredTable &table, const ColumnValues &values);
+    RowResult update(const StoredTable &table, const ColumnValues &values);
+
     // Removes the row with the full key given in key order.
     RowResult remove(const QString &table, const QVariantList &key);
 
@@ -171,10 +185,24 @@ private:
     // back then carries the error.
     QSqlQuery &statement(const QString &sql, bool *prepared) const;
 
+    // The statements the row operations run on a stored table, one of each
+    // kind per table (a select per number of leading key values), each
+    // made and prepared on its first use. Every update sets every column
+    // that is no key column, keeping the stored value of those not given,
+    // and every insert names every column, the defaults bound for those not
+    // given: so a row needs no statement of its own for the columns it has.
+    enum class TableStatement : quint8 { Select, Exists, Insert, Update, Remove };
+    QSqlQuery &tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
+                              qsizetype leadingKeys = 0) const;
+
+    RowResult insertChecked(const StoredTable &table, const ColumnValues &row);
+    RowResult updateChecked(const StoredTable &table, const ColumnValues &row);
+
     QString m_location;
     QString m_connectionName;
     mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     mutable std::shared_ptr<QSqlQuery> m_unprepared;
+    mutable QHash<quint32, QSqlQuery *> m_tableStatements;
     int m_bytesPerChar = 1;
     bool m_inTransaction = false;
 };

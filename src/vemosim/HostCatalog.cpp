@@ -252,6 +252,32 @@ QList<StoredTable> buildStoredTables()
     return tables;
 }
 
+// The catalogue's tables with their look-ups worked out.
+QList<StoredTable> indexedStoredTables()
+{
+    QList<StoredTable> tables = buildStoredTables();
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        StoredTable &table = tables[t];
+        table.index = t;
+        table.keyColumn = QList<bool>(table.columns.size(), false);
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            table.positions.insert(table.columns.at(i).name, i);
+            table.nameOrder.append(i);
+        }
+        for (const QString &key : table.key) {
+            const qsizetype position = table.positions.value(key, -1);
+            Q_ASSERT(position >= 0);
+            table.keyPositions.append(position);
+            table.keyColumn[position] = true;
+        }
+        std::sort(table.nameOrder.begin(), table.nameOrder.end(),
+                  [&table](qsizetype a, qsizetype b) {
+                      return table.columns.at(a).name < table.columns.at(b).name;
+                  });
+    }
+    return tables;
+}
+
 template<typename T> const T *findByName(const QList<T> &list, const QString &name)
 {
     const auto it = std::find_if(list.cbegin(), list.cend(),
@@ -276,7 +302,8 @@ const CatalogColumn *ImageLayout::column(const QString &name) const
 
 const CatalogColumn *StoredTable::column(const QString &name) const
 {
-    return findByName(columns, name);
+    const qsizetype at = position(name);
+    return at < 0 ? nullptr : &columns.at(at);
 }
 
 const QList<ImageLayout> &imageLayouts()
@@ -292,13 +319,19 @@ const ImageLayout *findImageLayout(const QString &name)
 
 const QList<StoredTable> &storedTables()
 {
-    static const QList<StoredTable> tables = buildStoredTables();
+    static const QList<StoredTable> tables = indexedStoredTables();
     return tables;
 }
 
 const StoredTable *findStoredTable(const QString &name)
 {
-    return findByName(storedTables(), name);
+    static const QHash<QString, const StoredTable *> byName = [] {
+        QHash<QString, const StoredTable *> tables;
+        for (const StoredTable &table : storedTables())
+            tables.insert(table.name, &table);
+        return tables;
+    }();
+    return byName.value(name, nullptr);
 }
 
 QString withoutTrailingBlanks(const QString &text)

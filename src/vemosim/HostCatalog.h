@@ -22,6 +22,7 @@
 
 #include "vemosim/HostErrors.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,8 +84,25 @@ struct StoredTable
     // Further indexes (not unique), each in column order.
     QList<QStringList> indexes;
 
+    // Worked out once when the catalogue is built, for the row layer that
+    // meets these names on every row it reads or writes:
+    // the place of the table in storedTables();
+    qsizetype index = -1;
+    // the position of every column by its name;
+    QHash<QString, qsizetype> positions = {};
+    // the positions of the key columns, in key order;
+    QList<qsizetype> keyPositions = {};
+    // per position, whether the column is a key column;
+    QList<bool> keyColumn = {};
+    // every position, in the order of the column names (the order in which
+    // a row given by name is checked, so that the first fault named is the
+    // same whichever way the row came).
+    QList<qsizetype> nameOrder = {};
+
     // Null when the table has no such column.
     const CatalogColumn *column(const QString &name) const;
+    // -1 when the table has no such column.
+    qsizetype position(const QString &name) const { return positions.value(name, -1); }
 };
 
 // The 29 layouts, in the order the editor lists them.

@@ -2,8 +2,9 @@
 
 #include "vemosim/HostCatalog.h"
 
+#include <optional>
+
 #include <QVariantList>
-#include <QVariantMap>
 
 namespace qme::sim {
 
@@ -79,32 +80,36 @@ KirvApplied refusal(qint32 result, const QString &reason)
     return {result, reason};
 }
 
-// The pairs of text as the row of table: column -> QString or qint64.
+// The pairs of text as the row of table by column position: a QString or a
+// qint64 for each column named.
 KirvApplied rowOf(const StoredTable &table, const QString &text, const QString &what,
-                  QVariantMap *row)
+                  ColumnValues *row)
 {
+    row->assign(size_t(table.columns.size()), std::nullopt);
     const KirvPairsRead read = readKirvPairs(text);
     if (!read.ok)
         return refusal(KirvResult::Malformed, QStringLiteral("%1: %2").arg(what, read.reason));
     for (const KirvPair &pair : read.pairs) {
-        const CatalogColumn *column = table.column(pair.column);
-        if (!column) {
+        const qsizetype position = table.position(pair.column);
+        if (position < 0) {
             return refusal(KirvResult::UnknownColumn,
                            QStringLiteral("%1 has no column \"%2\"").arg(table.name, pair.column));
         }
-        if (row->contains(pair.column)) {
+        std::optional<QVariant> &value = (*row)[size_t(position)];
+        const CatalogColumn &column = table.columns.at(position);
+        if (value) {
             return refusal(KirvResult::Malformed,
                            QStringLiteral("%1 name %2 twice").arg(what, pair.column));
         }
-        if (column->isNumber() != pair.number) {
+        if (column.isNumber() != pair.number) {
             return refusal(
                 KirvResult::Malformed,
                 QStringLiteral("%1 takes a %2")
                     .arg(pair.column,
-                         column->isNumber() ? QStringLiteral("number") : QStringLiteral("text")));
+                         column.isNumber() ? QStringLiteral("number") : QStringLiteral("text")));
         }
         if (!pair.number) {
-            row->insert(pair.column, pair.value);
+            value = QVariant(pair.value);
             continue;
         }
         const bool negative = pair.value.startsWith(QLatin1Char('-'));
@@ -112,10 +117,10 @@ KirvApplied rowOf(const StoredTable &table, const QString &text, const QString &
             return refusal(KirvResult::ValueTooLong,
                            QStringLiteral("%1 does not fit the %2 positions of %3")
                                .arg(pair.value)
-                               .arg(column->width)
+                               .arg(column.width)
                                .arg(pair.column));
         }
-        row->insert(pair.column, pair.value.toLongLong());
+        value = QVariant(pair.value.toLongLong());
     }
     return {};
 }
@@ -126,21 +131,22 @@ QVariant comparable(const QVariant &value)
     return isTextValue(value) ? QVariant(withoutTrailingBlanks(value.toString())) : value;
 }
 
-// Whether keys names exactly the key columns of table.
-KirvApplied checkKeys(const StoredTable &table, const QVariantMap &keys, const QString &what)
+// Whether keys names exactly the key columns of table: the first key column
+// missing in key order, else the first other column in name order.
+KirvApplied checkKeys(const StoredTable &table, const ColumnValues &keys, const QString &what)
 {
-    for (const QString &column : table.key) {
-        if (!keys.contains(column)) {
+    for (const qsizetype position : table.keyPositions) {
+        if (!keys[size_t(position)]) {
             return refusal(KirvResult::KeyColumns,
                            QStringLiteral("%1 do not name the key column %2 of %3")
-                               .arg(what, column, table.name));
+                               .arg(what, table.columns.at(position).name, table.name));
         }
     }
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-        if (!table.key.contains(it.key())) {
+    for (const qsizetype position : table.nameOrder) {
+        if (keys[size_t(position)] && !table.keyColumn.at(position)) {
             return refusal(KirvResult::KeyColumns,
                            QStringLiteral("%1 name %2, which is no key column of %3")
-                               .arg(what, it.key(), table.name));
+                               .arg(what, table.columns.at(position).name, table.name));
         }
     }
     return {};
@@ -298,8 +304,8 @@ KirvApplied applyKirvRecord(Dictionary &dictionary, const QString &tableName,
                        QStringLiteral("the dictionary has no table %1").arg(tableName));
     }
 
-    QVariantMap keys;
-    QVariantMap values;
+    ColumnValues keys;
+    ColumnValues values;
     if (record.operation != KirvOperation::Insert) {
         const KirvApplied read = rowOf(*table, record.keys, QStringLiteral("the keys"), &keys);
         if (!read.ok())
@@ -314,38 +320,39 @@ KirvApplied applyKirvRecord(Dictionary &dictionary, const QString &tableName,
 
     switch (record.operation) {
     case KirvOperation::Insert: {
-        for (const QString &column : table->key) {
-            if (!values.contains(column)) {
+        for (const qsizetype position : table->keyPositions) {
+            if (!values[size_t(position)]) {
                 return refusal(KirvResult::KeyColumns,
                                QStringLiteral("the values do not name the key column %1 of %2")
-                                   .arg(column, table->name));
+                                   .arg(table->columns.at(position).name, table->name));
             }
         }
-        return rowAnswer(dictionary.insert(table->name, values));
+        return rowAnswer(dictionary.insert(*table, values));
     }
     case KirvOperation::Update: {
         if (const KirvApplied checked = checkKeys(*table, keys, QStringLiteral("the keys"));
             !checked.ok())
             return checked;
-        for (const QString &column : table->key) {
-            if (values.contains(column)
-                && comparable(values.value(column)) != comparable(keys.value(column))) {
+        for (const qsizetype position : table->keyPositions) {
+            std::optional<QVariant> &value = values[size_t(position)];
+            const QVariant &key = *keys[size_t(position)];
+            if (value && comparable(*value) != comparable(key)) {
                 return refusal(KirvResult::KeyColumns,
-                               QStringLiteral("the values change the key column %1").arg(column));
+                               QStringLiteral("the values change the key column %1")
+                                   .arg(table->columns.at(position).name));
             }
+            // The row is written with the keys' own values.
+            value = key;
         }
-        QVariantMap row = values;
-        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-            row.insert(it.key(), it.value());
-        return rowAnswer(dictionary.update(table->name, row));
+        return rowAnswer(dictionary.update(*table, values));
     }
     case KirvOperation::Delete: {
         if (const KirvApplied checked = checkKeys(*table, keys, QStringLiteral("the keys"));
             !checked.ok())
             return checked;
         QVariantList key;
-        for (const QString &column : table->key)
-            key.append(keys.value(column));
+        for (const qsizetype position : table->keyPositions)
+            key.append(*keys[size_t(position)]);
         const RowResult removed = dictionary.remove(table->name, key);
         // The store deletes rows that may not be there.
         if (removed.outcome == RowOutcome::RowMissing)

@@ -75,6 +75,9 @@ private Q_SLOTS:
 
     void refusals_data();
     void refusals();
+    void rowsByPositionAnswerAsRowsByName_data();
+    void rowsByPositionAnswerAsRowsByName();
+    void rowByPositionOfTheWrongSizeIsRefused();
     void multibyteLimitFollowsBytesPerChar_data();
     void multibyteLimitFollowsBytesPerChar();
     void selectByLeadingKey_data();
@@ -418,6 +421,109 @@ void TestDictionary::refusals()
     QCOMPARE(dump(dictionary, "kxadv300"), forms);
     QCOMPARE(dump(dictionary, "kxadv315"), groups);
     QCOMPARE(rows, QList<QVariantMap>({QVariantMap({{"untouched", 1}})}));
+}
+
+void TestDictionary::rowsByPositionAnswerAsRowsByName_data()
+{
+    // Rows by name whose columns the table has; the same row by position
+    // must get the same answer, word for word, and leave the same rows.
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<RowOutcome>("outcome");
+
+    const auto with = [](QVariantMap row, const QVariantMap &changes) {
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            row.insert(it.key(), it.value());
+        return row;
+    };
+    const QVariantMap groupKey
+        = {{"clan", "2"}, {"cpac", "dm"},  {"vers", "D01"},       {"rele", "00"},
+           {"cust", ""},  {"cmod", "ord"}, {"cfrm", "1110m0001"}, {"grpi", 2}};
+
+    QTest::newRow("insert, the columns not given take their defaults")
+        << "insert"
+        << "kxadv315" << with(groupKey, {{"grpi", 7}, {"labl", "dmnew  "}}) << RowOutcome::Done;
+    QTest::newRow("insert of an existing key")
+        << "insert"
+        << "kxadv315" << with(groupKey, {{"labl", "other"}}) << RowOutcome::KeyExists;
+    QTest::newRow("update keeps the columns not given")
+        << "update"
+        << "kxadv315" << with(groupKey, {{"labl", "dmnew"}, {"wdth", 80}, {"vers", "D01 "}})
+        << RowOutcome::Done;
+    QTest::newRow("update of the key columns alone") << "update"
+                                                     << "kxadv315" << groupKey << RowOutcome::Done;
+    QTest::newRow("update of a missing row")
+        << "update"
+        << "kxadv315" << with(groupKey, {{"grpi", 9}, {"levl", 1}}) << RowOutcome::RowMissing;
+    QTest::newRow("update of a missing row, key columns only")
+        << "update"
+        << "kxadv315" << with(groupKey, {{"grpi", 9}}) << RowOutcome::RowMissing;
+    // lanl stands before desc in the table, desc before lanl by name: the
+    // first fault named is the one of desc, whichever way the row came.
+    QTest::newRow("two faults, the first by name is named")
+        << "update"
+        << "kxadv300" << with(formRow(), {{"lanl", "ab"}, {"desc", QStringLiteral("a\x01")}})
+        << RowOutcome::Refused;
+    QTest::newRow("a fault and a key column missing")
+        << "insert"
+        << "kxadv315" << QVariantMap({{"clan", "2"}, {"levl", "5"}}) << RowOutcome::Refused;
+    QTest::newRow("a key column missing")
+        << "insert"
+        << "kxadv315" << QVariantMap({{"clan", "2"}, {"cpac", "dm"}, {"levl", 5}})
+        << RowOutcome::Refused;
+}
+
+void TestDictionary::rowsByPositionAnswerAsRowsByName()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, table);
+    QFETCH(QVariantMap, values);
+    QFETCH(RowOutcome, outcome);
+
+    VemoDictionaryFixture byName;
+    QVERIFY2(byName.create(), qPrintable(byName.reason()));
+    QVERIFY2(byName.insert("kxadv300", {formRow()}), qPrintable(byName.reason()));
+    QVERIFY2(byName.insert("kxadv315", {groupRow(1), groupRow(2)}), qPrintable(byName.reason()));
+
+    const StoredTable *stored = findStoredTable(table);
+    QVERIFY(stored);
+    ColumnValues byPosition(size_t(stored->columns.size()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const qsizetype position = stored->position(it.key());
+        QVERIFY(position >= 0);
+        byPosition[size_t(position)] = it.value();
+    }
+
+    const bool isInsert = operation == QLatin1String("insert");
+    // Each twice: the second use runs the statements made by the first.
+    for (int use = 0; use < 2; ++use) {
+        const RowResult expected = isInsert ? byName.dictionary().insert(table, values)
+                                            : byName.dictionary().update(table, values);
+        const RowResult result = isInsert ? m_fixture.dictionary().insert(*stored, byPosition)
+                                          : m_fixture.dictionary().update(*stored, byPosition);
+        if (use == 0)
+            QCOMPARE(expected.outcome, outcome);
+        QCOMPARE(result.outcome, expected.outcome);
+        QCOMPARE(result.error, expected.error);
+        QCOMPARE(result.reason, expected.reason);
+        QCOMPARE(dump(m_fixture.dictionary(), table), dump(byName.dictionary(), table));
+    }
+}
+
+void TestDictionary::rowByPositionOfTheWrongSizeIsRefused()
+{
+    Dictionary &dictionary = m_fixture.dictionary();
+    const StoredTable *groups = findStoredTable("kxadv315");
+    QVERIFY(groups);
+    const QStringList before = dump(dictionary, "kxadv315");
+    for (const qsizetype size :
+         {qsizetype(0), groups->columns.size() - 1, groups->columns.size() + 1}) {
+        ColumnValues row(size_t(size), QVariant(qint64(1)));
+        QCOMPARE(dictionary.insert(*groups, row).error, HostError::WrongArguments);
+        QCOMPARE(dictionary.update(*groups, row).error, HostError::WrongArguments);
+    }
+    QCOMPARE(dump(dictionary, "kxadv315"), before);
 }
 
 void TestDictionary::multibyteLimitFollowsBytesPerChar_data()
