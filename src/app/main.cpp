@@ -14,8 +14,55 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Whether the platform Qt will load has a display to show the window on.
+// Without one, Qt ends the process in its platform plugin with an abort and
+// a hint that does not help; the program says what is missing instead. A
+// platform chosen on the command line or one that needs no display (such as
+// "offscreen") is left to Qt.
+bool hasDisplay(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (platforms.trimmed().isEmpty())
+        return !display.isEmpty() || !wayland.isEmpty();
+    // A list of platforms, each perhaps with options after a colon: Qt
+    // tries them in turn.
+    for (const QByteArray &entry : platforms.split(';')) {
+        const QByteArray name = entry.split(':').first().trimmed();
+        if (name == "xcb") {
+            if (!display.isEmpty())
+                return true;
+        } else if (name.startsWith("wayland")) {
+            if (!wayland.isEmpty())
+                return true;
+        } else if (!name.isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (!hasDisplay(argc, argv)) {
+        std::fputs("quillmar-editor: no display to show the window on: the editor needs an X "
+                   "display (set DISPLAY), or run it under a virtual X server, for example "
+                   "xvfb-run scripts/run\n",
+                   stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar Editor"));
     QApplication::setOrganizationName(QStringLiteral("Vemo"));

@@ -654,6 +654,7 @@ bool frm_QuillmarEditor::mUnload(int unloadMode)
 void frm_QuillmarEditor::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    mSettleFrame();
     if (m_resizing)
         return;
     m_resizing = true;
@@ -664,6 +665,7 @@ void frm_QuillmarEditor::resizeEvent(QResizeEvent *event)
 void frm_QuillmarEditor::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    mSettleFrame();
     // A move alone is not a resize, yet the placement written at exit must
     // be where the normal window stood last, also when it was only moved
     // before it was maximised.
@@ -710,11 +712,67 @@ bool frm_QuillmarEditor::event(QEvent *event)
 
 void frm_QuillmarEditor::mNoteNormalPlacement()
 {
+    // The frame is not known yet: the placement stays the one restored.
+    if (m_framePending)
+        return;
     const QRect frame = frameGeometry();
     miNormalTop = pixelsToTwips(frame.top());
     miNormalLeft = pixelsToTwips(frame.left());
     miNormalWidth = pixelsToTwips(frame.width());
     miNormalHeight = pixelsToTwips(frame.height());
+}
+
+// How long a shown window waits for the window manager's frame. A window
+// manager frames a new window within a few event-loop turns, a busy one
+// later; with none, or one that adds no frame, the window stays as placed
+// and its placement is noted when the wait ends.
+constexpr int kFrameWaitMs = 5000;
+constexpr int kFrameCheckMs = 20;
+
+void frm_QuillmarEditor::mWaitForFrame(const QRect &outer)
+{
+    // Only a window system whose window manager adds the frame after the
+    // window is shown needs the wait; elsewhere the frame is known at once
+    // or there is none.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    m_pendingFrame = outer;
+    m_framePending = true;
+    if (!m_frameWait) {
+        m_frameWait = new QTimer(this);
+        m_frameWait->setInterval(kFrameCheckMs);
+        connect(m_frameWait, &QTimer::timeout, this, [this] {
+            mSettleFrame();
+            if (m_framePending && m_frameWaitStarted.hasExpired(kFrameWaitMs)) {
+                // No frame came: the window stands where it was placed.
+                m_framePending = false;
+                m_frameWait->stop();
+                mNoteNormalPlacement();
+            }
+        });
+    }
+    m_frameWaitStarted.start();
+    m_frameWait->start();
+}
+
+void frm_QuillmarEditor::mSettleFrame()
+{
+    if (!m_framePending || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    if (frame == client)
+        return;
+    m_framePending = false;
+    if (m_frameWait)
+        m_frameWait->stop();
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // The client area is the outer rectangle less the margins the window
+    // manager's frame takes.
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(m_pendingFrame.marginsRemoved(margins));
 }
 
 // ---- MainWindowServices --------------------------------------------------------------------
@@ -770,6 +828,7 @@ void frm_QuillmarEditor::setToolbarButtonEnabled(const QString &key, bool enable
 
 void frm_QuillmarEditor::mUpdateCommandStates()
 {
+    m_commandStatesDue = false;
     applyCommandStates(m_commands.mUpdateCommandStates());
 }
 

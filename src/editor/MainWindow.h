@@ -25,8 +25,10 @@
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -208,8 +210,9 @@ public:
     // members below give the ones other code calls on the window.
     TreeCommands &treeCommands() { return m_commands; }
     // Selects the node of the key and makes it the current node; a field key
-    // of a picture names its "p_" node. An unknown key does nothing.
-    void SetFocusToNode(const QString &sKey) override { m_commands.SetFocusToNode(sKey); }
+    // of a picture names its "p_" node. An unknown key does nothing. The
+    // commands follow the rules for the node selected.
+    void SetFocusToNode(const QString &sKey) override;
     // Selects the node and makes it the drop highlight (null: nothing).
     void mSelectNode(Node *node) { m_commands.mSelectNode(node); }
     qint32 lGetFirstGroupField(qint32 nGroupId) const
@@ -260,6 +263,14 @@ public:
     qint32 miNormalLeft = 0;
     qint32 miNormalWidth = 0;
     qint32 miNormalHeight = 0;
+    // A window manager frames the window only after it is shown, and only
+    // then are the frame's margins known. Until then the restored outer
+    // rectangle (in pixels) waits here, and the normal placement noted is
+    // the one restored, so that Exit writes back what start-up read.
+    bool m_framePending = false;
+    QRect m_pendingFrame;
+    QTimer *m_frameWait = nullptr;
+    QElapsedTimer m_frameWaitStarted;
 
     // ---- The table-field picker (editor/TableFields.h) ------------------------------------
     // The picker, loaded on first need and hidden after its load; null
@@ -360,6 +371,10 @@ private:
     void mRunMove(void (TreeCommands::*move)());
     bool editMode(const QChar &letter) const;
     void mNoteNormalPlacement();
+    // Places the restored outer rectangle once the window manager has
+    // framed the window (editor/MainWindow.cpp).
+    void mWaitForFrame(const QRect &outer);
+    void mSettleFrame();
     // Steps of Save, Exit and Start session (editor/SaveExit.cpp).
     void mDumpForm();
     void mShowDesignIncomplete();
@@ -391,6 +406,8 @@ private:
     bool m_resizing = false;
     bool m_programEnded = false;
     bool m_developerMode = false;
+    // The selection changed and the command rules have not run since.
+    bool m_commandStatesDue = false;
     QHash<QString, bool> m_checkedBeforeClick;
 
     PropertySheetWindow *m_sheet = nullptr;

@@ -390,6 +390,10 @@ void frm_QuillmarEditor::setMainWindowGeometry(const TwipsRect &geometry)
     const QSize frameExtra = frameGeometry().size() - size();
     resize(QSize(twipsToPixels(geometry.width), twipsToPixels(geometry.height)) - frameExtra);
     move(twipsToPixels(geometry.left), twipsToPixels(geometry.top));
+    // A window still waiting for its frame takes this rectangle instead.
+    if (m_framePending)
+        m_pendingFrame = QRect(twipsToPixels(geometry.left), twipsToPixels(geometry.top),
+                               twipsToPixels(geometry.width), twipsToPixels(geometry.height));
 }
 
 qint16 frm_QuillmarEditor::mainWindowState() const

@@ -170,6 +170,11 @@ void frm_QuillmarEditor::Form_Load()
             showMinimized();
         else
             show();
+        // The outer rectangle restored, placed again once the window
+        // manager has framed the window.
+        if (state == 0)
+            mWaitForFrame(QRect(twipsToPixels(left), twipsToPixels(top),
+                                frameGeometry().width(), frameGeometry().height()));
     }
     // 15., 16.
     gENUM_FillEnums();

@@ -309,6 +309,28 @@ void frm_QuillmarEditor::connectTreeEvents()
     connect(m_treeView, &NodeTreeView::nodeExpandedByUser, this,
             [this](Node *node, bool expanded) { tvwGroups_Expanded(node, expanded); });
     connect(m_treeView, &NodeTreeView::focusGained, this, [this] { tvwGroups_GotFocus(); });
+    // Whoever changes the selection, the commands follow the rules for the
+    // new node. A command that selects runs the rules itself when it is
+    // done; any other change has them run once control is back in the event
+    // loop, never in the middle of the change.
+    connect(m_treeView->nodeModel(), &NodeTreeModel::selectionChanged, this, [this] {
+        if (m_commandStatesDue)
+            return;
+        m_commandStatesDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_commandStatesDue && !m_unloaded)
+                    mUpdateCommandStates();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void frm_QuillmarEditor::SetFocusToNode(const QString &sKey)
+{
+    m_commands.SetFocusToNode(sKey);
+    mUpdateCommandStates();
 }
 
 void frm_QuillmarEditor::tvwGroups_MouseDown(Node *node)
