@@ -260,12 +260,11 @@ QList<StoredTable> indexedStoredTables()
         StoredTable &table = tables[t];
         table.index = t;
         table.keyColumn = QList<bool>(table.columns.size(), false);
-        for (qsizetype i = 0; i < table.columns.size(); ++i) {
-            table.positions.insert(table.columns.at(i).name, i);
+        table.positions = ColumnIndex(table.columns);
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
             table.nameOrder.append(i);
-        }
         for (const QString &key : table.key) {
-            const qsizetype position = table.positions.value(key, -1);
+            const qsizetype position = table.position(key);
             Q_ASSERT(position >= 0);
             table.keyPositions.append(position);
             table.keyColumn[position] = true;
@@ -286,6 +285,51 @@ template<typename T> const T *findByName(const QList<T> &list, const QString &na
 }
 
 } // namespace
+
+ColumnIndex::ColumnIndex(const QList<CatalogColumn> &columns)
+{
+    // At most a quarter of the slots taken keeps the probes short.
+    quint32 size = 4;
+    while (size < quint32(columns.size()) * 4)
+        size *= 2;
+    m_mask = size - 1;
+    m_names = QList<QString>(size);
+    m_positions = QList<qsizetype>(size, -1);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &name = columns.at(i).name;
+        quint32 slot = hashOf(name) & m_mask;
+        while (m_positions.at(slot) >= 0 && m_names.at(slot) != name)
+            slot = (slot + 1) & m_mask;
+        if (m_positions.at(slot) < 0) {
+            m_names[slot] = name;
+            m_positions[slot] = i;
+        }
+    }
+}
+
+quint32 ColumnIndex::hashOf(QStringView name)
+{
+    // FNV-1a over the UTF-16 units.
+    quint32 hash = 2166136261u;
+    for (const QChar c : name) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+qsizetype ColumnIndex::find(QStringView name) const
+{
+    if (m_positions.isEmpty())
+        return -1;
+    for (quint32 slot = hashOf(name) & m_mask;; slot = (slot + 1) & m_mask) {
+        const qsizetype position = m_positions.at(slot);
+        if (position < 0)
+            return -1;
+        if (m_names.at(slot) == name)
+            return position;
+    }
+}
 
 int ImageLayout::recordLength(int bytesPerChar) const
 {

@@ -22,10 +22,10 @@
 
 #include "vemosim/HostErrors.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 namespace qme::sim {
@@ -75,6 +75,25 @@ struct ImageLayout
     const CatalogColumn *column(const QString &name) const;
 };
 
+// The positions of a table's columns by name: an open-addressed table over
+// a plain hash of the name's characters. The names are a few characters
+// long and met for every value of every row, where a general string hash
+// costs more than the rest of the look-up.
+class ColumnIndex
+{
+public:
+    explicit ColumnIndex(const QList<CatalogColumn> &columns = {});
+    // -1 when no column has that name.
+    qsizetype find(QStringView name) const;
+
+private:
+    static quint32 hashOf(QStringView name);
+
+    QList<QString> m_names;
+    QList<qsizetype> m_positions; // -1 for a free slot
+    quint32 m_mask = 0;
+};
+
 struct StoredTable
 {
     QString name;
@@ -89,7 +108,7 @@ struct StoredTable
     // the place of the table in storedTables();
     qsizetype index = -1;
     // the position of every column by its name;
-    QHash<QString, qsizetype> positions = {};
+    ColumnIndex positions = ColumnIndex();
     // the positions of the key columns, in key order;
     QList<qsizetype> keyPositions = {};
     // per position, whether the column is a key column;
@@ -102,7 +121,7 @@ struct StoredTable
     // Null when the table has no such column.
     const CatalogColumn *column(const QString &name) const;
     // -1 when the table has no such column.
-    qsizetype position(const QString &name) const { return positions.value(name, -1); }
+    qsizetype position(QStringView name) const { return positions.find(name); }
 };
 
 // The 29 layouts, in the order the editor lists them.
