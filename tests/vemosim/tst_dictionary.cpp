@@ -78,6 +78,7 @@ private Q_SLOTS:
     void rowsByPositionAnswerAsRowsByName_data();
     void rowsByPositionAnswerAsRowsByName();
     void rowByPositionOfTheWrongSizeIsRefused();
+    void columnsAreFoundByName();
     void multibyteLimitFollowsBytesPerChar_data();
     void multibyteLimitFollowsBytesPerChar();
     void selectByLeadingKey_data();
@@ -524,6 +525,24 @@ void TestDictionary::rowByPositionOfTheWrongSizeIsRefused()
         QCOMPARE(dictionary.update(*groups, row).error, HostError::WrongArguments);
     }
     QCOMPARE(dump(dictionary, "kxadv315"), before);
+}
+
+void TestDictionary::columnsAreFoundByName()
+{
+    // Every column of every table at its position, and names that are
+    // near one but not one found nowhere.
+    for (const StoredTable &table : storedTables()) {
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const QString &name = table.columns.at(i).name;
+            QCOMPARE(table.position(name), i);
+            QCOMPARE(table.column(name), &table.columns.at(i));
+            for (const QString &near : {name.left(name.size() - 1), name + QLatin1Char('x'),
+                                        name.toUpper(), name + QLatin1Char(' ')})
+                QCOMPARE(table.position(near), -1);
+        }
+        QCOMPARE(table.position(QString()), -1);
+        QCOMPARE(table.position(QStringLiteral("zzzz")), -1);
+    }
 }
 
 void TestDictionary::multibyteLimitFollowsBytesPerChar_data()
