@@ -4,6 +4,7 @@
 #include "model/globals.h"
 
 #include <limits>
+#include <vector>
 
 namespace qme {
 
@@ -36,64 +37,116 @@ struct ColumnDescription
     qint16 type = 0;
 };
 
+// The layout of one table, worked out from the registry once after the
+// registry last changed, so that a position is an array read instead of a
+// walk over the columns before it with three hash look-ups each. The widths
+// are those registered, so multibyte widths carry the bytes per character
+// that held at registration, as the keys of gcolFieldDescriptions do.
+struct TableLayout
+{
+    // The table's columns by name, as registered.
+    QHash<QString, ColumnDescription> columns;
+    // The registry generation the derived members below were computed at.
+    quint64 generation = 0;
+    qint16 number = 0;
+    // The first sequence number whose name (by table number) has no
+    // description of this table; kMaxTableColumns + 1 when none lacks one.
+    // A column at or before it has every column before it described.
+    qint32 firstGap = kMaxTableColumns + 1;
+    // By sequence number: 1 plus the widths of the columns before it, and
+    // that plus one terminator position per multibyte column before it.
+    std::array<qint32, kMaxTableColumns + 2> startWithoutTerminators {};
+    std::array<qint32, kMaxTableColumns + 2> startDescribed {};
+    // The sequence numbers of the multibyte columns before the first gap.
+    std::vector<qint32> multibyte;
+};
+
+QHash<QString, TableLayout> g_layouts;
+// Raised by every registration and reset; a layout computed at an older
+// generation is worked out again before it is read.
+quint64 g_registryGeneration = 1;
+
+void deriveLayout(TableLayout &layout, qint16 number)
+{
+    layout.number = number;
+    layout.firstGap = kMaxTableColumns + 1;
+    layout.multibyte.clear();
+    qint32 plain = 1;
+    qint32 described = 1;
+    for (qint32 i = 1; i <= kMaxTableColumns + 1; ++i) {
+        layout.startWithoutTerminators[size_t(i)] = plain;
+        layout.startDescribed[size_t(i)] = described;
+        if (i > kMaxTableColumns || layout.firstGap <= kMaxTableColumns)
+            continue;
+        const auto it = layout.columns.constFind(gasTableFieldNames[number][i]);
+        if (it == layout.columns.constEnd()) {
+            layout.firstGap = i;
+            continue;
+        }
+        plain += it->width;
+        described += it->width;
+        if (it->type == kFieldTypeMultibyte) {
+            ++described;
+            layout.multibyte.push_back(i);
+        }
+    }
+    layout.generation = g_registryGeneration;
+}
+
+// The layout of a described table, up to date; null with a warning when the
+// table is not described.
+const TableLayout *layoutOf(const QString &table)
+{
+    const qint16 number = tableNumber(table);
+    if (number == 0)
+        return nullptr;
+    TableLayout &layout = g_layouts[table];
+    if (layout.generation != g_registryGeneration || layout.number != number)
+        deriveLayout(layout, number);
+    return &layout;
+}
+
 } // namespace
 
 bool gbFieldIsDescribed(const QString &table, const QString &column)
 {
-    return gcolTables.contains(table)
-            && gcolFieldDescriptions.contains(descriptionKey(table, column, "flen"));
+    if (!gcolTables.contains(table))
+        return false;
+    const auto it = g_layouts.constFind(table);
+    return it != g_layouts.constEnd() && it->columns.contains(column);
 }
 
 namespace {
 
-// The description of one column; false with a warning when the table or the
-// column is not described.
-bool findColumn(const QString &table, const QString &column, ColumnDescription &found)
+// The description of one column and its table's layout; null with a
+// warning when the table or the column is not described.
+const TableLayout *findColumn(const QString &table, const QString &column,
+                              ColumnDescription &found)
 {
-    const qint16 number = tableNumber(table);
-    if (number == 0)
-        return false;
-    // The readers of rows ask for every column of every row, and for each
-    // one for the columns before it: the three keys share one buffer, so
-    // that a look-up allocates once instead of once per part of each key.
-    QString key;
-    key.reserve(table.size() + column.size() + 6);
-    key.append(table).append(QLatin1Char('.')).append(column).append(QLatin1Char('.'));
-    const qsizetype stem = key.size();
-    const auto find = [&key, stem](QLatin1StringView ending) {
-        key.truncate(stem);
-        key.append(ending);
-        return gcolFieldDescriptions.constFind(key);
-    };
-    const auto sequence = find(QLatin1StringView("spos"));
-    const auto width = find(QLatin1StringView("flen"));
-    const auto type = find(QLatin1StringView("dtyp"));
-    if (sequence == gcolFieldDescriptions.constEnd() || width == gcolFieldDescriptions.constEnd()
-        || type == gcolFieldDescriptions.constEnd() || sequence.value() < 1
-        || sequence.value() > kMaxTableColumns) {
+    const TableLayout *layout = layoutOf(table);
+    if (!layout)
+        return nullptr;
+    const auto it = layout->columns.constFind(column);
+    if (it == layout->columns.constEnd()) {
         qWarning("Table descriptions: column \"%s\" of table \"%s\" is not described",
                  qPrintable(column), qPrintable(table));
-        return false;
+        return nullptr;
     }
-    found.table = number;
-    found.sequence = sequence.value();
-    found.width = width.value();
-    found.type = qint16(type.value());
-    return true;
+    found = *it;
+    found.table = layout->number;
+    return layout;
 }
 
-// The columns before the given one, in sequence order; false when one of
-// them is not described (a gap in the registration).
-template<typename Visit>
-bool forEachColumnBefore(const QString &table, const ColumnDescription &column, Visit visit)
+// True when every column before the given one is described; otherwise the
+// first that is not is reported as an undescribed column.
+bool columnsBeforeDescribed(const QString &table, const TableLayout &layout,
+                            const ColumnDescription &column)
 {
-    for (qint32 i = 1; i < column.sequence; ++i) {
-        ColumnDescription before;
-        if (!findColumn(table, gasTableFieldNames[column.table][i], before))
-            return false;
-        visit(before);
-    }
-    return true;
+    if (column.sequence <= layout.firstGap)
+        return true;
+    qWarning("Table descriptions: column \"%s\" of table \"%s\" is not described",
+             qPrintable(gasTableFieldNames[layout.number][layout.firstGap]), qPrintable(table));
+    return false;
 }
 
 // The characters of the image from start on, at most count of them; the
@@ -152,6 +205,7 @@ bool mAddTableNumber(const QString &table, qint16 tableNumber)
         return false;
     }
     gcolTables.insert(table, tableNumber);
+    ++g_registryGeneration;
     return true;
 }
 
@@ -178,6 +232,8 @@ bool mAddFieldDescription(const QString &table, const QString &column, qint32 se
     gcolFieldDescriptions.insert(descriptionKey(table, column, "flen"), qint32(registered));
     gcolFieldDescriptions.insert(descriptionKey(table, column, "dtyp"), type);
     gasTableFieldNames[number][sequence] = column;
+    g_layouts[table].columns.insert(column, {number, sequence, qint32(registered), type});
+    ++g_registryGeneration;
     return true;
 }
 
@@ -187,6 +243,8 @@ void gResetTableDescriptions()
     gcolFieldDescriptions.clear();
     for (auto &names : gasTableFieldNames)
         names.fill(QString());
+    g_layouts.clear();
+    ++g_registryGeneration;
 }
 
 qint32 glGetFieldLength(const QString &table, const QString &column)
@@ -204,15 +262,11 @@ qint16 giGetFieldType(const QString &table, const QString &column)
 qint32 glGetFieldStart(const QString &table, const QString &column, bool bNoZeroChars)
 {
     ColumnDescription found;
-    if (!findColumn(table, column, found))
+    const TableLayout *layout = findColumn(table, column, found);
+    if (!layout || !columnsBeforeDescribed(table, *layout, found))
         return 0;
-    qint32 position = 1;
-    const bool complete = forEachColumnBefore(table, found, [&](const ColumnDescription &before) {
-        position += before.width;
-        if (before.type == kFieldTypeMultibyte && !bNoZeroChars)
-            ++position;
-    });
-    return complete ? position : 0;
+    const auto &starts = bNoZeroChars ? layout->startWithoutTerminators : layout->startDescribed;
+    return starts[size_t(found.sequence)];
 }
 
 qint32 glGetFieldEnd(const QString &table, const QString &column)
@@ -255,21 +309,26 @@ qint32 glGetVarFieldLength(const QString &record, qint32 start)
 qint32 glGetFieldStartInRecord(const QString &table, const QString &column, const QString &record)
 {
     ColumnDescription found;
-    if (!findColumn(table, column, found))
+    const TableLayout *layout = findColumn(table, column, found);
+    if (!layout || !columnsBeforeDescribed(table, *layout, found))
         return 0;
+    // The fixed columns between two multibyte ones move the position by
+    // their widths together; only a multibyte column needs the image.
+    const auto &widthsBefore = layout->startWithoutTerminators;
     qint32 position = 1;
-    const bool complete = forEachColumnBefore(table, found, [&](const ColumnDescription &before) {
-        if (before.type != kFieldTypeMultibyte) {
-            position += before.width;
-            return;
-        }
+    qint32 next = 1; // the first column not yet passed
+    for (const qint32 sequence : layout->multibyte) {
+        if (sequence >= found.sequence)
+            break;
+        position += widthsBefore[size_t(sequence)] - widthsBefore[size_t(next)];
+        next = sequence + 1;
         if (position > record.size())
-            return;
+            continue;
         const qsizetype terminator = record.indexOf(kFieldTerminator, position - 1);
         if (terminator >= 0)
             position = qint32(terminator) + 2;
-    });
-    return complete ? position : 0;
+    }
+    return position + widthsBefore[size_t(found.sequence)] - widthsBefore[size_t(next)];
 }
 
 QVariant gvGetFieldValue(const QString &table, const QString &column, const QString &record,

@@ -249,6 +249,7 @@ private Q_SLOTS:
     void refusedRegistration();
     void undescribedNames_data();
     void undescribedNames();
+    void layoutFollowsRegistration();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -644,6 +645,43 @@ void TestTableDescriptions::undescribedNames()
         expectUndescribedWarning();
         QCOMPARE(int(mGetRecordLength(table)), 0);
     }
+}
+
+// Positions follow every registration, also one after a look-up: a gap in
+// the sequence numbers refuses the columns behind it until it is filled, and
+// a multibyte width keeps the bytes per character of its registration.
+void TestTableDescriptions::layoutFollowsRegistration()
+{
+    gResetTableDescriptions();
+    glBytesPerChar = 2;
+    const QString table = QStringLiteral("extra");
+    QVERIFY(mAddTableNumber(table, 1));
+    QVERIFY(mAddFieldDescription(table, "a", 1, 3, kFieldTypeFixed));
+    QVERIFY(mAddFieldDescription(table, "c", 3, 2, kFieldTypeFixed));
+    QCOMPARE(glGetFieldStart(table, "a", false), 1);
+    expectUndescribedWarning();
+    QCOMPARE(glGetFieldStart(table, "c", false), 0);
+
+    QVERIFY(mAddFieldDescription(table, "b", 2, 4, kFieldTypeMultibyte));
+    glBytesPerChar = 1;
+    QCOMPARE(glGetFieldLength(table, "b"), 8);
+    QCOMPARE(glGetFieldStart(table, "c", false), 13);
+    QCOMPARE(glGetFieldStart(table, "c", true), 12);
+    QCOMPARE(glGetFieldEnd(table, "c"), 14);
+    QCOMPARE(int(mGetRecordLength(table)), 14);
+    const QString image = QStringLiteral("abcxy") + kTerm + QStringLiteral("cc");
+    QCOMPARE(glGetFieldStartInRecord(table, "c", image), 7);
+    qint32 next = 0;
+    QCOMPARE(gvGetFieldValue(table, "b", image, next), QVariant(QStringLiteral("xy")));
+    QCOMPARE(next, 7);
+    QCOMPARE(gvGetFieldValue(table, "c", image, next), QVariant(QStringLiteral("cc")));
+    QCOMPARE(next, 9);
+
+    // The table under another number reads the column names of that number.
+    QVERIFY(mAddTableNumber(table, 2));
+    QVERIFY(mAddFieldDescription(table, "c", 1, 2, kFieldTypeFixed));
+    QCOMPARE(glGetFieldStart(table, "c", false), 1);
+    QCOMPARE(glGetFieldStart(table, "b", false), 3);
 }
 
 QTEST_GUILESS_MAIN(TestTableDescriptions)
