@@ -538,11 +538,7 @@ void mVerifyFirstField(qint32 index)
 
 qint32 gvFieldIndexByOmod(qint32 omod)
 {
-    for (size_t i = 1; i < gaOmodList.size(); ++i) {
-        if (gaOmodList[i].nOmod == omod)
-            return gaOmodList[i].lFieldIndex;
-    }
-    return 0;
+    return gaOmodList.slotOf(omod);
 }
 
 void gFixCommandLinks()

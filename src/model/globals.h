@@ -3,6 +3,7 @@
 // The program-wide state of the form model and its services. Every variable
 // lives for the whole run; the start-up sets most of them once.
 
+#include "model/OmodList.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ inline qint32 glGetBackendGeneration()
 // gaGroups, which is the form. gResetModelArrays empties them all.
 inline std::vector<tGroup> gaGroups;        // element i is group number i + 1
 inline std::vector<tField> gaFields;        // slot i holds the field whose lFieldId is i
-inline std::vector<tOmodEntry> gaOmodList;  // omod to slot, entries 1 upward
+inline OmodList gaOmodList;                 // omod to slot, entries 1 upward
 inline qint16 giNrOfFields = 0;             // highest slot in use during this run
 inline bool gbDesignChanged = false;        // the design has changes not yet stored
 // The host refused or cut short part of the design's load: what is in the

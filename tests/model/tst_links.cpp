@@ -2,11 +2,14 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "model/Items.h"
 #include "model/Links.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 
 #include <QtTest>
+
+#include <functional>
 
 using namespace qme;
 using namespace qme::test;
@@ -92,6 +95,8 @@ private Q_SLOTS:
     void commandsLoadedFirst();
     void commandLinks_data();
     void commandLinks();
+    void omodLookups_data();
+    void omodLookups();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -435,6 +440,100 @@ void TestLinks::commandLinks()
     }
     QCOMPARE(gaFields[5].bChanged, fieldFlagged);
     QCOMPARE(gaFields[5].bChanged308, fieldFlagged);
+}
+
+// What the omod look-up must answer: the slot of the first entry of the
+// list with that omod, 0 when none has it.
+qint32 slotByWalk(qint32 omod)
+{
+    for (size_t i = 1; i < gaOmodList.size(); ++i) {
+        if (gaOmodList[i].nOmod == omod)
+            return gaOmodList[i].lFieldIndex;
+    }
+    return 0;
+}
+
+// A change of the design or of the omod list after the look-ups have been
+// answered once: fields 1 to 5 (omods 10 to 50) stand on the form.
+using OmodChange = std::function<void(NodeTree &, DesignBuilder &)>;
+
+void TestLinks::omodLookups_data()
+{
+    QTest::addColumn<OmodChange>("change");
+
+    QTest::newRow("field inserted between two") << OmodChange([](NodeTree &tree, DesignBuilder &d) {
+        tree.move(d.field(d.form(), 6, 0), NodeTree::Next, tree.node(QStringLiteral("f_2")));
+        mRenumberOmods();
+    });
+    QTest::newRow("field deleted") << OmodChange([](NodeTree &tree, DesignBuilder &) {
+        tree.remove(QStringLiteral("f_3"));
+        gDeleteItem(QStringLiteral("field"), 3);
+        mRenumberOmods();
+    });
+    QTest::newRow("deleted slot taken by a new field")
+        << OmodChange([](NodeTree &tree, DesignBuilder &d) {
+               tree.remove(QStringLiteral("f_2"));
+               gDeleteItem(QStringLiteral("field"), 2);
+               tree.move(d.field(d.form(), 2, 0), NodeTree::First, d.form());
+               mRenumberOmods();
+           });
+    QTest::newRow("fields moved out of order") << OmodChange([](NodeTree &tree, DesignBuilder &d) {
+        tree.move(tree.node(QStringLiteral("f_5")), NodeTree::First, d.form());
+        tree.move(tree.node(QStringLiteral("f_4")), NodeTree::Next, tree.node(QStringLiteral("f_1")));
+        gRebuildPointers();
+    });
+    // Pushed past the highest omod: the fields are numbered 10, 20, ... in
+    // tree order, so omod 10 names field 5 now.
+    QTest::newRow("renumbered in tree order") << OmodChange([](NodeTree &tree, DesignBuilder &d) {
+        DesignBuilder::fieldAt(1).nOmod = 32766;
+        DesignBuilder::fieldAt(2).nOmod = 32767;
+        tree.move(tree.node(QStringLiteral("f_5")), NodeTree::First, d.form());
+        mRenumberOmods();
+        QVERIFY(gbOmodOverflow);
+        QCOMPARE(gvFieldIndexByOmod(10), 5);
+    });
+    QTest::newRow("entry rewritten in place") << OmodChange([](NodeTree &, DesignBuilder &) {
+        gaOmodList[4].nOmod = 20; // now the second entry with 20
+        gaOmodList[2].lFieldIndex = 44;
+    });
+    QTest::newRow("entries walked and rewritten") << OmodChange([](NodeTree &, DesignBuilder &) {
+        for (tOmodEntry &entry : gaOmodList)
+            entry.nOmod = qint16(entry.nOmod + 1);
+    });
+    QTest::newRow("entry appended with an omod in use")
+        << OmodChange([](NodeTree &, DesignBuilder &) {
+               gaOmodList.push_back({10, 9, false});
+               gaOmodList.push_back({60, 8, false});
+           });
+    QTest::newRow("list emptied") << OmodChange([](NodeTree &, DesignBuilder &) {
+        gaOmodList.resize(1);
+    });
+}
+
+// The index behind the omod look-up answers as a walk over the list does,
+// before and after every kind of change, and never with the slot an entry
+// held before the change.
+void TestLinks::omodLookups()
+{
+    QFETCH(OmodChange, change);
+
+    DesignBuilder design(m_window->groups);
+    for (qint32 slot = 1; slot <= 5; ++slot)
+        design.field(design.form(), slot, qint16(slot * 10));
+    gRebuildPointers();
+
+    QList<qint32> omods {0, 1, 5, 9, 10, 11, 12, 15, 20, 21, 25, 30, 31, 40, 41, 50, 51, 60, 32766};
+    for (qint32 omod : std::as_const(omods))
+        QCOMPARE(gvFieldIndexByOmod(omod), slotByWalk(omod));
+    QCOMPARE(gvFieldIndexByOmod(30), 3);
+    QCOMPARE(gvFieldIndexByOmod(12345), 0);
+
+    change(m_window->groups, design);
+
+    for (size_t i = 1; i < gaOmodList.size(); ++i)
+        omods << gaOmodList[i].nOmod;
+    for (qint32 omod : std::as_const(omods))
+        QCOMPARE(gvFieldIndexByOmod(omod), slotByWalk(omod));
 }
 
 QTEST_GUILESS_MAIN(TestLinks)
