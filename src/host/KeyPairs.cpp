@@ -38,12 +38,42 @@ QString numberPair(const QString &column, qint32 value)
     return gsQuoteKirv(column) + QStringLiteral(", ") + QString::number(value);
 }
 
-} // namespace
-
-QString gsFormKeyPairs(const QString &tableName)
+// The form key pairs last built and the form key members they were built
+// from. A store asks for them once per row; the form key stays the same
+// through a store, but may change between two (another form, another
+// language), so every call compares the members before it reuses the text.
+struct FormKeyMemo
 {
-    Q_UNUSED(tableName)
-    const tFormContext &context = gFormContext;
+    bool built = false;
+    QString package, module, formCode, language, version, release, customer;
+    QString pairs;
+
+    bool holds(const tFormContext &c) const
+    {
+        return built && c.sFormCode == formCode && c.sPackage.text() == package
+            && c.sModule.text() == module && c.sDesignLanguage.text() == language
+            && c.sVrcVersion.text() == version && c.sVrcRelease.text() == release
+            && c.sVrcCustomer.text() == customer;
+    }
+
+    void keep(const tFormContext &c, const QString &text)
+    {
+        package = c.sPackage.text();
+        module = c.sModule.text();
+        formCode = c.sFormCode;
+        language = c.sDesignLanguage.text();
+        version = c.sVrcVersion.text();
+        release = c.sVrcRelease.text();
+        customer = c.sVrcCustomer.text();
+        pairs = text;
+        built = true;
+    }
+};
+
+FormKeyMemo g_formKey;
+
+QString buildFormKeyPairs(const tFormContext &context)
+{
     const QStringList pairs {
         textPair(QStringLiteral("cpac"), fullWidth(context.sPackage)),
         textPair(QStringLiteral("cmod"), fullWidth(context.sModule)),
@@ -54,6 +84,17 @@ QString gsFormKeyPairs(const QString &tableName)
         textPair(QStringLiteral("cust"), fullWidth(context.sVrcCustomer)),
     };
     return pairs.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString gsFormKeyPairs(const QString &tableName)
+{
+    Q_UNUSED(tableName)
+    const tFormContext &context = gFormContext;
+    if (!g_formKey.holds(context))
+        g_formKey.keep(context, buildFormKeyPairs(context));
+    return g_formKey.pairs;
 }
 
 QString gsTable150Key(const QString &fieldName)
