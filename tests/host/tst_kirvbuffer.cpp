@@ -86,6 +86,8 @@ private Q_SLOTS:
 
     void formKeyPairs_data();
     void formKeyPairs();
+    void formKeyPairsFollowTheForm_data();
+    void formKeyPairsFollowTheForm();
     void documentationKey_data();
     void documentationKey();
 
@@ -211,6 +213,56 @@ void TestKirvBuffer::formKeyPairs()
     QFETCH(QString, pairs);
     setFormContext("dm", module, formCode, "2", "D01 ", "00", "    ");
     QCOMPARE(gsFormKeyPairs(table), pairs);
+}
+
+// The pairs asked for once more after one member of the form key changed,
+// as between two stores, carry the new value: none is taken over from the
+// form asked for before.
+void TestKirvBuffer::formKeyPairsFollowTheForm_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pairs");
+
+    const auto row = [](const char *name, int member, const QString &value, const char *from,
+                        const char *to) {
+        QString pairs = kDemoPairs;
+        pairs.replace(q(from), q(to));
+        QTest::newRow(name) << member << value << pairs;
+    };
+    row("package", 0, "tc", "''cpac'', ''dm''", "''cpac'', ''tc''");
+    row("module", 1, "inv", "''ord''", "''inv''");
+    row("form code", 2, "1110m0002", "''1110m0001''", "''1110m0002''");
+    row("form code with a quote", 2, "1110\"01", "''1110m0001''", "''1110''''01''");
+    row("language", 3, "3", "''clan'', ''2''", "''clan'', ''3''");
+    row("version", 4, "D02 ", "''D01 ''", "''D02 ''");
+    row("release", 5, "01", "''rele'', ''00''", "''rele'', ''01''");
+    row("customer", 6, "cu1 ", "''cust'', ''    ''", "''cust'', ''cu1 ''");
+}
+
+void TestKirvBuffer::formKeyPairsFollowTheForm()
+{
+    QFETCH(int, member);
+    QFETCH(QString, value);
+    QFETCH(QString, pairs);
+    setDemoContext();
+    QCOMPARE(gsFormKeyPairs(QStringLiteral("kxadv315")), kDemoPairs);
+
+    tFormContext &c = gFormContext;
+    switch (member) {
+    case 0: c.sPackage = value; break;
+    case 1: c.sModule = value; break;
+    case 2: c.sFormCode = value; break;
+    case 3: c.sDesignLanguage = value; break;
+    case 4: c.sVrcVersion = value; break;
+    case 5: c.sVrcRelease = value; break;
+    default: c.sVrcCustomer = value; break;
+    }
+    QCOMPARE(gsFormKeyPairs(QStringLiteral("kxadv315")), pairs);
+    QCOMPARE(gsFormKeyPairs(QStringLiteral("kxadv301")), pairs);
+
+    setDemoContext();
+    QCOMPARE(gsFormKeyPairs(QStringLiteral("kxadv315")), kDemoPairs);
 }
 
 void TestKirvBuffer::documentationKey_data()
