@@ -11,6 +11,7 @@
 #include "host/HostTexts.h"
 #include "host/globals.h"
 #include "layout/ModelessErrors.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/MessageService.h"
@@ -376,8 +377,11 @@ void frm_QuillmarEditor::buildMenus()
         action->setObjectName(name);
         action->setData(tag);
         if (const MenuHandler handler = row.handler)
-            connect(action, &QAction::triggered, this,
-                    [this, handler, name] { handler(*this, name); });
+            connect(action, &QAction::triggered, this, [this, handler, name] {
+                // Every menu command runs as one command.
+                const CommandScope command;
+                handler(*this, name);
+            });
         m_menuItems.insert(name, action);
         m_menuOrder.append(action);
     }
@@ -419,8 +423,10 @@ void frm_QuillmarEditor::onButton(const QString &key)
     const QString name = key == QLatin1String("mnuFSaveExit") && editMode(QLatin1Char('r'))
         ? QStringLiteral("mnuFExit")
         : key;
-    if (const MenuRow *row = menuRow(name); row && row->handler)
+    if (const MenuRow *row = menuRow(name); row && row->handler) {
+        const CommandScope command;
         row->handler(*this, name);
+    }
     if (key != QLatin1String("mnuEProperties"))
         m_treeView->setFocus();
 }
@@ -687,6 +693,8 @@ void frm_QuillmarEditor::changeEvent(QEvent *event)
 void frm_QuillmarEditor::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    // The close box runs Exit's road, a command of its own.
+    const CommandScope command;
     mUnload(0);
 }
 
@@ -791,6 +799,9 @@ void frm_QuillmarEditor::unloadMainWindow()
 void frm_QuillmarEditor::endProgram(int exitCode)
 {
     m_programEnded = true;
+    // The process ends without closing the commands still open: what
+    // waits for their end is done now.
+    gRunCommandEndHooks();
     m_endProgram(exitCode);
 }
 

@@ -11,6 +11,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
@@ -110,6 +111,9 @@ void frm_QuillmarEditor::mShowDesignIncomplete()
 
 void frm_QuillmarEditor::mnuFSave_Click()
 {
+    // Save is a command of its own on every road: the menu, Exit's
+    // question, the automatic modes.
+    const CommandScope command;
     mbSaveCancelled = false;
     gbPreviewLayout = false;
     // Every road into the store comes through here: a design that was not

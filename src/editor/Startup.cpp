@@ -14,6 +14,7 @@
 #include "host/HostTexts.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Fonts.h"
 #include "model/Log.h"
 #include "model/MessageService.h"
@@ -72,6 +73,8 @@ qint32 centredPosition(int screenPixels, qint32 windowTwips)
 
 void frm_QuillmarEditor::Form_Load()
 {
+    // Start-up is one command, from the first text to the ready line.
+    const CommandScope command;
     const QStringList topMenus = {QStringLiteral("mnuFile"),   QStringLiteral("mnuEdit"),
                                   QStringLiteral("mnuOptions"), QStringLiteral("mnuInsert"),
                                   QStringLiteral("mnuTools"),  QStringLiteral("mnuHelp")};

@@ -7,6 +7,7 @@
 
 #include "editor/TableFields.h"
 #include "editor/Type4Dialog.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
@@ -268,8 +269,10 @@ bool frm_QuillmarEditor::mHandleKey(QKeyEvent *event, bool treeActive)
         popupWithoutNode = row->key == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)
             && !m_groups.selectedItem();
         consumed = row->consumed(*this);
-        if (row->run && (!row->applies || row->applies(*this)))
+        if (row->run && (!row->applies || row->applies(*this))) {
+            const CommandScope command;
             row->run(*this);
+        }
     }
     // The tree takes the keyboard back after a key, unless a pop-up without
     // a node had nothing to show.

@@ -1,5 +1,6 @@
 #include "model/MessageService.h"
 
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/TextSource.h"
@@ -123,6 +124,27 @@ QString HostTextMessageService::fetchTitle(const QString &labelCode)
     return title;
 }
 
+QString HostTextMessageService::statusText(const QString &code)
+{
+    const quint64 command = gCommandNumber();
+    if (command != m_statusCommand) {
+        m_statusTexts.clear();
+        m_statusCommand = command;
+    }
+    if (command != 0) {
+        const auto kept = m_statusTexts.constFind(code);
+        if (kept != m_statusTexts.constEnd())
+            return kept.value();
+    }
+    // A text asked while another is being fetched is only its code: not
+    // the host's text, so not kept.
+    const bool fetched = !m_fetching;
+    const QString text = fetchText(code, kTextMessage);
+    if (command != 0 && fetched && gCommandNumber() == command)
+        m_statusTexts.insert(code, text);
+    return text;
+}
+
 qint32 HostTextMessageService::showMessage(quint8 kind, qint32 number, qint16 buttons,
                                            const QString &p1, const QString &p2, const QString &p3)
 {
@@ -146,7 +168,7 @@ qint32 HostTextMessageService::showMessage(quint8 kind, qint32 number, qint16 bu
         const QString code = gcolStatusCodes.value(number);
         if (code.isEmpty())
             return noCode(kind, number);
-        text = fetchText(kToolsPackage + code, kTextMessage);
+        text = statusText(kToolsPackage + code);
     } else {
         const QString code = msGetMessageCode(kind, number);
         if (code.isEmpty())

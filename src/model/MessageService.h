@@ -122,6 +122,11 @@ qint16 miShowMessageText(const QString &text, qint16 buttons, const QString &tit
 // The service that shows messages with the host's texts through the
 // installed TextSource.
 //
+// A status line's text is fetched once per code within one command (see
+// model/CommandScope.h) and taken again for the command's later lines of
+// that code, such as the percentages of a store; outside a command it is
+// fetched every time. Its parameters are filled in each time.
+//
 // Fetching a text is itself a host call, and a failing host call raises a
 // warning. While a text is being fetched, a message raised meanwhile asks
 // the host nothing: it takes its cached text, or else shows its own code
@@ -140,8 +145,14 @@ private:
     QString fetchText(const QString &code, qint16 kind);
     // The title label's text; empty while another text is being fetched.
     QString fetchTitle(const QString &labelCode);
+    // The status line's text of code, kept for the command running.
+    QString statusText(const QString &code);
 
     bool m_fetching = false;
+    // Status-line texts by full code, fetched in the command numbered
+    // m_statusCommand.
+    QHash<QString, QString> m_statusTexts;
+    quint64 m_statusCommand = 0;
 };
 
 } // namespace qme

@@ -5,6 +5,7 @@
 #include "host/ModelHostBridge.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
@@ -107,6 +108,7 @@ QString gsFieldQueryCondition()
 
 bool gLoadDesignDefinitions()
 {
+    const CommandScope command;
     gbDesignChanged = false;
     gaOmodList.resize(1);
     gaOmodList[0] = tOmodEntry();

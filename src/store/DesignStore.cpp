@@ -4,6 +4,7 @@
 #include "host/KeyPairs.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/globals.h"
@@ -321,6 +322,7 @@ bool mbStoreDocuDeletes(qint32 documentationSet, QStringList &deleted)
 
 bool gbStoreDesignDefinitions()
 {
+    const CommandScope command;
     // Rows the load did not bring would be deleted, and the links of the
     // others rewritten, by a store of what was loaded.
     if (gbDesignIncomplete) {

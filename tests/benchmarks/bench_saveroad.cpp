@@ -166,7 +166,7 @@ public:
                                        "%2 real groups changed")
                             .arg(m_firstLoadFields)
                             .arg(m_firstLoadGroups));
-        flagEveryField();
+        flagEveryFieldChanged();
         if (!gbStoreDesignDefinitions())
             return fail(QStringLiteral("the store of the loaded design failed"));
         gbDesignChanged = false;
@@ -214,21 +214,6 @@ public:
     {
         mNormalizeFieldFlags(m_window->tvwGroups().node(QStringLiteral("g_0")));
         gPrepareSave();
-    }
-
-    // Every live field changed in all three of its rows, and so the design.
-    static void flagEveryField()
-    {
-        for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
-            tField &f = gaFields[size_t(slot)];
-            if (f.lFieldId <= 0)
-                continue;
-            f.bChanged = true;
-            f.bChanged301 = true;
-            f.bChanged302 = true;
-            f.bChanged308 = true;
-        }
-        gbDesignChanged = true;
     }
 
     // The live fields the preparation found changed.
@@ -302,7 +287,7 @@ public:
         if (!columnsFit)
             return fail(QStringLiteral("a field stands beyond the column limit"));
 
-        flagEveryField();
+        flagEveryFieldChanged();
         if (!measure(StoreAll, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of every field failed"));
         gbDesignChanged = false;

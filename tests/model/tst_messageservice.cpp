@@ -1,17 +1,21 @@
 // The message service over a scripted text source: the code asked for each
 // kind and number, what is kept for the run, the box or status line with
-// its title, answer and log line, the filling of parameters, and messages
-// raised while a text is being fetched.
+// its title, answer and log line, the filling of parameters, messages
+// raised while a text is being fetched, and the status-line texts kept for
+// one command only.
 
 #include "LogLines.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/MessageService.h"
 #include "model/TextSource.h"
 #include "model/globals.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QFile>
 #include <QtTest>
@@ -80,6 +84,9 @@ private Q_SLOTS:
     void statusLineWithoutMainWindow();
     void messageWhileFetching_data();
     void messageWhileFetching();
+    void statusTextKeptForTheCommand_data();
+    void statusTextKeptForTheCommand();
+    void statusLineWhileFetchingNotKept();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -346,6 +353,114 @@ void TestMessageService::messageWhileFetching()
     QCOMPARE(gcolMessageTexts.value("kxqmrs0201"), QString("The label %s does not exist."));
     QCOMPARE(logLines(),
              QStringList({"Message: " + nestedFilled, "Message: The label qmx.y does not exist."}));
+}
+
+void TestMessageService::statusTextKeptForTheCommand_data()
+{
+    // A script of steps: "open" and "close" a command scope; "s<n> <p1>"
+    // shows status line n with p1; "e<n>" shows error n (answered OK);
+    // "set <code> <text>" changes the source's text of code, as a user may
+    // change it in the host.
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("status");
+
+    const QString load = QStringLiteral("text kxqmrs0405 3 0 11");
+    const QString ready = QStringLiteral("text kxqmrs0401 3 0 11");
+    QTest::newRow("the percentages of one command")
+        << QStringList {"open", "s5 10%", "s5 20%", "s5 30%", "close"} << QStringList {load}
+        << QStringList {"Loading the design 10%", "Loading the design 20%",
+                        "Loading the design 30%"};
+    QTest::newRow("each code once in a command")
+        << QStringList {"open", "s5 10%", "s1", "s5 20%", "s1", "close"}
+        << QStringList {load, ready}
+        << QStringList {"Loading the design 10%", "Ready", "Loading the design 20%", "Ready"};
+    QTest::newRow("a text changed during a command is not seen in it")
+        << QStringList {"open", "s5 1", "set kxqmrs0405 Reading %s", "s5 2", "close"}
+        << QStringList {load} << QStringList {"Loading the design 1", "Loading the design 2"};
+    QTest::newRow("a text changed between two commands is seen in the second")
+        << QStringList {"open", "s5 1", "close", "set kxqmrs0405 Reading %s", "open", "s5 2",
+                        "s5 3", "close"}
+        << QStringList {load, load}
+        << QStringList {"Loading the design 1", "Reading 2", "Reading 3"};
+    QTest::newRow("a nested command belongs to the outer one")
+        << QStringList {"open", "s5 a", "open", "s5 b", "close", "s5 c", "close", "open",
+                        "s5 d", "close"}
+        << QStringList {load, load}
+        << QStringList {"Loading the design a", "Loading the design b", "Loading the design c",
+                        "Loading the design d"};
+    QTest::newRow("the first text of a nested command stays for the outer one")
+        << QStringList {"open", "open", "s5 a", "close", "set kxqmrs0405 Reading %s", "s5 b",
+                        "close"}
+        << QStringList {load} << QStringList {"Loading the design a", "Loading the design b"};
+    QTest::newRow("outside a command every line asks")
+        << QStringList {"s5 a", "s5 b"} << QStringList {load, load}
+        << QStringList {"Loading the design a", "Loading the design b"};
+    QTest::newRow("after a command the next line asks")
+        << QStringList {"open", "s5 a", "close", "set kxqmrs0405 Reading %s", "s5 b"}
+        << QStringList {load, load} << QStringList {"Loading the design a", "Reading b"};
+    QTest::newRow("errors keep their text for the run")
+        << QStringList {"open", "e3", "s5 a", "close", "set kxqmrs0101 Changed", "open", "e3",
+                        "s5 b", "close"}
+        << QStringList {"text kxqmrs0101 3 0 11", load, load}
+        << QStringList {"Loading the design a", "Loading the design b"};
+}
+
+void TestMessageService::statusTextKeptForTheCommand()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, status);
+
+    m_texts.texts.insert("kxqmrs0401", "Ready");
+    std::vector<std::unique_ptr<CommandScope>> open;
+    QStringList boxes;
+    for (const QString &step : std::as_const(script)) {
+        if (step == QLatin1String("open")) {
+            open.push_back(std::make_unique<CommandScope>());
+        } else if (step == QLatin1String("close")) {
+            open.pop_back();
+        } else if (step.startsWith(QLatin1String("set "))) {
+            const QString code = step.section(QLatin1Char(' '), 1, 1);
+            m_texts.texts.insert(code, step.section(QLatin1Char(' '), 2));
+        } else if (step.startsWith(QLatin1Char('e'))) {
+            m_prompts->expectMessage(QStringLiteral("A number was expected in argument."), vbOKOnly);
+            glShowMessage(kMsgError, step.mid(1).toInt(), vbOKOnly);
+        } else {
+            const QString number = step.section(QLatin1Char(' '), 0, 0).mid(1);
+            glShowMessage(kMsgStatus, number.toInt(), -1, step.section(QLatin1Char(' '), 1));
+        }
+    }
+    QVERIFY(!gbCommandOpen());
+    QCOMPARE(m_texts.asked, asked);
+    QCOMPARE(m_mainWindow->statusTexts, status);
+}
+
+void TestMessageService::statusLineWhileFetchingNotKept()
+{
+    // Fetching the question's title raises a status line, which shows its
+    // code meanwhile; the status line later in the command asks for its text.
+    m_texts.texts.insert("kxqmrs0403", "Reading the texts from the host...");
+    bool raised = false;
+    m_texts.whileFetching = [&raised](const QString &code) {
+        if (code == QLatin1String("qmfrm.DelGroup") && !raised) {
+            raised = true;
+            glShowMessage(kMsgStatus, 3, -1);
+        }
+    };
+    m_prompts->expectMessage(QStringLiteral("Delete group 2 with everything in it?"), 52, vbYes);
+
+    const CommandScope command;
+    QCOMPARE(glShowMessage(kMsgQuestion, 1, 52, QStringLiteral("2")), qint32(vbYes));
+    glShowMessage(kMsgStatus, 3, -1);
+    glShowMessage(kMsgStatus, 3, -1);
+
+    QCOMPARE(m_mainWindow->statusTexts,
+             QStringList({"kxqmrs0403", "Reading the texts from the host...",
+                          "Reading the texts from the host..."}));
+    QCOMPARE(m_texts.asked,
+             QStringList({"label qmfrm.DelGroup 11", "text qmrs0001 5 0 11",
+                          "text kxqmrs0403 3 0 11"}));
 }
 
 QTEST_GUILESS_MAIN(TestMessageService)

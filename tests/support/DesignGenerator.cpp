@@ -536,4 +536,18 @@ GeneratedDesign generateDesign(NodeTree &tree, qint32 fieldCount, quint32 seed)
     return Generator(tree, qMax(fieldCount, 0), seed).run();
 }
 
+void flagEveryFieldChanged()
+{
+    for (qint32 slot = 1; slot <= giNrOfFields; ++slot) {
+        tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId <= 0)
+            continue;
+        f.bChanged = true;
+        f.bChanged301 = true;
+        f.bChanged302 = true;
+        f.bChanged308 = true;
+    }
+    gbDesignChanged = true;
+}
+
 } // namespace qme::test

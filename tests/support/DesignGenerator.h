@@ -81,4 +81,8 @@ struct GeneratedDesign
 // tvwGroups, the one the link rebuild reads.
 GeneratedDesign generateDesign(NodeTree &tree, qint32 fieldCount = 999, quint32 seed = 1);
 
+// Flags every live field of the model changed in all three of its rows, and
+// so the design: the next store is a fully changed one.
+void flagEveryFieldChanged();
+
 } // namespace qme::test
