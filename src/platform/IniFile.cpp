@@ -1,25 +1,104 @@
 #include "platform/IniFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
-
 namespace qme {
+
+namespace {
+
+// How close to the present a file's time must be for another write within
+// the same tick of the file system's clock to be possible: a few ticks of
+// the kernel's coarse clock, and two seconds where times carry no fraction
+// of a second (file systems that keep whole or even seconds).
+constexpr qint64 kFineTickNs = 50'000'000;
+constexpr qint64 kCoarseTickNs = 2'000'000'000;
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.valid = true;
+    stamp.exists = true;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = nanoseconds(st.st_mtim);
+    stamp.changedNs = nanoseconds(st.st_ctim);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 latest = qMax(stamp.modifiedNs, stamp.changedNs);
+    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    stamp.unsettled = nanoseconds(now) - latest < (wholeSeconds ? kCoarseTickNs : kFineTickNs);
+    return stamp;
+}
+
+} // namespace
+
+FileStamp FileStamp::ofDescriptor(int fd)
+{
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+FileStamp FileStamp::ofPath(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return stampOf(st);
+    FileStamp missing;
+    if (errno == ENOENT || errno == ENOTDIR) {
+        missing.valid = true;
+        missing.unsettled = false;
+    }
+    return missing;
+}
+
+bool FileStamp::vouchesFor(const FileStamp &current) const
+{
+    if (!valid || !current.valid || unsettled || exists != current.exists)
+        return false;
+    if (!exists)
+        return true;
+    return device == current.device && inode == current.inode && size == current.size
+        && modifiedNs == current.modifiedNs && changedNs == current.changedNs;
+}
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) { }
 
-bool IniFile::load()
+bool IniFile::load(FileStamp *read)
 {
     m_preamble.clear();
     m_sections.clear();
     QFile file(m_path);
-    if (!file.exists())
+    if (!file.exists()) {
+        if (read)
+            *read = FileStamp::ofPath(m_path);
         return true;
+    }
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // The stamp of the file opened, taken before reading it: a write after
+    // it changes the stamp, so the next look sees it.
+    if (read)
+        *read = FileStamp::ofDescriptor(file.handle());
     const int damaged = parse(file.readAll());
     if (damaged > 0) {
         std::fprintf(stderr,
@@ -97,8 +176,10 @@ QByteArray IniFile::toBytes() const
     return out;
 }
 
-bool IniFile::save() const
+bool IniFile::save(FileStamp *written) const
 {
+    if (written)
+        *written = FileStamp();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
@@ -106,7 +187,20 @@ bool IniFile::save() const
     const QByteArray out = toBytes();
     if (file.write(out) != out.size())
         return false;
-    return file.commit();
+    // The new file's identity, known before it takes the old one's place.
+    FileStamp before;
+    if (written && file.flush())
+        before = FileStamp::ofDescriptor(file.handle());
+    if (!file.commit())
+        return false;
+    if (written && before.valid) {
+        // Taken again after the rename, which may set the change time; a
+        // file that is not the one written was put there by someone else.
+        const FileStamp after = FileStamp::ofPath(m_path);
+        if (after.exists && after.device == before.device && after.inode == before.inode)
+            *written = after;
+    }
+    return true;
 }
 
 IniFile::Section *IniFile::section(const QString &name)

@@ -6,6 +6,35 @@
 
 namespace qme {
 
+// What tells one version of a file from another without reading it: the
+// file itself (device and inode: an atomic save puts another file in the
+// old one's place), its size, and its modification and change times in
+// nanoseconds. File systems take these times from a clock that moves in
+// ticks (a few milliseconds, a whole second on some), so a file written
+// twice within one tick can keep its size and its times: a stamp taken
+// while the file's times were that close to the present is unsettled and
+// never vouches for the content read with it.
+struct FileStamp
+{
+    bool valid = false;
+    bool exists = false;
+    bool unsettled = true;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    // The stamp of an open file, and of the file a path names (a missing
+    // file gives a valid stamp that does not exist).
+    static FileStamp ofDescriptor(int fd);
+    static FileStamp ofPath(const QString &path);
+
+    // True when the content read with this stamp is still the file's
+    // content, now that the file's stamp is current.
+    bool vouchesFor(const FileStamp &current) const;
+};
+
 // A small INI file of named sections with ordered "name=value" lines, read
 // and written as UTF-8. Section and value names compare without regard to
 // case and keep the case they were first written with. Lines are separated
@@ -22,9 +51,9 @@ public:
     struct Entry
     {
         QString name;
-        QString value;      // escaped text as it stands in the file
+        QString value; // escaped text as it stands in the file
         bool verbatim = false; // no value: the line's text is in name
-        QByteArray raw;     // a verbatim line as read, line-end CRs included
+        QByteArray raw; // a verbatim line as read, line-end CRs included
     };
 
     struct Section
@@ -37,8 +66,11 @@ public:
 
     // Reads the file; a missing file is an empty one. Lines that cannot be
     // read are reported on the standard error output once per load.
-    bool load();
-    bool save() const;
+    // When read is given, it receives the stamp of the file read (of a missing
+    // file when there was none); when written is given, the stamp of the
+    // file the save put in place (not valid when it cannot be told).
+    bool load(FileStamp *read = nullptr);
+    bool save(FileStamp *written = nullptr) const;
 
     // The content of a file, read as load reads it and made as save writes
     // it; neither touches the file. parse replaces what the object holds and

@@ -4,7 +4,8 @@
 
 namespace qme {
 
-IniRegistry::IniRegistry(QString filePath) : m_filePath(std::move(filePath)) { }
+IniRegistry::IniRegistry(QString filePath)
+    : m_filePath(std::move(filePath)), m_cache(m_filePath) { }
 
 QString IniRegistry::sectionName(const QString &keyPath)
 {
@@ -57,7 +58,22 @@ IniRegistry::Handle IniRegistry::newHandle(const QString &section)
 
 bool IniRegistry::writeFile(const IniFile &file)
 {
-    return file.save();
+    return file.save(m_written);
+}
+
+CachedIniFile::Writer IniRegistry::writer()
+{
+    return [this](const IniFile &content, FileStamp &written) {
+        m_written = &written;
+        const bool saved = writeFile(content);
+        m_written = nullptr;
+        return saved;
+    };
+}
+
+bool IniRegistry::save()
+{
+    return m_cache.save(writer());
 }
 
 bool IniRegistry::createKey(const QString &keyPath, Handle &handle)
@@ -66,12 +82,11 @@ bool IniRegistry::createKey(const QString &keyPath, Handle &handle)
     const QString name = sectionName(keyPath);
     if (name.isEmpty())
         return false;
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return false;
-    if (!file.sectionOrChildExists(name)) {
-        file.ensureSection(name);
-        if (!writeFile(file))
+    if (!m_cache.content().sectionOrChildExists(name)) {
+        m_cache.content().ensureSection(name);
+        if (!save())
             return false;
     }
     handle = newHandle(name);
@@ -84,8 +99,7 @@ bool IniRegistry::openKey(const QString &keyPath, Handle &handle)
     const QString name = sectionName(keyPath);
     if (name.isEmpty())
         return false;
-    IniFile file(m_filePath);
-    if (!file.load() || !file.sectionOrChildExists(name))
+    if (!m_cache.refresh() || !m_cache.content().sectionOrChildExists(name))
         return false;
     handle = newHandle(name);
     return true;
@@ -101,10 +115,9 @@ bool IniRegistry::queryValue(Handle handle, const QString &name, Value &value)
     const auto it = m_open.constFind(handle);
     if (it == m_open.constEnd())
         return false;
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return false;
-    const IniFile::Section *section = file.section(*it);
+    const IniFile::Section *section = m_cache.content().section(*it);
     if (!section)
         return false;
     const IniFile::Entry *e = IniFile::entry(*section, name);
@@ -119,11 +132,29 @@ bool IniRegistry::setValue(Handle handle, const QString &name, const Value &valu
     const auto it = m_open.constFind(handle);
     if (it == m_open.constEnd() || value.type == ValueType::None)
         return false;
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return false;
-    IniFile::setEntry(file.ensureSection(*it), name, encodeValue(value));
-    return writeFile(file);
+    IniFile::setEntry(m_cache.content().ensureSection(*it), name, encodeValue(value));
+    return save();
+}
+
+bool IniRegistry::setCopyValue(const QString &keyPath, const QString &name, const Value &value)
+{
+    if (!m_deferCopies)
+        return Registry::setCopyValue(keyPath, name, value);
+    const QString section = sectionName(keyPath);
+    if (section.isEmpty() || value.type == ValueType::None)
+        return false;
+    return m_cache.keepCopy(
+        {section, name, encodeValue(value), keyPath + QLatin1Char('\\') + name});
+}
+
+QStringList IniRegistry::flushCopies()
+{
+    QStringList failed;
+    for (const CachedIniFile::Copy &copy : m_cache.flushCopies(writer()))
+        failed << copy.label;
+    return failed;
 }
 
 } // namespace qme

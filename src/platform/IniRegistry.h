@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CachedIniFile.h"
 #include "platform/Registry.h"
 
 #include <QHash>
@@ -8,9 +9,11 @@ namespace qme {
 
 // The registry kept in one INI file: one section per key path, written with
 // "/" in place of "\" ([Software/Vemo/Quillmar Editor]), each value with its
-// type ("LOGGING=dword:1", "Mode=sz:Hidden"). The file is read at every
-// open and query and replaced as a whole at every write, so that two
-// programs using it at once see each other's values.
+// type ("LOGGING=dword:1", "Mode=sz:Hidden"). The file is kept parsed in
+// memory and read again only when it changed on disk, so that two programs
+// using it at once see each other's values; every write replaces it as a
+// whole at once, except copies, which may wait for flushCopies (see
+// setDeferCopies).
 class IniRegistry : public Registry
 {
 public:
@@ -21,8 +24,17 @@ public:
     bool closeKey(Handle handle) override;
     bool queryValue(Handle handle, const QString &name, Value &value) override;
     bool setValue(Handle handle, const QString &name, const Value &value) override;
+    bool setCopyValue(const QString &keyPath, const QString &name, const Value &value) override;
+    QStringList flushCopies() override;
+
+    // While on, copies wait in memory for flushCopies instead of being
+    // written one save each. Off unless turned on.
+    void setDeferCopies(bool defer) { m_deferCopies = defer; }
 
     const QString &filePath() const { return m_filePath; }
+    // How often the file was read and saved.
+    qint64 fileReads() const { return m_cache.reads(); }
+    qint64 fileSaves() const { return m_cache.saves(); }
 
     // "Software\Vemo\Quillmar Editor" -> "Software/Vemo/Quillmar Editor".
     static QString sectionName(const QString &keyPath);
@@ -35,8 +47,13 @@ protected:
 
 private:
     Handle newHandle(const QString &section);
+    bool save();
+    CachedIniFile::Writer writer();
 
     QString m_filePath;
+    CachedIniFile m_cache;
+    FileStamp *m_written = nullptr; // where writeFile leaves the stamp of its file
+    bool m_deferCopies = false;
     QHash<Handle, QString> m_open;
     Handle m_nextHandle = 1;
 };

@@ -5,20 +5,27 @@
 
 namespace qme {
 
-IniSettingsStore::IniSettingsStore(QString filePath) : m_filePath(std::move(filePath)) { }
+IniSettingsStore::IniSettingsStore(QString filePath)
+    : m_filePath(std::move(filePath)), m_cache(m_filePath)
+{
+}
 
 QString IniSettingsStore::sectionName(const QString &application, const QString &section)
 {
     return IniRegistry::sectionName(application + QLatin1Char('\\') + section);
 }
 
+bool IniSettingsStore::write(const IniFile &content, FileStamp &written)
+{
+    return content.save(&written);
+}
+
 QString IniSettingsStore::value(const QString &application, const QString &section,
                                 const QString &key, const QString &defaultValue)
 {
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return defaultValue;
-    const IniFile::Section *s = file.section(sectionName(application, section));
+    const IniFile::Section *s = m_cache.content().section(sectionName(application, section));
     const IniFile::Entry *e = s ? IniFile::entry(*s, key) : nullptr;
     return e ? IniFile::unescape(e->value) : defaultValue;
 }
@@ -27,10 +34,9 @@ QList<QPair<QString, QString>> IniSettingsStore::allValues(const QString &applic
                                                            const QString &section)
 {
     QList<QPair<QString, QString>> result;
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return result;
-    if (const IniFile::Section *s = file.section(sectionName(application, section))) {
+    if (const IniFile::Section *s = m_cache.content().section(sectionName(application, section))) {
         for (const IniFile::Entry &e : s->entries) {
             if (!e.verbatim)
                 result.append({e.name, IniFile::unescape(e.value)});
@@ -45,11 +51,26 @@ bool IniSettingsStore::setValue(const QString &application, const QString &secti
     const QString name = sectionName(application, section);
     if (name.isEmpty() || key.isEmpty())
         return false;
-    IniFile file(m_filePath);
-    if (!file.load())
+    if (!m_cache.refresh())
         return false;
-    IniFile::setEntry(file.ensureSection(name), key, IniFile::escape(value));
-    return file.save();
+    IniFile::setEntry(m_cache.content().ensureSection(name), key, IniFile::escape(value));
+    return m_cache.save(write);
+}
+
+bool IniSettingsStore::setCopyValue(const QString &application, const QString &section,
+                                    const QString &key, const QString &value)
+{
+    if (!m_deferCopies)
+        return setValue(application, section, key, value);
+    const QString name = sectionName(application, section);
+    if (name.isEmpty() || key.isEmpty())
+        return false;
+    return m_cache.keepCopy({name, key, IniFile::escape(value), name + QLatin1Char('/') + key});
+}
+
+bool IniSettingsStore::flushCopies()
+{
+    return m_cache.flushCopies(write).isEmpty();
 }
 
 } // namespace qme

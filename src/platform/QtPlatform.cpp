@@ -196,6 +196,10 @@ void installQtPlatform(const QString &configDir)
     static QtPrompts prompts;
     static IniRegistry registry(QDir(dir).filePath(QStringLiteral("registry.ini")));
     static IniSettingsStore settings(QDir(dir).filePath(QStringLiteral("settings.ini")));
+    // Copies of host texts and of enumerations wait for the end of the
+    // command that fetched them and are written in one save.
+    registry.setDeferCopies(true);
+    settings.setDeferCopies(true);
     static QtHelp help;
     static QtClipboard clipboard;
     static QtFiles files;

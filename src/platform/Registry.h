@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qme {
@@ -36,6 +37,22 @@ public:
     virtual bool queryValue(Handle handle, const QString &name, Value &value) = 0;
     // Writes a value (replacing one of any type); False when it could not be stored.
     virtual bool setValue(Handle handle, const QString &name, const Value &value) = 0;
+
+    // Writes a value that is only a copy kept to save work later, creating
+    // its key when needed. A registry may let copies wait in memory until
+    // flushCopies (readers see them at once); this one writes at once.
+    virtual bool setCopyValue(const QString &keyPath, const QString &name, const Value &value)
+    {
+        Handle handle = 0;
+        if (!createKey(keyPath, handle))
+            return false;
+        const bool written = setValue(handle, name, value);
+        closeKey(handle);
+        return written;
+    }
+    // Writes the copies that wait, all in one go. Answers those that could
+    // not be written, as "key path\value name"; they no longer wait.
+    virtual QStringList flushCopies() { return {}; }
 };
 
 } // namespace qme

@@ -20,6 +20,18 @@ public:
                                                      const QString &section) = 0;
     virtual bool setValue(const QString &application, const QString &section,
                           const QString &key, const QString &value) = 0;
+
+    // Writes a value that is only a copy kept to save work later. A store
+    // may let copies wait in memory until flushCopies (readers see them at
+    // once); this one writes at once.
+    virtual bool setCopyValue(const QString &application, const QString &section,
+                              const QString &key, const QString &value)
+    {
+        return setValue(application, section, key, value);
+    }
+    // Writes the copies that wait, all in one go; false when they could not
+    // be written (they no longer wait).
+    virtual bool flushCopies() { return true; }
 };
 
 } // namespace qme
