@@ -1,5 +1,6 @@
 #include "model/RegistrySettings.h"
 
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "platform/Platform.h"
 
@@ -96,6 +97,28 @@ bool saveValue(const QString &keyPath, Setter setter, Failed failed)
     return written;
 }
 
+// Copies wait in the registry or in the settings store for the end of the
+// command; the box rule of the last copy made applies when they fail.
+bool g_registryCopiesWait = false;
+bool g_settingsCopiesWait = false;
+bool g_copyMayShowBox = false;
+
+void reportCopyFailure(const QString &name, bool bMayShowBox)
+{
+    gLogMessage(kSetFailedText + QStringLiteral(": ") + name);
+    if (!bMayShowBox || gbCopyFailureShown)
+        return;
+    gbCopyFailureShown = true;
+    prompts().messageBox(kSetFailedText, vbExclamation | vbOKOnly, kApplicationTitle);
+}
+
+// The end of every command writes the copies that wait.
+void flushAtCommandEnd()
+{
+    static const qint32 hook = giAddCommandEndHook(gFlushSettingsCopies);
+    Q_UNUSED(hook);
+}
+
 } // namespace
 
 QString gsCutAtNul(const QString &text)
@@ -146,14 +169,50 @@ bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const
                          bool bMayShowBox)
 {
     const auto copyFailed = [&] {
-        gLogMessage(kSetFailedText + QStringLiteral(": ") + keyPath + QLatin1Char('\\') + valueName);
-        if (!bMayShowBox || gbCopyFailureShown)
-            return;
-        gbCopyFailureShown = true;
-        prompts().messageBox(kSetFailedText, vbExclamation | vbOKOnly, kApplicationTitle);
+        reportCopyFailure(keyPath + QLatin1Char('\\') + valueName, bMayShowBox);
     };
+    if (gbCommandOpen()) {
+        if (keyPath.isEmpty())
+            return false;
+        Registry::Value v;
+        v.type = Registry::ValueType::String;
+        v.text = text;
+        if (!registry().setCopyValue(keyPath, valueName, v)) {
+            copyFailed();
+            return false;
+        }
+        g_registryCopiesWait = true;
+        g_copyMayShowBox = bMayShowBox;
+        flushAtCommandEnd();
+        return true;
+    }
     return saveValue(keyPath, [&](Handle h) { return mbSetRegString(h, valueName, text); },
                      copyFailed);
+}
+
+void gSaveSettingsCopy(const QString &application, const QString &section, const QString &key,
+                       const QString &value)
+{
+    if (!gbCommandOpen()) {
+        settingsStore().setValue(application, section, key, value);
+        return;
+    }
+    settingsStore().setCopyValue(application, section, key, value);
+    g_settingsCopiesWait = true;
+    flushAtCommandEnd();
+}
+
+void gFlushSettingsCopies()
+{
+    if (g_registryCopiesWait) {
+        g_registryCopiesWait = false;
+        for (const QString &name : registry().flushCopies())
+            reportCopyFailure(name, g_copyMayShowBox);
+    }
+    if (g_settingsCopiesWait) {
+        g_settingsCopiesWait = false;
+        settingsStore().flushCopies();
+    }
 }
 
 } // namespace qme

@@ -34,6 +34,16 @@ bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const
 // A failed copy has shown its box in this run.
 inline bool gbCopyFailureShown = false;
 
+// While a command runs (model/CommandScope.h), copies - those of
+// gbSaveRegStringCopy and of gSaveSettingsCopy - may wait in memory, where
+// readers see them at once; the end of the command writes them with one
+// save per file (gFlushSettingsCopies). A copy that could not be written
+// then is logged and shown as gbSaveRegStringCopy shows it. Outside a
+// command a copy is written at once.
+void gSaveSettingsCopy(const QString &application, const QString &section, const QString &key,
+                       const QString &value);
+void gFlushSettingsCopies();
+
 // The text up to its first NUL character.
 QString gsCutAtNul(const QString &text);
 

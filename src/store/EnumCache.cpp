@@ -5,6 +5,7 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Log.h"
+#include "model/RegistrySettings.h"
 #include "model/TextValue.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
@@ -104,8 +105,8 @@ void mStoreEnumValue(const QString &name, const QString &record, qint32 value, b
     const QString enumeration = name.trimmed();
     if (fromHost) {
         const qint32 nameWidth = glGetFieldLength(kConstantNames, QStringLiteral("ctnm"));
-        settingsStore().setValue(cacheApplication(), enumeration, QString::number(value),
-                                 constant.leftJustified(nameWidth) + description);
+        gSaveSettingsCopy(cacheApplication(), enumeration, QString::number(value),
+                          constant.leftJustified(nameWidth) + description);
     }
 
     std::vector<tEnumEntry> *array = enumerationArray(enumeration);
