@@ -35,6 +35,10 @@
 // run makes.
 //
 // Run by hand: bench_saveroad [rounds] [memory|file] [seed]  (defaults: 5 memory 1).
+// With VEMO_CALL_LOG naming a file the simulated host appends its call log
+// to it, as in the program (tests/benchmarks/compare_call_logs.sh uses it).
+// bench_saveroad 1 file <seed> <path> only copies the dictionary file with the
+// stored design to path.
 // Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // Exits with 1, the reasons on the standard error output, when a step of
 // the road fails, the first load of the stored design finds a field or a
@@ -54,6 +58,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
@@ -123,6 +128,9 @@ public:
         config.dictionary = m_dictionary;
         config.bytesPerChar = 1;
         config.imageMode = sim::ImageMode::Padded;
+        // VEMO_CALL_LOG names a file for the host's call log, as in the
+        // program, so that the calls of two builds can be compared.
+        config.callLogFile = qEnvironmentVariable("VEMO_CALL_LOG");
         m.host = std::make_shared<sim::VemoSimulator>(config);
         if (!startTimedHost(m.host, m_timedHost))
             return fail(QStringLiteral("the session's object set was not opened"));
@@ -426,6 +434,19 @@ int main(int argc, char *argv[])
     std::array<HostTraffic, PhaseCount> firstTraffic;
     bool sameTraffic = true;
     bool completed = road.setUp(fileDictionary, seed);
+    // With a fourth argument the dictionary file that holds the stored
+    // design is copied there and nothing is timed: the whole-process
+    // benchmark starts the editor on that copy.
+    const QString keepAt = arguments.value(4);
+    if (fileDictionary && !keepAt.isEmpty()) {
+        const bool kept = completed
+                && (!QFile::exists(keepAt) || QFile::remove(keepAt))
+                && QFile::copy(gsTempPath + QStringLiteral("/vemo.sqlite"), keepAt);
+        for (const QString &problem : road.problems)
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+        road.tearDown();
+        return kept ? 0 : 1;
+    }
     for (int r = 0; completed && r < rounds; ++r) {
         std::array<double, PhaseCount> milliseconds {};
         std::array<double, PhaseCount> hostMilliseconds {};
