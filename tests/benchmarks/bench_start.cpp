@@ -1,0 +1,240 @@
+// Times the start of the whole editor process on the generated design of
+// 999 fields, the form 1120m0001 of the demo session, against the simulated
+// host on a dictionary file:
+//
+//   logging on   from the launch of quillmar-editor (mode " ", offscreen) until
+//                the log in its temporary folder holds the "Load Time" line;
+//                the process is then killed. The program's own "Load Time"
+//                figure is printed beside it.
+//   logging off  the editor has no sign of a window ready to answer, so this
+//                times the launch in mode "i" until the process has ended:
+//                the start without a window, the automatic save of the
+//                unchanged design (layout, checks, a store that finds nothing
+//                changed) and the end of the program.
+//
+// Each is timed warm (the settings folders left by an earlier untimed run
+// of the same kind) and with empty settings (fresh folders every run; with
+// logging on the registry file holds only the logging switch). Every run
+// gets a fresh temporary folder. The dictionary file is written once by
+// bench_saveroad, the tool that stores the generated design.
+//
+// Run by hand: bench_start [rounds]  (default 7). It exits with 1 when a
+// run did not reach its end.
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <vector>
+
+using namespace qme::bench;
+
+namespace {
+
+const QString kEditor = QStringLiteral(QME_EDITOR_EXECUTABLE);
+const QString kSection = QStringLiteral("[Software/Vemo/Quillmar Editor]");
+
+QString commandLine(QChar mode)
+{
+    return QStringLiteral("dm ord 1120m0001 2   2 D01  00      dmcom010 1,%1,Customers,erp,%1,2020")
+            .arg(mode);
+}
+
+struct RunResult
+{
+    bool ok = false;
+    double milliseconds = 0;
+    double loadTime = 0; // the program's own figure, in ms; logging on only
+    QString why;
+};
+
+class StartBench
+{
+public:
+    bool setUp(QString *why)
+    {
+        if (!m_root.isValid()) {
+            *why = QStringLiteral("no temporary folder");
+            return false;
+        }
+        m_dictionary = m_root.filePath(QStringLiteral("vemo.sqlite"));
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_saveroad"),
+                   {QStringLiteral("1"), QStringLiteral("file"), QStringLiteral("1"), m_dictionary});
+        if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit
+            || tool.exitCode() != 0 || !QFile::exists(m_dictionary)) {
+            *why = QStringLiteral("bench_saveroad did not write the dictionary: ")
+                    + QString::fromLocal8Bit(tool.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+
+    // A folder with fresh settings, temporary and home folders; the registry
+    // file holds the logging switch when logging is on.
+    QString freshSettings(bool logging)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("s%1").arg(++m_folders));
+        for (const char *sub : {"config/Vemo", "data", "home"})
+            QDir(folder).mkpath(QLatin1String(sub));
+        if (logging) {
+            QFile registry(folder + QStringLiteral("/config/Vemo/registry.ini"));
+            if (registry.open(QIODevice::WriteOnly))
+                registry.write((kSection + QStringLiteral("\nLOGGING=dword:1\n")).toUtf8());
+        }
+        return folder;
+    }
+
+    RunResult run(const QString &settings, bool logging)
+    {
+        const QString temp = m_root.filePath(QStringLiteral("t%1").arg(++m_folders));
+        QDir().mkpath(temp);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), settings + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("HOME"), settings + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(QStringLiteral("VEMO_DICTIONARY"), m_dictionary);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("VEMO_CALL_LOG"));
+
+        RunResult result;
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.setWorkingDirectory(temp);
+        editor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        QElapsedTimer timer;
+        timer.start();
+        editor.start(kEditor, {commandLine(logging ? QLatin1Char(' ') : QLatin1Char('i'))});
+        if (!editor.waitForStarted(30000)) {
+            result.why = editor.errorString();
+            return result;
+        }
+        if (logging) {
+            const QString logPath = temp + QStringLiteral("/QuilmrEd.txt");
+            static const QRegularExpression loadTime(QStringLiteral("Load Time: ([0-9.,]+)"));
+            QDeadlineTimer deadline(60000);
+            while (!deadline.hasExpired() && editor.state() == QProcess::Running) {
+                QFile log(logPath);
+                if (log.open(QIODevice::ReadOnly)) {
+                    const QString text = QString::fromUtf8(log.readAll());
+                    const QRegularExpressionMatch match = loadTime.match(text);
+                    if (match.hasMatch()) {
+                        result.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+                        result.loadTime = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.'))
+                                                  .toDouble()
+                                * 1000.0;
+                        result.ok = !text.contains(QStringLiteral("Design not loaded completely"));
+                        if (!result.ok)
+                            result.why = QStringLiteral("the design was not loaded completely");
+                        break;
+                    }
+                }
+                QThread::usleep(500);
+            }
+            if (!result.ok && result.why.isEmpty())
+                result.why = QStringLiteral("no \"Load Time\" line in the log");
+            editor.kill();
+            editor.waitForFinished(30000);
+            return result;
+        }
+        if (!editor.waitForFinished(60000)) {
+            editor.kill();
+            editor.waitForFinished();
+            result.why = QStringLiteral("the editor did not end in mode \"i\"");
+            return result;
+        }
+        result.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        result.ok = editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == 0;
+        if (!result.ok)
+            result.why = QStringLiteral("mode \"i\" ended with status %1").arg(editor.exitCode());
+        return result;
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_dictionary;
+    int m_folders = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = roundsAsked(app.arguments(), 7);
+
+    StartBench bench;
+    QString why;
+    if (!bench.setUp(&why)) {
+        std::fprintf(stderr, "bench_start: %s\n", qPrintable(why));
+        return 1;
+    }
+
+    // Index: logging on warm, on empty, off warm, off empty.
+    const char *const names[] = {
+        "logging on, warm: launch to the \"Load Time\" line",
+        "logging on, empty settings: launch to the \"Load Time\" line",
+        "logging off, warm: launch to the end of mode \"i\"",
+        "logging off, empty settings: launch to the end of mode \"i\"",
+    };
+    const double goals[] = {400, 500, 400, 500};
+    std::vector<double> times[4];
+    std::vector<double> loadTimes[2];
+
+    // The warm settings: one untimed run of each kind leaves them.
+    const QString warmOn = bench.freshSettings(true);
+    const QString warmOff = bench.freshSettings(false);
+    bool ok = true;
+    for (const auto &[settings, logging] : {std::pair {warmOn, true}, std::pair {warmOff, false}}) {
+        const RunResult first = bench.run(settings, logging);
+        if (!first.ok) {
+            std::fprintf(stderr, "bench_start: the first run failed: %s\n", qPrintable(first.why));
+            ok = false;
+        }
+    }
+    for (int r = 0; ok && r < rounds; ++r) {
+        for (int kind = 0; kind < 4; ++kind) {
+            const bool logging = kind < 2;
+            const bool warm = kind % 2 == 0;
+            const QString settings = warm ? (logging ? warmOn : warmOff) : bench.freshSettings(logging);
+            const RunResult result = bench.run(settings, logging);
+            if (!result.ok) {
+                std::fprintf(stderr, "bench_start: round %d, %s: %s\n", r + 1, names[kind],
+                             qPrintable(result.why));
+                ok = false;
+                break;
+            }
+            times[kind].push_back(result.milliseconds);
+            if (logging)
+                loadTimes[kind].push_back(result.loadTime);
+        }
+    }
+    if (!ok)
+        return 1;
+
+    std::printf("bench_start: the editor on the generated 999-field design (form 1120m0001), "
+                "offscreen, %d rounds, medians\n",
+                rounds);
+    for (int kind = 0; kind < 4; ++kind) {
+        const double m = median(times[kind]);
+        std::printf("  %-62s %8.1f ms  (goal %.0f ms: %s)", names[kind], m, goals[kind],
+                    m <= goals[kind] ? "met" : "not met");
+        if (kind < 2)
+            std::printf("  the program's own Load Time %.1f ms", median(loadTimes[kind]));
+        std::printf("\n");
+    }
+    return 0;
+}
