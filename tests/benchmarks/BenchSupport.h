@@ -262,6 +262,80 @@ inline QVariantMap testLabelRow(const QString &code, const QString &text)
             {"desc", text}, {"seak", text.toUpper().left(10)}};
 }
 
+// The rows of a test table and of the table its references name.
+struct TestTables
+{
+    QList<QVariantMap> tables;
+    QList<QVariantMap> fields;
+    QList<QVariantMap> labels;
+    // The key columns in the picker's order.
+    QStringList keysInPickerOrder;
+    int pickerRows = 0;
+    int plain = 0;
+    int arrays = 0;
+    int references = 0;
+};
+
+// What a test table holds: rows until their records make `records`; a key
+// column every keyEvery rows from the first until there are keyColumns; a
+// reference every 80 rows from the 41st until there are `references`; a
+// column of `elements` elements every 9 rows from the 5th until there are
+// `arrays`; the rest plain.
+struct TestTableShape
+{
+    int records = 999;
+    int references = 10;
+    int arrays = 90;
+    int elements = 3;
+    int keyColumns = 0;
+    int keyEvery = 1;
+};
+
+// The rows of table (columns "c001", ... with the labels labelPrefix + the
+// column's number, each its own text) and of refTable, which its
+// references name: its key "key1" and its description "dsca".
+inline TestTables testTables(const QString &table, const QString &refTable,
+                             const QString &labelPrefix, const TestTableShape &shape)
+{
+    static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
+    TestTables t;
+    t.tables << testTableRow(table) << testTableRow(refTable);
+    int records = 0;
+    for (int p = 0; records < shape.records; ++p) {
+        const int number = p + 1;
+        const QString name = QStringLiteral("c%1").arg(number, 3, 10, QLatin1Char('0'));
+        const QString label = labelPrefix + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+        QVariantMap changes;
+        if (p % shape.keyEvery == 0 && t.keysInPickerOrder.size() < shape.keyColumns) {
+            t.keysInPickerOrder << name;
+            ++t.plain;
+            ++records;
+        } else if (p % 80 == 40 && t.references < shape.references) {
+            changes = {{"rfpa", refTable.left(2)}, {"rfmo", refTable.mid(2, 3)},
+                       {"rffn", refTable.mid(5, 3)}, {"rffd", "key1"}, {"cdom", "cuno"}};
+            ++t.references;
+            ++records;
+        } else if (p % 9 == 4 && t.arrays < shape.arrays
+                   && records + shape.elements <= shape.records) {
+            changes = {{"dept", shape.elements}, {"cdom", "addr"}};
+            ++t.arrays;
+            records += shape.elements;
+        } else {
+            ++t.plain;
+            ++records;
+        }
+        t.fields << testFieldRow(table, name, number, QLatin1String(domains[p % 5]), label,
+                                 changes);
+        t.labels << testLabelRow(label, QStringLiteral("Column %1").arg(number));
+        ++t.pickerRows;
+    }
+    t.fields << testFieldRow(refTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
+                             QStringLiteral("dmcuno"))
+             << testFieldRow(refTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
+                             QStringLiteral("dmdsca"));
+    return t;
+}
+
 // The rows of one fetch of the picker's query, as the record length of
 // kxadv422fields gives them (tst_tablefieldload).
 inline constexpr int kPickerRowsPerFetch = 341;

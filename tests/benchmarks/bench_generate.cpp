@@ -99,62 +99,16 @@ constexpr qint32 kFieldSlots = 1100;
 
 // ---- The test tables ------------------------------------------------------------------
 
-struct TestTables
-{
-    QList<QVariantMap> tables;
-    QList<QVariantMap> fields;
-    QList<QVariantMap> labels;
-    // The key columns in the picker's order; the first is the last key.
-    QStringList keysInPickerOrder;
-    int pickerRows = 0;
-    int plain = 0;
-    int arrays = 0;
-    int references = 0;
-};
-
 TestTables testTables()
 {
-    static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
-    TestTables t;
-    t.tables << testTableRow(kMainTable) << testTableRow(kRefTable);
-
-    // Rows until their records make 999: a key column every 23 rows from
-    // the first until there are 32, a reference every 80 rows from the 41st,
-    // a column of three elements every 9 rows from the 5th, the rest plain.
-    int records = 0;
-    for (int p = 0; records < kRecords; ++p) {
-        const int number = p + 1;
-        const QString name = QStringLiteral("c%1").arg(number, 3, 10, QLatin1Char('0'));
-        const QString label = QStringLiteral("dmgt%1").arg(number, 3, 10, QLatin1Char('0'));
-        QVariantMap changes;
-        if (p % kKeyEvery == 0 && t.keysInPickerOrder.size() < kKeyColumns) {
-            t.keysInPickerOrder << name;
-            ++t.plain;
-            ++records;
-        } else if (p % 80 == 40 && t.references < kReferences) {
-            changes = {{"rfpa", kRefTable.left(2)}, {"rfmo", kRefTable.mid(2, 3)},
-                       {"rffn", kRefTable.mid(5, 3)}, {"rffd", "key1"}, {"cdom", "cuno"}};
-            ++t.references;
-            ++records;
-        } else if (p % 9 == 4 && t.arrays < kArrays && records + kArrayElements <= kRecords) {
-            changes = {{"dept", kArrayElements}, {"cdom", "addr"}};
-            ++t.arrays;
-            records += kArrayElements;
-        } else {
-            ++t.plain;
-            ++records;
-        }
-        t.fields << testFieldRow(kMainTable, name, number, QLatin1String(domains[p % 5]), label,
-                             changes);
-        t.labels << testLabelRow(label, QStringLiteral("Column %1").arg(number));
-        ++t.pickerRows;
-    }
-    // The referenced table: its key and its description column.
-    t.fields << testFieldRow(kRefTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
-                         QStringLiteral("dmcuno"))
-             << testFieldRow(kRefTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
-                         QStringLiteral("dmdsca"));
-    return t;
+    TestTableShape shape;
+    shape.records = kRecords;
+    shape.references = kReferences;
+    shape.arrays = kArrays;
+    shape.elements = kArrayElements;
+    shape.keyColumns = kKeyColumns;
+    shape.keyEvery = kKeyEvery;
+    return qme::bench::testTables(kMainTable, kRefTable, QStringLiteral("dmgt"), shape);
 }
 
 // ---- The save --------------------------------------------------------------------------

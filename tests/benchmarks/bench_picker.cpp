@@ -77,57 +77,18 @@ constexpr int kWideColumns = 300;
 
 // ---- The test tables ------------------------------------------------------------------
 
-// What the rows of the test tables hold.
-struct TestTables
-{
-    QList<QVariantMap> tables;
-    QList<QVariantMap> fields;
-    QList<QVariantMap> labels;
-    int pickerRows = 0;
-    int plain = 0;
-    int arrays = 0;
-    int references = 0;
-};
-
+// The picker's table of 999 records with its referenced table, and the
+// wide table: plain columns only.
 TestTables testTables()
 {
     static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
-    TestTables t;
-    t.tables << testTableRow(kPickerTable) << testTableRow(kRefTable) << testTableRow(kWideTable);
-
-    // The picker's table: the rows until their records make 999, a
-    // reference every 80 rows from the 41st, a column of three elements
-    // every 9 rows from the 5th, the rest plain; every column its own label.
-    int records = 0;
-    for (int p = 0; records < kRecords; ++p) {
-        const int number = p + 1;
-        const QString name = QStringLiteral("c%1").arg(number, 3, 10, QLatin1Char('0'));
-        const QString label = QStringLiteral("dmpk%1").arg(number, 3, 10, QLatin1Char('0'));
-        QVariantMap changes;
-        if (p % 80 == 40 && t.references < kReferences) {
-            changes = {{"rfpa", kRefTable.left(2)}, {"rfmo", kRefTable.mid(2, 3)},
-                       {"rffn", kRefTable.mid(5, 3)}, {"rffd", "key1"}, {"cdom", "cuno"}};
-            ++t.references;
-            ++records;
-        } else if (p % 9 == 4 && t.arrays < kArrays && records + kArrayElements <= kRecords) {
-            changes = {{"dept", kArrayElements}, {"cdom", "addr"}};
-            ++t.arrays;
-            records += kArrayElements;
-        } else {
-            ++t.plain;
-            ++records;
-        }
-        t.fields << testFieldRow(kPickerTable, name, number, QLatin1String(domains[p % 5]), label,
-                             changes);
-        t.labels << testLabelRow(label, QStringLiteral("Column %1").arg(number));
-        ++t.pickerRows;
-    }
-    // The table the references name: its key and a description.
-    t.fields << testFieldRow(kRefTable, QStringLiteral("key1"), 1, QStringLiteral("cuno"),
-                         QStringLiteral("dmcuno"))
-             << testFieldRow(kRefTable, QStringLiteral("dsca"), 2, QStringLiteral("dsca"),
-                         QStringLiteral("dmdsca"));
-    // The wide table: plain columns only.
+    TestTableShape shape;
+    shape.records = kRecords;
+    shape.references = kReferences;
+    shape.arrays = kArrays;
+    shape.elements = kArrayElements;
+    TestTables t = qme::bench::testTables(kPickerTable, kRefTable, QStringLiteral("dmpk"), shape);
+    t.tables << testTableRow(kWideTable);
     for (int i = 1; i <= kWideColumns; ++i) {
         const QString name = QStringLiteral("h%1").arg(i, 3, 10, QLatin1Char('0'));
         const QString label = QStringLiteral("dmhf%1").arg(i, 3, 10, QLatin1Char('0'));
