@@ -3,6 +3,8 @@
 
 #include "editor/TreeCommands.h"
 
+#include "editor/TableFieldLoad.h"
+
 #include "host/Catalogue.h"
 #include "host/FormContext.h"
 #include "host/FormData.h"
@@ -26,18 +28,9 @@ constexpr qint16 kNext = NodeTree::Next;
 // The data type of a text column, which gets a yes/no companion.
 constexpr qint16 kTextDataType = 10;
 
-// The picker record of a row node, or null.
-const tTableField *recordOfRow(const Node *row)
-{
-    const qint32 index = row ? glKeyIndex(row->key()) : -1;
-    if (index < 1 || size_t(index) >= gaTableFields.size())
-        return nullptr;
-    return &gaTableFields[size_t(index)];
-}
-
 bool isTextColumn(const Node *row)
 {
-    const tTableField *record = recordOfRow(row);
+    const tTableField *record = gpTableFieldOfNode(row);
     if (!record || record->iDomainIndex < 1 || size_t(record->iDomainIndex) >= gaDomains.size())
         return false;
     return gaDomains[size_t(record->iDomainIndex)].lDataType == kTextDataType;
@@ -199,7 +192,7 @@ void TreeCommands::mGenerateForm()
         Node *row = rows->nodeAt(1)->firstSibling();
         rows->setSelectedItem(row);
         while (row && rows->selectedItem() && !gbOutOfResources) {
-            const tTableField *record = recordOfRow(row);
+            const tTableField *record = gpTableFieldOfNode(row);
             const QString rowKey = row->key();
             const QString caption = row->text();
             if (record && !record->bCombined) {

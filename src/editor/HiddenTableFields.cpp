@@ -5,6 +5,7 @@
 
 #include "editor/TreeCommands.h"
 
+#include "editor/TableFieldLoad.h"
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "model/ClipboardXmlServices.h"
@@ -176,9 +177,8 @@ void TreeCommands::mInsertHiddenTableFields()
         Node *row = rows.nodeAt(1)->firstSibling();
         rows.setSelectedItem(row);
         while (rows.selectedItem() && !gbOutOfResources) {
-            const qint32 index = glKeyIndex(row->key());
-            if (index >= 1 && size_t(index) < gaTableFields.size()) {
-                const tTableField &column = gaTableFields[size_t(index)];
+            if (const tTableField *record = gpTableFieldOfNode(row)) {
+                const tTableField &column = *record;
                 const QString name = column.sTableName + QLatin1Char('.') + column.sFieldName;
                 Node *root = m_tree.node(kRootKey);
                 if (root && !mbFieldNameExists(name) && !column.bCombined) {

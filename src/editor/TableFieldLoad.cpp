@@ -74,6 +74,16 @@ qint32 recordIndexOf(const Node *node)
     return index >= 1 && size_t(index) < gaTableFields.size() ? index : 0;
 }
 
+} // namespace
+
+tTableField *gpTableFieldOfNode(const Node *node)
+{
+    const qint32 index = recordIndexOf(node);
+    return index > 0 ? &gaTableFields[size_t(index)] : nullptr;
+}
+
+namespace {
+
 qint32 upperBound()
 {
     return qint32(gaTableFields.size()) - 1;

@@ -33,6 +33,7 @@ namespace qme {
 
 class Node;
 class NodeTree;
+struct tTableField;
 
 // The table of the workflow status field and the field itself.
 inline const QString kWorkflowTable = QStringLiteral("kxocm999");
@@ -42,6 +43,10 @@ inline const QString kWorkflowField = QStringLiteral("stts");
 inline const QString kTableFieldImage = QStringLiteral("tablefield");
 inline const QString kRefFieldImage = QStringLiteral("reffield");
 inline const QString kWorkflowFieldImage = QStringLiteral("workflowfield");
+
+// The record of gaTableFields a picker node names ("t_" and its index);
+// null for another node or an index outside the records.
+tTableField *gpTableFieldOfNode(const Node *node);
 
 // How a request to list a reference's fields ended.
 enum class ReferenceLoad {

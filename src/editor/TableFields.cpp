@@ -188,12 +188,9 @@ void frm_TableFields::cmdHelp_Click()
 
 tTableField *frm_TableFields::recordOf(const Node *node)
 {
-    if (!node)
-        return nullptr;
-    const qint32 index = glKeyIndex(node->key());
-    if (index < 1 || index > giNrOfTableFields || size_t(index) >= gaTableFields.size())
-        return nullptr;
-    return &gaTableFields[size_t(index)];
+    tTableField *record = gpTableFieldOfNode(node);
+    // Records beyond the loaded count are room for the next load.
+    return record && glKeyIndex(node->key()) <= giNrOfTableFields ? record : nullptr;
 }
 
 void frm_TableFields::cmdApply_Click()
