@@ -129,9 +129,11 @@ bool gbGetDomainVrc(const QString &sPackage, const QString &sDomainCode, qint16 
 
 // vemo.format(data type, display format, maximum display length, maximum
 // input length): the display length of a value in that format (32-bit); 0
-// when the call failed.
+// when the call failed. pbFailed, when given, tells a failed call (true)
+// from an answer (false), so that a caller can keep what it had instead of
+// taking the 0.
 qint32 glVemoFormat(qint16 iDataType, const QString &sDisplayFormat, qint32 lMaxDisplayLength,
-                    qint32 lMaxInputLength);
+                    qint32 lMaxInputLength, bool *pbFailed = nullptr);
 
 // ---- Tables and table fields -----------------------------------------------------------
 

@@ -290,12 +290,15 @@ bool gbGetDomainVrc(const QString &sPackage, const QString &sDomainCode, qint16 
 }
 
 qint32 glVemoFormat(qint16 iDataType, const QString &sDisplayFormat, qint32 lMaxDisplayLength,
-                    qint32 lMaxInputLength)
+                    qint32 lMaxInputLength, bool *pbFailed)
 {
     CatalogueCall call(kLibExtInt, QStringLiteral("vemo.format"),
                        {N(iDataType), T(sDisplayFormat), N(lMaxDisplayLength),
                         N(lMaxInputLength)});
-    if (!call.run(CallResultRead::Long))
+    const bool answered = call.run(CallResultRead::Long);
+    if (pbFailed)
+        *pbFailed = !answered;
+    if (!answered)
         return 0;
     return call.resultNumber();
 }

@@ -265,6 +265,14 @@ bool gFetchDomains()
         gLogMessage(QStringLiteral("Domain keys too long to be asked for: ")
                     + leftOut.join(QStringLiteral(", ")));
 
+    // The lengths depend on the domains only: with none to fetch they stand
+    // as the last fetch left them.
+    bool anySelected = false;
+    for (qint32 i = 1; i <= last && !anySelected; ++i)
+        anySelected = domainSelected(i);
+    if (!anySelected)
+        return true;
+
     tBatchFetch fetch;
     fetch.firstIndex = 1;
     fetch.lastIndex = last;
@@ -319,6 +327,39 @@ bool gFetchEnumConstants()
     return sendEnumBatch(batch, count, batchFirst) && complete;
 }
 
+qint64 glComputeDisplayLength(qint32 T, qint32 D, qint32 I, const QString &F, bool linked,
+                              qint32 formatLength, bool &bFormatFailed)
+{
+    bFormatFailed = false;
+    qint64 length = D;
+    if (length == 0 && isNumberType(T))
+        length = 1;
+    if (I != 0 && isNumberType(T))
+        length += qint64(I) + 1;
+
+    const QString format = F.trimmed();
+    if (format.isEmpty())
+        return length;
+    if (!linked)
+        return glVemoFormat(qint16(T), format, D, I, &bFormatFailed);
+    switch (T) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 12:
+        return glVemoFormat(qint16(T), format, 0, 0, &bFormatFailed);
+    case 6:
+    case 7:
+    case 11:
+        return formatLength;
+    default:
+        return length;
+    }
+}
+
 qint16 giComputeFieldLength(qint16 fieldIndex)
 {
     if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
@@ -333,37 +374,12 @@ qint16 giComputeFieldLength(qint16 fieldIndex)
     const qint32 domainFormatLength
         = hasDomain ? gaDomains[size_t(f.nDomainIndex)].nDisplayFormatLength : 0;
 
-    qint64 length = f.iMaxDispLen;
-    if (length == 0 && isNumberType(type))
-        length = 1;
-    if (f.iMaxInpLen != 0 && isNumberType(type))
-        length += f.iMaxInpLen + 1;
-
-    const QString format = f.sDisplayFormat.trimmed();
-    if (!format.isEmpty()) {
-        if (f.bLinkDisplFormatToDomain) {
-            switch (type) {
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-            case 9:
-            case 12:
-                length = glVemoFormat(qint16(type), format, 0, 0);
-                break;
-            case 6:
-            case 7:
-            case 11:
-                length = domainFormatLength;
-                break;
-            default:
-                break;
-            }
-        } else {
-            length = glVemoFormat(qint16(type), format, f.iMaxDispLen, f.iMaxInpLen);
-        }
-    }
+    bool formatFailed = false;
+    const qint64 length
+        = glComputeDisplayLength(type, f.iMaxDispLen, f.iMaxInpLen, f.sDisplayFormat,
+                                 f.bLinkDisplFormatToDomain, domainFormatLength, formatFailed);
+    if (formatFailed)
+        return f.iFieldLength;
     return giFitInt16(length, QStringLiteral("field length of ") + f.sFieldName);
 }
 

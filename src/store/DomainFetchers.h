@@ -25,10 +25,11 @@ qint32 glComputeEnumConstLimit();
 // derives the maximum display and input lengths by data type. A domain the
 // host does not know gets data type -1 and warning 11 with its key in
 // double quotes; it is not asked for again. A failed call leaves its
-// domains unfetched. Then, on every call, every field slot 1 to
-// giNrOfFields with a domain package gets iFieldLength =
-// giComputeFieldLength, raising no change flag. An answer is read up to
-// its end only. True when every domain asked for was answered; false when
+// domains unfetched. Then, when at least one domain was asked for, every
+// field slot 1 to giNrOfFields with a domain package gets iFieldLength =
+// giComputeFieldLength, raising no change flag; with no domain to fetch
+// nothing is sent and no length recomputed. An answer is read up to its
+// end only. True when every domain asked for was answered; false when
 // a call failed or an answer held fewer records than were asked for (those
 // domains stay unfetched), or when domains are missing and the answer's
 // set is not described.
@@ -45,12 +46,25 @@ bool gFetchDomains();
 // with a log line). True when every domain asked for got its constants.
 bool gFetchEnumConstants();
 
+// The display length of a value of data type T with the maximum display
+// length D, the maximum input length I and the display format F: D (1 when
+// it is 0 for a number type 4 or 5), plus I and 1 for such a type when I is
+// not 0. A format that is not blank decides instead: linked to the domain,
+// types 1 to 5, 9 and 12 take what vemo.format gives for the trimmed format
+// with 0 and 0, types 6, 7 and 11 the domain's display-format length
+// (formatLength), any other type keeps the length above; not linked, every
+// type takes what vemo.format gives for it with D and I. bFormatFailed
+// becomes true when vemo.format was asked and the call failed (the result
+// is then 0 and means nothing), false otherwise. The result is not fitted.
+qint64 glComputeDisplayLength(qint32 T, qint32 D, qint32 I, const QString &F, bool linked,
+                              qint32 formatLength, bool &bFormatFailed);
+
 // The display length of the field in slot fieldIndex: 20 for a picture;
-// otherwise the field's maximum display length (1 when it is 0 for a
-// number type 4 or 5), plus its maximum input length and 1 for such a type
-// when that is not 0; with a display format, the length vemo.format gives
-// for it (with 0 and 0 when the format is the domain's own, whose types 6,
-// 7 and 11 take the domain's display-format length instead). 0 for a slot
+// otherwise glComputeDisplayLength of its domain's data type (0 without a
+// loaded domain), its maximum display and input lengths, display format
+// and link, and the domain's display-format length, fitted to 16 bits.
+// When vemo.format was asked and failed, the field's iFieldLength as it
+// stands, so that a failed call never becomes a length of 0. 0 for a slot
 // outside gaFields.
 qint16 giComputeFieldLength(qint16 fieldIndex);
 

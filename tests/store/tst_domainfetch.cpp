@@ -62,6 +62,7 @@ private Q_SLOTS:
     void domainBatchBoundaries_data();
     void domainBatchBoundaries();
     void fieldLengthsFollowTheirDomains();
+    void failedFormatCallKeepsLengths();
     void computeFieldLength_data();
     void computeFieldLength();
     void domainTypeText_data();
@@ -275,15 +276,56 @@ void TestDomainFetch::fieldLengthsFollowTheirDomains()
     }
     QVERIFY(!gbDesignChanged);
 
+    // Nothing to fetch: no call at all, and the lengths stand as they are.
     gaFields[1].iFieldLength = 0;
     gaFields[2].iFieldLength = 0;
     m.host->clearCallLog();
+    QVERIFY(gFetchDomains());
+    QVERIFY(m.host->callLog().isEmpty());
+    QCOMPARE(gaFields[1].iFieldLength, qint16(0));
+    QCOMPARE(gaFields[2].iFieldLength, qint16(0));
+
+    // One domain to fetch, named by no field: every field is computed again.
+    answers.domains.insert("dmnew", hostDomain(6, 0, 0, 4));
+    giFindOrAddDomain(QStringLiteral("dmnew"));
     gFetchDomains();
-    QCOMPARE(m.callTexts(kDomainsCall).size(), 0);
+    QCOMPARE(m.callTexts(kDomainsCall).size(), 1);
     QCOMPARE(m.callTexts(QStringLiteral("vemo.format")),
              QStringList {q("vemo.format(6,'X(20)',30,0)")});
     QCOMPARE(gaFields[1].iFieldLength, qint16(8));
     QCOMPARE(gaFields[2].iFieldLength, qint16(42));
+}
+
+void TestDomainFetch::failedFormatCallKeepsLengths()
+{
+    BatchHost answers(*m.host, 1, ImageMode::Padded);
+    answers.domains.insert("dmdesc", hostDomain(6, 0, 0, 30));
+    answers.domains.insert("dmdate", hostDomain(9, 0, 0, 10));
+    answers.formatLength = [](qint32, const QString &, qint32, qint32) { return 42; };
+    const auto withDomain = [](qint32 slot, const QString &code, const QString &format) {
+        tField &f = addField(slot);
+        f.sDomainPackage = QStringLiteral("dm");
+        f.sDomainCode = code;
+        f.nDomainIndex = giFindOrAddDomain(QStringLiteral("dm") + code);
+        f.iMaxDispLen = 30;
+        f.sDisplayFormat = format;
+        f.iFieldLength = 11;
+    };
+    withDomain(1, QStringLiteral("desc"), QStringLiteral("X(20)"));
+    withDomain(2, QStringLiteral("date"), QStringLiteral("dd-mm-yyyy"));
+    withDomain(3, QStringLiteral("desc"), QString());
+
+    m.host->injectHostError(kLibExtInt, QStringLiteral("vemo.format"), 1);
+    m.host->injectHostError(kLibExtInt, QStringLiteral("vemo.format"), 2);
+    gFetchDomains();
+
+    // The failed calls keep the lengths the fields had; the unformatted
+    // field is computed as ever.
+    QCOMPARE(m.callTexts(QStringLiteral("vemo.format")).size(), 2);
+    QCOMPARE(gaFields[1].iFieldLength, qint16(11));
+    QCOMPARE(gaFields[2].iFieldLength, qint16(11));
+    QCOMPARE(gaFields[3].iFieldLength, qint16(30));
+    QVERIFY(!gaFields[1].bChanged301 && !gaFields[2].bChanged301);
 }
 
 void TestDomainFetch::computeFieldLength_data()
@@ -296,24 +338,34 @@ void TestDomainFetch::computeFieldLength_data()
     QTest::addColumn<bool>("linked");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("formatCall"); // empty: none
+    QTest::addColumn<bool>("formatFails");
 
-    // vemo.format answers 40 + the data type; the domain's display-format
-    // length is 17.
-    QTest::newRow("picture") << 4 << 4 << 3 << 2 << "ZZ9" << false << 20 << "";
-    QTest::newRow("number 0/2") << 5 << 4 << 0 << 2 << "" << false << 4 << "";
-    QTest::newRow("number 3/0") << 5 << 5 << 3 << 0 << "" << false << 3 << "";
-    QTest::newRow("string") << 5 << 6 << 10 << 10 << "" << false << 10 << "";
-    QTest::newRow("blank format") << 5 << 6 << 10 << 10 << "   " << false << 10 << "";
+    // vemo.format answers 40 + the data type, and 0 for the format "ZERO";
+    // the domain's display-format length is 17, the field's length before
+    // the computation 77.
+    QTest::newRow("picture") << 4 << 4 << 3 << 2 << "ZZ9" << false << 20 << "" << false;
+    QTest::newRow("number 0/2") << 5 << 4 << 0 << 2 << "" << false << 4 << "" << false;
+    QTest::newRow("number 3/0") << 5 << 5 << 3 << 0 << "" << false << 3 << "" << false;
+    QTest::newRow("string") << 5 << 6 << 10 << 10 << "" << false << 10 << "" << false;
+    QTest::newRow("blank format") << 5 << 6 << 10 << 10 << "   " << false << 10 << "" << false;
     QTest::newRow("linked, type 2")
-        << 5 << 2 << 6 << 6 << " ZZZ9 " << true << 42 << "vemo.format(2,'ZZZ9',0,0)";
+        << 5 << 2 << 6 << 6 << " ZZZ9 " << true << 42 << "vemo.format(2,'ZZZ9',0,0)" << false;
     QTest::newRow("linked, type 12")
-        << 5 << 12 << 5 << 5 << "HH:MM" << true << 52 << "vemo.format(12,'HH:MM',0,0)";
-    QTest::newRow("linked, type 6") << 5 << 6 << 10 << 10 << "XXX" << true << 17 << "";
-    QTest::newRow("linked, type 8") << 5 << 8 << 9 << 0 << "XXX" << true << 9 << "";
+        << 5 << 12 << 5 << 5 << "HH:MM" << true << 52 << "vemo.format(12,'HH:MM',0,0)" << false;
+    QTest::newRow("linked, type 6") << 5 << 6 << 10 << 10 << "XXX" << true << 17 << "" << false;
+    QTest::newRow("linked, type 8") << 5 << 8 << 9 << 0 << "XXX" << true << 9 << "" << false;
     QTest::newRow("not linked") << 5 << 6 << 10 << 8 << "XXX" << false << 46
-                                << "vemo.format(6,'XXX',10,8)";
+                                << "vemo.format(6,'XXX',10,8)" << false;
     QTest::newRow("not linked, no domain")
-        << 5 << 0 << 10 << 8 << "XXX" << false << 40 << "vemo.format(0,'XXX',10,8)";
+        << 5 << 0 << 10 << 8 << "XXX" << false << 40 << "vemo.format(0,'XXX',10,8)" << false;
+    QTest::newRow("an answer of 0 stands")
+        << 5 << 6 << 10 << 8 << "ZERO" << false << 0 << "vemo.format(6,'ZERO',10,8)" << false;
+    QTest::newRow("linked, failed call keeps the length")
+        << 5 << 2 << 6 << 6 << "ZZZ9" << true << 77 << "vemo.format(2,'ZZZ9',0,0)" << true;
+    QTest::newRow("not linked, failed call keeps the length")
+        << 5 << 6 << 10 << 8 << "XXX" << false << 77 << "vemo.format(6,'XXX',10,8)" << true;
+    QTest::newRow("no call, nothing to fail") << 5 << 6 << 10 << 10 << "" << false << 10 << ""
+                                              << true;
 }
 
 void TestDomainFetch::computeFieldLength()
@@ -326,10 +378,16 @@ void TestDomainFetch::computeFieldLength()
     QFETCH(bool, linked);
     QFETCH(int, length);
     QFETCH(QString, formatCall);
+    QFETCH(bool, formatFails);
 
     BatchHost answers(*m.host, 1, ImageMode::Padded);
-    answers.formatLength = [](qint32 type, const QString &, qint32, qint32) { return 40 + type; };
+    answers.formatLength = [](qint32 type, const QString &format, qint32, qint32) {
+        return format == QLatin1String("ZERO") ? 0 : 40 + type;
+    };
+    if (formatFails)
+        m.host->injectHostError(kLibExtInt, QStringLiteral("vemo.format"));
     tField &f = addField(1);
+    f.iFieldLength = 77;
     f.lControl = control;
     f.iMaxDispLen = qint16(maxDisp);
     f.iMaxInpLen = qint16(maxInp);
