@@ -24,6 +24,8 @@
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
+#include "properties/PropertySheetWindow.h"
+#include "properties/globals.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -47,10 +49,7 @@ class NodeTreeView;
 class frm_TableFields;
 
 // ---- Window state shared with the other windows ------------------------------------
-inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in this run
 inline bool gbPreviewOpen = false;      // the preview window is open
-inline bool gbTableFieldsLoaded = false; // the table-field picker has been loaded
-inline bool gbTreeVisible = true;       // the visibility the tree returns to after bulk work
 
 // Where the window's placement is kept between runs.
 inline const QString kWindowPlacementKey = kRegistryKey + QStringLiteral("\\Window");
@@ -63,20 +62,6 @@ public:
     virtual ~PreviewWindow() = default;
     virtual void showModeless() = 0;
     virtual void setFocus() = 0;
-};
-
-// What the main window asks of the property sheet beyond the seam of the
-// model: loading it (the argument says it is already visible) and focus.
-class PropertySheetWindow
-{
-public:
-    virtual ~PropertySheetWindow() = default;
-    virtual bool isVisible() const = 0;
-    virtual void mLoad(bool bAlreadyVisible) = 0;
-    virtual void setFocus() = 0;
-    // Exit unloads the sheet; a sheet that holds nothing beyond its window
-    // has nothing more to release.
-    virtual void unload() { }
 };
 
 // The table-field picker as the main window sees it.
@@ -131,7 +116,7 @@ public:
 
     // ---- Operations of the frame ----------------------------------------------------
     void mResetControlPositions();
-    void mToggleEnablingQME();
+    void mToggleEnablingQME() override;
     void mShowProperties();
     void mShowPreview();
     void mSetMenuAvailability();

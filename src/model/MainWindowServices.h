@@ -25,6 +25,13 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void setFocus() = 0;
+    // Locks the editor while a window that edits the design is open, and
+    // unlocks it again: each call turns the lock over.
+    virtual void mToggleEnablingQME() = 0;
+    // Loads the table-field picker, hidden, when it is not loaded yet, and
+    // sets gbTableFieldsLoaded; the loaded picker answers through
+    // tableFieldPickerServices().
+    virtual void loadTableFieldPicker() = 0;
 
     // Puts text into the first panel of the status bar and repaints the
     // bar at once.

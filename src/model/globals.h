@@ -20,6 +20,10 @@ class Fonts;
 // The registry key of the program, below the current user's hive.
 inline const QString kRegistryKey = QStringLiteral("Software\\Vemo\\Quillmar Editor");
 
+// ---- Windows other subsystems look at ---------------------------------------
+inline bool gbTableFieldsLoaded = false; // the table-field picker has been loaded
+inline bool gbTreeVisible = true;       // the visibility the main tree returns to after bulk work
+
 // ---- Log file -------------------------------------------------------------
 inline bool gbLogging = false;       // lines are written to the log
 inline bool gbLogFirstWrite = false; // the next line is the first of this run

@@ -8,6 +8,9 @@
 
 namespace qme {
 
+// ---- The sheet window ---------------------------------------------------------
+inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in this run
+
 // ---- View fields of the session ---------------------------------------------
 // The host's key fields of the session's view, asked once per run by the
 // view-field rule (properties/ViewFields.h): kHostViewFieldsWidth characters

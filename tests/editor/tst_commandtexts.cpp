@@ -30,6 +30,8 @@ public:
     bool isVisible() const override { return m_window.isVisible(); }
     void setEnabled(bool enabled) override { m_window.setEnabled(enabled); }
     void setFocus() override { m_window.setFocus(); }
+    void mToggleEnablingQME() override { m_window.mToggleEnablingQME(); }
+    void loadTableFieldPicker() override { m_window.loadTableFieldPicker(); }
     void setStatusText(const QString &text) override
     {
         texts << text;

@@ -52,6 +52,19 @@ void RecordingMainWindow::setFocus()
     calls.append(QStringLiteral("focus"));
 }
 
+void RecordingMainWindow::mToggleEnablingQME()
+{
+    editorLocked = !editorLocked;
+    calls.append(editorLocked ? QStringLiteral("lock") : QStringLiteral("unlock"));
+}
+
+void RecordingMainWindow::loadTableFieldPicker()
+{
+    calls.append(QStringLiteral("loadpicker"));
+    if (onLoadPicker)
+        onLoadPicker();
+}
+
 void RecordingMainWindow::setStatusText(const QString &text)
 {
     statusTexts.append(text);

@@ -57,6 +57,8 @@ public:
     bool isVisible() const override { return visible; }
     void setEnabled(bool enabled) override;
     void setFocus() override;
+    void mToggleEnablingQME() override;
+    void loadTableFieldPicker() override;
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return groups; }
     QString msGroupProps(qint16 groupIndex) override;
@@ -69,8 +71,8 @@ public:
                                const QString &iNewTableName) override;
     bool bDeleteSelectionField(const QString &iTableName) override;
 
-    // "unload", "end <code>", "enable", "disable", "focus",
-    // "menu <name> on|off", "button <key> on|off"
+    // "unload", "end <code>", "enable", "disable", "focus", "lock",
+    // "unlock", "loadpicker", "menu <name> on|off", "button <key> on|off"
     QStringList calls;
     QStringList statusTexts; // every status line, in order
     NodeTree groups; // tvwGroups
@@ -79,6 +81,9 @@ public:
     std::function<QString(qint16)> groupProps;
     bool visible = true;
     bool enabled = true;
+    bool editorLocked = false; // turned over by mToggleEnablingQME
+    // What loading the picker does beyond the record; unset, nothing.
+    std::function<void()> onLoadPicker;
 
 private:
     MainWindowServices *m_previous;

@@ -1,0 +1,36 @@
+#pragma once
+
+// The state of the property checks that other subsystems read: inline
+// variables only, so that the sheet can include this header without linking
+// the checks.
+
+#include <QString>
+
+namespace qme {
+
+// ---- The last accepted values ------------------------------------------------
+// What each checked box of the property sheet held when its check last
+// passed (or when the sheet was filled), so that a box left unchanged is not
+// checked again.
+inline QString gsOldFieldName;
+inline QString gsOldMessage;
+inline QString gsOldDomainPackage;
+inline QString gsOldDomainCode;
+inline QString gsOldLabelCode;
+inline QString gsOldPictLabelCode;
+inline QString gsOldLabelLengthSO;
+inline QString gsOldLabelHeightSO;
+inline QString gsOldLabelLengthMO;
+inline QString gsOldLabelHeightMO;
+inline QString gsOldGroupLabelCode;
+inline QString gsOldLabelLenPict;
+inline QString gsOldLabelHghtPict;
+inline QString gsOldZoomType;
+inline QString gsOldZoomReturnField;
+
+// The main table (8 characters) of the session the field zooms to, "" when
+// unknown; the field fill empties it and the zoom-target rule sets it. The
+// sheet's start keys read it.
+inline QString gsZoomSessionTable;
+
+} // namespace qme
