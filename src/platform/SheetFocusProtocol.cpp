@@ -12,6 +12,30 @@ namespace {
 constexpr int kMaxChainedMoves = 100;
 } // namespace
 
+bool sheetKindTakesFocus(SheetControlKind kind)
+{
+    switch (kind) {
+    case SheetControlKind::CheckBox:
+    case SheetControlKind::OptionButton:
+    case SheetControlKind::TextBox:
+    case SheetControlKind::MultiLineTextBox:
+    case SheetControlKind::DropDownList:
+    case SheetControlKind::ComboBox:
+    case SheetControlKind::Button:
+    case SheetControlKind::ZoomButton:
+    case SheetControlKind::TabStrip:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sheetKindIsBox(SheetControlKind kind)
+{
+    return kind == SheetControlKind::TextBox || kind == SheetControlKind::MultiLineTextBox
+           || kind == SheetControlKind::ComboBox;
+}
+
 SheetFocusProtocol::SheetFocusProtocol(MoveFocus moveFocus) : m_moveFocus(std::move(moveFocus)) { }
 
 bool SheetFocusProtocol::runRule(SheetEvent event, const QString &control, QString &asked)

@@ -11,6 +11,13 @@
 
 namespace qme {
 
+// Whether controls of a kind take the focus: every control the user edits
+// or presses, and the tab strip; labels, frames and images never take it.
+bool sheetKindTakesFocus(SheetControlKind kind);
+// Whether controls of a kind hold a text the user types (text boxes and
+// combo boxes).
+bool sheetKindIsBox(SheetControlKind kind);
+
 // Keeps the control that last had the focus inside the sheet window (the
 // remembered control) and runs LostFocus and GotFocus when the focus arrives
 // at another control:

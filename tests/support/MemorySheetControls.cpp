@@ -8,30 +8,6 @@ namespace {
 
 constexpr int kTabCount = 7;
 
-bool takesFocus(SheetControlKind kind)
-{
-    switch (kind) {
-    case SheetControlKind::CheckBox:
-    case SheetControlKind::OptionButton:
-    case SheetControlKind::TextBox:
-    case SheetControlKind::MultiLineTextBox:
-    case SheetControlKind::DropDownList:
-    case SheetControlKind::ComboBox:
-    case SheetControlKind::Button:
-    case SheetControlKind::ZoomButton:
-    case SheetControlKind::TabStrip:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isBox(SheetControlKind kind)
-{
-    return kind == SheetControlKind::TextBox || kind == SheetControlKind::MultiLineTextBox
-           || kind == SheetControlKind::ComboBox;
-}
-
 bool isList(SheetControlKind kind)
 {
     return kind == SheetControlKind::DropDownList || kind == SheetControlKind::ComboBox;
@@ -151,7 +127,7 @@ void MemorySheetControls::setText(const QString &name, const QString &text)
         return;
     c.text = text;
     c.allSelected = false;
-    if (isBox(c.kind))
+    if (sheetKindIsBox(c.kind))
         runChange(name);
 }
 
@@ -315,7 +291,7 @@ void MemorySheetControls::setTag(const QString &name, const QString &tag)
 
 void MemorySheetControls::setFocus(const QString &name)
 {
-    if (!takesFocus(at(name).kind))
+    if (!sheetKindTakesFocus(at(name).kind))
         qFatal("The sheet's control \"%s\" takes no focus", qPrintable(name));
     if (!canTakeFocus(name))
         return;
@@ -330,7 +306,7 @@ QString MemorySheetControls::activeControl() const
 bool MemorySheetControls::canTakeFocus(const QString &name) const
 {
     const Control &c = at(name);
-    return takesFocus(c.kind) && reachable(c);
+    return sheetKindTakesFocus(c.kind) && reachable(c);
 }
 
 bool MemorySheetControls::reachable(const Control &control) const
@@ -346,7 +322,7 @@ bool MemorySheetControls::reachable(const Control &control) const
 void MemorySheetControls::selectAllText(const QString &name)
 {
     Control &c = at(name);
-    if (!isBox(c.kind))
+    if (!sheetKindIsBox(c.kind))
         return;
     c.allSelected = c.enabled && !c.text.isEmpty();
 }
@@ -413,7 +389,7 @@ bool MemorySheetControls::userFocus(const QString &name)
     const Control &c = at(name);
     if (!reachable(c))
         return false;
-    if (!takesFocus(c.kind))
+    if (!sheetKindTakesFocus(c.kind))
         return true;
     m_active = name;
     m_focus.arrived(name);
@@ -495,7 +471,7 @@ int MemorySheetControls::insertTyped(Control &box, const QString &text, bool cha
 
 void MemorySheetControls::type(const QString &name, const QString &text)
 {
-    if (!isBox(at(name).kind))
+    if (!sheetKindIsBox(at(name).kind))
         qFatal("The sheet's control \"%s\" is no box to type into", qPrintable(name));
     if (!userFocus(name))
         return;
@@ -504,7 +480,7 @@ void MemorySheetControls::type(const QString &name, const QString &text)
 
 void MemorySheetControls::paste(const QString &name, const QString &text)
 {
-    if (!isBox(at(name).kind))
+    if (!sheetKindIsBox(at(name).kind))
         qFatal("The sheet's control \"%s\" is no box to paste into", qPrintable(name));
     if (!userFocus(name))
         return;
@@ -521,7 +497,7 @@ int MemorySheetControls::pressKey(int keyCode, int shift)
 
 void MemorySheetControls::moveFocus(const QString &name)
 {
-    if (!takesFocus(at(name).kind))
+    if (!sheetKindTakesFocus(at(name).kind))
         qFatal("The sheet's control \"%s\" takes no focus", qPrintable(name));
     userFocus(name);
 }

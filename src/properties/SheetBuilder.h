@@ -1,0 +1,40 @@
+#pragma once
+
+// Makes the property sheet's widgets from rows of the inventory.
+
+#include "properties/SheetInventory.h"
+
+#include <QHash>
+#include <QString>
+
+#include <span>
+
+class QButtonGroup;
+class QTabBar;
+class QWidget;
+
+namespace qme {
+
+// What the builder made: every row's widget by control name (object name =
+// control name), one exclusive button group per frame holding option
+// buttons, and the tab strip when the rows have one.
+struct SheetWidgets
+{
+    QWidget *window = nullptr;
+    QHash<QString, QWidget *> controls;
+    QHash<QString, QButtonGroup *> optionGroups; // by frame name
+    QTabBar *tabBar = nullptr;
+};
+
+// Makes every control of rows inside window, with the design-time settings
+// of the table (caption or initial text, hidden, disabled, read-only).
+//
+// The window's own controls are placed by their geometry, which the sheet
+// sets; inside a frame, controls are placed by layouts in the order of the
+// table, so a hidden control takes no room. The tab strip is a tab bar with
+// seven tabs above the page frames, which the sheet shows and hides itself.
+// Buttons, zoom buttons and the tab bar take the focus on a click; labels,
+// frames and images never take it. No button is a default button.
+SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow> rows);
+
+} // namespace qme
