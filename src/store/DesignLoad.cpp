@@ -213,7 +213,13 @@ bool mLoadFieldDefinitions()
         const bool tableFieldsRead = gFetchTableFieldInfo();
         showProgress(QStringLiteral("70%"));
         glEnumConstLimit = glComputeEnumConstLimit();
+        // The fetch brings every field's length in line with its domain
+        // when it asks for a domain; when the fields' domains were all
+        // fetched before (with the table fields), the load does it itself.
+        const bool domainsAsked = gbDomainsToFetch();
         const bool domainsRead = gFetchDomains();
+        if (!domainsAsked)
+            gRecomputeFieldLengths();
         showProgress(QStringLiteral("80%"));
         complete = complete && textsRead && tableFieldsRead && domainsRead;
     }

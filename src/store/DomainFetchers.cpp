@@ -267,10 +267,7 @@ bool gFetchDomains()
 
     // The lengths depend on the domains only: with none to fetch they stand
     // as the last fetch left them.
-    bool anySelected = false;
-    for (qint32 i = 1; i <= last && !anySelected; ++i)
-        anySelected = domainSelected(i);
-    if (!anySelected)
+    if (!gbDomainsToFetch())
         return true;
 
     tBatchFetch fetch;
@@ -287,13 +284,27 @@ bool gFetchDomains()
     };
     fetch.parse = mParseDomainSet;
     const bool complete = gRunBatchFetch(fetch);
+    gRecomputeFieldLengths();
+    return complete;
+}
 
+bool gbDomainsToFetch()
+{
+    const qint32 last = lastDomain();
+    for (qint32 i = 1; i <= last; ++i) {
+        if (domainSelected(i))
+            return true;
+    }
+    return false;
+}
+
+void gRecomputeFieldLengths()
+{
     const qint32 lastSlot = qMin<qint32>(giNrOfFields, qint32(gaFields.size()) - 1);
     for (qint32 slot = 1; slot <= lastSlot; ++slot) {
         if (!gaFields[size_t(slot)].sDomainPackage.isEmpty())
             gaFields[size_t(slot)].iFieldLength = giComputeFieldLength(qint16(slot));
     }
-    return complete;
 }
 
 bool gFetchEnumConstants()

@@ -35,6 +35,14 @@ qint32 glComputeEnumConstLimit();
 // set is not described.
 bool gFetchDomains();
 
+// Whether gFetchDomains has a domain to ask for: one whose data type is 0
+// and whose key fits a request.
+bool gbDomainsToFetch();
+
+// Every field slot 1 to giNrOfFields with a domain package gets
+// iFieldLength = giComputeFieldLength, raising no change flag.
+void gRecomputeFieldLengths();
+
 // Fetches the yes value and the constants of every enumerated domain (data
 // type 7) whose constants are not loaded yet. A batch closes before the
 // domain whose request would carry it past 32750 characters; that domain

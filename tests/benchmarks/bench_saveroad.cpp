@@ -146,6 +146,9 @@ public:
         m_design = generateDesign(m_window->tvwGroups(), kFields, seed);
         if (!publishDesignData())
             return false;
+        // Each field's length as the editor computes it from its domain, so
+        // that the stored design is one the editor itself could have made.
+        gRecomputeFieldLengths();
 
         // The store that puts the design into the host, as Save does.
         gCalculateAlignment();

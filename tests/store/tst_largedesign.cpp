@@ -8,6 +8,7 @@
 #include "StoreTestSupport.h"
 #include "vemosim/CatalogueAnswers.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qme;
@@ -176,6 +177,12 @@ void TestLargeDesign::storedAndReloaded()
     QVERIFY(groups > kGroupCount);
     QCOMPARE(rows.value("kxadv315").size(), groups);
     QVERIFY2(publishDomains(), qPrintable(m.dictionary.reason()));
+    // A stored length that does not follow from the field's domain: the
+    // load brings every length in line with the domains, also when the
+    // domains were all fetched before its own domain step.
+    QSqlQuery wrongLength(m.dictionary.dictionary().database());
+    QVERIFY(wrongLength.exec(QStringLiteral("UPDATE kxadv301 SET flen = 77 WHERE sequ IN (1, 2, 3, 5)")));
+    QCOMPARE(wrongLength.numRowsAffected(), 4);
 
     gResetModelArrays();
     QVERIFY(gLoadDesignDefinitions());
