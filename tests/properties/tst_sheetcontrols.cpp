@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -490,6 +491,7 @@ private Q_SLOTS:
     void semantics_data();
     void semantics();
     void windowGeometryIsTheOuterFrame();
+    void wholeInventoryBuilds();
     void cleanup();
 };
 
@@ -548,6 +550,34 @@ void TestSheetControls::windowGeometryIsTheOuterFrame()
     controls.setTop("cmdOk", 2300);
     QCOMPARE(controls.widget("cmdOk")->pos(), QPoint(twipsToPixels(4440), twipsToPixels(2300)));
     QCOMPARE(controls.top("cmdOk"), 2300);
+}
+
+// Every row of the sheet becomes a widget with the table's design-time
+// settings, and both implementations read them alike.
+void TestSheetControls::wholeInventoryBuilds()
+{
+    QDialog dialog;
+    WidgetSheetControls widgets(&dialog, sheetInventory());
+    MemorySheetControls memory;
+    for (const SheetControlRow &r : sheetInventory()) {
+        const QString name = QString::fromLatin1(r.name);
+        QVERIFY2(widgets.hasControl(name), r.name);
+        QCOMPARE(widgets.widget(name)->objectName(), name);
+        QCOMPARE(widgets.container(name), QString::fromLatin1(r.container));
+        QCOMPARE(widgets.visible(name), !r.hidden);
+        QCOMPARE(widgets.enabled(name), !r.disabled);
+        QCOMPARE(widgets.canTakeFocus(name), memory.canTakeFocus(name));
+        QCOMPARE(widgets.widget(name)->focusPolicy() != Qt::NoFocus, sheetKindTakesFocus(r.kind));
+        if (r.kind != K::DropDownList && r.kind != K::ZoomButton && r.kind != K::BorderlessFrame
+            && r.kind != K::Image && r.kind != K::TabStrip)
+            QCOMPARE(widgets.text(name), memory.text(name));
+    }
+    for (int tab = 1; tab <= 7; ++tab) {
+        const QString caption = QStringLiteral("tabProperties(%1)").arg(tab);
+        QCOMPARE(widgets.text(caption), memory.text(caption));
+    }
+    QCOMPARE(widgets.widget("cmdDummyStretchCursor")->cursor().shape(), Qt::SizeFDiagCursor);
+    QVERIFY(!static_cast<QPushButton *>(widgets.widget("cmdOk"))->autoDefault());
 }
 
 void TestSheetControls::cleanup()
