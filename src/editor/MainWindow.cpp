@@ -21,6 +21,7 @@
 #include "platform/NodeTreeView.h"
 #include "platform/Platform.h"
 #include "platform/TreeImages.h"
+#include "properties/PropertySheetDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,11 @@ void runInsertPicture(frm_QuillmarEditor &window, const QString &)
 void runInsertWorkflow(frm_QuillmarEditor &window, const QString &)
 {
     window.mnuInsertWorkflow_Click();
+}
+
+void runProperties(frm_QuillmarEditor &window, const QString &)
+{
+    window.mShowProperties();
 }
 
 void runDelete(frm_QuillmarEditor &window, const QString &)
@@ -176,7 +182,8 @@ const QList<MenuRow> &menuRows()
         {"mnuMove", "mnuMLeft", "qmmnu.MLeft", {}, runMoveLeft},
         {"mnuMove", "mnuMRight", "qmmnu.MRight", {}, runMoveRight},
         {"mnuEdit", "", "", {}},
-        {"mnuEdit", "mnuEProperties", "qmmnu.EProps", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {"mnuEdit", "mnuEProperties", "qmmnu.EProps", QKeySequence(Qt::CTRL | Qt::Key_F5),
+         runProperties},
 
         {"", "mnuOptions", "qmmnu.Options", {}},
         {"mnuOptions", "mnuVFldProps", "qmfrm.PropField", {}},
@@ -476,8 +483,10 @@ void frm_QuillmarEditor::mToggleEnablingQME()
 void frm_QuillmarEditor::mShowProperties()
 {
     mToggleEnablingQME();
-    if (m_sheet)
-        m_sheet->mLoad(false);
+    // The sheet is made at its first use, unless a test gave one.
+    if (!m_sheet)
+        m_sheet = new PropertySheetDialog(this);
+    m_sheet->mLoad(false);
 }
 
 void frm_QuillmarEditor::mShowPreview()

@@ -109,6 +109,19 @@ const QList<KeyRow> &keyRows()
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenLeft), nullptr,
          [](frm_QuillmarEditor &w) { w.treeCommands().mInsertHiddenTableFields(); },
          [](frm_QuillmarEditor &) { return false; }},
+        // Alt+Enter opens the property sheet of the selected node.
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Return),
+         [](frm_QuillmarEditor &w) {
+             return w.tvwGroups().selectedItem() && itemEnabled(w, "mnuEProperties");
+         },
+         [](frm_QuillmarEditor &w) { w.mShowProperties(); },
+         [](frm_QuillmarEditor &) { return true; }},
+        {QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Enter),
+         [](frm_QuillmarEditor &w) {
+             return w.tvwGroups().selectedItem() && itemEnabled(w, "mnuEProperties");
+         },
+         [](frm_QuillmarEditor &w) { w.mShowProperties(); },
+         [](frm_QuillmarEditor &) { return true; }},
         // Enter would open the node for editing; the tree has no editing.
         {QKeyCombination(Qt::NoModifier, Qt::Key_Return), nullptr, nullptr,
          [](frm_QuillmarEditor &) { return true; }},

@@ -5,6 +5,7 @@
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "platform/SheetControls.h"
 #include "properties/globals.h"
 
 namespace qme {
@@ -61,7 +62,10 @@ bool gbIsViewField(qint32 lIndex, const Node *nField, bool bGetFromDlg, qint16 &
         return false;
     }
 
-    const bool dependent = bGetFromDlg && gSheetDependentBox ? gSheetDependentBox() : f.bDependent;
+    // The sheet's box stands for the field it shows; without a loaded sheet
+    // the record's flag does.
+    const SheetControls *sheet = bGetFromDlg ? installedSheetControls() : nullptr;
+    const bool dependent = sheet ? sheet->value(QStringLiteral("chkDependent")) != 0 : f.bDependent;
     if (dependent && nField) {
         // Each step goes to a node earlier in the tree, so the walk ends.
         const Node *parent = nField->parent();

@@ -6,8 +6,6 @@
 // the main window and the preview apply it to any field, with the sheet
 // closed.
 
-#include <functional>
-
 #include <QtGlobal>
 
 namespace qme {
@@ -22,11 +20,6 @@ enum ViewFieldType : qint16 {
     kInheritedViewField = 3, // depends on a view field; lParent names that field
 };
 
-// The field sheet's "dependent" box, read for the field itself when
-// bGetFromDlg is true. The sheet sets it while it is loaded; unset, the
-// record's bDependent is read instead.
-inline std::function<bool()> gSheetDependentBox;
-
 // Whether field lIndex, shown by node nField of the main tree, is a view
 // field; iViewType receives the kind and lParent, for kInheritedViewField,
 // the index of the field it depends on (0 otherwise).
@@ -37,7 +30,9 @@ inline std::function<bool()> gSheetDependentBox;
 // or picture takes the answer of that field, and no other; a dependent
 // field whose node's previous sibling is a field or picture takes that
 // field's answer. The field's own flag decides when neither makes it a view
-// field. An index outside gaFields is no view field; a null node has
+// field. With bGetFromDlg the loaded sheet's "dependent" box (chkDependent)
+// stands for the field's bDependent; with no sheet loaded the record's flag
+// is read. An index outside gaFields is no view field; a null node has
 // neither parent nor sibling.
 bool gbIsViewField(qint32 lIndex, const Node *nField, bool bGetFromDlg, qint16 &iViewType,
                    qint32 &lParent);

@@ -4,6 +4,7 @@
 // node before it; the field's own flag decides otherwise.
 
 #include "DesignBuilder.h"
+#include "MemorySheetControls.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "host/CallPath.h"
@@ -12,6 +13,7 @@
 #include "host/globals.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "platform/SheetControls.h"
 #include "properties/ViewFields.h"
 #include "properties/globals.h"
 #include "vemosim/VemoSimulator.h"
@@ -146,7 +148,7 @@ void TestViewFields::init()
 
 void TestViewFields::cleanup()
 {
-    gSheetDependentBox = nullptr;
+    installSheetControls(nullptr);
     gsHostViewFields.clear();
     glHostViewFieldCount = 0;
     goVemoApplication.reset();
@@ -308,11 +310,15 @@ void TestViewFields::dependentBoxOfTheSheet()
 
     buildDesign(m_tree, "g1\n  f1 own\n    f2");
     DesignBuilder::fieldAt(2).bDependent = recordDependent;
-    if (box >= 0)
-        gSheetDependentBox = [box] { return box == 1; };
+    MemorySheetControls sheet;
+    if (box >= 0) {
+        sheet.setValue(QStringLiteral("chkDependent"), box);
+        installSheetControls(&sheet);
+    }
     qint16 type = -1;
     qint32 parent = -1;
     gbIsViewField(2, m_tree.node(QStringLiteral("f_2")), fromSheet, type, parent);
+    installSheetControls(nullptr);
     QCOMPARE(type, qint16(viewType));
 }
 

@@ -1,0 +1,685 @@
+#include "properties/PropertySheet.h"
+
+#include "host/globals.h"
+#include "host/FormData.h"
+#include "host/HostTexts.h"
+#include "layout/DesignChecks.h"
+#include "model/Items.h"
+#include "model/MainWindowServices.h"
+#include "model/FormVersions.h"
+#include "model/Messages.h"
+#include "model/SheetChecks.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/Platform.h"
+#include "properties/EnumLists.h"
+#include "properties/SheetCaptions.h"
+#include "properties/SheetInventory.h"
+#include "properties/TreeWalks.h"
+#include "properties/globals.h"
+#include "store/DomainFetchers.h"
+#include "store/LabelFetchers.h"
+#include "validation/globals.h"
+
+namespace qme {
+
+namespace {
+
+const QString kWindow = QString::fromLatin1(kSheetWindowName);
+const QString kTabs = QString::fromLatin1(kSheetTabStripName);
+
+QString pageFrame(qint32 tab)
+{
+    return QStringLiteral("fraProperties(%1)").arg(tab);
+}
+
+// The five buttons of the row under every kind: name, Left and width.
+struct ButtonPlace
+{
+    const char *name;
+    int left;
+    int width;
+};
+constexpr ButtonPlace kButtonRow[] = {
+    {"cmdPrev", 3240, 420},  {"cmdNext", 3795, 420},   {"cmdOk", 4440, 1140},
+    {"cmdCancel", 5670, 1140}, {"cmdHelp", 6975, 1140},
+};
+constexpr int kButtonHeight = 360;
+constexpr int kWindowWidth = 8160;
+constexpr int kTabStripDesignHeight = 5700;
+constexpr int kContainerLeft = 120;
+constexpr int kContainerTop = 90;
+
+// The containers of the four kinds with their sizes.
+struct ContainerSize
+{
+    const char *name;
+    int width;
+    int height; // 0: the height is the kind's own business
+};
+constexpr ContainerSize kContainers[] = {
+    {"fraForm", 7995, 1995},
+    {"fraGroups", 7995, 7000},
+    {"tabProperties", 7995, kTabStripDesignHeight},
+    {"fraPictures", 7995, 5595},
+};
+
+// The frames that lie directly on a page, with the page.
+struct FramePage
+{
+    const char *frame;
+    qint32 page;
+};
+constexpr FramePage kFramePages[] = {
+    {"fraDefault", 1},      {"fraLabelSO", 2},  {"fraLabelMO", 2},
+    {"fraMaxInpLen", 4},    {"fraMaxDispLen", 4}, {"fraDisplayFormat", 4},
+    {"fraEnumType", 7},     {"fraStringType", 7},
+};
+
+// The controls a user edits: what mInitForSelectedNode enables and
+// read-only mode disables.
+bool isInputKind(SheetControlKind kind)
+{
+    switch (kind) {
+    case SheetControlKind::CheckBox:
+    case SheetControlKind::TextBox:
+    case SheetControlKind::MultiLineTextBox:
+    case SheetControlKind::OptionButton:
+    case SheetControlKind::Button:
+    case SheetControlKind::ZoomButton:
+    case SheetControlKind::DropDownList:
+    case SheetControlKind::ComboBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString eventKey(const QString &control, SheetEvent event)
+{
+    return control + QLatin1Char('|') + QString::number(int(event));
+}
+
+bool readOnlyMode()
+{
+    return gFormContext.sEditMode.text() == QLatin1String("r");
+}
+
+NodeTree *mainTree()
+{
+    MainWindowServices *window = installedMainWindowServices();
+    return window ? &window->tvwGroups() : nullptr;
+}
+
+Node *selectedNode()
+{
+    NodeTree *tree = mainTree();
+    return tree ? tree->selectedItem() : nullptr;
+}
+
+// The page (1 to 7) a control lies on, or 0 off the field sheet's pages.
+qint32 pageOfContainer(const QString &container)
+{
+    for (qint32 page = 1; page <= 7; ++page) {
+        if (container == pageFrame(page))
+            return page;
+    }
+    for (const FramePage &entry : kFramePages) {
+        if (container == QLatin1String(entry.frame))
+            return entry.page;
+    }
+    return 0;
+}
+
+} // namespace
+
+const QList<SheetRule> &sheetRules()
+{
+    static const QList<SheetRule> rules = {
+        {"cmdOk", SheetEvent::Click, &PropertySheet::cmdOk_Click},
+        {"cmdCancel", SheetEvent::Click, &PropertySheet::cmdCancel_Click},
+        {"cmdOk", SheetEvent::LostFocus, &PropertySheet::cmdOk_LostFocus},
+        {"cmdCancel", SheetEvent::LostFocus, &PropertySheet::cmdCancel_LostFocus},
+        {"tabProperties", SheetEvent::Click, &PropertySheet::tabProperties_Click},
+    };
+    return rules;
+}
+
+PropertySheet::PropertySheet(SheetControls &controls, std::function<QSize()> screenTwips)
+    : m_c(controls), m_screenTwips(std::move(screenTwips))
+{
+    for (const SheetRule &rule : sheetRules())
+        m_rules.insert(eventKey(QString::fromLatin1(rule.control), rule.event), &rule);
+
+    // The window's design: its width, the button row, the containers of
+    // the kinds and the seven pages of the field sheet.
+    m_c.setWidth(kWindow, kWindowWidth);
+    for (const ButtonPlace &button : kButtonRow) {
+        const QString name = QString::fromLatin1(button.name);
+        m_c.setLeft(name, button.left);
+        m_c.setWidth(name, button.width);
+        m_c.setHeight(name, kButtonHeight);
+    }
+    for (const ContainerSize &container : kContainers) {
+        const QString name = QString::fromLatin1(container.name);
+        m_c.setWidth(name, container.width);
+        m_c.setHeight(name, container.height);
+    }
+    for (qint32 page = 1; page <= 7; ++page) {
+        const QString frame = pageFrame(page);
+        m_c.setLeft(frame, 200);
+        m_c.setTop(frame, 600);
+        m_c.setWidth(frame, 7800);
+        m_c.setHeight(frame, page == 1 ? 5000 : 5085);
+    }
+    m_c.setEventSink(this);
+}
+
+PropertySheet::~PropertySheet()
+{
+    m_c.setEventSink(nullptr);
+}
+
+QString PropertySheet::tag() const
+{
+    return m_c.tag(kWindow);
+}
+
+// ---- The window's life --------------------------------------------------------------
+
+void PropertySheet::Form_Load()
+{
+    gbPropertiesLoaded = true;
+    busyPointer().setBusy(true);
+    NodeTree *tree = mainTree();
+    if (tree && tree->count() > 0 && gbTreeVisible)
+        mTranslateCaptionsAndLists();
+    else
+        m_c.setVisible(kWindow, false);
+    busyPointer().setBusy(false);
+}
+
+void PropertySheet::mTranslateCaptionsAndLists()
+{
+    mTranslateCaptions(m_c);
+    mFillLists(m_c);
+    m_c.setHeight(kWindow, m_c.height(kTabs) + 1000);
+    mCentre();
+    m_setUpDone = true;
+}
+
+void PropertySheet::mCentre()
+{
+    const QSize screen = m_screenTwips ? m_screenTwips() : QSize();
+    m_c.setTop(kWindow, (screen.height() - m_c.height(kWindow)) / 2);
+    m_c.setLeft(kWindow, (screen.width() - m_c.width(kWindow)) / 2);
+}
+
+bool PropertySheet::Form_QueryUnload(int unloadMode)
+{
+    if (unloadMode != 0)
+        return false;
+    cmdCancel_Click();
+    return true;
+}
+
+void PropertySheet::Form_Unload()
+{
+    // What the sheet installed is removed by its window.
+}
+
+void PropertySheet::Form_GotFocus()
+{
+    m_c.repaint(kWindow);
+}
+
+// ---- Loading a node -----------------------------------------------------------------
+
+bool PropertySheet::selectedNodeShowable(const Node *node) const
+{
+    if (!node)
+        return false;
+    const QString &key = node->key();
+    const qint32 index = glKeyIndex(key);
+    if (key.startsWith(QLatin1String("g_")))
+        return index >= 0 && size_t(index) < gaGroups.size();
+    if (gbIsFieldKey(key))
+        return gbIsFieldSlot(index);
+    return false;
+}
+
+void PropertySheet::mLoad(bool AlreadyVisible)
+{
+    Node *node = selectedNode();
+    if (!selectedNodeShowable(node)) {
+        // Nothing to show: the editor gets its lock back at once.
+        if (!AlreadyVisible)
+            mainWindowServices().mToggleEnablingQME();
+        return;
+    }
+    busyPointer().setBusy(true);
+    if (!m_setUpDone && gbTreeVisible)
+        mTranslateCaptionsAndLists();
+
+    mApplyVersionGating(m_c);
+    gFetchDomains();
+    gFetchEnumConstants();
+
+    vars.mlIndex = glKeyIndex(node->key());
+    vars.msOldNodeImage = node->image();
+    vars.msNodeImage = vars.msOldNodeImage;
+
+    if (gbIsFieldKey(node->key())) {
+        if (!gaFields[size_t(vars.mlIndex)].bTableFieldChecked)
+            gFetchTableFieldInfo();
+        const tField &field = gaFields[size_t(vars.mlIndex)];
+        vars.mbCurrentTableRef = field.bTableRef;
+        vars.mbCurrentIsTableField = field.bIsTableField;
+        vars.mbCurrentTableMandatory = field.bTableMandatory;
+    }
+
+    if (!AlreadyVisible)
+        mHideAllFrames();
+
+    mInitForSelectedNode();
+    mbFillProperties();
+
+    const QString kind = tag();
+    QString container;
+    if (kind == kFieldSheet) {
+        mSizeForFieldDlg();
+        m_c.setText(kWindow, gsGetLabel(QStringLiteral("qmfrm.PropField"), 11));
+        container = kTabs;
+    } else if (kind == kFormSheet) {
+        mSizeForFormDlg();
+        m_c.setText(kWindow, gsGetLabel(QStringLiteral("qmfrm.PropForm"), 11));
+        container = QStringLiteral("fraForm");
+    } else if (kind == kGroupSheet) {
+        mSizeForGroupDlg();
+        m_c.setText(kWindow, gsGetLabel(QStringLiteral("qmfrm.PropGroup"), 11));
+        container = QStringLiteral("fraGroups");
+    } else if (kind == kPictureSheet) {
+        mSizeForFieldDlg();
+        m_c.setText(kWindow, gsGetLabel(QStringLiteral("qmfrm.PropPict"), 11));
+        container = QStringLiteral("fraPictures");
+    }
+    if (!container.isEmpty()) {
+        m_c.setLeft(container, kContainerLeft);
+        m_c.setTop(container, kContainerTop);
+        m_c.setVisible(container, true);
+    }
+    if (kind == kFieldSheet) {
+        if (!vars.mbFieldTabsInitialised) {
+            vars.miCurrentTab = 1;
+            m_c.setValue(kTabs, 1);
+            m_c.setVisible(pageFrame(1), true);
+            vars.mbFieldTabsInitialised = true;
+        }
+        tabProperties_Click();
+    } else if (kind == kPictureSheet) {
+        mApplyPictureRows();
+    }
+
+    if (readOnlyMode())
+        mApplyReadOnly();
+
+    m_c.setVisible(kWindow, true);
+    m_c.yield();
+    m_c.setFocus(QStringLiteral("cmdOk"));
+    busyPointer().setBusy(false);
+}
+
+void PropertySheet::mApplyPictureRows()
+{
+    static const char *const sizeControls[] = {"lblPictureWidth", "txtPictureWidth",
+                                               "lblPictureHeight", "txtPictureHeight"};
+    const bool sizes = gbFormVersionSupports(256);
+    for (const char *name : sizeControls)
+        m_c.setVisible(QString::fromLatin1(name), sizes);
+    if (gbFormVersionSupports(512)) {
+        m_c.setVisible(QStringLiteral("chkDragDropPict"), true);
+        return;
+    }
+    // Without the drag-and-drop box every row below it moves up into its place.
+    m_c.setVisible(QStringLiteral("chkDragDropPict"), false);
+    m_c.setTop(QStringLiteral("chkImmediateBehindPict"), 1800);
+    for (const char *name : sizeControls)
+        m_c.setTop(QString::fromLatin1(name), 2200);
+}
+
+void PropertySheet::mApplyReadOnly()
+{
+    for (const SheetControlRow &row : sheetInventory()) {
+        if (isInputKind(row.kind) && QLatin1String(row.container).startsWith(QLatin1String("fra")))
+            m_c.setEnabled(QString::fromLatin1(row.name), false);
+    }
+    for (const char *name : {"cmdLabelsZoom", "cmdLabelsZoomPict", "cmdGroupLabelsZoom"})
+        m_c.setEnabled(QString::fromLatin1(name), true);
+}
+
+void PropertySheet::mSizeForFormDlg()
+{
+    m_c.setHeight(kWindow, 3300);
+    for (const ButtonPlace &button : kButtonRow)
+        m_c.setTop(QString::fromLatin1(button.name), 2300);
+}
+
+void PropertySheet::mSizeForGroupDlg()
+{
+    m_c.setHeight(kWindow, 8100);
+    for (const ButtonPlace &button : kButtonRow)
+        m_c.setTop(QString::fromLatin1(button.name), 7100);
+}
+
+void PropertySheet::mSizeForFieldDlg()
+{
+    m_c.setHeight(kWindow, 6800);
+    for (const ButtonPlace &button : kButtonRow)
+        m_c.setTop(QString::fromLatin1(button.name), 5870);
+    m_c.setHeight(kTabs, kTabStripDesignHeight);
+}
+
+void PropertySheet::mHideAllFrames()
+{
+    for (const char *name : {"tabProperties", "fraGroups", "fraForm", "fraPictures"})
+        m_c.setVisible(QString::fromLatin1(name), false);
+    for (qint32 page = 1; page <= 7; ++page)
+        m_c.setVisible(pageFrame(page), false);
+}
+
+void PropertySheet::mEnableTabFrame(qint32 iTab, bool bEnabled)
+{
+    if (iTab >= 1 && iTab <= 7)
+        m_c.setEnabled(pageFrame(iTab), bEnabled);
+}
+
+void PropertySheet::mInitForSelectedNode()
+{
+    // 1. Every input control is usable again: the rules of the node shown
+    //    before and read-only mode are undone.
+    for (const SheetControlRow &row : sheetInventory()) {
+        if (isInputKind(row.kind))
+            m_c.setEnabled(QString::fromLatin1(row.name), true);
+    }
+
+    Node *node = selectedNode();
+    if (!node)
+        return;
+    const QString &key = node->key();
+    const QString prefix = key.left(2);
+    if (prefix != QLatin1String("g_") && prefix != QLatin1String("f_")
+        && prefix != QLatin1String("p_")) {
+        return;
+    }
+    const bool mainTable = !gbMainTableUnavailable();
+    const qint32 index = glKeyIndex(key);
+    auto enable = [this](const char *name, bool on) {
+        m_c.setEnabled(QString::fromLatin1(name), on);
+    };
+
+    if (key == kRootKey) {
+        m_c.setTag(kWindow, kFormSheet);
+        enable("cmdPrev", false);
+        enable("cmdNext", false);
+        enable("chkSingleOcc", mainTable);
+        enable("chkMultiOcc", mainTable);
+        return;
+    }
+
+    // Previous and Next step to nodes of the same kind below the form.
+    NodeTree &tree = *node->tree();
+    enable("cmdNext", gFollowingNodeOfKind(tree, node) != nullptr);
+    enable("cmdPrev", gPrecedingNodeOfKind(tree, node) != nullptr);
+
+    if (prefix == QLatin1String("g_")) {
+        m_c.setTag(kWindow, kGroupSheet);
+        QString otherText;
+        qint16 reason = 0;
+        enable("chkRepeatingGroup", gbCanBeRepeatingGroup(node, otherText, reason));
+        bool fieldChild = false;
+        for (Node *child = node->firstChild(); child; child = child->next())
+            fieldChild = fieldChild || gbIsFieldKey(child->key());
+        enable("optGroupAlignmentDef", fieldChild);
+        enable("optGroupAlignmentEqu", fieldChild);
+        enable("optGroupAlignmentSpec", fieldChild);
+        enable("chkGroupInSingleOcc", mainTable);
+        enable("chkGroupInMultiOcc", mainTable);
+        const Node *parent = node->parent();
+        const qint32 parentIndex = parent ? glKeyIndex(parent->key()) : -1;
+        const bool besideAllowed = parentIndex >= 0 && size_t(parentIndex) < gaGroups.size()
+            && gaGroups[size_t(parentIndex)].iGroupWidth > 1;
+        enable("chkGrpBeside", besideAllowed);
+        enable("chkSelection", !mainTable);
+        enable("txtParentTable", !mainTable);
+        enable("cmdParentTableZoom", !mainTable);
+        return;
+    }
+
+    if (prefix == QLatin1String("p_")) {
+        m_c.setTag(kWindow, kPictureSheet);
+        enable("chkSingleOccPict", mainTable);
+        enable("chkMultiOccPict", mainTable);
+        enable("chkDragDropPict", mainTable);
+        if (!mainTable)
+            m_c.setValue(QStringLiteral("chkDragDropPict"), 0);
+        enable("chkImmediateBehindPict", node->childCount() > 0);
+        return;
+    }
+
+    m_c.setTag(kWindow, kFieldSheet);
+    if (!mainTable) {
+        for (const char *name : {"chkLinkLabLenToDispLen", "txtLabelLengthMO", "txtLabelHeightMO",
+                                 "chkFieldInMultiOcc", "chkFieldInSingleOcc", "cmdFieldNameZoom"})
+            enable(name, false);
+    }
+    const tField &field = gaFields[size_t(index)];
+    const QString linked = QStringLiteral("cboLinkedValue");
+    enable("cboLinkedValue", false);
+    m_c.clearList(linked);
+    enable("chkAutoEnable", node->childCount() > 0 && field.lControl == 3);
+    const Node *parent = node->parent();
+    if (parent && gbIsFieldKey(parent->key())) {
+        const qint32 parentSlot = glKeyIndex(parent->key());
+        if (gbIsFieldSlot(parentSlot) && gaFields[size_t(parentSlot)].lControl == 3) {
+            enable("cboLinkedValue", true);
+            mFillLinkedValue(m_c, gaFields[size_t(parentSlot)].nDomainIndex);
+            msSetEnum(m_c, linked, gaFields[size_t(index)].iLinkedConst);
+        }
+        enable("chkDependent", true);
+    } else {
+        enable("chkDependent", gbPreviousNodeIsField(node));
+    }
+    m_c.setVisible(QStringLiteral("cboDefaultValue"), false);
+    m_c.setTabStop(QStringLiteral("txtDefaultValue"), true);
+    const bool searchDesc = vars.mbCurrentIsTableField && vars.mbCurrentTableRef;
+    enable("txtSearchDesc", searchDesc);
+    enable("cmdZoomSearchDesc", searchDesc);
+    bool command = false;
+    for (const tSpecificCommand &specific : gaSpecificCommands)
+        command = command || (specific.lFieldId == index && specific.nSpecificCommandId >= 0);
+    enable("chkImmediateBehind", node->childCount() > 0 || command);
+    for (qint32 page = 1; page <= 7; ++page)
+        m_c.setVisible(pageFrame(page), false);
+    const qint32 tab = m_c.value(kTabs);
+    mEnableTabFrame(tab, true);
+    m_c.setVisible(pageFrame(tab), true);
+    vars.miCurrentTab = tab;
+}
+
+// ---- Fill and store -----------------------------------------------------------------
+
+bool PropertySheet::mbFillProperties()
+{
+    const QString kind = tag();
+    if (kind == kFormSheet || kind == kGroupSheet || kind == kPictureSheet)
+        return true;
+    if (kind == kFieldSheet) {
+        vars.mbFilling = true;
+        gsZoomSessionTable.clear();
+        vars.miOldDomainIndex = gaFields[size_t(vars.mlIndex)].nDomainIndex;
+        vars.mbFilling = false;
+    }
+    return true;
+}
+
+bool PropertySheet::mbSaveProperties()
+{
+    const QString kind = tag();
+    if (kind == kGroupSheet)
+        return sheetChecks().gbValidateGroupProps();
+    if (kind == kFieldSheet)
+        return sheetChecks().gbValidateFieldProps();
+    return true;
+}
+
+// ---- Events ---------------------------------------------------------------------------
+
+void PropertySheet::mHideAndUnlock()
+{
+    MainWindowServices &window = mainWindowServices();
+    window.mToggleEnablingQME();
+    window.setFocus();
+    m_c.setVisible(kWindow, false);
+}
+
+void PropertySheet::cmdOk_Click()
+{
+    if (readOnlyMode()) {
+        cmdCancel_Click();
+        return;
+    }
+    if (mbSaveProperties()) {
+        mHideAndUnlock();
+        return;
+    }
+    glShowMessage(2, 11, 48);
+}
+
+void PropertySheet::cmdCancel_Click()
+{
+    if (tag() == kFieldSheet && gbIsFieldSlot(vars.mlIndex)) {
+        tField &field = gaFields[size_t(vars.mlIndex)];
+        if (field.nDomainIndex != vars.miOldDomainIndex)
+            field.nDomainIndex = vars.miOldDomainIndex;
+    }
+    mHideAndUnlock();
+}
+
+void PropertySheet::cmdOk_LostFocus()
+{
+    vars.mbValidationFailed = false;
+}
+
+void PropertySheet::cmdCancel_LostFocus()
+{
+    vars.mbValidationFailed = false;
+}
+
+void PropertySheet::tabProperties_Click()
+{
+    const qint32 tab = m_c.value(kTabs);
+    if (tab == vars.miCurrentTab && vars.mlLastTabFieldIndex == vars.mlIndex)
+        return;
+    if (tab != vars.miCurrentTab) {
+        m_c.setVisible(pageFrame(vars.miCurrentTab), false);
+        mEnableTabFrame(tab, true);
+        m_c.setVisible(pageFrame(tab), true);
+        vars.miCurrentTab = tab;
+    }
+    vars.mlLastTabFieldIndex = vars.mlIndex;
+}
+
+// ---- The focus check ------------------------------------------------------------------
+
+bool PropertySheet::mbValidate_OnLostFocus(const QString &control, qint16 iLevel,
+                                           const QString &sType)
+{
+    // Leaving a box for Cancel checks nothing.
+    if (m_c.activeControl() == QLatin1String("cmdCancel"))
+        return true;
+    // The check after a failed one is skipped once.
+    if (vars.mbValidationFailed) {
+        vars.mbValidationFailed = false;
+        return true;
+    }
+    if (sheetChecks().gbValidateControl(control, iLevel, sType))
+        return true;
+    vars.mbValidationFailed = true;
+
+    const qint32 page = pageOfContainer(m_c.container(control));
+    if (page > 0)
+        m_c.setValue(kTabs, page);
+    if (m_c.enabled(control) && m_c.visible(control)) {
+        m_c.setFocus(control);
+    } else if (tag() == kFieldSheet) {
+        m_c.setValue(kTabs, 1);
+        const QString name = QStringLiteral("txtFieldName");
+        if (m_c.canTakeFocus(name))
+            m_c.setFocus(name);
+    }
+    return false;
+}
+
+// ---- Services of the sheet ------------------------------------------------------------
+
+bool PropertySheet::isVisible() const
+{
+    return m_c.visible(kWindow);
+}
+
+void PropertySheet::setEnabled(bool enabled)
+{
+    m_c.setEnabled(kWindow, enabled);
+}
+
+void PropertySheet::setZoomSessionTableTag(const QString &tag)
+{
+    m_c.setTag(QStringLiteral("cmdZoomSessionTable"), tag);
+}
+
+// ---- Events to rules --------------------------------------------------------------------
+
+void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, int *b)
+{
+    const SheetRule *rule = m_rules.value(eventKey(control, event));
+    if (!rule)
+        return;
+    if (rule->rule)
+        (this->*(rule->rule))();
+    else if (rule->keyPress && a)
+        (this->*(rule->keyPress))(*a);
+    else if (rule->keyDown && a && b)
+        (this->*(rule->keyDown))(*a, *b);
+}
+
+void PropertySheet::sheetClick(const QString &control)
+{
+    dispatch(control, SheetEvent::Click);
+}
+
+void PropertySheet::sheetChange(const QString &control)
+{
+    dispatch(control, SheetEvent::Change);
+}
+
+void PropertySheet::sheetGotFocus(const QString &control)
+{
+    dispatch(control, SheetEvent::GotFocus);
+}
+
+void PropertySheet::sheetLostFocus(const QString &control)
+{
+    dispatch(control, SheetEvent::LostFocus);
+}
+
+void PropertySheet::sheetKeyPress(const QString &control, int &keyAscii)
+{
+    dispatch(control, SheetEvent::KeyPress, &keyAscii);
+}
+
+void PropertySheet::sheetKeyDown(const QString &control, int &keyCode, int &shift)
+{
+    dispatch(control, SheetEvent::KeyDown, &keyCode, &shift);
+}
+
+} // namespace qme

@@ -1,0 +1,126 @@
+#pragma once
+
+// The property sheet's own rules, over its controls by name: the kinds of
+// sheet, loading and showing it on the selected node, the structural
+// enabling rules, OK and Cancel with the editor's lock, the tab pages and
+// the focus check. No widget is touched here: the window composes this
+// with the widget controls, tests with controls held in memory.
+
+#include "model/PropertySheetServices.h"
+#include "platform/SheetControls.h"
+#include "properties/SheetVariables.h"
+
+#include <QHash>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace qme {
+
+class Node;
+class PropertySheet;
+
+// One rule of the sheet: what runs when a control reports an event. Click,
+// Change, GotFocus and LostFocus run `rule`; KeyPress runs `keyPress` with
+// the typed character, KeyDown `keyDown` with the key code and modifiers.
+struct SheetRule
+{
+    const char *control;
+    SheetEvent event;
+    void (PropertySheet::*rule)() = nullptr;
+    void (PropertySheet::*keyPress)(int &keyAscii) = nullptr;
+    void (PropertySheet::*keyDown)(int &keyCode, int &shift) = nullptr;
+};
+
+class PropertySheet : public SheetEventSink, public PropertySheetServices
+{
+public:
+    // screenTwips gives the screen's width and height in twips, for the
+    // centring at the first load.
+    PropertySheet(SheetControls &controls, std::function<QSize()> screenTwips);
+    ~PropertySheet() override;
+
+    PropertySheet(const PropertySheet &) = delete;
+    PropertySheet &operator=(const PropertySheet &) = delete;
+
+    SheetControls &controls() { return m_c; }
+    // The form variables, read and set by the checks as well.
+    tSheetVariables vars;
+
+    // The sheet's kind, held in the window's Tag.
+    QString tag() const;
+
+    // ---- The window's life ----------------------------------------------------------
+    // Once, when the sheet is first made: fonts are the window's, then the
+    // loaded flag, the captions, the lists and the centring, when the main
+    // tree shows a design; otherwise the sheet hides and leaves that
+    // set-up to the first load that finds the tree shown.
+    void Form_Load();
+    // The close box (unloadMode 0) cancels the sheet and keeps it loaded;
+    // answers whether the unload is cancelled.
+    bool Form_QueryUnload(int unloadMode);
+    void Form_Unload();
+    void Form_GotFocus();
+
+    // Shows the sheet for the node selected in the main tree. Called by the
+    // main window with false after it locked itself, and by Next and
+    // Previous with true.
+    void mLoad(bool AlreadyVisible);
+
+    void mSizeForFormDlg();
+    void mSizeForGroupDlg();
+    void mSizeForFieldDlg();
+    void mHideAllFrames();
+    void mEnableTabFrame(qint32 iTab, bool bEnabled);
+    void mInitForSelectedNode();
+
+    // The fill and the store by kind.
+    bool mbFillProperties();
+    bool mbSaveProperties();
+
+    // ---- Events -----------------------------------------------------------------------
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void cmdOk_LostFocus();
+    void cmdCancel_LostFocus();
+    void tabProperties_Click();
+
+    // The focus check of a control that loses the focus: runs the control's
+    // check unless the focus goes to Cancel or the last check failed, and on
+    // failure brings the control's page forward and the focus back to it.
+    bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType);
+
+    // ---- PropertySheetServices --------------------------------------------------------
+    bool isVisible() const override;
+    void setEnabled(bool enabled) override;
+    void setZoomSessionTableTag(const QString &tag) override;
+
+    // ---- SheetEventSink ---------------------------------------------------------------
+    void sheetClick(const QString &control) override;
+    void sheetChange(const QString &control) override;
+    void sheetGotFocus(const QString &control) override;
+    void sheetLostFocus(const QString &control) override;
+    void sheetKeyPress(const QString &control, int &keyAscii) override;
+    void sheetKeyDown(const QString &control, int &keyCode, int &shift) override;
+
+private:
+    void mTranslateCaptionsAndLists();
+    void mCentre();
+    bool selectedNodeShowable(const Node *node) const;
+    void mApplyPictureRows();
+    void mApplyReadOnly();
+    void mHideAndUnlock();
+    void dispatch(const QString &control, SheetEvent event, int *a = nullptr, int *b = nullptr);
+
+    SheetControls &m_c;
+    std::function<QSize()> m_screenTwips;
+    // The captions, lists and centring of the first load are done.
+    bool m_setUpDone = false;
+    QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
+};
+
+// The rules of the sheet, in one table.
+const QList<SheetRule> &sheetRules();
+
+} // namespace qme
