@@ -349,6 +349,7 @@ void shapeTextField(qint32 slot, qint16 length, qint16 labelLength)
     f.sDomainCode = QStringLiteral("orno");
     f.iMaxDispLen = length;
     f.iMaxInpLen = length;
+    f.iFieldLength = length; // as the domain fetch of the load computed it
     f.lLabelPosition = 1;
     f.bFieldInSingleOcc = true;
     if (labelLength > 0) {
@@ -773,11 +774,12 @@ void TestGenerated::sameSeedSameDesign()
 }
 
 // Every domain a field names is loaded, so the fetchers ask the host
-// nothing, and the field lengths come from the fields' own maxima.
+// nothing and recompute nothing, and the field lengths are those the
+// fetcher computes from the fields' own maxima.
 void TestGenerated::domainsNeedNoHost()
 {
     generateDesign(m_window->groups, 999, 1);
-    gFetchDomains();
+    QVERIFY(gFetchDomains());
     gFetchEnumConstants();
     QVERIFY(m_host->callLog().isEmpty());
     QVERIFY(m_messages->records.isEmpty());
@@ -797,6 +799,7 @@ void TestGenerated::domainsNeedNoHost()
         // Numbers of type 4 add their decimals and the point.
         const qint32 expected = d.lDataType == 4 ? f.iMaxDispLen + f.iMaxInpLen + 1 : f.iMaxDispLen;
         QCOMPARE(qint32(f.iFieldLength), expected);
+        QCOMPARE(giComputeFieldLength(qint16(slot)), f.iFieldLength);
     }
 }
 

@@ -460,6 +460,13 @@ private:
         }
         if (kind != Kind::Picture && kind != Kind::Amount && kind != Kind::Long)
             f.iMaxInpLen = f.iMaxDispLen;
+        // The length the domain fetcher computed when the load fetched the
+        // domains: without a display format, the maximum display length, and
+        // for a number also its decimals and the point.
+        if (const DomainSpec *spec = domainOf(kind); spec && kind != Kind::Picture) {
+            const bool number = spec->dataType == 4 || spec->dataType == 5;
+            f.iFieldLength = number ? qint16(f.iMaxDispLen + f.iMaxInpLen + 1) : f.iMaxDispLen;
+        }
 
         const bool labelled
             = kind == Kind::LabelOnly || m_random.chance(kind == Kind::CheckBox ? 70 : 80);

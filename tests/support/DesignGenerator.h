@@ -41,7 +41,8 @@
 // filled; a few fields leave nDomainIndex 0 for the layout to resolve from
 // their domain package and code. No field has a display format: a field's
 // wanted length stands in its iMaxDispLen (iMaxInpLen holds the decimals of
-// numbers), from which the domain fetcher computes iFieldLength. Pictures
+// numbers), and iFieldLength holds what the domain fetcher computed from it
+// when the load fetched the domains. Pictures
 // name no domain and carry what a load gives them: the editor's picture
 // length of 20 as iFieldLength whatever their width, their width also as
 // iMaxDispLen and their picture height also as iFieldHeight.
