@@ -225,7 +225,7 @@ bool PropertySheet::Form_QueryUnload(int unloadMode)
 
 void PropertySheet::Form_Unload()
 {
-    // What the sheet installed is removed by its window.
+    gbPropertiesLoaded = false;
 }
 
 void PropertySheet::Form_GotFocus()
@@ -581,7 +581,8 @@ void PropertySheet::tabProperties_Click()
     if (tab == vars.miCurrentTab && vars.mlLastTabFieldIndex == vars.mlIndex)
         return;
     if (tab != vars.miCurrentTab) {
-        m_c.setVisible(pageFrame(vars.miCurrentTab), false);
+        if (vars.miCurrentTab >= 1 && vars.miCurrentTab <= 7)
+            m_c.setVisible(pageFrame(vars.miCurrentTab), false);
         mEnableTabFrame(tab, true);
         m_c.setVisible(pageFrame(tab), true);
         vars.miCurrentTab = tab;

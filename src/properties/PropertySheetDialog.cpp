@@ -43,6 +43,8 @@ PropertySheetDialog::PropertySheetDialog(QWidget *mainWindow)
 
 PropertySheetDialog::~PropertySheetDialog()
 {
+    if (m_installed)
+        m_sheet->Form_Unload();
     uninstall();
     // The rules go before the controls that call them.
     m_sheet.reset();

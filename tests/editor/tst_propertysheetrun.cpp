@@ -232,9 +232,13 @@ void TestPropertySheetRun::kindsOfSheet()
 void TestPropertySheetRun::firstAndLaterOpenings()
 {
     frm_QuillmarEditor &w = f.open();
+    // The start-up makes no sheet; the first Properties does.
+    QVERIFY(!gbPropertiesLoaded);
+    QVERIFY(!sheetDialog(w));
     select(QStringLiteral("f_1"));
     const qsizetype mark = f.callMark();
     w.mShowProperties();
+    QVERIFY(gbPropertiesLoaded);
     SheetControls &c = sheetControls();
 
     // One get.label per caption and tab, and the kind's caption.
@@ -520,6 +524,7 @@ void TestPropertySheetRun::exitUnloadsTheSheet()
     QVERIFY(installedSheetControls());
     w.mnuFExit_Click();
     QVERIFY(!installedSheetControls());
+    QVERIFY(!gbPropertiesLoaded);
     QVERIFY(!propertySheetServices().isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!sheetDialog(w));
