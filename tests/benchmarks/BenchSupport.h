@@ -4,9 +4,10 @@
 // a timer in milliseconds, a host that adds up the time spent inside it,
 // the host and model calls of a stretch counted by name, the rows of test
 // tables and the fewest calls a picker load of one can make, the host
-// traffic of a save's phases, the step table with goals, and a bench that
-// opens the demo form's session against the simulated host with the main
-// window shown offscreen and times one command a round.
+// traffic of a save's phases, the step table with goals, the tree's nodes
+// in view order, and a bench that opens the demo form's session against
+// the simulated host with the main window shown offscreen, selects nodes
+// as a click does and times one command a round.
 //
 // Header only, for the benchmark executables of this folder.
 
@@ -27,6 +28,7 @@
 #include "model/ModelHostServices.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "platform/NodeTreeView.h"
 #include "store/EnumCache.h"
 #include "store/StoreHooks.h"
 #include "store/globals.h"
@@ -446,6 +448,25 @@ inline void forgetNodes()
         field.sNodeKey.clear();
 }
 
+// The nodes from node on in the order the view shows them, every branch
+// open.
+inline void collectNodes(Node *node, QList<Node *> &nodes)
+{
+    for (; node; node = node->next()) {
+        nodes << node;
+        collectNodes(node->firstChild(), nodes);
+    }
+}
+
+// The node with its whole subtree.
+inline int subtreeSize(const Node *node)
+{
+    int size = 1;
+    for (const Node *child = node->firstChild(); child; child = child->next())
+        size += subtreeSize(child);
+    return size;
+}
+
 // What one benchmark row measured over the rounds.
 struct Measured
 {
@@ -659,6 +680,22 @@ protected:
                             .arg(m_design.fieldCount)
                             .arg(m_design.groupCount));
         return true;
+    }
+
+    // The node selected as a click leaves it: current, highlighted, in
+    // view, the command states set; the window's events done.
+    Node *select(const QString &key)
+    {
+        Node *node = tree().node(key);
+        if (!node) {
+            fail(QStringLiteral("no node %1").arg(key));
+            return nullptr;
+        }
+        m_window->mSelectNode(node);
+        m_window->tvwGroupsView()->scrollToNode(node);
+        m_window->mUpdateCommandStates();
+        QApplication::processEvents();
+        return node;
     }
 
     // Where a round's calls and host time start.

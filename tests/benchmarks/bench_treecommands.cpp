@@ -53,7 +53,6 @@
 #include "BenchSupport.h"
 #include "model/Items.h"
 #include "platform/NodeDragData.h"
-#include "platform/NodeTreeView.h"
 #include "platform/Prompts.h"
 
 #include <QAction>
@@ -68,24 +67,6 @@ namespace {
 constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kGoalMs = 100.0;
-
-// The nodes of the tree in the order the view shows them, every branch
-// open.
-void collectNodes(Node *node, QList<Node *> &nodes)
-{
-    for (; node; node = node->next()) {
-        nodes << node;
-        collectNodes(node->firstChild(), nodes);
-    }
-}
-
-int subtreeSize(const Node *node)
-{
-    int size = 1;
-    for (const Node *child = node->firstChild(); child; child = child->next())
-        size += subtreeSize(child);
-    return size;
-}
 
 // A command's row: for a sweep over nodes also the nodes, and per round
 // the slowest node.
@@ -151,22 +132,6 @@ public:
     bool rebuild()
     {
         return refill([](NodeTree &groups) { return generateDesign(groups, kFields, kSeed); });
-    }
-
-    // The node selected as a click leaves it: current, highlighted, in
-    // view, the command states set; the window's events done.
-    Node *select(const QString &key)
-    {
-        Node *node = tree().node(key);
-        if (!node) {
-            fail(QStringLiteral("no node %1").arg(key));
-            return nullptr;
-        }
-        m_window->mSelectNode(node);
-        m_window->tvwGroupsView()->scrollToNode(node);
-        m_window->mUpdateCommandStates();
-        QApplication::processEvents();
-        return node;
     }
 
     bool itemEnabled(const char *name) const

@@ -1,0 +1,477 @@
+// Times the property sheet on a design of 999 fields, opened as the user
+// opens it through the main window (mShowProperties), and shows what each
+// opening asks of the host:
+//   first opening    the sheet's window made (the controls, the default
+//                    font, Form Load with the caption translation, the
+//                    lists and the centring), then its first mLoad, on the
+//                    first field; every round on a window the main window
+//                    has never had: the sheet of the round before is
+//                    unloaded as Exit unloads it (PropertySheetDialog::
+//                    unload, its deferred delete done, the loaded flag
+//                    down) and the design made and filled afresh, so that
+//                    its table-field definitions are unfetched again as a
+//                    load leaves them;
+//   its phases       measured apart through the public pieces, each round
+//                    on fresh controls: the widgets (WidgetSheetControls
+//                    on a dialog of the main window), the default font,
+//                    the caption translation (mTranslateCaptions), the
+//                    lists (mFillLists); the window made with Form Load as
+//                    a whole (the dialog's constructor); the first mLoad
+//                    on a window just made, and within it the fetch of
+//                    the table-field definitions of every field
+//                    (gFetchTableFieldInfo) alone;
+//   openings         after Cancel, mShowProperties on the first field, the
+//                    last field in tree order, the group with the largest
+//                    subtree and the form, the sheet already made;
+//   node rules       mInitForSelectedNode alone on the last field, the
+//                    sheet shown on it (its walks to the following and the
+//                    preceding field go over the whole tree).
+// Each round of a first opening is as honest as a fresh main window would
+// make it: what one window leaves to the next is only what a process keeps
+// (Qt's style and font caches, the static tables), and the very first round
+// of the run, which pays for those too, is given apart under the table.
+//
+// It prints a table: per step the wall time of the call, the time of the
+// events it leaves for the windows (layout, polish, paint), their total,
+// the part spent inside the simulated host and the host calls by name; the
+// goal of every opening is 100 ms in a Release build, marked "over goal"
+// above it (for the first opening an aim rather than a goal). The phases
+// carry no goal; the costliest is named under the table.
+//
+// Setup, not timed: a fresh dictionary from the bundled seed behind the
+// simulated host, the session of the demo form (dm ord "1110m0001") with
+// its table descriptions, enumerations and object set; the design from the
+// generator (seed 1), linked as a load leaves it and filled into the main
+// window, shown offscreen; before each opening the node is selected as a
+// click leaves it.
+//
+// Run by hand: bench_propertysheet [rounds]  (default 9). Uses the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise. Exits with 1,
+// the reasons on the standard error output, when the setup fails or an
+// opening did not show the sheet of the expected kind.
+
+#include "BenchSupport.h"
+#include "model/Fonts.h"
+#include "model/Items.h"
+#include "properties/EnumLists.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+#include "properties/SheetCaptions.h"
+#include "properties/SheetInventory.h"
+#include "properties/SheetVariables.h"
+#include "properties/WidgetSheetControls.h"
+#include "properties/globals.h"
+#include "store/LabelFetchers.h"
+
+#include <QDialog>
+#include <QPointer>
+
+using namespace qme;
+using namespace qme::bench;
+using namespace qme::test;
+
+namespace {
+
+constexpr qint32 kFields = 999;
+constexpr quint32 kSeed = 1;
+constexpr double kGoalMs = 100.0;
+
+const QString kWindowName = QString::fromLatin1(kSheetWindowName);
+
+double totalOf(const Measured &row)
+{
+    return median(row.handler) + median(row.events);
+}
+
+class PropertySheetBench : public EditorBench
+{
+public:
+    bool setUp()
+    {
+        openSession();
+        // The tools release the demo session's start-up reads from the host.
+        glToolsRelease = 2020;
+        if (!createDictionary() || !startEditor() || !rebuild())
+            return false;
+        QList<Node *> nodes;
+        collectNodes(tree().firstRootNode(), nodes);
+        int largest = 0;
+        for (Node *node : std::as_const(nodes)) {
+            const QString &key = node->key();
+            if (key.startsWith(QLatin1String("f_"))) {
+                if (m_firstField.isEmpty())
+                    m_firstField = key;
+                m_lastField = key;
+            } else if (gbIsGroupKey(key) && key != kRootKey) {
+                const int size = subtreeSize(node);
+                if (size > largest) {
+                    largest = size;
+                    m_group = key;
+                }
+            }
+        }
+        m_nodes = int(nodes.size());
+        m_groupSubtree = largest;
+        if (m_firstField.isEmpty() || m_group.isEmpty())
+            return fail(QStringLiteral("the design has no field or no group"));
+        return true;
+    }
+
+    void tearDown() override
+    {
+        dropScratch();
+        unloadSheet();
+        EditorBench::tearDown();
+    }
+
+    // The generated design made afresh and filled into the window.
+    bool rebuild()
+    {
+        return refill([](NodeTree &groups) { return generateDesign(groups, kFields, kSeed); });
+    }
+
+    // The sheet the main window made, if it made one.
+    PropertySheetDialog *dialog() const
+    {
+        return m_window->findChild<PropertySheetDialog *>(QString(),
+                                                         Qt::FindDirectChildrenOnly);
+    }
+
+    // Hides a shown sheet as Cancel does, giving the main window its lock
+    // back.
+    void cancelSheet()
+    {
+        PropertySheetDialog *sheet = dialog();
+        if (sheet && sheet->isVisible()) {
+            sheet->sheet().cmdCancel_Click();
+            QApplication::processEvents();
+        }
+    }
+
+    // The sheet unloaded as Exit unloads it and deleted, so that the next
+    // mShowProperties makes the main window's first one again.
+    bool unloadSheet()
+    {
+        cancelSheet();
+        if (PropertySheetDialog *sheet = dialog()) {
+            sheet->unload();
+            m_window->setPropertySheetWindow(nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (dialog() || gbPropertiesLoaded || installedSheetControls())
+            return fail(QStringLiteral("the sheet was not unloaded"));
+        return true;
+    }
+
+    // Before a first opening: no sheet, a design as a load leaves it, the
+    // first field selected.
+    bool readyForFirstOpening()
+    {
+        return unloadSheet() && rebuild() && select(m_firstField) != nullptr;
+    }
+
+    // What is wrong with the sheet shown, or nothing when it is shown and
+    // of kind.
+    static QString sheetShown(const QString &kind)
+    {
+        SheetControls *controls = installedSheetControls();
+        if (!controls)
+            return QStringLiteral("no sheet is loaded");
+        if (!controls->visible(kWindowName))
+            return QStringLiteral("the sheet is not shown");
+        const QString tag = controls->tag(kWindowName);
+        if (tag != kind)
+            return QStringLiteral("the sheet shown is \"%1\", not \"%2\"").arg(tag, kind);
+        return QString();
+    }
+
+    // The first opening through the main window.
+    StepRow firstOpening()
+    {
+        StepRow row;
+        row.name = QStringLiteral("First opening, field %1").arg(m_firstField);
+        row.goalMs = kGoalMs;
+        measure(
+            row, [&] { return readyForFirstOpening(); }, [&] { m_window->mShowProperties(); },
+            [] { return sheetShown(kFieldSheet); });
+        if (!row.handler.empty())
+            m_coldFirstOpening = row.handler.front() + row.events.front();
+        row.notes << QStringLiteral("a window the main window never had, on a design as a load "
+                                    "leaves it, each round");
+        return row;
+    }
+
+    // The window made with its Form Load. It stays hidden, and the main
+    // window is not locked for it.
+    StepRow windowMade()
+    {
+        StepRow row;
+        row.name = QStringLiteral("  window made, Form Load");
+        measure(
+            row, [&] { return readyForFirstOpening(); },
+            [&] { m_window->setPropertySheetWindow(new PropertySheetDialog(m_window.get())); },
+            []() -> QString {
+                return gbPropertiesLoaded ? QString()
+                                          : QStringLiteral("the sheet did not load");
+            });
+        return row;
+    }
+
+    // The first mLoad of a window just made, the main window locked before
+    // as mShowProperties locks it.
+    StepRow firstLoad()
+    {
+        StepRow row;
+        row.name = QStringLiteral("  first mLoad, window shown");
+        PropertySheetDialog *made = nullptr;
+        measure(
+            row,
+            [&] {
+                if (!readyForFirstOpening())
+                    return false;
+                m_window->mToggleEnablingQME();
+                made = new PropertySheetDialog(m_window.get());
+                m_window->setPropertySheetWindow(made);
+                QApplication::processEvents();
+                return true;
+            },
+            [&] { made->mLoad(false); }, [] { return sheetShown(kFieldSheet); });
+        return row;
+    }
+
+    // The table-field definitions of a design as a load leaves it, fetched
+    // alone: the first mLoad on a field fetches those of every field.
+    StepRow tableFieldFetch()
+    {
+        StepRow row;
+        row.name = QStringLiteral("    table-field fetch (gFetchTableFieldInfo)");
+        measure(
+            row, [&] { return readyForFirstOpening(); }, [] { gFetchTableFieldInfo(); },
+            [&]() -> QString {
+                const tField &field = gaFields[size_t(glKeyIndex(m_firstField))];
+                return field.bTableFieldChecked
+                    ? QString()
+                    : QStringLiteral("the first field's definition was not fetched");
+            });
+        return row;
+    }
+
+    // One piece of the window's making on fresh controls each round:
+    // before readies the round beyond the fresh dialog (false: nothing
+    // more), piece is timed.
+    StepRow piece(const QString &name, bool withControls,
+                  const std::function<void()> &timedPiece)
+    {
+        StepRow row;
+        row.name = QStringLiteral("    ") + name;
+        measure(
+            row,
+            [&] {
+                if (!unloadSheet())
+                    return false;
+                dropScratch();
+                m_scratch = new QDialog(m_window.get());
+                if (withControls)
+                    m_scratchControls
+                        = std::make_unique<WidgetSheetControls>(m_scratch, sheetInventory());
+                return true;
+            },
+            timedPiece);
+        dropScratch();
+        return row;
+    }
+
+    StepRow widgets()
+    {
+        return piece(QStringLiteral("widgets (WidgetSheetControls)"), false, [&] {
+            m_scratchControls = std::make_unique<WidgetSheetControls>(m_scratch, sheetInventory());
+        });
+    }
+
+    StepRow defaultFont()
+    {
+        return piece(QStringLiteral("default font"), true, [&] { gApplyDefaultFont(m_scratch); });
+    }
+
+    StepRow captions()
+    {
+        return piece(QStringLiteral("caption translation"), true,
+                     [&] { mTranslateCaptions(*m_scratchControls); });
+    }
+
+    StepRow lists()
+    {
+        return piece(QStringLiteral("lists"), true, [&] { mFillLists(*m_scratchControls); });
+    }
+
+    // The sheet made once, so that the openings after Cancel find it.
+    bool sheetMadeOnce()
+    {
+        if (dialog())
+            return true;
+        if (!select(m_firstField))
+            return false;
+        m_window->mShowProperties();
+        QApplication::processEvents();
+        const QString wrong = sheetShown(kFieldSheet);
+        return wrong.isEmpty() || fail(QStringLiteral("making the sheet: ") + wrong);
+    }
+
+    // mShowProperties on the node of key after Cancel.
+    StepRow opening(const QString &what, const QString &key, const QString &kind)
+    {
+        StepRow row;
+        row.name = QStringLiteral("Opening, %1 %2").arg(what, key);
+        row.goalMs = kGoalMs;
+        if (!sheetMadeOnce())
+            return row;
+        measure(
+            row,
+            [&] {
+                cancelSheet();
+                return select(key) != nullptr;
+            },
+            [&] { m_window->mShowProperties(); }, [&] { return sheetShown(kind); });
+        cancelSheet();
+        const QMap<QString, int> expected {{QStringLiteral("get.label"), 1}};
+        row.notes << (row.hostCalls == expected
+                          ? QStringLiteral("host calls as expected: one get.label")
+                          : QStringLiteral("host calls other than one get.label"));
+        return row;
+    }
+
+    // The node rules alone on the last field, the sheet shown on it.
+    StepRow nodeRules()
+    {
+        StepRow row;
+        row.name = QStringLiteral("mInitForSelectedNode, field %1").arg(m_lastField);
+        if (!sheetMadeOnce())
+            return row;
+        cancelSheet();
+        if (!select(m_lastField))
+            return row;
+        m_window->mShowProperties();
+        QApplication::processEvents();
+        measure(
+            row, [] { return true; }, [&] { dialog()->sheet().mInitForSelectedNode(); },
+            [] { return sheetShown(kFieldSheet); });
+        cancelSheet();
+        row.notes << QStringLiteral("the walks to the following and the preceding field over "
+                                    "%1 nodes")
+                         .arg(m_nodes);
+        return row;
+    }
+
+    QString firstField() const { return m_firstField; }
+    QString lastField() const { return m_lastField; }
+    QString group() const { return m_group; }
+    int groupSubtree() const { return m_groupSubtree; }
+    int nodeCount() const { return m_nodes; }
+    double coldFirstOpening() const { return m_coldFirstOpening; }
+
+private:
+    void dropScratch()
+    {
+        m_scratchControls.reset();
+        delete m_scratch.data();
+    }
+
+    QString m_firstField;
+    QString m_lastField;
+    QString m_group;
+    int m_groupSubtree = 0;
+    int m_nodes = 0;
+    double m_coldFirstOpening = 0;
+    QPointer<QDialog> m_scratch;
+    std::unique_ptr<WidgetSheetControls> m_scratchControls;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenByDefault();
+    QApplication app(argc, argv);
+    const int rounds = roundsAsked(app.arguments(), 9);
+
+    PropertySheetBench bench;
+    bench.setRounds(rounds);
+    std::vector<StepRow> rows;
+    bool completed = bench.setUp();
+    if (completed) {
+        const GeneratedDesign &design = bench.design();
+        std::printf("bench_propertysheet: %d fields in %d groups, %d nodes, seed %u, %d rounds "
+                    "(medians)\n",
+                    design.fieldCount, design.groupCount, bench.nodeCount(), kSeed, rounds);
+        std::printf("  first field %s, last field %s, largest group %s (%d nodes in its "
+                    "subtree)\n",
+                    qPrintable(bench.firstField()), qPrintable(bench.lastField()),
+                    qPrintable(bench.group()), bench.groupSubtree());
+        std::printf("  times in ms, medians over the rounds: the call, the events it leaves for "
+                    "the windows (layout,\n  polish, paint), their total, and the part spent "
+                    "inside the simulated host; goal: every opening\n  after the first at most "
+                    "%.0f ms in total, the first aimed at the same\n\n",
+                    kGoalMs);
+        std::fflush(stdout);
+
+        // The first opening first, so that its first round is the process's
+        // first sheet.
+        rows.push_back(bench.firstOpening());
+        const size_t windowRow = rows.size();
+        rows.push_back(bench.windowMade());
+        const size_t firstPart = rows.size();
+        rows.push_back(bench.widgets());
+        rows.push_back(bench.defaultFont());
+        rows.push_back(bench.captions());
+        rows.push_back(bench.lists());
+        const size_t loadRow = rows.size();
+        rows.push_back(bench.firstLoad());
+        rows.push_back(bench.tableFieldFetch());
+        rows.push_back(bench.opening(QStringLiteral("field"), bench.firstField(), kFieldSheet));
+        rows.push_back(bench.opening(QStringLiteral("field"), bench.lastField(), kFieldSheet));
+        rows.push_back(bench.opening(QStringLiteral("group"), bench.group(), kGroupSheet));
+        rows.push_back(bench.opening(QStringLiteral("form"), kRootKey, kFormSheet));
+        rows.push_back(bench.nodeRules());
+
+        printStepTable(rows, 44);
+
+        int over = 0;
+        for (const StepRow &row : rows)
+            over += row.goalMs > 0 && !row.handler.empty() && totalOf(row) > row.goalMs ? 1 : 0;
+        std::printf("\n%d of the openings over the goal of %.0f ms\n", over, kGoalMs);
+        std::printf("first round of the run (the process's first sheet): %.3f ms\n",
+                    bench.coldFirstOpening());
+
+        // The phases of the first opening: the window's pieces, what of the
+        // window's making they leave unexplained, and the first mLoad.
+        double pieces = 0;
+        QString costliest;
+        double costliestMs = -1;
+        const auto consider = [&](const QString &name, double ms) {
+            if (ms > costliestMs) {
+                costliestMs = ms;
+                costliest = name;
+            }
+        };
+        for (size_t i = firstPart; i < loadRow; ++i) {
+            pieces += totalOf(rows[i]);
+            consider(rows[i].name.trimmed(), totalOf(rows[i]));
+        }
+        const double window = totalOf(rows[windowRow]);
+        consider(QStringLiteral("the rest of the window's making"), window - pieces);
+        const double load = totalOf(rows[loadRow]);
+        const double fetch = totalOf(rows[loadRow + 1]);
+        consider(rows[loadRow + 1].name.trimmed(), fetch);
+        consider(QStringLiteral("the rest of the first mLoad"), load - fetch);
+        std::printf("window made %.3f ms: its four pieces measured apart %.3f ms, the rest %.3f "
+                    "ms\n",
+                    window, pieces, window - pieces);
+        std::printf("first mLoad %.3f ms: the table-field fetch measured apart %.3f ms, the "
+                    "rest %.3f ms\n",
+                    load, fetch, load - fetch);
+        std::printf("costliest phase of the first opening: %s, %.3f ms\n\n",
+                    qPrintable(costliest), costliestMs);
+        printNotes(rows);
+    }
+    return bench.finish(completed);
+}
