@@ -5,6 +5,7 @@
 
 #include "DesignGenerator.h"
 #include "EditorRunFixture.h"
+#include "ForwardingMainWindow.h"
 
 #include "model/MainWindowServices.h"
 #include "model/globals.h"
@@ -20,50 +21,18 @@ namespace {
 
 // The main window's services, recording every status line on its way to
 // the window.
-class StatusRecorder : public MainWindowServices
+class StatusRecorder : public ForwardingMainWindow
 {
 public:
-    explicit StatusRecorder(frm_QuillmarEditor &window) : m_window(window) { }
+    using ForwardingMainWindow::ForwardingMainWindow;
 
-    void unloadMainWindow() override { m_window.unloadMainWindow(); }
-    void endProgram(int exitCode) override { m_window.endProgram(exitCode); }
-    bool isVisible() const override { return m_window.isVisible(); }
-    void setEnabled(bool enabled) override { m_window.setEnabled(enabled); }
-    void setFocus() override { m_window.setFocus(); }
-    void mToggleEnablingQME() override { m_window.mToggleEnablingQME(); }
-    void loadTableFieldPicker() override { m_window.loadTableFieldPicker(); }
     void setStatusText(const QString &text) override
     {
         texts << text;
-        m_window.setStatusText(text);
-    }
-    NodeTree &tvwGroups() override { return m_window.tvwGroups(); }
-    QString msGroupProps(qint16 groupIndex) override { return m_window.msGroupProps(groupIndex); }
-    void setMenuItemEnabled(const QString &name, bool enabled) override
-    {
-        m_window.setMenuItemEnabled(name, enabled);
-    }
-    void setToolbarButtonEnabled(const QString &key, bool enabled) override
-    {
-        m_window.setToolbarButtonEnabled(key, enabled);
-    }
-    bool bAddSelectionField(const QString &table) override
-    {
-        return m_window.bAddSelectionField(table);
-    }
-    bool bRenameSelectionField(const QString &oldTable, const QString &newTable) override
-    {
-        return m_window.bRenameSelectionField(oldTable, newTable);
-    }
-    bool bDeleteSelectionField(const QString &table) override
-    {
-        return m_window.bDeleteSelectionField(table);
+        ForwardingMainWindow::setStatusText(text);
     }
 
     QStringList texts;
-
-private:
-    frm_QuillmarEditor &m_window;
 };
 
 // The codes of the get.message calls among calls, in order.
@@ -121,8 +90,6 @@ void TestCommandTexts::saveFetchesItsStatusTextsOncePerCommand()
     QVERIFY(!w.programEnded());
     EditorRunFixture::growDesignTo(w, 150);
     StatusRecorder watch(w);
-    installMainWindowServices(&watch);
-    const auto restore = qScopeGuard([&w] { installMainWindowServices(&w); });
     const auto storePercentages = [&watch](const QString &before, const QString &after) {
         QStringList shown;
         for (const QString &text : std::as_const(watch.texts)) {

@@ -7,6 +7,7 @@
 // a sheet made while the tree is hidden, and Exit.
 
 #include "EditorRunFixture.h"
+#include "ForwardingMainWindow.h"
 #include "ScriptedSheetChecks.h"
 
 #include "model/MainWindowServices.h"
@@ -31,59 +32,23 @@ const QString kGetLabel = QStringLiteral("get.label");
 
 // The main window's services as the sheet reaches them, recording the
 // lock's turns and the focus on their way to the real window.
-class LockRecorder : public MainWindowServices
+class LockRecorder : public ForwardingMainWindow
 {
 public:
-    explicit LockRecorder(frm_QuillmarEditor &window)
-        : m_window(window), m_previous(installMainWindowServices(this))
-    {
-    }
-    ~LockRecorder() override { installMainWindowServices(m_previous); }
+    using ForwardingMainWindow::ForwardingMainWindow;
 
-    void unloadMainWindow() override { m_window.unloadMainWindow(); }
-    void endProgram(int exitCode) override { m_window.endProgram(exitCode); }
-    bool isVisible() const override { return m_window.isVisible(); }
-    void setEnabled(bool enabled) override { m_window.setEnabled(enabled); }
     void setFocus() override
     {
         calls << QStringLiteral("focus");
-        m_window.setFocus();
+        ForwardingMainWindow::setFocus();
     }
     void mToggleEnablingQME() override
     {
-        m_window.mToggleEnablingQME();
+        ForwardingMainWindow::mToggleEnablingQME();
         calls << (m_window.mbEditorDisabled() ? QStringLiteral("lock") : QStringLiteral("unlock"));
-    }
-    void loadTableFieldPicker() override { m_window.loadTableFieldPicker(); }
-    void setStatusText(const QString &text) override { m_window.setStatusText(text); }
-    NodeTree &tvwGroups() override { return m_window.tvwGroups(); }
-    QString msGroupProps(qint16 groupIndex) override { return m_window.msGroupProps(groupIndex); }
-    void setMenuItemEnabled(const QString &name, bool enabled) override
-    {
-        m_window.setMenuItemEnabled(name, enabled);
-    }
-    void setToolbarButtonEnabled(const QString &key, bool enabled) override
-    {
-        m_window.setToolbarButtonEnabled(key, enabled);
-    }
-    bool bAddSelectionField(const QString &table) override
-    {
-        return m_window.bAddSelectionField(table);
-    }
-    bool bRenameSelectionField(const QString &oldTable, const QString &newTable) override
-    {
-        return m_window.bRenameSelectionField(oldTable, newTable);
-    }
-    bool bDeleteSelectionField(const QString &table) override
-    {
-        return m_window.bDeleteSelectionField(table);
     }
 
     QStringList calls;
-
-private:
-    frm_QuillmarEditor &m_window;
-    MainWindowServices *m_previous;
 };
 
 SheetControls &sheetControls()
