@@ -91,6 +91,12 @@ public:
     // failure brings the control's page forward and the focus back to it.
     bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType);
 
+    // ---- Labels of fields, groups and pictures: look-up, creation, reset ---------------
+
+    // ---- Label search by description --------------------------------------------------
+
+    // ---- The label code and size boxes -------------------------------------------------
+
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
     void setEnabled(bool enabled) override;
