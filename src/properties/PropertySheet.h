@@ -96,6 +96,34 @@ public:
     // ---- Label search by description --------------------------------------------------
 
     // ---- The label code and size boxes -------------------------------------------------
+    // Entering a box selects its text; a size box also notes its text as the
+    // last value its check compares with.
+    void txtLabelCode_GotFocus();
+    void txtGroupLabelCode_GotFocus();
+    void txtLabelCodePict_GotFocus();
+    void txtLabelLengthSO_GotFocus();
+    void txtLabelHeightSO_GotFocus();
+    void txtLabelLengthMO_GotFocus();
+    void txtLabelHeightMO_GotFocus();
+    void txtLabelLenPict_GotFocus();
+    void txtLabelHghtPict_GotFocus();
+    // Leaving a code box checks it, unless the focus goes to its zoom button
+    // or search box, and then empties its search box.
+    void txtLabelCode_LostFocus();
+    void txtGroupLabelCode_LostFocus();
+    void txtLabelCodePict_LostFocus();
+    // Leaving a size box clears the failed flag, writes its number (heights
+    // 1 to 3, lengths 0 to 70) and checks it.
+    void txtLabelLengthSO_LostFocus();
+    void txtLabelHeightSO_LostFocus();
+    void txtLabelLengthMO_LostFocus();
+    void txtLabelHeightMO_LostFocus();
+    void txtLabelLenPict_LostFocus();
+    void txtLabelHghtPict_LostFocus();
+    // The KeyPress rule of every box that takes digits only.
+    void mDigitsOnly_KeyPress(int &keyAscii);
+    // The MO length follows the display length while the box is checked.
+    void chkLinkLabLenToDispLen_Click();
 
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
