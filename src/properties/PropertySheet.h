@@ -92,8 +92,35 @@ public:
     bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType);
 
     // ---- Labels of fields, groups and pictures: look-up, creation, reset ---------------
+    // The look-ups ask the host for the code in the kind's code box, in the
+    // form's language and package. An unknown code is offered for creation
+    // when the kind's search box holds a description. Each answers 0 when
+    // the code is unknown, the creation failed or the host call failed.
+
+    // The field's label: with bGetSOLabel the single-occurrence size, then
+    // the multi-occurrence one. 0, or 1 (the SO label was found or created)
+    // plus 2 (the MO label was looked up by itself and found).
+    qint32 mlGetLabelData(bool bGetSOLabel);
+    // The group's frame and tab texts: 1 when found or created, else 0.
+    qint32 mlGetGroupLabelData();
+    // The picture's label: 1 when found or created, else 0.
+    qint32 mlGetPictLabelData();
+    // Creates the label sCLab with the description sDesc in the host, in one
+    // committed write, and shows it on the controls of sLabelOwner ("field",
+    // "group" or "picture"). False, with the write rolled back and nothing
+    // shown, when the host refused or failed it.
+    bool mInsertLabel(const QString &sCLab, const QString &sDesc, const QString &sLabelOwner);
+    void mResetLabelProps();
+    void mResetGroupLabelProps();
+    void mResetPictLabelProps();
 
     // ---- Label search by description --------------------------------------------------
+    // The label whose text is sLabelSearchString, put on the sheet of the
+    // kind; a search that finds none says so and sends the focus to the
+    // kind's code box, keeping the search text for a creation.
+    void mGetLabelDataWithDesc(const QString &sLabelSearchString);
+    void mGetGroupLabelWithDesc(const QString &sLabelSearchString);
+    void mGetPictLabelWithDesc(const QString &sLabelSearchString);
 
     // ---- The label code and size boxes -------------------------------------------------
     // Entering a box selects its text; a size box also notes its text as the
