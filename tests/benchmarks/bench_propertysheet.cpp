@@ -1,6 +1,7 @@
 // Times the property sheet on a design of 999 fields, opened as the user
-// opens it through the main window (mShowProperties), and shows what each
-// opening asks of the host:
+// opens it, with Edit > Properties (the menu item's command, which runs
+// mShowProperties as one command), and shows what each opening asks of the
+// host:
 //   first opening    the sheet's window made (the controls, the default
 //                    font, Form Load with the caption translation, the
 //                    lists and the centring), then its first mLoad, on the
@@ -20,7 +21,7 @@
 //                    on a window just made, and within it the fetch of
 //                    the table-field definitions of every field
 //                    (gFetchTableFieldInfo) alone;
-//   openings         after Cancel, mShowProperties on the first field, the
+//   openings         after Cancel, Edit > Properties on the first field, the
 //                    last field in tree order, the group with the largest
 //                    subtree and the form, the sheet already made;
 //   node rules       mInitForSelectedNode alone on the last field, the
@@ -28,8 +29,13 @@
 //                    preceding field go over the whole tree).
 // Each round of a first opening is as honest as a fresh main window would
 // make it: what one window leaves to the next is only what a process keeps
-// (Qt's style and font caches, the static tables), and the very first round
-// of the run, which pays for those too, is given apart under the table.
+// (Qt's style and font caches, the static tables) and what the registry
+// keeps (the copies of the host's label texts, written when they are new or
+// changed). The very first round of the run pays for those too and is given
+// apart under the table. Every piece that asks the host runs inside a
+// command, as it does inside Edit > Properties, and the registry and the
+// settings keep the copies of the texts for the end of the command as the
+// program's own do; they are written there, within the time taken.
 //
 // It prints a table: per step the wall time of the call, the time of the
 // events it leaves for the windows (layout, polish, paint), their total,
@@ -51,6 +57,7 @@
 // opening did not show the sheet of the expected kind.
 
 #include "BenchSupport.h"
+#include "model/CommandScope.h"
 #include "model/Fonts.h"
 #include "model/Items.h"
 #include "properties/EnumLists.h"
@@ -63,6 +70,7 @@
 #include "properties/globals.h"
 #include "store/LabelFetchers.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QPointer>
 
@@ -91,6 +99,11 @@ public:
         openSession();
         // The tools release the demo session's start-up reads from the host.
         glToolsRelease = 2020;
+        // As the program's own registry and settings do, the copies of host
+        // texts wait for the end of the command instead of each rewriting
+        // the file at once.
+        m_platform->registry->setDeferCopies(true);
+        m_platform->settings->setDeferCopies(true);
         if (!createDictionary() || !startEditor() || !rebuild())
             return false;
         QList<Node *> nodes;
@@ -185,6 +198,12 @@ public:
         return QString();
     }
 
+    // Edit > Properties as the user chooses it: the menu item's command.
+    void chooseProperties()
+    {
+        m_window->menuItem(QStringLiteral("mnuEProperties"))->trigger();
+    }
+
     // The first opening through the main window.
     StepRow firstOpening()
     {
@@ -192,7 +211,7 @@ public:
         row.name = QStringLiteral("First opening, field %1").arg(m_firstField);
         row.goalMs = kGoalMs;
         measure(
-            row, [&] { return readyForFirstOpening(); }, [&] { m_window->mShowProperties(); },
+            row, [&] { return readyForFirstOpening(); }, [&] { chooseProperties(); },
             [] { return sheetShown(kFieldSheet); });
         if (!row.handler.empty())
             m_coldFirstOpening = row.handler.front() + row.events.front();
@@ -209,7 +228,10 @@ public:
         row.name = QStringLiteral("  window made, Form Load");
         measure(
             row, [&] { return readyForFirstOpening(); },
-            [&] { m_window->setPropertySheetWindow(new PropertySheetDialog(m_window.get())); },
+            [&] {
+                const CommandScope command;
+                m_window->setPropertySheetWindow(new PropertySheetDialog(m_window.get()));
+            },
             []() -> QString {
                 return gbPropertiesLoaded ? QString()
                                           : QStringLiteral("the sheet did not load");
@@ -235,7 +257,11 @@ public:
                 QApplication::processEvents();
                 return true;
             },
-            [&] { made->mLoad(false); }, [] { return sheetShown(kFieldSheet); });
+            [&] {
+                const CommandScope command;
+                made->mLoad(false);
+            },
+            [] { return sheetShown(kFieldSheet); });
         return row;
     }
 
@@ -246,7 +272,11 @@ public:
         StepRow row;
         row.name = QStringLiteral("    table-field fetch (gFetchTableFieldInfo)");
         measure(
-            row, [&] { return readyForFirstOpening(); }, [] { gFetchTableFieldInfo(); },
+            row, [&] { return readyForFirstOpening(); },
+            [] {
+                const CommandScope command;
+                gFetchTableFieldInfo();
+            },
             [&]() -> QString {
                 const tField &field = gaFields[size_t(glKeyIndex(m_firstField))];
                 return field.bTableFieldChecked
@@ -295,8 +325,10 @@ public:
 
     StepRow captions()
     {
-        return piece(QStringLiteral("caption translation"), true,
-                     [&] { mTranslateCaptions(*m_scratchControls); });
+        return piece(QStringLiteral("caption translation"), true, [&] {
+            const CommandScope command;
+            mTranslateCaptions(*m_scratchControls);
+        });
     }
 
     StepRow lists()
@@ -311,13 +343,13 @@ public:
             return true;
         if (!select(m_firstField))
             return false;
-        m_window->mShowProperties();
+        chooseProperties();
         QApplication::processEvents();
         const QString wrong = sheetShown(kFieldSheet);
         return wrong.isEmpty() || fail(QStringLiteral("making the sheet: ") + wrong);
     }
 
-    // mShowProperties on the node of key after Cancel.
+    // Edit > Properties on the node of key after Cancel.
     StepRow opening(const QString &what, const QString &key, const QString &kind)
     {
         StepRow row;
@@ -331,7 +363,7 @@ public:
                 cancelSheet();
                 return select(key) != nullptr;
             },
-            [&] { m_window->mShowProperties(); }, [&] { return sheetShown(kind); });
+            [&] { chooseProperties(); }, [&] { return sheetShown(kind); });
         cancelSheet();
         const QMap<QString, int> expected {{QStringLiteral("get.label"), 1}};
         row.notes << (row.hostCalls == expected
@@ -350,7 +382,7 @@ public:
         cancelSheet();
         if (!select(m_lastField))
             return row;
-        m_window->mShowProperties();
+        chooseProperties();
         QApplication::processEvents();
         measure(
             row, [] { return true; }, [&] { dialog()->sheet().mInitForSelectedNode(); },
