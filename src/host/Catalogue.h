@@ -33,10 +33,11 @@ namespace qme {
 // around it allowed) is asked in package "kx" with option a 1. On success
 // text (undoubled), length and height come back and the result is the 4GL
 // result (0: the label exists). A failed call gives 0 with the outputs
-// unchanged.
+// unchanged. pbFailed, when given, tells a failed call (true) from an
+// answer (false); a length of 0 is an answer.
 qint32 glGetLabel(const QString &sPackage, const QString &sLabelCode, const QString &sLanguage,
                   QString &sText, qint16 &iLength, qint16 &iHeight, qint16 iOptionA,
-                  qint16 iOptionB);
+                  qint16 iOptionB, bool *pbFailed = nullptr);
 
 // get.label.set(form language, option, batch): the batch is answered in
 // place and comes back undoubled. True when the result is 0, false for
@@ -45,9 +46,11 @@ QVariant gvGetLabelSet(qint16 iOption, QString &sBatch);
 
 // get.group.labels(form language, package, label code, 40,
 // B grouplabelset.tdsc, B grouplabelset.fdsc): argument 5 is the tab text,
-// 6 the frame text, both undoubled. True when the result is 0.
+// 6 the frame text, both undoubled. True when the result is 0; false when
+// the call failed, the texts unchanged. pbFailed, when given, tells a
+// failed call (true) from an answer (false).
 bool gbGetGroupLabels(const QString &sPackage, const QString &sLabelCode, QString &sFrameText,
-                      QString &sTabText);
+                      QString &sTabText, bool *pbFailed = nullptr);
 
 // get.group.labels.set("language", 40,"batch") — a blank after the first
 // comma only. The batch comes back as the host wrote it. True when 0.

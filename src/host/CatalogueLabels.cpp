@@ -72,8 +72,10 @@ qint16 slotCountOf(CatalogueCall &call, const QString &function, const QString &
 
 qint32 glGetLabel(const QString &sPackage, const QString &sLabelCode, const QString &sLanguage,
                   QString &sText, qint16 &iLength, qint16 &iHeight, qint16 iOptionA,
-                  qint16 iOptionB)
+                  qint16 iOptionB, bool *pbFailed)
 {
+    if (pbFailed)
+        *pbFailed = false;
     if (iLength == 0) {
         sText.clear();
         return 0;
@@ -89,8 +91,11 @@ qint32 glGetLabel(const QString &sPackage, const QString &sLabelCode, const QStr
                         N(iLength), N(iHeight), N(1), N(optionA), N(iOptionB)},
                        4, 6);
     call.readUndoubled(4, sText).readShort(5, iLength).readShort(6, iHeight);
-    if (!call.run(CallResultRead::Long))
+    if (!call.run(CallResultRead::Long)) {
+        if (pbFailed)
+            *pbFailed = true;
         return 0;
+    }
     return call.resultNumber();
 }
 
@@ -103,7 +108,7 @@ QVariant gvGetLabelSet(qint16 iOption, QString &sBatch)
 }
 
 bool gbGetGroupLabels(const QString &sPackage, const QString &sLabelCode, QString &sFrameText,
-                      QString &sTabText)
+                      QString &sTabText, bool *pbFailed)
 {
     CatalogueCall call(kLibExtInt, QStringLiteral("get.group.labels"),
                        {T(gFormContext.sFormLanguage), T(sPackage), T(sLabelCode), N(40),
@@ -111,7 +116,10 @@ bool gbGetGroupLabels(const QString &sPackage, const QString &sLabelCode, QStrin
                         B(kGroupLabelSet, QStringLiteral("fdsc"))},
                        5, 6);
     call.readUndoubled(5, sTabText).readUndoubled(6, sFrameText);
-    return okWhenZero(call);
+    const bool answered = call.run(CallResultRead::Long);
+    if (pbFailed)
+        *pbFailed = !answered;
+    return answered && call.resultNumber() == 0;
 }
 
 bool gbGetGroupLabelsSet(QString &sBatch)
