@@ -169,6 +169,10 @@ private Q_SLOTS:
     void failedLabelCalls();
     void lengthZeroIsFoundWithoutACall();
     void resets();
+    void fieldSearch_data();
+    void fieldSearch();
+    void searchOnEachKind_data();
+    void searchOnEachKind();
 
 private:
     PropertySheet &makeSheet();
@@ -882,6 +886,148 @@ void TestLabels::resets()
     QCOMPARE(c.listIndex(QStringLiteral("cboLabelPosPict")), 0);
     // A reset asks the host nothing.
     QCOMPARE(labelCalls(), QStringList());
+}
+
+// ---- Search by description ---------------------------------------------------------------
+
+namespace {
+
+QString searchCall(const QString &text)
+{
+    return QStringLiteral("search.existing.labels(\"2\",\"dm\",\"%1\",\"%2\",0,70,0)")
+        .arg(text.leftJustified(70), blanks(17));
+}
+
+} // namespace
+
+void TestLabels::fieldSearch_data()
+{
+    QTest::addColumn<FieldBoxes>("boxes");
+    QTest::addColumn<bool>("mainTable");
+    QTest::addColumn<QStringList>("calls"); // after the search's own
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("after");
+
+    const QString moUnknown = QStringLiteral("3.10/48 Multi-occurrence||");
+    FieldBoxes zeroMO;
+    zeroMO.code.clear();
+    zeroMO.lengthSO = QStringLiteral("20");
+    zeroMO.lengthMO = QStringLiteral("0");
+    zeroMO.maxDispLen = QStringLiteral("12");
+    zeroMO.search = QStringLiteral("Order");
+    QTest::newRow("unlinked MO 0 asks the display length 12")
+        << zeroMO << true << QStringList {getLabel(QStringLiteral("dmorno"), 12, 1)}
+        << QStringList {moUnknown} << "dmorno|5|1|Order|0|1||";
+
+    FieldBoxes heights = zeroMO;
+    heights.heightSO = QStringLiteral("2");
+    heights.lengthMO = QStringLiteral("20");
+    QTest::newRow("the heights differ: the MO looked up by itself")
+        << heights << true << QStringList {getLabel(QStringLiteral("dmorno"), 20, 1)}
+        << QStringList {moUnknown} << "dmorno|5|1|Order|20|1||";
+
+    QTest::newRow("no main table: only the code and the SO change")
+        << heights << false << QStringList {} << QStringList {} << "dmorno|5|1|Order|20|1||";
+
+    FieldBoxes linkedZero = zeroMO;
+    linkedZero.lengthSO = QStringLiteral("0");
+    linkedZero.linked = true;
+    linkedZero.maxDispLen = QStringLiteral("35");
+    QTest::newRow("linked MO 0 follows the SO and stays 0")
+        << linkedZero << true << QStringList {} << QStringList {} << "dmorno|5|1|Order|0|1|Order|";
+
+    FieldBoxes follows = zeroMO;
+    follows.lengthSO = QStringLiteral("5");
+    follows.lengthMO = QStringLiteral("3");
+    follows.maxDispLen = QStringLiteral("5");
+    QTest::newRow("the MO follows the SO: its length and text")
+        << follows << true << QStringList {} << QStringList {} << "dmorno|5|1|Order|5|1|Order|";
+}
+
+void TestLabels::fieldSearch()
+{
+    QFETCH(FieldBoxes, boxes);
+    QFETCH(bool, mainTable);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, after);
+
+    if (!mainTable)
+        gsMainTable.clear();
+    PropertySheet &sheet = makeSheet();
+    setField(boxes);
+    expectShown(messages);
+
+    sheet.mGetLabelDataWithDesc(boxes.search);
+    QCOMPARE(labelCalls(), QStringList {searchCall(boxes.search)} + calls);
+    QCOMPARE(m_messages->shown, messages);
+    QCOMPARE(fieldState(*m_controls), after);
+    QVERIFY(sheet.vars.mbLabelSearchDone);
+    // The MO column's text of the warning is read with option 11.
+    const QStringList texts = m_host.calls(QStringLiteral("get.label"))
+                                  .filter(QStringLiteral("kxadv308.inmo"));
+    QCOMPARE(texts.isEmpty(), messages.isEmpty());
+    for (const QString &text : texts)
+        QVERIFY2(text.endsWith(QLatin1String(",11)")), qPrintable(text));
+}
+
+void TestLabels::searchOnEachKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("asks"); // the search is sent
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("focus"); // "" where it was
+
+    const QString longText(71, QLatin1Char('x'));
+    QTest::newRow("group found") << "group" << "Order details" << true
+                                 << "dmhdg.det||Order details|Order details" << "";
+    QTest::newRow("picture found") << "picture" << "item" << true << "dmitem||Item|4|1" << "";
+    for (const char *kind : {"field", "group", "picture"}) {
+        QTest::addRow("%s, nothing found", kind) << kind << "Shipping" << true << "" << "code";
+        QTest::addRow("%s, a text longer than any label's", kind)
+            << kind << longText << false << "" << "code";
+    }
+}
+
+void TestLabels::searchOnEachKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, search);
+    QFETCH(bool, asks);
+    QFETCH(QString, after);
+    QFETCH(QString, focus);
+
+    PropertySheet &sheet = makeSheet();
+    setLookup(kind, QStringLiteral("dmold"), search, QStringLiteral("30"));
+    const QString before = kindState(kind);
+    m_controls->setFocus(QStringLiteral("cmdHelp"));
+    const QString codeBox = kind == QLatin1String("field") ? QStringLiteral("txtLabelCode")
+        : kind == QLatin1String("group")                   ? QStringLiteral("txtGroupLabelCode")
+                                                           : QStringLiteral("txtLabelCodePict");
+    const bool found = !after.isEmpty();
+    if (!found)
+        expectBox(QStringLiteral("qmrs0125"), 48, vbOK, {search});
+
+    if (kind == QLatin1String("field"))
+        sheet.mGetLabelDataWithDesc(search);
+    else if (kind == QLatin1String("group"))
+        sheet.mGetGroupLabelWithDesc(search);
+    else
+        sheet.mGetPictLabelWithDesc(search);
+
+    const QStringList calls = labelCalls();
+    QCOMPARE(calls.isEmpty(), !asks);
+    if (asks)
+        QCOMPARE(calls.first(), searchCall(search));
+    QCOMPARE(kindState(kind), found ? after : before);
+    QCOMPARE(m_messages->shown,
+             found ? QStringList {} : QStringList {QStringLiteral("2.26/48 %1||").arg(search)});
+    QCOMPARE(m_controls->activeControl(), focus.isEmpty() ? QStringLiteral("cmdHelp") : codeBox);
+    // The kind's own search-done flag alone is raised.
+    QCOMPARE(sheet.vars.mbLabelSearchDone, kind == QLatin1String("field"));
+    QCOMPARE(sheet.vars.mbGroupLabelSearchDone, kind == QLatin1String("group"));
+    QCOMPARE(sheet.vars.mbPictLabelSearchDone, kind == QLatin1String("picture"));
 }
 
 QTEST_MAIN(TestLabels)
