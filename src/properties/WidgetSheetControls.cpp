@@ -769,6 +769,23 @@ int selectedLength(QWidget *box)
     return 0;
 }
 
+// The Paste of a box's standard context menu. Newer Qt names its actions;
+// older Qt only gives the text it translated in the box's own context,
+// followed by the shortcut after a tab.
+QAction *pasteActionOf(const QMenu &menu, const QWidget &box)
+{
+    if (auto *named = menu.findChild<QAction *>(QStringLiteral("edit-paste")))
+        return named;
+    const char *context = qobject_cast<const QPlainTextEdit *>(&box) ? "QWidgetTextControl"
+                                                                      : "QLineEdit";
+    const QString text = QCoreApplication::translate(context, "&Paste");
+    for (QAction *action : menu.actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text)
+            return action;
+    }
+    return nullptr;
+}
+
 bool isReadOnly(QWidget *box)
 {
     if (QLineEdit *line = lineEditOf(box))
@@ -871,7 +888,7 @@ bool WidgetSheetControls::contextMenu(Control &box, const QPoint &globalPos)
     if (!menu)
         return false;
     // The menu's paste passes the rules as typed text does.
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+    if (QAction *paste = pasteActionOf(*menu, *box.widget)) {
         paste->disconnect();
         const QString name = box.name;
         connect(paste, &QAction::triggered, this,
