@@ -141,6 +141,33 @@ const QList<SheetRule> &sheetRules()
         {"cmdOk", SheetEvent::LostFocus, &PropertySheet::cmdOk_LostFocus},
         {"cmdCancel", SheetEvent::LostFocus, &PropertySheet::cmdCancel_LostFocus},
         {"tabProperties", SheetEvent::Click, &PropertySheet::tabProperties_Click},
+
+        // The label code and size boxes and the MO length link.
+        {"txtLabelCode", SheetEvent::GotFocus, &PropertySheet::txtLabelCode_GotFocus},
+        {"txtLabelCode", SheetEvent::LostFocus, &PropertySheet::txtLabelCode_LostFocus},
+        {"txtGroupLabelCode", SheetEvent::GotFocus, &PropertySheet::txtGroupLabelCode_GotFocus},
+        {"txtGroupLabelCode", SheetEvent::LostFocus, &PropertySheet::txtGroupLabelCode_LostFocus},
+        {"txtLabelCodePict", SheetEvent::GotFocus, &PropertySheet::txtLabelCodePict_GotFocus},
+        {"txtLabelCodePict", SheetEvent::LostFocus, &PropertySheet::txtLabelCodePict_LostFocus},
+        {"txtLabelLengthSO", SheetEvent::GotFocus, &PropertySheet::txtLabelLengthSO_GotFocus},
+        {"txtLabelLengthSO", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelLengthSO", SheetEvent::LostFocus, &PropertySheet::txtLabelLengthSO_LostFocus},
+        {"txtLabelHeightSO", SheetEvent::GotFocus, &PropertySheet::txtLabelHeightSO_GotFocus},
+        {"txtLabelHeightSO", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelHeightSO", SheetEvent::LostFocus, &PropertySheet::txtLabelHeightSO_LostFocus},
+        {"txtLabelLengthMO", SheetEvent::GotFocus, &PropertySheet::txtLabelLengthMO_GotFocus},
+        {"txtLabelLengthMO", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelLengthMO", SheetEvent::LostFocus, &PropertySheet::txtLabelLengthMO_LostFocus},
+        {"txtLabelHeightMO", SheetEvent::GotFocus, &PropertySheet::txtLabelHeightMO_GotFocus},
+        {"txtLabelHeightMO", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelHeightMO", SheetEvent::LostFocus, &PropertySheet::txtLabelHeightMO_LostFocus},
+        {"txtLabelLenPict", SheetEvent::GotFocus, &PropertySheet::txtLabelLenPict_GotFocus},
+        {"txtLabelLenPict", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelLenPict", SheetEvent::LostFocus, &PropertySheet::txtLabelLenPict_LostFocus},
+        {"txtLabelHghtPict", SheetEvent::GotFocus, &PropertySheet::txtLabelHghtPict_GotFocus},
+        {"txtLabelHghtPict", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
+        {"txtLabelHghtPict", SheetEvent::LostFocus, &PropertySheet::txtLabelHghtPict_LostFocus},
+        {"chkLinkLabLenToDispLen", SheetEvent::Click, &PropertySheet::chkLinkLabLenToDispLen_Click},
     };
     return rules;
 }
