@@ -1,12 +1,14 @@
 #include "properties/SheetBuilder.h"
 
 #include "platform/SheetFocusProtocol.h"
+#include "properties/SheetLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace qme {
 
@@ -39,8 +42,59 @@ QIcon zoomIcon()
     return QIcon(pixmap);
 }
 
-// More controls than fit one column of a page go into several columns.
-constexpr int kRowsPerColumn = 12;
+// A box for a number of a few digits or a short code: as wide as its
+// longest text, not the whole row.
+class ShortLineEdit : public QLineEdit
+{
+public:
+    ShortLineEdit(int characters, const QString &text, QWidget *parent)
+        : QLineEdit(text, parent), m_characters(characters)
+    {
+        setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+    }
+
+    QSize sizeHint() const override
+    {
+        // A line edit's hint is the width of 17 'x' plus its margins and
+        // frame; those margins with room for the box's characters instead.
+        QSize hint = QLineEdit::sizeHint();
+        const QFontMetrics metrics(font());
+        hint.setWidth(hint.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'))
+                      + (m_characters + 1) * metrics.horizontalAdvance(QLatin1Char('M')));
+        return hint;
+    }
+
+private:
+    int m_characters;
+};
+
+// Boxes of at most this many characters are short boxes.
+constexpr int kShortBoxLength = 3;
+
+// A multi-line box asks for a few lines' height rather than a scroll
+// area's large default, so that the rows below it keep their room.
+class FewLinesTextEdit : public QPlainTextEdit
+{
+public:
+    FewLinesTextEdit(const QString &text, QWidget *parent) : QPlainTextEdit(text, parent)
+    {
+        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override
+    {
+        constexpr int kLines = 3;
+        const QSize hint = QPlainTextEdit::sizeHint();
+        const int margin = int(document()->documentMargin());
+        return {hint.width(), kLines * fontMetrics().lineSpacing() + 2 * (frameWidth() + margin)};
+    }
+};
+
+// Spacing inside a container: small enough that the fullest page fits its
+// fixed frame.
+constexpr int kMargin = 6;
+constexpr int kRowSpacing = 4;
+constexpr int kColumnSpacing = 6;
 
 QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zoom)
 {
@@ -53,19 +107,26 @@ QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zo
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;
     }
-    case K::Image:
-        return new QLabel(window);
+    case K::Image: {
+        auto *image = new QLabel(window);
+        image->setAlignment(Qt::AlignCenter);
+        image->setMinimumSize(32, 32);
+        return image;
+    }
     case K::CheckBox:
         return new QCheckBox(caption, window);
     case K::OptionButton:
         return new QRadioButton(caption, window);
     case K::TextBox: {
-        auto *box = new QLineEdit(QString::fromLatin1(row.initialText), window);
+        const QString text = QString::fromLatin1(row.initialText);
+        QLineEdit *box = row.maxLength > 0 && row.maxLength <= kShortBoxLength
+                             ? new ShortLineEdit(row.maxLength, text, window)
+                             : new QLineEdit(text, window);
         box->setReadOnly(row.readOnly);
         return box;
     }
     case K::MultiLineTextBox: {
-        auto *box = new QPlainTextEdit(QString::fromLatin1(row.initialText), window);
+        auto *box = new FewLinesTextEdit(QString::fromLatin1(row.initialText), window);
         box->setReadOnly(row.readOnly);
         box->setTabChangesFocus(true);
         return box;
@@ -112,6 +173,97 @@ QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zo
     qFatal("The sheet's control \"%s\" has a kind no widget is made for", row.name);
 }
 
+// One item of a container's grid: the controls that stand side by side in
+// one cell (most often one control alone), or a control that lies over
+// another's cell.
+struct GridItem
+{
+    int row;
+    int column;
+    int rowSpan;
+    int columnSpan;
+    QList<QWidget *> widgets;
+};
+
+// Whether a control may be wider than it asks to be.
+bool growsAcross(const QWidget *widget)
+{
+    return widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+}
+
+// Whether a control takes all the width it can get (a box, not a check box
+// or a button).
+bool takesSpareWidth(const QWidget *widget)
+{
+    return widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+}
+
+// Places a container's controls in a grid by its arrangement. A control the
+// arrangement does not name gets a row of its own below the others. Rows
+// whose controls are all hidden take no room, and the rows stay at the top
+// of the container.
+void placeInGrid(QWidget *frame, const QList<QWidget *> &widgets, const SheetLayout *layout)
+{
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    grid->setHorizontalSpacing(kColumnSpacing);
+    grid->setVerticalSpacing(kRowSpacing);
+
+    QHash<QString, QWidget *> unplaced;
+    for (QWidget *widget : widgets)
+        unplaced.insert(widget->objectName(), widget);
+    std::vector<GridItem> items;
+    QHash<int, std::size_t> itemAt; // by row * columns + column
+    int rows = 0;
+    if (layout) {
+        for (const SheetLayoutCell &cell : layout->cells) {
+            QWidget *widget = unplaced.take(QString::fromLatin1(cell.control));
+            if (!widget)
+                continue;
+            const int anchor = cell.row * kSheetLayoutColumns + cell.column;
+            if (!cell.over) {
+                if (const auto beside = itemAt.constFind(anchor); beside != itemAt.constEnd()) {
+                    items[*beside].widgets.append(widget);
+                    continue;
+                }
+                itemAt.insert(anchor, items.size());
+            }
+            items.push_back({cell.row, cell.column, cell.rowSpan, cell.columnSpan, {widget}});
+            rows = std::max(rows, cell.row + cell.rowSpan);
+        }
+        for (int column = 0; column < kSheetLayoutColumns; ++column) {
+            if (layout->columnStretch[column] > 0)
+                grid->setColumnStretch(column, layout->columnStretch[column]);
+        }
+    }
+    for (QWidget *widget : widgets) {
+        if (unplaced.contains(widget->objectName()))
+            items.push_back({rows++, 0, 1, kSheetRestOfRow, {widget}});
+    }
+
+    for (const GridItem &item : items) {
+        if (item.widgets.size() == 1) {
+            QWidget *widget = item.widgets.front();
+            // A control that keeps its width stands at the left of its cell.
+            grid->addWidget(widget, item.row, item.column, item.rowSpan, item.columnSpan,
+                            growsAcross(widget) ? Qt::Alignment() : Qt::AlignLeft);
+            continue;
+        }
+        auto *beside = new QHBoxLayout;
+        beside->setContentsMargins(0, 0, 0, 0);
+        beside->setSpacing(kColumnSpacing);
+        bool grows = false;
+        for (QWidget *widget : item.widgets) {
+            beside->addWidget(widget);
+            grows = grows || takesSpareWidth(widget);
+        }
+        if (!grows)
+            beside->addStretch(1);
+        grid->addLayout(beside, item.row, item.column, item.rowSpan, item.columnSpan);
+    }
+    grid->setRowStretch(rows, 1);
+}
+
 } // namespace
 
 SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow> rows)
@@ -141,7 +293,7 @@ SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow>
         unstretch != made.controls.constEnd())
         (*unstretch)->setCursor(QCursor(Qt::ArrowCursor));
 
-    // Then each frame's controls into the frame's layout, in table order.
+    // Then each frame's controls into the frame's grid, by its arrangement.
     QHash<QString, QList<QWidget *>> children;
     for (const SheetControlRow &row : rows) {
         const QString container = QString::fromLatin1(row.container);
@@ -163,18 +315,8 @@ SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow>
             group->addButton(static_cast<QRadioButton *>(widget));
         }
     }
-    for (auto it = children.cbegin(); it != children.cend(); ++it) {
-        QWidget *frame = made.controls.value(it.key());
-        auto *grid = new QGridLayout(frame);
-        grid->setContentsMargins(6, 6, 6, 6);
-        grid->setVerticalSpacing(2);
-        const QList<QWidget *> &widgets = *it;
-        const int columns = std::max<int>(1, (widgets.size() + kRowsPerColumn - 1) / kRowsPerColumn);
-        const int perColumn = (widgets.size() + columns - 1) / columns;
-        for (int i = 0; i < widgets.size(); ++i)
-            grid->addWidget(widgets[i], i % perColumn, i / perColumn);
-        grid->setRowStretch(perColumn, 1);
-    }
+    for (auto it = children.cbegin(); it != children.cend(); ++it)
+        placeInGrid(made.controls.value(it.key()), *it, findSheetLayout(it.key()));
     // setParent hid the moved widgets; give them their own visibility back.
     for (const SheetControlRow &row : rows)
         made.controls.value(QString::fromLatin1(row.name))->setVisible(!row.hidden);

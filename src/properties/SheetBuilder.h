@@ -30,9 +30,11 @@ struct SheetWidgets
 // of the table (caption or initial text, hidden, disabled, read-only).
 //
 // The window's own controls are placed by their geometry, which the sheet
-// sets; inside a frame, controls are placed by layouts in the order of the
-// table, so a hidden control takes no room. The tab strip is a tab bar with
-// seven tabs above the page frames, which the sheet shows and hides itself.
+// sets; inside a frame, controls are placed in a grid by the frame's
+// arrangement (SheetLayout), so a hidden control takes no room. Controls of
+// rows the arrangement does not name go below the others, one to a row.
+// The tab strip is a tab bar with seven tabs above the page frames, which
+// the sheet shows and hides itself.
 // Buttons, zoom buttons and the tab bar take the focus on a click; labels,
 // frames and images never take it. No button is a default button.
 SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow> rows);
