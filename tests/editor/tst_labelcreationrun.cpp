@@ -1,0 +1,120 @@
+// A label created from the property sheet of the running editor on the
+// demo form, against the simulated host with a fresh dictionary per case:
+// whether the creation goes through or fails at any of its points, the
+// host's write transaction is closed afterwards, so that the next Save
+// dumps the form.
+
+#include "EditorRunFixture.h"
+
+#include "host/CallPath.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kDump
+    = QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\",\"D01 \",\"00\",\"    \")");
+
+} // namespace
+
+class TestLabelCreationRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void saveAfterCreation_data();
+    void saveAfterCreation();
+
+private:
+    EditorRunFixture f;
+};
+
+void TestLabelCreationRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+}
+
+void TestLabelCreationRun::cleanup()
+{
+    const bool allShown = f.platform->prompts.verifyAllShown();
+    f.tearDown();
+    QVERIFY(allShown);
+}
+
+void TestLabelCreationRun::saveAfterCreation_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("result");
+
+    // "Order" measures 5 x 1, a size dmorno has already.
+    QTest::newRow("created") << "" << "dmnew" << 1;
+    QTest::newRow("insert refused") << "refused" << "dmorno" << 0;
+    QTest::newRow("insert call failed") << "call" << "dmnew" << 0;
+    QTest::newRow("commit failed") << "commit" << "dmnew" << 0;
+}
+
+void TestLabelCreationRun::saveAfterCreation()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, code);
+    QFETCH(int, result);
+
+    frm_QuillmarEditor &w = f.open();
+    NodeTree &tree = w.tvwGroups();
+    tree.setSelectedItem(tree.node(QStringLiteral("f_1")));
+    w.mShowProperties();
+    PropertySheetDialog *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    PropertySheet &sheet = dialog->sheet();
+    SheetControls &c = sheet.controls();
+
+    // The boxes as the fill leaves them for an unknown size of the code.
+    c.setText(QStringLiteral("txtLabelCode"), code);
+    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
+    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+    const QString descBefore = c.text(QStringLiteral("lblLabelDescSOText"));
+
+    f.expectHostBox(QStringLiteral("qmrs0011"), 52, vbYes, {code, QStringLiteral("Order")});
+    if (failure == QLatin1String("call")) {
+        f.host->injectHostError(kLibExtInt, QStringLiteral("insert.kxadv140"));
+        f.platform->prompts.expectMessage(QStringLiteral("insert.kxadv140("), vbCritical);
+    } else if (!failure.isEmpty()) {
+        if (failure == QLatin1String("commit"))
+            f.kirv().injectCommitFailure(1, 101);
+        f.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : "), vbOKOnly);
+    }
+    const qsizetype mark = f.callMark();
+
+    QCOMPARE(sheet.mlGetLabelData(true) & 1, result);
+    QCOMPARE(f.calls({QStringLiteral("am_abort_transaction")}, mark).size(), result ? 0 : 1);
+    QVERIFY(!sim::CatalogueAnswers::of(*f.host)->inWriteTransaction());
+    if (result) {
+        QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), QStringLiteral("Order"));
+        QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("5"));
+    } else {
+        QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), descBefore);
+        QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("30"));
+    }
+
+    sheet.cmdCancel_Click();
+    const qsizetype beforeSave = f.callMark();
+    w.mnuFSave_Click();
+    // The dump is answered (a refusal would show qmrs0202, which no
+    // expectation allows).
+    QCOMPARE(f.calls({QStringLiteral("ext.dump.form")}, beforeSave), QStringList {kDump});
+    QVERIFY(!f.lastDump().isEmpty());
+}
+
+QTEST_MAIN(TestLabelCreationRun)
+#include "tst_labelcreationrun.moc"
