@@ -11,6 +11,7 @@
 #include "host/globals.h"
 #include "model/Messages.h"
 #include "platform/SheetControls.h"
+#include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
 {
     vars.mbLabelSearchDone = true;
     // The SO size before the search writes the found one.
-    const qint16 lengthSO = boxNumber(m_c, kLengthSO);
-    const qint16 heightSO = boxNumber(m_c, kHeightSO);
+    const qint16 lengthSO = giBoxNumber(m_c, kLengthSO);
+    const qint16 heightSO = giBoxNumber(m_c, kHeightSO);
     FoundLabel found;
     if (!searchLabel(m_c, sLabelSearchString, kCode, found))
         return;
@@ -85,10 +86,10 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
 
     // Unlike the look-up, an unlinked MO length of 0 is asked for in the
     // display length too.
-    qint16 lengthMO = boxNumber(m_c, kLengthMO);
+    qint16 lengthMO = giBoxNumber(m_c, kLengthMO);
     if (!moLengthLinked(m_c))
         lengthMO = std::max(lengthMO, mCalculateFieldLength(m_c, vars));
-    const qint16 heightMO = boxNumber(m_c, kHeightMO);
+    const qint16 heightMO = giBoxNumber(m_c, kHeightMO);
     const bool mainTable = !gbMainTableUnavailable();
     if ((lengthMO != lengthSO || heightMO != heightSO) && mainTable
         && !m_c.text(kDomainPackage).isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the sheet's label look-ups and label searches share: the numbers of
-// the size boxes, the label key, the messages they show and the field's
+// What the sheet's label look-ups and label searches share: the label's
+// controls, its key, the messages they show and the field's
 // multi-occurrence step. For the sheet's own files only.
 
 #include <QString>
@@ -40,10 +40,6 @@ inline const QString kPictLength = QStringLiteral("txtLabelLenPict");
 inline const QString kPictHeight = QStringLiteral("txtLabelHghtPict");
 inline const QString kPictDesc = QStringLiteral("lblLabelDescTextPict");
 inline const QString kPictPosition = QStringLiteral("cboLabelPosPict");
-
-// The number a box's text begins with, fitted into 16 bits (a number beyond
-// them is logged and taken as the nearest one inside, never wrapped).
-qint16 boxNumber(const SheetControls &controls, const QString &box);
 
 // A label text as the host gave it back in its output, less the blanks
 // that fill the output to its width; blanks in front are the text's own.

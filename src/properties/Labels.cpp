@@ -13,10 +13,9 @@
 #include "host/globals.h"
 #include "model/Log.h"
 #include "model/Messages.h"
-#include "model/TextValue.h"
 #include "platform/SheetControls.h"
+#include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
-#include "store/RowValues.h"
 #include "validation/globals.h"
 
 #include <algorithm>
@@ -75,11 +74,6 @@ bool creationFailed()
 // ---- Shared with the label search --------------------------------------------------
 
 namespace labels {
-
-qint16 boxNumber(const SheetControls &controls, const QString &box)
-{
-    return giFitInt16(glRoundHalfAway(gdValueOfText(controls.text(box))), box);
-}
 
 QString withoutPadding(const QString &text)
 {
@@ -147,8 +141,8 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
     using namespace labels;
     const QString code = m_c.text(kCode);
     // The SO size as it stands before this look-up writes anything.
-    const qint16 lengthSO = boxNumber(m_c, kLengthSO);
-    const qint16 heightSO = boxNumber(m_c, kHeightSO);
+    const qint16 lengthSO = giBoxNumber(m_c, kLengthSO);
+    const qint16 heightSO = giBoxNumber(m_c, kHeightSO);
     qint32 result = 0;
 
     if (bGetSOLabel) {
@@ -187,8 +181,8 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
     }
 
     const bool mainTable = !gbMainTableUnavailable();
-    const qint16 lengthMO = boxNumber(m_c, kLengthMO);
-    const qint16 heightMO = boxNumber(m_c, kHeightMO);
+    const qint16 lengthMO = giBoxNumber(m_c, kLengthMO);
+    const qint16 heightMO = giBoxNumber(m_c, kHeightMO);
     if ((lengthMO != lengthSO || heightMO != heightSO) && mainTable
         && !m_c.text(kDomainPackage).isEmpty()) {
         qint16 length = lengthMO;
@@ -238,8 +232,8 @@ qint32 PropertySheet::mlGetPictLabelData()
 {
     const QString code = m_c.text(kPictCode);
     QString text;
-    qint16 length = labels::boxNumber(m_c, kPictLength);
-    qint16 height = labels::boxNumber(m_c, kPictHeight);
+    qint16 length = giBoxNumber(m_c, kPictLength);
+    qint16 height = giBoxNumber(m_c, kPictHeight);
     bool failed = false;
     const qint32 answer
         = glGetLabel(gFormContext.sPackage, labels::paddedCode(code), gFormContext.sFormLanguage,
