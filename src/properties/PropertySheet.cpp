@@ -168,6 +168,10 @@ const QList<SheetRule> &sheetRules()
         {"txtLabelHghtPict", SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress},
         {"txtLabelHghtPict", SheetEvent::LostFocus, &PropertySheet::txtLabelHghtPict_LostFocus},
         {"chkLinkLabLenToDispLen", SheetEvent::Click, &PropertySheet::chkLinkLabLenToDispLen_Click},
+        // Domain data and control defaults.
+        // Enabling rules of the field sheet.
+        // Check box, option button and list rules.
+        // Table field definition.
     };
     return rules;
 }

@@ -152,6 +152,14 @@ public:
     // The MO length follows the display length while the box is checked.
     void chkLinkLabLenToDispLen_Click();
 
+    // ---- Domain data and control defaults ----------------------------------------------
+
+    // ---- Enabling rules of the field sheet ----------------------------------------------
+
+    // ---- Check box, option button and list rules ----------------------------------------
+
+    // ---- Table field definition ---------------------------------------------------------
+
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
     void setEnabled(bool enabled) override;
