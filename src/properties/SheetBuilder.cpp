@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace qme {
@@ -202,7 +203,11 @@ bool takesSpareWidth(const QWidget *widget)
 // arrangement does not name gets a row of its own below the others. Rows
 // whose controls are all hidden take no room, and the rows stay at the top
 // of the container.
-void placeInGrid(QWidget *frame, const QList<QWidget *> &widgets, const SheetLayout *layout)
+// Places a frame's controls into the frame's grid and answers them in the
+// order a reader meets them: row by row, left to right, the controls of one
+// cell in their order.
+QList<QWidget *> placeInGrid(QWidget *frame, const QList<QWidget *> &widgets,
+                             const SheetLayout *layout)
 {
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -262,6 +267,55 @@ void placeInGrid(QWidget *frame, const QList<QWidget *> &widgets, const SheetLay
         grid->addLayout(beside, item.row, item.column, item.rowSpan, item.columnSpan);
     }
     grid->setRowStretch(rows, 1);
+
+    std::stable_sort(items.begin(), items.end(), [](const GridItem &a, const GridItem &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    QList<QWidget *> reading;
+    for (const GridItem &item : items)
+        reading.append(item.widgets);
+    return reading;
+}
+
+// The window's own controls in the order a reader meets them: the tab strip
+// above the pages, the containers of the kinds (one shown at a time), then
+// the button row. Controls of the window not named here follow in the
+// order of the rows.
+constexpr const char *kWindowReadingOrder[] = {
+    "tabProperties",    "fraProperties(1)", "fraProperties(2)", "fraProperties(3)",
+    "fraProperties(4)", "fraProperties(5)", "fraProperties(6)", "fraProperties(7)",
+    "fraForm",          "fraGroups",        "fraPictures",      "cmdPrev",
+    "cmdNext",          "cmdOk",            "cmdCancel",        "cmdHelp",
+};
+
+// Chains the focus through every control that takes it, in reading order,
+// so that Tab follows the screen rather than the order the controls were
+// made in.
+void chainTabOrder(const SheetWidgets &made, std::span<const SheetControlRow> rows,
+                   const QHash<QString, QList<QWidget *>> &reading)
+{
+    const QString windowName = QString::fromLatin1(kSheetWindowName);
+    QList<QWidget *> top;
+    for (const char *name : kWindowReadingOrder) {
+        if (QWidget *widget = made.controls.value(QString::fromLatin1(name)))
+            top.append(widget);
+    }
+    for (const SheetControlRow &row : rows) {
+        QWidget *widget = made.controls.value(QString::fromLatin1(row.name));
+        if (QLatin1String(row.container) == windowName && !top.contains(widget))
+            top.append(widget);
+    }
+    QList<QWidget *> chain;
+    const std::function<void(QWidget *)> add = [&](QWidget *widget) {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            chain.append(widget);
+        for (QWidget *child : reading.value(widget->objectName()))
+            add(child);
+    };
+    for (QWidget *widget : top)
+        add(widget);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 } // namespace
@@ -315,8 +369,11 @@ SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow>
             group->addButton(static_cast<QRadioButton *>(widget));
         }
     }
+    QHash<QString, QList<QWidget *>> reading;
     for (auto it = children.cbegin(); it != children.cend(); ++it)
-        placeInGrid(made.controls.value(it.key()), *it, findSheetLayout(it.key()));
+        reading.insert(it.key(),
+                       placeInGrid(made.controls.value(it.key()), *it, findSheetLayout(it.key())));
+    chainTabOrder(made, rows, reading);
     // setParent hid the moved widgets; give them their own visibility back.
     for (const SheetControlRow &row : rows)
         made.controls.value(QString::fromLatin1(row.name))->setVisible(!row.hidden);

@@ -4,7 +4,8 @@
 // less than its least height, no two shown controls of a frame overlap,
 // and the rows of a frame follow each other without a gap, also when the
 // rules hide controls (the picture's size rows, the drag-and-drop box) or
-// show the default value's list in place of its box.
+// show the default value's list in place of its box; Tab moves through the
+// controls in the order they stand on the screen.
 
 #include "EditorRunFixture.h"
 
@@ -14,6 +15,7 @@
 #include "properties/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -45,6 +47,8 @@ private Q_SLOTS:
 
     void shownControlsFitTheirFrames_data();
     void shownControlsFitTheirFrames();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
 
 private:
     EditorRunFixture f;
@@ -166,6 +170,44 @@ void TestSheetLayoutRun::shownControlsFitTheirFrames()
         }
     }
     dialog->sheet().cmdCancel_Click();
+}
+
+void TestSheetLayoutRun::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("order");
+
+    // From the first box of the sheet, Tab after Tab.
+    QTest::newRow("field, general page")
+        << "f_1"
+        << QStringList {"txtFieldName", "cmdFieldNameZoom", "txtElement", "cboFieldType",
+                        "txtDomainPackage", "txtDomainCode", "cmdDomainZoom"};
+    QTest::newRow("group")
+        << "g_1"
+        << QStringList {"txtLabelSearchGroups", "cmdLabelSearchGroups", "txtGroupLabelCode",
+                        "cmdGroupLabelsZoom"};
+}
+
+void TestSheetLayoutRun::tabFollowsTheScreen()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, order);
+
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(QString::fromLatin1(kSheetWindowName));
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    WidgetSheetControls &c = dialog->controls();
+    c.setFocus(order.first());
+    QCOMPARE(c.activeControl(), order.first());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(c.activeControl(), order.at(i));
+    }
 }
 
 QTEST_MAIN(TestSheetLayoutRun)
