@@ -159,6 +159,14 @@ public:
     // ---- Check box, option button and list rules ----------------------------------------
 
     // ---- Table field definition ---------------------------------------------------------
+    // Reads the definition of the table field psFieldName (ppmmmnnn.field)
+    // from the host and applies it to the sheet: the table-field form
+    // variables and node image, the mandatory box, the label at SO size 20,
+    // the domain boxes, the record's domain (loaded with its constants) and
+    // the table's initial value. False, with mbCurrentIsTableField False and
+    // the boxes untouched, when the table or field is unknown; False with
+    // nothing changed when the definition's status refuses it.
+    bool mbGetTableFieldData(QString psFieldName);
 
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;

@@ -372,12 +372,14 @@ void TestLabels::fieldLookup_data()
         << QStringList {so, getLabel(QStringLiteral("dmorno"), 35, 1)} << QStringList {}
         << "dmorno|5|1|Order|20|1|Order number|" << 3;
 
+    // 25 x 1, a size dmorno does not have (the seed has it at 20 x 1 too).
     FieldBoxes linkedWider = wider;
+    linkedWider.lengthMO = QStringLiteral("25");
     linkedWider.linked = true;
-    QTest::newRow("linked MO 20 is asked as it stands")
+    QTest::newRow("linked MO 25 is asked as it stands")
         << linkedWider << true << true << true
-        << QStringList {so, getLabel(QStringLiteral("dmorno"), 20, 1)} << QStringList {moUnknown}
-        << "dmorno|5|1|Order|20|1||" << 1;
+        << QStringList {so, getLabel(QStringLiteral("dmorno"), 25, 1)} << QStringList {moUnknown}
+        << "dmorno|5|1|Order|25|1||" << 1;
 
     FieldBoxes zeroMO = same;
     zeroMO.lengthMO = QStringLiteral("0");
@@ -631,6 +633,7 @@ void TestLabels::failedCreation()
     const QString text = QStringLiteral("Order");
     setLookup(kind, code, text, QStringLiteral("30"));
     const QString before = kindState(kind);
+    const qsizetype rowsBefore = labelRows(code).size();
 
     if (failure == QLatin1String("failed commit"))
         sim::KirvService::of(*m_host.host)->injectCommitFailure(1, 101);
@@ -658,7 +661,8 @@ void TestLabels::failedCreation()
     QCOMPARE(m_messages->shown.value(0), QStringLiteral("0.9/52 %1|%2|").arg(code, text));
     QCOMPARE(logLines(QStringLiteral("New label")),
              QStringList {QStringLiteral("New label not inserted")});
-    QCOMPARE(labelRows(code).size(), refused ? 1 : 0);
+    QCOMPARE(labelRows(code).size(), rowsBefore);
+    QCOMPARE(rowsBefore > 0, refused);
     QVERIFY(!m_host.answers->inWriteTransaction());
 }
 
@@ -919,15 +923,16 @@ void TestLabels::fieldSearch_data()
         << zeroMO << true << QStringList {getLabel(QStringLiteral("dmorno"), 12, 1)}
         << QStringList {moUnknown} << "dmorno|5|1|Order|0|1||";
 
+    // 25 x 1, a size dmorno does not have.
     FieldBoxes heights = zeroMO;
     heights.heightSO = QStringLiteral("2");
-    heights.lengthMO = QStringLiteral("20");
+    heights.lengthMO = QStringLiteral("25");
     QTest::newRow("the heights differ: the MO looked up by itself")
-        << heights << true << QStringList {getLabel(QStringLiteral("dmorno"), 20, 1)}
-        << QStringList {moUnknown} << "dmorno|5|1|Order|20|1||";
+        << heights << true << QStringList {getLabel(QStringLiteral("dmorno"), 25, 1)}
+        << QStringList {moUnknown} << "dmorno|5|1|Order|25|1||";
 
     QTest::newRow("no main table: only the code and the SO change")
-        << heights << false << QStringList {} << QStringList {} << "dmorno|5|1|Order|20|1||";
+        << heights << false << QStringList {} << QStringList {} << "dmorno|5|1|Order|25|1||";
 
     FieldBoxes linkedZero = zeroMO;
     linkedZero.lengthSO = QStringLiteral("0");

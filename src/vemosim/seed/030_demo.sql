@@ -85,3 +85,20 @@ SELECT 'dm', column1, column2, 'D01', '00', '', column3, column4, 2, 'dm', colum
     ('com', '010', 'cuno', 1, 'cuno',  0, 1, '',   '',    '',    '',     'dmcuno'),
     ('com', '010', 'dsca', 2, 'dsca',  0, 2, '',   '',    '',    '',     'dmdsca')
 );
+
+-- The labels of the table fields (their clab) also in the size 20 x 1 that a
+-- field newly made from a table column asks for, with the texts of the
+-- design's labels (050).
+INSERT INTO kxadv140 (clan, cpac, lhgt, vers, rele, cust, clab, "desc", leng, seak)
+SELECT '2', 'dm', 1, 'D01', '00', '', column1, column2, 20, column3 FROM (VALUES
+    ('dmorno', 'Order',            'ORDER'),
+    ('dmcuno', 'Customer',         'CUSTOMER'),
+    ('dmdsca', 'Name',             'NAME'),
+    ('dmodat', 'Order date',       'ORDERDATE'),
+    ('dmstat', 'Status',           'STATUS'),
+    ('dmamnt', 'Amount',           'AMOUNT'),
+    ('dmappr', 'Approved',         'APPROVED'),
+    ('dmnote', 'Note',             'NOTE'),
+    ('dmdlad', 'Delivery address', 'DELIVERYAD'),
+    ('dmitem', 'Item',             'ITEM')
+);
