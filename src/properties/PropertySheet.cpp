@@ -169,6 +169,12 @@ const QList<SheetRule> &sheetRules()
         {"txtLabelHghtPict", SheetEvent::LostFocus, &PropertySheet::txtLabelHghtPict_LostFocus},
         {"chkLinkLabLenToDispLen", SheetEvent::Click, &PropertySheet::chkLinkLabLenToDispLen_Click},
         // Domain data and control defaults.
+        {"chkLinkDisplFormatToDomain", SheetEvent::Click, &PropertySheet::chkLinkDisplFormatToDomain_Click},
+        {"chkLinkMaxDisplLenToDomain", SheetEvent::Click, &PropertySheet::chkLinkMaxDisplLenToDomain_Click},
+        {"chkLinkMaxInpLenToDomain", SheetEvent::Click, &PropertySheet::chkLinkMaxInpLenToDomain_Click},
+        {"chkLinkDisplFormatToDomain", SheetEvent::LostFocus, &PropertySheet::mClearValidationFailed_LostFocus},
+        {"chkLinkMaxDisplLenToDomain", SheetEvent::LostFocus, &PropertySheet::mClearValidationFailed_LostFocus},
+        {"chkLinkMaxInpLenToDomain", SheetEvent::LostFocus, &PropertySheet::mClearValidationFailed_LostFocus},
         // Enabling rules of the field sheet.
         // Check box, option button and list rules.
         // Table field definition.

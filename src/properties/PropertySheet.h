@@ -153,6 +153,33 @@ public:
     void chkLinkLabLenToDispLen_Click();
 
     // ---- Domain data and control defaults ----------------------------------------------
+    // The controls follow the shown field's domain and its data type:
+    // lengths, format, string and enumeration styles, alignment, zoom.
+    void mSetDomainData();
+    // The defaults a newly chosen domain implies: which values follow the
+    // domain, the enumeration style, the display height.
+    void gSetDomainDefaults();
+    // The defaults of the selected enumeration style (check box, list box,
+    // option set).
+    void gSetControlDefaults();
+    // The defaults of the selected string style (normal, list, combo, URL or
+    // text area); nothing before tools release 2020.
+    void gSetStringDefaults();
+    // Empties every domain-dependent value of the sheet; the field's domain
+    // index is the caller's.
+    void mResetDomainProps();
+    // The link boxes: checked, the box takes the domain's value and locks.
+    void chkLinkDisplFormatToDomain_Click();
+    void chkLinkMaxDisplLenToDomain_Click();
+    void chkLinkMaxInpLenToDomain_Click();
+    // Leaving a box only clears the failed flag of the focus check.
+    void mClearValidationFailed_LostFocus();
+    // While the MO length follows the display length: writes the display
+    // length into the MO length box and checks it, unless the box holds
+    // that number already. The length is mCalculateFieldLength; with
+    // bDomainLengthWithoutFormat, the domain's maximum display length while
+    // txtDisplayFormat is blank.
+    void mRelinkLabelLengthMO(bool bDomainLengthWithoutFormat = false);
 
     // ---- Enabling rules of the field sheet ----------------------------------------------
 

@@ -338,6 +338,11 @@ void MemorySheetControls::setTabStop(const QString &name, bool tabStop)
     at(name).tabStop = tabStop;
 }
 
+bool MemorySheetControls::tabStop(const QString &name) const
+{
+    return at(name).tabStop;
+}
+
 int MemorySheetControls::left(const QString &name) const { return at(name).left; }
 int MemorySheetControls::top(const QString &name) const { return at(name).top; }
 int MemorySheetControls::width(const QString &name) const { return at(name).width; }

@@ -121,6 +121,8 @@ public:
     std::function<void()> onYield;
     // The text selected by selectAllText, "" when none.
     QString selectedText(const QString &name) const;
+    // Whether the control is in the tab order.
+    bool tabStop(const QString &name) const;
 
 private:
     struct Control
