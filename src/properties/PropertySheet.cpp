@@ -176,6 +176,9 @@ const QList<SheetRule> &sheetRules()
         {"chkLinkMaxDisplLenToDomain", SheetEvent::LostFocus, &PropertySheet::mClearValidationFailed_LostFocus},
         {"chkLinkMaxInpLenToDomain", SheetEvent::LostFocus, &PropertySheet::mClearValidationFailed_LostFocus},
         // Enabling rules of the field sheet.
+        {"chkDependent", SheetEvent::Click, &PropertySheet::chkDependent_Click},
+        {"chkViewField", SheetEvent::Click, &PropertySheet::chkViewField_Click},
+        {"txtElement", SheetEvent::LostFocus, &PropertySheet::txtElement_LostFocus},
         // Check box, option button and list rules.
         // Table field definition.
     };
@@ -554,6 +557,7 @@ bool PropertySheet::mbFillProperties()
         vars.mbFilling = true;
         gsZoomSessionTable.clear();
         vars.miOldDomainIndex = gaFields[size_t(vars.mlIndex)].nDomainIndex;
+        vars.msOldTableDefault = gaFields[size_t(vars.mlIndex)].sTableDefault;
         vars.mbFilling = false;
     }
     return true;
@@ -598,6 +602,8 @@ void PropertySheet::cmdCancel_Click()
         tField &field = gaFields[size_t(vars.mlIndex)];
         if (field.nDomainIndex != vars.miOldDomainIndex)
             field.nDomainIndex = vars.miOldDomainIndex;
+        if (field.sTableDefault != vars.msOldTableDefault)
+            field.sTableDefault = vars.msOldTableDefault;
     }
     mHideAndUnlock();
 }

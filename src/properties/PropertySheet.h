@@ -182,6 +182,24 @@ public:
     void mRelinkLabelLengthMO(bool bDomainLengthWithoutFormat = false);
 
     // ---- Enabling rules of the field sheet ----------------------------------------------
+    // Enables the field sheet's controls by field kind, field type and the
+    // typed domain's data type. bDomainPresent says whether the field may
+    // have a domain; it comes back false when both domain boxes are empty.
+    // Does nothing while the sheet is being filled.
+    void mEnableFields(bool &bDomainPresent);
+    // Adapts the sheet to the shown field being, or no longer being, a table
+    // field: the domain boxes, label-only and mandatory boxes, the record's
+    // table default and the node image.
+    void mCheckOldField();
+    // The view-field box and the occurrence-independence box follow the
+    // view-field rule of the shown field.
+    void chkDependent_Click();
+    void chkViewField_Click();
+    // Takes the "right of the field" label position out of cboLabelPosition
+    // for a label-only field and puts it back, last, for any other field.
+    void mSetLabelAlignEnum();
+    // Leaving the element box: its number, also on the six element headings.
+    void txtElement_LostFocus();
 
     // ---- Check box, option button and list rules ----------------------------------------
 

@@ -29,8 +29,10 @@ struct tSheetVariables
     qint32 miCurrentTab = 0;
     // The item shown: its index in gaGroups (0 the form) or gaFields.
     qint32 mlIndex = 0;
-    // The field's nDomainIndex when the sheet was filled.
+    // The field's nDomainIndex and sTableDefault when the sheet was filled;
+    // Cancel gives them back, whatever the rules changed since.
     qint16 miOldDomainIndex = 0;
+    QString msOldTableDefault;
     // The image of the field's node when the sheet was opened, and the one
     // it gets on OK.
     QString msOldNodeImage;
