@@ -118,6 +118,7 @@ enum class Shape {
     OwnOfOtherTable,      // group > shown, own flag, not of the main table
     OwnOfMainTable,       // group > shown, own flag, of the main table
     HostViewField,        // group > source (view) > shown, named by the host
+    Chain,                // group > source (view) > dependent > shown
 };
 
 } // namespace
@@ -618,6 +619,9 @@ void TestEnablingRules::dependentBox_data()
         << Shape::OwnOfMainTable << 0 << true << 1 << true << 1 << false;
     QTest::newRow("own view field, dependent under a plain field")
         << Shape::UnderPlainAfterView << 1 << true << 1 << false << 0 << false;
+    // The flag comes from the direct source, the middle of the chain.
+    QTest::newRow("dependent at the end of a chain of dependent fields")
+        << Shape::Chain << 1 << false << 1 << false << 0 << false;
     QTest::newRow("one of the host's view fields: the record's flag, no independence")
         << Shape::HostViewField << 1 << true << 1 << false << 0 << false;
 }
@@ -652,6 +656,11 @@ void TestEnablingRules::dependentBox()
     case Shape::UnderPlainAfterView:
         viewSource(group, 1);
         parent = design.field(group, 2, 20);
+        break;
+    case Shape::Chain:
+        viewSource(group, 1);
+        parent = design.field(m_window->groups.node(QStringLiteral("f_1")), 2, 20);
+        gaFields[2].bDependent = true;
         break;
     case Shape::FirstInGroup:
     case Shape::OwnOfOtherTable:
