@@ -7,6 +7,7 @@
 
 #include "DesignBuilder.h"
 #include "MemorySheetControls.h"
+#include "ModelDoubles.h"
 #include "ScriptedSheetChecks.h"
 #include "SheetHostFixture.h"
 
@@ -14,6 +15,7 @@
 #include "model/Domains.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "properties/EnumLists.h"
 #include "properties/PropertySheet.h"
 #include "properties/SheetInventory.h"
 #include "store/DomainFetchers.h"
@@ -103,6 +105,17 @@ private Q_SLOTS:
     void labelLengthRelink_data();
     void labelLengthRelink();
     void linkBoxesClearTheFailedFlagOnLeaving();
+    void captionsByDataType_data();
+    void captionsByDataType();
+    void domainDataOnTheSheet_data();
+    void domainDataOnTheSheet();
+    void newCheckBoxDomain();
+    void newTextDomain();
+    void enumerationStyleSwitches();
+    void optionSetEnablesAutoEnableByChildren_data();
+    void optionSetEnablesAutoEnableByChildren();
+    void stringStyleDefaults_data();
+    void stringStyleDefaults();
 
 private:
     // A field in slot 1 of the domain at domainIndex, shown on a field
@@ -115,6 +128,12 @@ private:
     qint16 ownDomain(const QString &code, qint16 dataType, qint16 maxDisp, qint16 maxInp,
                      const QString &format = QString(), qint16 formatLength = 0);
     MemorySheetControls &c() { return *m_controls; }
+    // The domain a row names: "" none, a demo code, or one of the test's
+    // own ("segmented", "string80", "time", "byte").
+    qint16 namedDomain(const QString &name);
+    // Applies "control=v1" (a value), "control='text'" and "control=[]" (an
+    // emptied list) settings in order.
+    void apply(const QStringList &settings);
 
     SheetHostFixture m_host;
     std::unique_ptr<ScriptedSheetChecks> m_checks;
@@ -155,6 +174,7 @@ PropertySheet &TestDomainRules::showField(qint16 domainIndex)
     m_controls = std::make_unique<MemorySheetControls>();
     m_sheet = std::make_unique<PropertySheet>(*m_controls, [] { return QSize(12000, 12000); });
     m_controls->setTag(kWindow, kFieldSheet);
+    mFillLists(*m_controls);
     m_sheet->vars.mlIndex = 1;
     return *m_sheet;
 }
@@ -177,6 +197,39 @@ qint16 TestDomainRules::ownDomain(const QString &code, qint16 dataType, qint16 m
     d.sDisplayFormat = format;
     d.nDisplayFormatLength = formatLength;
     return index;
+}
+
+qint16 TestDomainRules::namedDomain(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    if (name == QLatin1String("segmented")) {
+        const qint16 index = ownDomain(name, 6, 20, 20);
+        gaDomains[size_t(index)].bSegmented = true;
+        return index;
+    }
+    if (name == QLatin1String("string80"))
+        return ownDomain(name, 6, 80, 80);
+    if (name == QLatin1String("time"))
+        return ownDomain(name, 12, 8, 8, QStringLiteral("hh:mm"), 5);
+    if (name == QLatin1String("byte"))
+        return ownDomain(name, 1, 3, 3);
+    return demoDomain(name);
+}
+
+void TestDomainRules::apply(const QStringList &settings)
+{
+    for (const QString &setting : settings) {
+        const qsizetype eq = setting.indexOf(QLatin1Char('='));
+        const QString name = setting.left(eq);
+        const QString what = setting.mid(eq + 1);
+        if (what == QLatin1String("[]"))
+            c().clearList(name);
+        else if (what.startsWith(QLatin1Char('\'')))
+            c().setText(name, what.mid(1, what.size() - 2));
+        else
+            c().setValue(name, what.mid(1).toInt());
+    }
 }
 
 // ---- The reset ------------------------------------------------------------------------
@@ -409,6 +462,250 @@ void TestDomainRules::linkBoxesClearTheFailedFlagOnLeaving()
         c().moveFocus(QStringLiteral("txtMinInpLength"));
         QVERIFY2(!sheet.vars.mbValidationFailed, box);
     }
+}
+
+// ---- The data type on the whole sheet --------------------------------------------------
+
+void TestDomainRules::captionsByDataType_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QStringList>("captions"); // display frame, input frame, display link
+
+    QTest::newRow("no domain") << ""
+        << QStringList {"Maximum display length", "Maximum input length", "Linked to domain"};
+    QTest::newRow("amount") << "amnt"
+        << QStringList {"Display digits", "Input digits", "Linked to domain"};
+    QTest::newRow("date") << "date"
+        << QStringList {"Maximum display length", "Maximum input length",
+                        "Linked to display format"};
+}
+
+void TestDomainRules::captionsByDataType()
+{
+    QFETCH(QString, domain);
+    QFETCH(QStringList, captions);
+
+    PropertySheet &sheet = showField(namedDomain(domain));
+    sheet.mSetDomainData();
+    QCOMPARE(QStringList({c().text(QStringLiteral("fraMaxDispLen")),
+                          c().text(QStringLiteral("fraMaxInpLen")),
+                          c().text(QStringLiteral("chkLinkMaxDisplLenToDomain"))}),
+             captions);
+}
+
+void TestDomainRules::domainDataOnTheSheet_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QStringList>("before"); // settings made before the call
+    QTest::addColumn<QStringList>("expected"); // "control: state" afterwards
+
+    const QStringList allLinked {"chkLinkDisplFormatToDomain=v1", "chkLinkMaxDisplLenToDomain=v1",
+                                 "chkLinkMaxInpLenToDomain=v1"};
+    QTest::newRow("no domain") << "" << allLinked + QStringList {"cboDataAli=[]"}
+        << QStringList {"chkLinkMaxInpLenToDomain: v0 off", "txtMaxInpLen: '0' off",
+                        "optStrNormal: v0 off", "optStrList: v0 off", "optStrCombo: v0 off",
+                        "optStrUrlArea: v0 off", "optCheckbox: v0 off", "optListbox: v0 off",
+                        "optOptionset: v0 off", "cboDataAli: 'Left' on [*Left,Right]",
+                        "cboDefaultValue: 'cboDefaultValue' on hidden []",
+                        "chkSegmented: v0 off"};
+    QTest::newRow("no domain, alignments kept") << "" << QStringList()
+        << QStringList {"cboDataAli: '' on [Left,Right]"};
+    QTest::newRow("enumeration of 3") << "stat" << QStringList {"optListbox=v1"}
+        << QStringList {"optCheckbox: v0 off", "optListbox: v1 on", "optOptionset: v0 on",
+                        "cboDefaultValue: 'cboDefaultValue' on []", "txtDefaultValue: '' on notab",
+                        "cboDataAli: '' off []",
+                        "cboFieldZoom: '' off [No zoom,Session,Menu]", "txtSearchDesc: '' off"};
+    QTest::newRow("enumeration of 2") << "yesno" << QStringList {"optListbox=v1"}
+        << QStringList {"optCheckbox: v0 on", "optListbox: v1 on", "optOptionset: v0 on"};
+    QTest::newRow("text") << "note" << allLinked
+        << QStringList {"chkLinkDisplFormatToDomain: v0 off", "txtDisplayFormat: '' off",
+                        "chkLinkMaxDisplLenToDomain: v0 off", "txtMaxDispLen: '50' on",
+                        "txtDispHeight: '' on", "txtMinInpLength: '' off"};
+    QTest::newRow("time, format linked") << "time"
+        << QStringList {"chkLinkDisplFormatToDomain=v1", "txtMaxDispLen='9'"}
+        << QStringList {"chkLinkMaxDisplLenToDomain: v1 off", "txtMaxDispLen: '5' off",
+                        "txtDisplayFormat: 'hh:mm' off"};
+    QTest::newRow("time, format not linked") << "time"
+        << QStringList {"chkLinkMaxDisplLenToDomain=v0", "chkLinkDisplFormatToDomain=v0",
+                        "txtMaxDispLen='9'"}
+        << QStringList {"chkLinkMaxDisplLenToDomain: v1 off", "txtMaxDispLen: '9' off",
+                        "txtDisplayFormat: '' on"};
+    QTest::newRow("segmented string") << "segmented" << QStringList()
+        << QStringList {"chkLinkMaxInpLenToDomain: v1 off", "txtMaxInpLen: '20' off",
+                        "chkLinkMaxDisplLenToDomain: v1 off", "txtMaxDispLen: '20' off",
+                        "chkSegmented: v1 off", "optStrNormal: v0 off", "optStrList: v0 off",
+                        "optStrCombo: v0 off", "optStrUrlArea: v0 off", "txtSearchDesc: '' off"};
+    QTest::newRow("unlinked input capped by the domain") << "string80"
+        << QStringList {"txtMaxInpLen='300'"} << QStringList {"txtMaxInpLen: '80' on"};
+    QTest::newRow("unlinked input of 0 stays") << "string80"
+        << QStringList {"txtMaxInpLen='0'"} << QStringList {"txtMaxInpLen: '0' on"};
+    QTest::newRow("empty unlinked input stays") << "string80"
+        << QStringList {"txtMaxInpLen=''"} << QStringList {"txtMaxInpLen: '' on"};
+    QTest::newRow("linked input takes the domain's") << "string80"
+        << QStringList {"chkLinkMaxInpLenToDomain=v1", "txtMaxInpLen='300'"}
+        << QStringList {"txtMaxInpLen: '80' off"};
+    QTest::newRow("byte: input capped, no unit") << "byte"
+        << QStringList {"txtMaxInpLen='9'", "txtLangUnitExpr='pcs'"}
+        << QStringList {"chkLinkMaxInpLenToDomain: v0 off", "txtMaxInpLen: '3' off",
+                        "txtLangUnitExpr: '' off", "txtDispHeight: '1' off"};
+}
+
+void TestDomainRules::domainDataOnTheSheet()
+{
+    QFETCH(QString, domain);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, expected);
+
+    PropertySheet &sheet = showField(namedDomain(domain));
+    apply(before);
+    sheet.mSetDomainData();
+
+    QStringList actual;
+    for (const QString &entry : expected) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        actual << name + QStringLiteral(": ") + controlState(c(), name);
+    }
+    QCOMPARE(actual, expected);
+}
+
+// ---- Defaults of a new domain and of the styles ----------------------------------------
+
+void TestDomainRules::newCheckBoxDomain()
+{
+    PropertySheet &sheet = showField(demoDomain(QStringLiteral("yesno")));
+    c().setText(QStringLiteral("txtDefaultValue"), QStringLiteral("dmyesno.no"));
+    c().setText(QStringLiteral("txtMaxDispLen"), QStringLiteral("3"));
+    sheet.gSetDomainDefaults();
+
+    QCOMPARE(c().value(QStringLiteral("optCheckbox")), 1);
+    QCOMPARE(sheet.vars.miEnumControl, 1);
+    const QStringList expected {
+        "txtMaxDispLen: '1' off",
+        "chkLinkMaxDisplLenToDomain: v0 off",
+        "cboYesValue: 'Yes' on [*Yes,No]",
+        "cboLabelPosition: 'Left of the field' off "
+        "[*Left of the field,Above the field,Right of the field]",
+        "txtDefaultValue: '' on",
+        "chkAutoEnable: v0 off",
+    };
+    QStringList actual;
+    for (const QString &entry : expected) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        actual << name + QStringLiteral(": ") + controlState(c(), name);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestDomainRules::newTextDomain()
+{
+    PropertySheet &sheet = showField(demoDomain(QStringLiteral("note")));
+    sheet.mSetDomainData();
+    sheet.gSetDomainDefaults();
+    QCOMPARE(c().text(QStringLiteral("txtMaxDispLen")), QStringLiteral("50"));
+    QCOMPARE(c().text(QStringLiteral("txtDispHeight")), QStringLiteral("5"));
+    QVERIFY(c().enabled(QStringLiteral("txtDispHeight")));
+}
+
+void TestDomainRules::enumerationStyleSwitches()
+{
+    // Each style's defaults run once the style is selected, as its option's
+    // rule runs them.
+    PropertySheet &sheet = showField(demoDomain(QStringLiteral("yesno")));
+    c().setValue(QStringLiteral("chkLinkMaxDisplLenToDomain"), 0);
+    c().setValue(QStringLiteral("optCheckbox"), 1);
+    sheet.gSetControlDefaults();
+    QCOMPARE(c().text(QStringLiteral("txtMaxDispLen")), QStringLiteral("1"));
+
+    c().setValue(QStringLiteral("optListbox"), 1);
+    sheet.gSetControlDefaults();
+    QCOMPARE(c().text(QStringLiteral("txtMaxDispLen")), QStringLiteral("3"));
+    QVERIFY(c().enabled(QStringLiteral("txtMaxDispLen")));
+    QVERIFY(c().enabled(QStringLiteral("chkLinkMaxDisplLenToDomain")));
+    QCOMPARE(c().listCount(QStringLiteral("cboYesValue")), 0);
+    QVERIFY(!c().enabled(QStringLiteral("cboYesValue")));
+    // Without a label code the position cannot be chosen.
+    QVERIFY(!c().enabled(QStringLiteral("cboLabelPosition")));
+
+    c().setText(QStringLiteral("txtMaxDispLen"), QStringLiteral("5"));
+    c().setValue(QStringLiteral("optOptionset"), 1);
+    sheet.gSetControlDefaults();
+    QCOMPARE(c().text(QStringLiteral("txtMaxDispLen")), QStringLiteral("5"));
+    QCOMPARE(c().text(QStringLiteral("cboLabelPosition")), QStringLiteral("Left of the field"));
+    QVERIFY(!c().enabled(QStringLiteral("cboLabelPosition")));
+}
+
+void TestDomainRules::optionSetEnablesAutoEnableByChildren_data()
+{
+    QTest::addColumn<bool>("children");
+    QTest::newRow("a field with a child") << true;
+    QTest::newRow("a field alone") << false;
+}
+
+void TestDomainRules::optionSetEnablesAutoEnableByChildren()
+{
+    QFETCH(bool, children);
+
+    RecordingMainWindow window;
+    DesignBuilder design(window.groups);
+    Node *field = design.field(design.form(), 1, 10);
+    if (children)
+        design.field(field, 2, 20);
+    window.groups.setSelectedItem(field);
+    PropertySheet &sheet = showField(demoDomain(QStringLiteral("yesno")));
+    c().setValue(QStringLiteral("optOptionset"), 1);
+    sheet.gSetControlDefaults();
+    QCOMPARE(c().enabled(QStringLiteral("chkAutoEnable")), children);
+}
+
+void TestDomainRules::stringStyleDefaults_data()
+{
+    QTest::addColumn<int>("release");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("maxDisp");
+    QTest::addColumn<QString>("maxInp");
+    // max display, its link and enabled state, display height and its state
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("normal, input longer") << 2020 << "optStrNormal" << "40" << "255"
+                                          << "'40' off, v1, '1' off";
+    QTest::newRow("normal, display longer") << 2020 << "optStrNormal" << "40" << "10"
+                                            << "'10' off, v1, '1' off";
+    QTest::newRow("normal, display shorter") << 2020 << "optStrNormal" << "9" << "10"
+                                             << "'9' off, v1, '1' off";
+    QTest::newRow("list, no input number") << 2020 << "optStrList" << "40" << "x"
+                                           << "'40' off, v1, '1' off";
+    QTest::newRow("combo") << 2020 << "optStrCombo" << "40" << "10" << "'10' off, v1, '1' off";
+    QTest::newRow("URL or text area") << 2020 << "optStrUrlArea" << "12" << "10"
+                                      << "'40' on, v0, '5' on";
+    QTest::newRow("2019, normal") << 2019 << "optStrNormal" << "40" << "10"
+                                  << "'40' off, v1, '3' on";
+    QTest::newRow("2019, URL or text area") << 2019 << "optStrUrlArea" << "12" << "10"
+                                            << "'12' off, v1, '3' on";
+}
+
+void TestDomainRules::stringStyleDefaults()
+{
+    QFETCH(int, release);
+    QFETCH(QString, style);
+    QFETCH(QString, maxDisp);
+    QFETCH(QString, maxInp);
+    QFETCH(QString, expected);
+
+    glToolsRelease = release;
+    PropertySheet &sheet = showField(namedDomain(QStringLiteral("string80")));
+    c().setValue(QStringLiteral("chkLinkMaxDisplLenToDomain"), 1);
+    c().setText(QStringLiteral("txtMaxDispLen"), maxDisp);
+    c().setText(QStringLiteral("txtMaxInpLen"), maxInp);
+    c().setText(QStringLiteral("txtDispHeight"), QStringLiteral("3"));
+    c().setValue(style, 1);
+    sheet.gSetStringDefaults();
+
+    QCOMPARE(QStringLiteral("%1, %2, %3")
+                 .arg(controlState(c(), QStringLiteral("txtMaxDispLen")),
+                      controlState(c(), QStringLiteral("chkLinkMaxDisplLenToDomain")).section(
+                          QLatin1Char(' '), 0, 0),
+                      controlState(c(), QStringLiteral("txtDispHeight"))),
+             expected);
 }
 
 QTEST_MAIN(TestDomainRules)
