@@ -109,6 +109,9 @@ private Q_SLOTS:
     void captionsByDataType();
     void domainDataOnTheSheet_data();
     void domainDataOnTheSheet();
+    void stringStylesAndSearchField_data();
+    void stringStylesAndSearchField();
+    void labelLengthFollowsTheNewDomain();
     void newCheckBoxDomain();
     void newTextDomain();
     void enumerationStyleSwitches();
@@ -566,6 +569,69 @@ void TestDomainRules::domainDataOnTheSheet()
         actual << name + QStringLiteral(": ") + controlState(c(), name);
     }
     QCOMPARE(actual, expected);
+}
+
+void TestDomainRules::stringStylesAndSearchField_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("fieldType");
+    QTest::addColumn<bool>("reference"); // a table field that refers to a table
+    QTest::addColumn<QString>("searchField");
+    QTest::addColumn<bool>("urlArea");
+    QTest::addColumn<bool>("search");
+
+    QTest::newRow("input") << "string80" << "input" << false << "" << false << false;
+    QTest::newRow("display") << "string80" << "display" << false << "" << true << false;
+    QTest::newRow("display only") << "string80" << "display.alone" << false << "" << true
+                                  << false;
+    QTest::newRow("reference") << "string80" << "input" << true << "" << false << true;
+    QTest::newRow("segmented reference with a search field")
+        << "segmented" << "display" << true << "dsca" << false << true;
+    QTest::newRow("segmented reference without") << "segmented" << "display" << true << ""
+                                                 << false << false;
+}
+
+void TestDomainRules::stringStylesAndSearchField()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, fieldType);
+    QFETCH(bool, reference);
+    QFETCH(QString, searchField);
+    QFETCH(bool, urlArea);
+    QFETCH(bool, search);
+
+    PropertySheet &sheet = showField(namedDomain(domain));
+    for (size_t i = 0; i < gaFieldTypes.size(); ++i) {
+        if (gaFieldTypes[i].sName == fieldType)
+            DesignBuilder::fieldAt(1).lFieldType = quint8(i);
+    }
+    DesignBuilder::fieldAt(1).sSearchField = searchField;
+    sheet.vars.mbCurrentIsTableField = reference;
+    sheet.vars.mbCurrentTableRef = reference;
+    sheet.mSetDomainData();
+
+    QCOMPARE(c().enabled(QStringLiteral("optStrUrlArea")), urlArea);
+    QCOMPARE(c().enabled(QStringLiteral("txtSearchDesc")), search);
+    QCOMPARE(c().enabled(QStringLiteral("cmdZoomSearchDesc")), search);
+}
+
+void TestDomainRules::labelLengthFollowsTheNewDomain()
+{
+    // Without a format the MO length takes the domain's display length and
+    // asks the host nothing; once it holds it, nothing more is checked.
+    PropertySheet &sheet = showField(namedDomain(QStringLiteral("string80")));
+    c().setValue(QStringLiteral("chkLinkLabLenToDispLen"), 1);
+    c().setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("12"));
+    c().setText(QStringLiteral("txtMaxDispLen"), QStringLiteral("30"));
+    m_checks->calls.clear();
+    m_host.host->clearCallLog();
+
+    sheet.mSetDomainData();
+    QCOMPARE(c().text(QStringLiteral("txtLabelLengthMO")), QStringLiteral("80"));
+    QCOMPARE(m_checks->calls, QStringList {"control txtLabelLengthMO 2 "});
+    sheet.mSetDomainData();
+    QCOMPARE(m_checks->calls.size(), 1);
+    QVERIFY(m_host.calls(kFormat).isEmpty());
 }
 
 // ---- Defaults of a new domain and of the styles ----------------------------------------
