@@ -202,6 +202,47 @@ public:
     void txtElement_LostFocus();
 
     // ---- Check box, option button and list rules ----------------------------------------
+    // Form sheet: the new-page boxes follow the occurrence boxes.
+    void chkSingleOcc_Click();
+    void chkMultiOcc_Click();
+    // Group sheet: the check-on-box follows the group box; the parent table
+    // follows the selection box and is emptied when it is unchecked.
+    void chkShowGroupBox_Click();
+    void chkSelection_Click();
+    // Picture sheet: drag and drop makes the picture an input field.
+    void chkDragDropPict_Click();
+    // Field sheet, general page.
+    void cboFieldType_Click();
+    // Clears the failed flag, then checks the field type and the URL/text
+    // area style, both whatever the first answers.
+    void cboFieldType_LostFocus();
+    // Label only: the field loses its table name, field type, mandatory
+    // input and domain; unchecked, it is a field again.
+    void chkNoControl_Click();
+    // The default value: loads the stored field's text row once and offers
+    // the enumeration's constants.
+    void chkDefault_Click();
+    void cboDefaultValue_Change();
+    void cboDefaultValue_Click();
+    // Label page: the label position's own check.
+    void cboLabelPosition_LostFocus();
+    // Data page: the boxes that depend on the occurrence boxes.
+    void chkFieldInMultiOcc_Click();
+    void chkFieldInSingleOcc_Click();
+    // Miscellaneous page: multi-currency fixes the element at -1.
+    void chkMultiCurrency_Click();
+    // Zoom page: a new zoom type empties the zoom target and enables the
+    // boxes the type uses.
+    void cboFieldZoom_Click();
+    // Appearance page: an enumeration style other than the chosen one sets
+    // its defaults; a string style sets its defaults at every click.
+    void optCheckbox_Click();
+    void optListbox_Click();
+    void optOptionset_Click();
+    void optStrNormal_Click();
+    void optStrList_Click();
+    void optStrCombo_Click();
+    void optStrUrlArea_Click();
 
     // ---- Table field definition ---------------------------------------------------------
     // Reads the definition of the table field psFieldName (ppmmmnnn.field)

@@ -24,6 +24,9 @@ QString gsTextQueryColumns();
 // first fetch is refused or fails; a later failed fetch ends the reading.
 // True when every row was read: false when the query was not defined, a
 // fetch was refused or failed, or a batch held fewer rows than its count.
+// A form or field without a row counts as read. Callers that mark a field
+// as loaded do so only on true, so that a load that did not run is asked
+// for again and its texts are never stored as if they had been read.
 bool gLoadTable302(qint32 fieldSequence);
 
 // Parses the rows of one successful fetch. When fieldSequence is 0 on
