@@ -456,7 +456,7 @@ void TestSessionScript::programHostRunsTheScript()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(R"({"expect": [
         {"call": "start.vemo.session", "session": "kxadv1140m000", "columns": "clab ,leng ,lhgt",
-         "answer": {"pick": {"clab": "dmorno", "leng": 20, "lhgt": 1}}},
+         "answer": {"pick": {"clab": "dmorno", "leng": 25, "lhgt": 1}}},
         {"call": "start.vemo.session", "session": "kxadv1140m000", "answer": {"cancel": true}}
     ]})");
     file.close();
@@ -467,14 +467,14 @@ void TestSessionScript::programHostRunsTheScript()
     QString reason;
     const std::shared_ptr<VemoSimulator> sim = createVemoSimulator(&reason);
     QVERIFY2(sim, qPrintable(reason));
-    for (const QVariantMap &row : {labelRow("dmorno", 1, 10), labelRow("dmorno", 1, 20)})
+    for (const QVariantMap &row : {labelRow("dmorno", 1, 10), labelRow("dmorno", 1, 25)})
         QVERIFY(sim->dictionary()->insert("kxadv140", row).ok());
 
     const QString session = "start.vemo.session(\"kxadv1140m000\",\"kxadv140\",\"2dm\",0,"
                             "\"clab ,leng ,lhgt\",\"%1\",\"\")";
     const Outcome picked = call(*sim, kExtInt, session.arg(blanks(30)));
     QCOMPARE(picked.returnValue, "0");
-    QCOMPARE(picked.echo, session.arg("dmorno           02001" + blanks(8)));
+    QCOMPARE(picked.echo, session.arg("dmorno           02501" + blanks(8)));
 
     const Outcome cancelled = call(*sim, kExtInt, session.arg(blanks(30)));
     QCOMPARE(cancelled.returnValue, "0");
