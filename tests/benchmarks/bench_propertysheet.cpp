@@ -27,6 +27,16 @@
 //   node rules       mInitForSelectedNode alone on the last field, the
 //                    sheet shown on it (its walks to the following and the
 //                    preceding field go over the whole tree).
+//   field rules      on the sheet shown on a field: mEnableFields after a
+//                    domain was typed (a name not known yet, which
+//                    giFindOrAddDomain looks for among every domain and
+//                    adds); the label-only box checked and unchecked;
+//                    chkDependent's Click on the last field of the longest
+//                    chain of dependent fields (every field made dependent
+//                    for the row, the view fields of the session fetched
+//                    before); mSetDomainData on the last field of each data
+//                    type of the design; the default box checked on a field
+//                    stored in the host whose text row is not read yet.
 // Each round of a first opening is as honest as a fresh main window would
 // make it: what one window leaves to the next is only what a process keeps
 // (Qt's style and font caches, the static tables) and what the registry
@@ -36,6 +46,11 @@
 // command, as it does inside Edit > Properties, and the registry and the
 // settings keep the copies of the texts for the end of the command as the
 // program's own do; they are written there, within the time taken.
+//
+// The field rules are expected to ask the host nothing, except the
+// default-value rule (one kxadv302 query narrowed to the field: define,
+// fetch, close) and mSetDomainData (its caption labels, and vemo.format
+// for a field with a display format, which the generated design has not).
 //
 // It prints a table: per step the wall time of the call, the time of the
 // events it leaves for the windows (layout, polish, paint), their total,
@@ -59,6 +74,7 @@
 #include "BenchSupport.h"
 #include "model/CommandScope.h"
 #include "model/Fonts.h"
+#include "model/Domains.h"
 #include "model/Items.h"
 #include "properties/EnumLists.h"
 #include "properties/PropertySheet.h"
@@ -72,7 +88,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace qme;
 using namespace qme::bench;
@@ -394,6 +414,291 @@ public:
         return row;
     }
 
+    // ---- The field sheet's rules -------------------------------------------------------
+
+    // The sheet shown on the field of key through Edit > Properties, after
+    // Cancel; null, with the reason noted, when it is not shown.
+    PropertySheet *shownOn(const QString &key)
+    {
+        if (!sheetMadeOnce())
+            return nullptr;
+        cancelSheet();
+        if (!select(key))
+            return nullptr;
+        chooseProperties();
+        QApplication::processEvents();
+        const QString wrong = sheetShown(kFieldSheet);
+        if (!wrong.isEmpty()) {
+            fail(QStringLiteral("showing %1: ").arg(key) + wrong);
+            return nullptr;
+        }
+        return &dialog()->sheet();
+    }
+
+    // The last field in tree order whose domain has data type dataType; ""
+    // when none has.
+    QString lastFieldOfType(qint16 dataType) const
+    {
+        QList<Node *> nodes;
+        collectNodes(const_cast<PropertySheetBench *>(this)->tree().firstRootNode(), nodes);
+        QString found;
+        for (const Node *node : std::as_const(nodes)) {
+            if (!node->key().startsWith(QLatin1String("f_")))
+                continue;
+            const qint32 slot = glKeyIndex(node->key());
+            const qint16 domain = gaFields[size_t(slot)].nDomainIndex;
+            if (domain > 0 && size_t(domain) < gaDomains.size()
+                && gaDomains[size_t(domain)].lDataType == dataType
+                && !gaFields[size_t(slot)].sFieldName.isEmpty())
+                found = node->key();
+        }
+        return found;
+    }
+
+    // The data types of the design's domains, in ascending order.
+    static QList<qint16> dataTypes()
+    {
+        QList<qint16> types;
+        for (size_t i = 1; i < gaDomains.size(); ++i) {
+            const qint16 type = gaDomains[i].lDataType;
+            if (type > 0 && !types.contains(type))
+                types << type;
+        }
+        std::sort(types.begin(), types.end());
+        return types;
+    }
+
+    // A field row: named after what it times, with the goal, and a note
+    // whether the host was asked as expected.
+    static StepRow fieldRow(const QString &name)
+    {
+        StepRow row;
+        row.name = name;
+        row.goalMs = kGoalMs;
+        return row;
+    }
+
+    static void noteNoHostCalls(StepRow &row)
+    {
+        row.notes << (row.hostCalls.isEmpty() ? QStringLiteral("asks the host nothing, as expected")
+                                              : QStringLiteral("asks the host, which it should not"));
+    }
+
+    // mEnableFields with the domain boxes holding a domain typed in that the
+    // design does not know yet: each round a new one.
+    StepRow enableFieldsAfterTypedDomain()
+    {
+        const QString key = lastFieldOfType(6);
+        StepRow row = fieldRow(QStringLiteral("mEnableFields, domain typed, %1").arg(key));
+        PropertySheet *sheet = shownOn(key);
+        if (!sheet)
+            return row;
+        SheetControls &c = sheet->controls();
+        QString typed;
+        int round = 0;
+        measure(
+            row,
+            [&] {
+                typed = QStringLiteral("typed%1").arg(++round);
+                c.setText(QStringLiteral("txtDomainPackage"), QStringLiteral("dm"));
+                c.setText(QStringLiteral("txtDomainCode"), typed);
+                return true;
+            },
+            [&] {
+                const CommandScope command;
+                bool present = true;
+                sheet->mEnableFields(present);
+            },
+            [&]() -> QString {
+                for (const tDomain &domain : gaDomains) {
+                    if (domain.sDomain == QLatin1String("dm") + typed)
+                        return QString();
+                }
+                return QStringLiteral("the typed domain was not looked for");
+            });
+        row.notes << QStringLiteral("%1 domains to look through").arg(gaDomains.size());
+        noteNoHostCalls(row);
+        cancelSheet();
+        return row;
+    }
+
+    // The label-only box set to checked (1) or unchecked (0) as a click
+    // sets it, its rule run by the change.
+    StepRow labelOnly(int value)
+    {
+        const QString key = lastFieldOfType(6);
+        StepRow row = fieldRow(QStringLiteral("label-only rule %1, %2")
+                                   .arg(value ? QStringLiteral("on") : QStringLiteral("off"), key));
+        PropertySheet *sheet = shownOn(key);
+        if (!sheet)
+            return row;
+        SheetControls &c = sheet->controls();
+        const QString box = QStringLiteral("chkNoControl");
+        measure(
+            row,
+            [&] {
+                c.setValue(box, 1 - value);
+                return c.value(box) == 1 - value;
+            },
+            [&] {
+                const CommandScope command;
+                c.setValue(box, value);
+            },
+            [&]() -> QString {
+                // Label-only locks the field type; a field again frees it.
+                const bool locked = !c.enabled(QStringLiteral("cboFieldType"));
+                return locked == (value == 1) ? QString()
+                                              : QStringLiteral("the rule did not run");
+            });
+        noteNoHostCalls(row);
+        cancelSheet();
+        return row;
+    }
+
+    // chkDependent's Click on the field at the end of the longest chain of
+    // dependent fields, every field made dependent for this row.
+    StepRow dependentChain()
+    {
+        std::vector<bool> dependentBefore;
+        for (const tField &field : gaFields)
+            dependentBefore.push_back(field.bDependent);
+        for (tField &field : gaFields)
+            field.bDependent = true;
+
+        // The chain of a field: through its parent when that is a field,
+        // else through its previous sibling when that is a field, as the
+        // view-field rule follows it.
+        QHash<const Node *, int> chain;
+        const std::function<int(const Node *)> chainOf = [&](const Node *node) -> int {
+            if (const auto it = chain.constFind(node); it != chain.constEnd())
+                return *it;
+            const Node *parent = node->parent();
+            const Node *previous = node->previous();
+            int length = 1;
+            if (parent && gbIsFieldKey(parent->key()))
+                length += chainOf(parent);
+            else if (previous && gbIsFieldKey(previous->key()))
+                length += chainOf(previous);
+            chain.insert(node, length);
+            return length;
+        };
+        QList<Node *> nodes;
+        collectNodes(tree().firstRootNode(), nodes);
+        QString key;
+        int longest = 0;
+        for (const Node *node : std::as_const(nodes)) {
+            if (!node->key().startsWith(QLatin1String("f_")))
+                continue;
+            const int length = chainOf(node);
+            if (length > longest) {
+                longest = length;
+                key = node->key();
+            }
+        }
+
+        StepRow row = fieldRow(QStringLiteral("chkDependent Click, chain end %1").arg(key));
+        // The demo session: of type 1 on its main table, so that the rule
+        // runs.
+        const qint16 sessionTypeBefore = gFormContext.iSessionType;
+        const QString mainTableBefore = gsMainTable;
+        gFormContext.iSessionType = 1;
+        gsMainTable = QStringLiteral("dmord100");
+        if (PropertySheet *sheet = shownOn(key)) {
+            SheetControls &c = sheet->controls();
+            // The session's view fields are fetched once a run.
+            c.setValue(QStringLiteral("chkDependent"), 1);
+            sheet->chkDependent_Click();
+            measure(
+                row,
+                [&] {
+                    c.setEnabled(QStringLiteral("chkViewField"), true);
+                    return true;
+                },
+                [&] {
+                    const CommandScope command;
+                    sheet->chkDependent_Click();
+                },
+                [&]() -> QString {
+                    // A dependent field behind a field is a view field only
+                    // through it: the box is locked.
+                    return c.enabled(QStringLiteral("chkViewField"))
+                        ? QStringLiteral("the view-field box was not locked")
+                        : QString();
+                });
+            row.notes << QStringLiteral("a chain of %1 dependent fields").arg(longest);
+            noteNoHostCalls(row);
+            cancelSheet();
+        }
+        gFormContext.iSessionType = sessionTypeBefore;
+        gsMainTable = mainTableBefore;
+        for (size_t i = 0; i < gaFields.size() && i < dependentBefore.size(); ++i)
+            gaFields[i].bDependent = dependentBefore[i];
+        return row;
+    }
+
+    // mSetDomainData on the sheet shown on the last field of data type.
+    StepRow domainData(qint16 dataType)
+    {
+        const QString key = lastFieldOfType(dataType);
+        StepRow row = fieldRow(QStringLiteral("mSetDomainData, type %1, %2").arg(dataType).arg(key));
+        PropertySheet *sheet = shownOn(key);
+        if (!sheet)
+            return row;
+        measure(
+            row, [] { return true; },
+            [&] {
+                const CommandScope command;
+                sheet->mSetDomainData();
+            },
+            [] { return sheetShown(kFieldSheet); });
+        const QMap<QString, int> captions {{QStringLiteral("get.label"), 3}};
+        row.notes << (row.hostCalls == captions
+                          ? QStringLiteral("host calls as expected: its three caption labels")
+                          : QStringLiteral("host calls other than its three caption labels"));
+        cancelSheet();
+        return row;
+    }
+
+    // The default box checked on a field stored in the host whose text row
+    // is not read yet: the rule reads it.
+    StepRow defaultValue()
+    {
+        const QString key = lastFieldOfType(6);
+        StepRow row = fieldRow(QStringLiteral("default-value rule, stored %1").arg(key));
+        PropertySheet *sheet = shownOn(key);
+        if (!sheet)
+            return row;
+        SheetControls &c = sheet->controls();
+        tField &field = gaFields[size_t(glKeyIndex(key))];
+        const bool storedBefore = field.bStored;
+        const QString box = QStringLiteral("chkDefault");
+        measure(
+            row,
+            [&] {
+                c.setValue(box, 0);
+                field.bStored = true;
+                field.b302Loaded = false;
+                return true;
+            },
+            [&] {
+                const CommandScope command;
+                c.setValue(box, 1);
+            },
+            [&]() -> QString {
+                return field.b302Loaded ? QString()
+                                        : QStringLiteral("the text row was not read");
+            });
+        const QMap<QString, int> query {{QStringLiteral("am_define_full_query"), 1},
+                                        {QStringLiteral("am_query_fetch"), 1},
+                                        {QStringLiteral("am_query_close"), 1}};
+        row.notes << (row.hostCalls == query
+                          ? QStringLiteral("host calls as expected: one query, one fetch")
+                          : QStringLiteral("host calls other than one query and one fetch"));
+        cancelSheet();
+        field.bStored = storedBefore;
+        return row;
+    }
+
     QString firstField() const { return m_firstField; }
     QString lastField() const { return m_lastField; }
     QString group() const { return m_group; }
@@ -464,13 +769,21 @@ int main(int argc, char *argv[])
         rows.push_back(bench.opening(QStringLiteral("group"), bench.group(), kGroupSheet));
         rows.push_back(bench.opening(QStringLiteral("form"), kRootKey, kFormSheet));
         rows.push_back(bench.nodeRules());
+        rows.push_back(bench.enableFieldsAfterTypedDomain());
+        rows.push_back(bench.labelOnly(1));
+        rows.push_back(bench.labelOnly(0));
+        rows.push_back(bench.dependentChain());
+        for (const qint16 type : PropertySheetBench::dataTypes())
+            rows.push_back(bench.domainData(type));
+        rows.push_back(bench.defaultValue());
 
         printStepTable(rows, 44);
 
         int over = 0;
         for (const StepRow &row : rows)
             over += row.goalMs > 0 && !row.handler.empty() && totalOf(row) > row.goalMs ? 1 : 0;
-        std::printf("\n%d of the openings over the goal of %.0f ms\n", over, kGoalMs);
+        std::printf("\n%d of the openings and field rules over the goal of %.0f ms\n", over,
+                    kGoalMs);
         std::printf("first round of the run (the process's first sheet): %.3f ms\n",
                     bench.coldFirstOpening());
 
