@@ -254,6 +254,12 @@ public:
     // nothing changed when the definition's status refuses it.
     bool mbGetTableFieldData(QString psFieldName);
 
+    // ---- Filling the sheet from the records ---------------------------------------------
+
+    // ---- Storing the field and picture sheets -------------------------------------------
+
+    // ---- Storing the form and group sheets ----------------------------------------------
+
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
     void setEnabled(bool enabled) override;
