@@ -259,6 +259,18 @@ public:
     // ---- Storing the field and picture sheets -------------------------------------------
 
     // ---- Storing the form and group sheets ----------------------------------------------
+    // The group sheet's store: the group checks, then its twelve properties
+    // through mAssignGroupAndSetChanged, the selection field's upkeep by the
+    // main window, the label texts and the node text. False, with nothing
+    // written, when a check refuses or txtGroupCols holds no 16-bit number.
+    bool mbSaveGroupProperties();
+    // The form sheet's store: the form record's occurrence, rich-view,
+    // new-page and column properties and the root node's text. False only
+    // when txtGroupCols holds no 16-bit number.
+    bool mbSaveFormProperties();
+    // The alignment id the three option buttons choose for the group of the
+    // selected node "g_<n>": -n, n or 0.
+    qint32 mlGetAlignmentGroupId();
 
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
