@@ -7,6 +7,7 @@
 // with the widget controls, tests with controls held in memory.
 
 #include "model/PropertySheetServices.h"
+#include "properties/AssignAndLog.h"
 #include "platform/SheetControls.h"
 #include "properties/SheetVariables.h"
 
@@ -257,6 +258,28 @@ public:
     // ---- Filling the sheet from the records ---------------------------------------------
 
     // ---- Storing the field and picture sheets -------------------------------------------
+    // The compare-assign-log step for the record of the shown field or
+    // picture (gaFields[mlIndex]) and for the shown group or form record
+    // (gaGroups[mlIndex]): when vValue differs from rMember, one log line
+    // "Field '<name - SO text>' : ..." or "Group '<code - frame text>' : ...",
+    // rbChanged raised and the value stored in the member's type. A text
+    // value is compared with a number or Boolean member as that member's
+    // text, so a stored 5 and a box showing "05" differ.
+    template <typename M, typename V>
+    void mAssignFieldAndSetChanged(bool &rbChanged, M &rField, const V &vFieldValue, const QString &vsField)
+    {
+        gAssignAndLog(rbChanged, rField, vFieldValue, vsField, QStringLiteral("Field"),
+                      [this] { return msFieldLogName(); });
+    }
+    template <typename M, typename V>
+    void mAssignGroupAndSetChanged(bool &rbChanged, M &rGroup, const V &vGroupValue, const QString &vsGroup)
+    {
+        gAssignAndLog(rbChanged, rGroup, vGroupValue, vsGroup, QStringLiteral("Group"),
+                      [this] { return msGroupLogName(); });
+    }
+    // The names the log lines give the shown record, as it stands now.
+    QString msFieldLogName() const;
+    QString msGroupLogName() const;
 
     // ---- Storing the form and group sheets ----------------------------------------------
     // The group sheet's store: the group checks, then its twelve properties
