@@ -608,8 +608,10 @@ bool PropertySheet::mbFillProperties()
 bool PropertySheet::mbSaveProperties()
 {
     const QString kind = tag();
+    if (kind == kFormSheet)
+        return mbSaveFormProperties();
     if (kind == kGroupSheet)
-        return sheetChecks().gbValidateGroupProps();
+        return mbSaveGroupProperties();
     if (kind == kFieldSheet)
         return sheetChecks().gbValidateFieldProps();
     return true;
