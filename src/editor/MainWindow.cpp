@@ -831,6 +831,11 @@ QString frm_QuillmarEditor::msGroupProps(qint16 groupIndex)
     return qme::msGroupProps(groupIndex, giShowGrpProp);
 }
 
+QString frm_QuillmarEditor::msFieldProps(qint32 fieldIndex, const QString &nodeKey)
+{
+    return qme::msFieldProps(fieldIndex, nodeKey, giShowProp);
+}
+
 void frm_QuillmarEditor::setMenuItemEnabled(const QString &name, bool enabled)
 {
     if (QAction *item = menuItem(name))

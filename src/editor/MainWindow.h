@@ -291,6 +291,7 @@ public:
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return m_groups; }
     QString msGroupProps(qint16 groupIndex) override;
+    QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     bool bAddSelectionField(const QString &isTableName) override

@@ -46,6 +46,9 @@ public:
     // in the view "all" with the group number and " - " in front and its
     // further properties behind. Changes nothing.
     virtual QString msGroupProps(qint16 groupIndex) = 0;
+    // The caption of the node nodeKey of the field or picture in slot
+    // fieldIndex of gaFields for the current field view. Changes nothing.
+    virtual QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) = 0;
 
     // The Enabled state of a menu item, named as the window names it
     // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.

@@ -612,8 +612,10 @@ bool PropertySheet::mbSaveProperties()
         return mbSaveFormProperties();
     if (kind == kGroupSheet)
         return mbSaveGroupProperties();
+    if (kind == kPictureSheet)
+        return mbSavePictureProperties();
     if (kind == kFieldSheet)
-        return sheetChecks().gbValidateFieldProps();
+        return mbSaveFieldProperties();
     return true;
 }
 

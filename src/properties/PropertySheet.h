@@ -280,6 +280,17 @@ public:
     // The names the log lines give the shown record, as it stands now.
     QString msFieldLogName() const;
     QString msGroupLogName() const;
+    // The stores of the field and picture sheets into gaFields[mlIndex]:
+    // the field checks first, then every box that becomes a number must
+    // hold a 16-bit number (else error 23 on that box's page, false and
+    // nothing written), then each property through the compare-assign-log
+    // step, the node's image and text, and the design-changed flag.
+    bool mbSaveFieldProperties();
+    bool mbSavePictureProperties();
+    // The control type the option buttons choose: 1 check box, 2 list
+    // box, 3 option set, 5 label only, 0 none, 7 string list, 8 string
+    // combo, 10 URL or text area, 6 text.
+    qint32 mlControlType();
 
     // ---- Storing the form and group sheets ----------------------------------------------
     // The group sheet's store: the group checks, then its twelve properties
@@ -315,6 +326,11 @@ private:
     void mApplyPictureRows();
     void mApplyReadOnly();
     void mHideAndUnlock();
+    // False, after error 23 with the box's page shown and the focus in it,
+    // when one of boxes holds no 16-bit number.
+    bool mbBoxesHoldNumbers(const QStringList &boxes);
+    // The selected node's text, and its parent's when that is a field.
+    void mRebuildFieldNodeTexts();
     void dispatch(const QString &control, SheetEvent event, int *a = nullptr, int *b = nullptr);
 
     SheetControls &m_c;

@@ -33,6 +33,10 @@ public:
     void setStatusText(const QString &text) override { m_window.setStatusText(text); }
     NodeTree &tvwGroups() override { return m_window.tvwGroups(); }
     QString msGroupProps(qint16 groupIndex) override { return m_window.msGroupProps(groupIndex); }
+    QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override
+    {
+        return m_window.msFieldProps(fieldIndex, nodeKey);
+    }
     void setMenuItemEnabled(const QString &name, bool enabled) override
     {
         m_window.setMenuItemEnabled(name, enabled);

@@ -70,6 +70,13 @@ void RecordingMainWindow::setStatusText(const QString &text)
     statusTexts.append(text);
 }
 
+QString RecordingMainWindow::msFieldProps(qint32 fieldIndex, const QString &nodeKey)
+{
+    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
+        return nodeKey;
+    return nodeKey + QLatin1Char(' ') + gaFields[size_t(fieldIndex)].sFieldName.trimmed();
+}
+
 QString RecordingMainWindow::msGroupProps(qint16 groupIndex)
 {
     if (groupProps)

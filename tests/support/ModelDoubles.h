@@ -62,6 +62,8 @@ public:
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return groups; }
     QString msGroupProps(qint16 groupIndex) override;
+    // The node key and the trimmed field name: "<key> <name>".
+    QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     // Recorded as "addSelection <table>", "renameSelection <old> <new>" and
