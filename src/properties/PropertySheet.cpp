@@ -607,15 +607,16 @@ bool PropertySheet::mbFillProperties()
 
 bool PropertySheet::mbSaveProperties()
 {
+    // The sheet does not show the records' values yet, so a store would
+    // write its empty controls over every property of the item: until the
+    // fill shows them, OK runs the checks before a store and writes
+    // nothing (mbSaveFormProperties, mbSaveGroupProperties,
+    // mbSavePictureProperties and mbSaveFieldProperties are the stores).
     const QString kind = tag();
-    if (kind == kFormSheet)
-        return mbSaveFormProperties();
     if (kind == kGroupSheet)
-        return mbSaveGroupProperties();
-    if (kind == kPictureSheet)
-        return mbSavePictureProperties();
+        return sheetChecks().gbValidateGroupProps();
     if (kind == kFieldSheet)
-        return mbSaveFieldProperties();
+        return sheetChecks().gbValidateFieldProps();
     return true;
 }
 
