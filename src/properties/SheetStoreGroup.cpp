@@ -4,7 +4,6 @@
 
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
-#include "model/Messages.h"
 #include "model/PropertySheetServices.h"
 #include "model/Records.h"
 #include "model/SheetChecks.h"
@@ -12,45 +11,11 @@
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 
-#include <limits>
-
 namespace qme {
 
 namespace {
 
 const QString kGroupCols = QStringLiteral("txtGroupCols");
-
-// Whether a box's text, blanks around it aside, is an optional sign and
-// decimal digits whose value fits a 16-bit member.
-bool isBoxNumber16(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype start = 0;
-    if (!trimmed.isEmpty() && (trimmed[0] == u'+' || trimmed[0] == u'-'))
-        start = 1;
-    if (start == trimmed.size())
-        return false;
-    for (qsizetype i = start; i < trimmed.size(); ++i) {
-        if (trimmed[i] < u'0' || trimmed[i] > u'9')
-            return false;
-    }
-    bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
-    return ok && value >= std::numeric_limits<qint16>::min()
-        && value <= std::numeric_limits<qint16>::max();
-}
-
-// The column box is the only number the form and group stores read; the
-// store refuses a text that is no number before it writes anything.
-bool groupColsReadable(SheetControls &c)
-{
-    if (isBoxNumber16(c.text(kGroupCols)))
-        return true;
-    glShowMessage(2, 23, 48);
-    if (c.canTakeFocus(kGroupCols))
-        c.setFocus(kGroupCols);
-    return false;
-}
 
 } // namespace
 
@@ -71,7 +36,8 @@ bool PropertySheet::mbSaveGroupProperties()
         return false;
     if (!gbIsGroupElement(vars.mlIndex))
         return true;
-    if (!groupColsReadable(m_c))
+    // The column box is the only number these stores read.
+    if (!mbBoxesHoldNumbers({kGroupCols}))
         return false;
 
     tGroup &group = gaGroups[size_t(vars.mlIndex)];
@@ -132,7 +98,8 @@ bool PropertySheet::mbSaveFormProperties()
 {
     if (!gbIsGroupElement(vars.mlIndex))
         return true;
-    if (!groupColsReadable(m_c))
+    // The column box is the only number these stores read.
+    if (!mbBoxesHoldNumbers({kGroupCols}))
         return false;
 
     tGroup &form = gaGroups[size_t(vars.mlIndex)];
