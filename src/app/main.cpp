@@ -10,6 +10,7 @@
 #include "model/MessageService.h"
 #include "model/globals.h"
 #include "platform/QtPlatform.h"
+#include "preview/PreviewDialog.h"
 #include "store/StoreHooks.h"
 
 #include <QApplication>
@@ -82,6 +83,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     qme::frm_QuillmarEditor mainWindow;
     qme::installMainWindowServices(&mainWindow);
+    // Every preview command opens a new preview window over the main window.
+    qme::PreviewLauncher preview(&mainWindow);
+    mainWindow.setPreviewWindow(&preview);
     mainWindow.Form_Load();
     if (mainWindow.programEnded())
         return 0;

@@ -142,6 +142,16 @@ void runView(frm_QuillmarEditor &window, const QString &name)
     window.mViewItemClicked(name);
 }
 
+void runPreview(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuOPreview_Click();
+}
+
+void runPreviewMO(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuOPreviewMO_Click();
+}
+
 // One row of the menu tree: its parent (empty for a top menu), name, label
 // code, shortcut and handler (none: the item runs nothing yet). A row with
 // an empty name is a separator; a row whose name is a parent of later rows
@@ -161,8 +171,10 @@ const QList<MenuRow> &menuRows()
         {"", "mnuFile", "qmmnu.File", {}},
         {"mnuFile", "mnuFSave", "qmmnu.FSave", QKeySequence(Qt::CTRL | Qt::Key_S), runSave},
         {"mnuFile", "", "", {}},
-        {"mnuFile", "mnuOPreview", "qmmnu.OPreview", QKeySequence(Qt::CTRL | Qt::Key_F1)},
-        {"mnuFile", "mnuOPreviewMO", "qmmnu.OPreviewMO", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+        {"mnuFile", "mnuOPreview", "qmmnu.OPreview", QKeySequence(Qt::CTRL | Qt::Key_F1),
+         runPreview},
+        {"mnuFile", "mnuOPreviewMO", "qmmnu.OPreviewMO", QKeySequence(Qt::CTRL | Qt::Key_F2),
+         runPreviewMO},
         {"mnuFile", "mnuOSO", "qmmnu.OSO", QKeySequence(Qt::CTRL | Qt::Key_F3), runSessionSO},
         {"mnuFile", "mnuOMO", "qmmnu.OMO", QKeySequence(Qt::CTRL | Qt::Key_F4), runSessionMO},
         {"mnuFile", "", "", {}},

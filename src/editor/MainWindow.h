@@ -24,6 +24,8 @@
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
+#include "preview/PreviewWindow.h"
+#include "preview/globals.h"
 #include "properties/PropertySheetWindow.h"
 #include "properties/globals.h"
 
@@ -48,21 +50,8 @@ namespace qme {
 class NodeTreeView;
 class frm_TableFields;
 
-// ---- Window state shared with the other windows ------------------------------------
-inline bool gbPreviewOpen = false;      // the preview window is open
-
 // Where the window's placement is kept between runs.
 inline const QString kWindowPlacementKey = kRegistryKey + QStringLiteral("\\Window");
-
-// What the main window asks of the preview: it is shown modeless and can
-// take the focus. None is installed while there is no preview.
-class PreviewWindow
-{
-public:
-    virtual ~PreviewWindow() = default;
-    virtual void showModeless() = 0;
-    virtual void setFocus() = 0;
-};
 
 // The table-field picker as the main window sees it.
 class TableFieldPicker
@@ -119,6 +108,12 @@ public:
     void mToggleEnablingQME() override;
     void mShowProperties();
     void mShowPreview();
+    // The two preview commands (editor/PreviewCommands.cpp): the layout
+    // computed for the preview, the editor locked and the preview shown in
+    // the single- or multi-occurrence view.
+    void mnuOPreview_Click();
+    void mnuOPreviewMO_Click();
+    void mRunPreviewCommand(bool bSingleOcc);
     void mSetMenuAvailability();
     void mDisableEditCommands();
     void mInitializeLablesQME();

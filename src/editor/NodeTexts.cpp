@@ -532,22 +532,6 @@ QString msGroupProps(qint32 nGrpi, qint16 iShowGrpProp)
     return text;
 }
 
-bool gbFieldIsPresent(qint32 lIndex, const Node *nField, bool bSingleOcc)
-{
-    if (!gbIsFieldSlot(lIndex))
-        return false;
-    const tField &f = gaFields[size_t(lIndex)];
-    if (f.bDependent && nField) {
-        // Each step goes to a node earlier in the tree, so the walk ends.
-        const Node *source = mParentFieldNode(nField);
-        if (!source && gbPreviousNodeIsField(nField))
-            source = nField->previous();
-        if (source && !gbFieldIsPresent(mFieldIndexOf(source), source, bSingleOcc))
-            return false;
-    }
-    return bSingleOcc ? f.bFieldInSingleOcc : f.bFieldInMultiOcc;
-}
-
 // ---- View menu -----------------------------------------------------------------
 
 QString gsFieldViewItem(qint16 iView)

@@ -15,6 +15,8 @@
 // installed main window and the host, and run the store's fetchers of the
 // label texts, domains and constants that a view needs.
 
+#include "model/FieldPresence.h"
+
 #include <functional>
 
 #include <QString>
@@ -77,12 +79,6 @@ bool bIsGroupInOverviewRecursive(qint16 nGrpi);
 // trimmed frame text (the root's is the form key), and in view 1 its group
 // number and its options. An index outside gaGroups gives "".
 QString msGroupProps(qint32 nGrpi, qint16 iShowGrpProp);
-
-// Whether field lIndex, shown by node nField, appears in the single- or
-// multi-occurrence view: a dependent field whose parent node, or else
-// previous sibling, is a field appears only where that field does; then
-// the field's own occurrence flag decides.
-bool gbFieldIsPresent(qint32 lIndex, const Node *nField, bool bSingleOcc);
 
 // ---- View menu -----------------------------------------------------------------
 // The window's View menu holds one checkable item per view; exactly the

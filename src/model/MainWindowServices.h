@@ -28,6 +28,10 @@ public:
     // Locks the editor while a window that edits the design is open, and
     // unlocks it again: each call turns the lock over.
     virtual void mToggleEnablingQME() = 0;
+    // Selects the node of the key in the main tree, highlights it and
+    // scrolls it into view; a field key of a picture names its "p_" node.
+    // A key without a node changes nothing. The focus is not moved.
+    virtual void SetFocusToNode(const QString &sKey) = 0;
     // Loads the table-field picker, hidden, when it is not loaded yet, and
     // sets gbTableFieldsLoaded; the loaded picker answers through
     // tableFieldPickerServices().

@@ -29,6 +29,7 @@ public:
     void setEnabled(bool enabled) override { m_window.setEnabled(enabled); }
     void setFocus() override { m_window.setFocus(); }
     void mToggleEnablingQME() override { m_window.mToggleEnablingQME(); }
+    void SetFocusToNode(const QString &sKey) override { m_window.SetFocusToNode(sKey); }
     void loadTableFieldPicker() override { m_window.loadTableFieldPicker(); }
     void setStatusText(const QString &text) override { m_window.setStatusText(text); }
     NodeTree &tvwGroups() override { return m_window.tvwGroups(); }

@@ -58,6 +58,8 @@ public:
     void setEnabled(bool enabled) override;
     void setFocus() override;
     void mToggleEnablingQME() override;
+    // Recorded as "node <key>".
+    void SetFocusToNode(const QString &sKey) override { calls << QStringLiteral("node ") + sKey; }
     void loadTableFieldPicker() override;
     void setStatusText(const QString &text) override;
     NodeTree &tvwGroups() override { return groups; }

@@ -1,0 +1,68 @@
+// The two preview commands of the File menu: the layout is computed for the
+// preview (with the label texts it fetches for it), the editor is locked
+// and a new preview window shows the single- or multi-occurrence view.
+
+#include "editor/MainWindow.h"
+
+#include "layout/Alignment.h"
+#include "model/Messages.h"
+#include "model/SavePreparation.h"
+#include "model/VisitedElements.h"
+#include "model/globals.h"
+#include "platform/Platform.h"
+#include "preview/globals.h"
+
+namespace qme {
+
+namespace {
+
+// Whether one of the form's top-level groups, walked from its first
+// sub-group along the next-group links, is a virtual group: fields stand
+// directly under the form beside its groups.
+bool mbTopLevelHasVirtualGroup()
+{
+    if (gaGroups.empty())
+        return false;
+    VisitedElements visited(QStringLiteral("group"));
+    for (qint32 number = gaGroups.front().lChildGroup; number > 0;) {
+        const qint32 index = number - 1;
+        if (size_t(index) >= gaGroups.size() || !visited.enter(index))
+            return false;
+        const tGroup &group = gaGroups[size_t(index)];
+        if (group.bVirtualGroup)
+            return true;
+        number = group.lNextGroup;
+    }
+    return false;
+}
+
+} // namespace
+
+void frm_QuillmarEditor::mnuOPreview_Click()
+{
+    mRunPreviewCommand(true);
+}
+
+void frm_QuillmarEditor::mnuOPreviewMO_Click()
+{
+    mRunPreviewCommand(false);
+}
+
+void frm_QuillmarEditor::mRunPreviewCommand(bool bSingleOcc)
+{
+    busyPointer().setBusy(true);
+    gbPreviewLayout = true;
+    gbPreviewSingleOcc = bSingleOcc;
+    glShowMessage(4, 7, -1);
+    gCalculateAlignment();
+    // Loose fields beside the form's groups are not shown when the groups
+    // are tab pages: the user is told once, and the preview opens all the
+    // same.
+    if (bSingleOcc && !gaGroups.empty() && gaGroups.front().bNewPage
+        && mbTopLevelHasVirtualGroup())
+        glShowMessage(2, 32, 48);
+    mShowPreview();
+    gbPreviewLayout = false;
+}
+
+} // namespace qme
