@@ -354,14 +354,20 @@ void tst_PreviewPlan::checkBoxUnderline()
 void tst_PreviewPlan::optionSets_data()
 {
     QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<qint32>("labelPosition");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("values 1, 2, 3") << QList<int>{1, 2, 3} << QStringList{"Alpha", "Beta", "Gamma"};
-    QTest::newRow("values 1 and 3") << QList<int>{1, 3} << QStringList{"Alpha", "Gamma"};
+    QTest::newRow("values 1, 2, 3") << QList<int>{1, 2, 3} << 1
+                                    << QStringList{"Alpha", "Beta", "Gamma"};
+    QTest::newRow("values 1 and 3") << QList<int>{1, 3} << 1 << QStringList{"Alpha", "Gamma"};
+    // A label above counts one button more than there are descriptions:
+    // the last button has no caption and keeps its index.
+    QTest::newRow("label above") << QList<int>{1, 3} << 2 << QStringList{"Alpha", "Gamma", ""};
 }
 
 void tst_PreviewPlan::optionSets()
 {
     QFETCH(QList<int>, values);
+    QFETCH(qint32, labelPosition);
     QFETCH(QStringList, captions);
     PreviewDesign design;
     Node *g1 = design.group(design.builder.form(), 1);
@@ -369,13 +375,14 @@ void tst_PreviewPlan::optionSets()
     design.field(g1, 2, 1, QStringLiteral("Next"));
     tField &f = DesignBuilder::fieldAt(1);
     f.nZoomField = 2;
+    f.lLabelPosition = labelPosition;
     tDomain &d = gaDomains[size_t(f.nDomainIndex)];
     d.aConstDesc.fill(QString());
     const QStringList texts = {QString(), "Alpha---", "Beta", "Gamma+++"};
     for (int v : values)
         d.aConstDesc[size_t(v)] = texts.at(v);
     d.nNrOfConstants = qint16(values.size());
-    const qint32 c = qint32(values.size());
+    const qint32 c = qint32(captions.size());
     setGrid(1, 40, {gridLine({gridRow({gridCell({{1, 1, 12, 20}, {2, 22, 30, 40}})})})});
     PreviewBuilder b(design.tree, true, PreviewDesign::metrics(), {});
     qint32 next = 0;
@@ -557,6 +564,11 @@ void tst_PreviewPlan::topLevelFramesAndNesting()
     QCOMPARE(plan.frame(4)->left, 80);
     QVERIFY(plan.frame(3)->container == PreviewContainer::frame(2));
     QCOMPARE(plan.frame(3)->top, 200);
+    // The second nested frame starts where the first ends; the climbs
+    // grew the outer frame by 780 + 200 twice, and its own call's end
+    // replaced that by its rows: 4 used and one more.
+    QCOMPARE(plan.frame(4)->top, 980);
+    QCOMPARE(second.height, 5 * 390);
     // The empty group: one row high, as wide as its grid at least.
     QCOMPARE(plan.frame(5)->height, 390);
     QVERIFY(plan.frame(5)->width >= 31 * 120);
