@@ -85,6 +85,7 @@ public:
     {
         if (dropDown)
             dropDown();
+        QComboBox::showPopup();
     }
 };
 

@@ -370,6 +370,13 @@ void tst_PreviewWindow::clicksSelectNodes()
     QCOMPARE(selected(), QStringLiteral("g_2"));
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(!focus || focus == preview || preview->isAncestorOf(focus));
+
+    // The status list's opening selects its field.
+    auto *status = qobject_cast<QComboBox *>(preview->element(PreviewKind::ComboBox, 5));
+    QVERIFY(status);
+    status->showPopup();
+    QCOMPARE(selected(), QStringLiteral("f_%1").arg(status->property("Tag").toString()));
+    status->hidePopup();
 }
 
 void tst_PreviewWindow::keysScrollAndEscCloses()
