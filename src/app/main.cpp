@@ -1,6 +1,7 @@
 // The composition root: installs the production services and starts the editor.
 
 #include "app/AppServices.h"
+#include "clipboard/ClipboardXml.h"
 #include "editor/MainWindow.h"
 #include "host/ModelHostBridge.h"
 #include "model/ModelHostServices.h"
@@ -77,6 +78,8 @@ int main(int argc, char *argv[])
     qme::gInstallStoreHooks(modelHost);
     qme::installModelHostServices(&modelHost);
     qme::registerHostClasses();
+    static qme::ClipboardXml clipboardXml;
+    qme::installClipboardXmlServices(&clipboardXml);
 
     // The program ends when the main window unloads; closing the last
     // window alone does not end it.

@@ -229,7 +229,10 @@ void TreeCommands::mAddHiddenOverviewCopies()
             continue;
         if (!copied)
             mSelectNode(m_tree.node(kRootKey));
-        clipboard->gExportNodeToXml(source, true);
+        // A copy that did not reach the clipboard has shown its box; pasting
+        // would paste whatever the clipboard held before.
+        if (!clipboard->gExportNodeToXml(source, true))
+            break;
         clipboard->gPasteFromClipboard(m_tree.selectedItem(), 1);
         if (!copied) {
             Node *root = m_tree.node(kRootKey);

@@ -102,6 +102,21 @@ void runDelete(frm_QuillmarEditor &window, const QString &)
     window.mnuEDelete_Click();
 }
 
+void runCut(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuECut_Click();
+}
+
+void runCopy(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuECopy_Click();
+}
+
+void runPaste(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuEPaste_Click();
+}
+
 void runMoveUp(frm_QuillmarEditor &window, const QString &)
 {
     window.mnuMUp_Click();
@@ -183,9 +198,9 @@ const QList<MenuRow> &menuRows()
         {"mnuFile", "mnuFExit", "qmmnu.FExit", {}, runExit},
 
         {"", "mnuEdit", "qmmnu.Edit", {}},
-        {"mnuEdit", "mnuECut", "qmmnu.Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"mnuEdit", "mnuECopy", "qmmnu.Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"mnuEdit", "mnuEPaste", "qmmnu.Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"mnuEdit", "mnuECut", "qmmnu.Cut", QKeySequence(Qt::CTRL | Qt::Key_X), runCut},
+        {"mnuEdit", "mnuECopy", "qmmnu.Copy", QKeySequence(Qt::CTRL | Qt::Key_C), runCopy},
+        {"mnuEdit", "mnuEPaste", "qmmnu.Paste", QKeySequence(Qt::CTRL | Qt::Key_V), runPaste},
         {"mnuEdit", "mnuEDelete", "qmmnu.EDelete", QKeySequence(Qt::Key_Delete), runDelete},
         {"mnuEdit", "", "", {}},
         {"mnuEdit", "mnuMove", "qmmnu.Move", {}},
@@ -336,6 +351,7 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     setWindowTitle(kApplicationTitle);
 
     buildMenus();
+    connectClipboardCommands();
     buildToolbar();
 
     m_treeView = new NodeTreeView(this);

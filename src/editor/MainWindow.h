@@ -202,11 +202,10 @@ public:
     Node *moInsertGroupNode(qint32 &lIndex) { return m_commands.moInsertGroupNode(lIndex); }
     Node *mInsertFieldNode(qint32 &lIndex) { return m_commands.mInsertFieldNode(lIndex); }
     void mFillTree() { m_commands.mFillTree(); }
-    void mPasteGroups(qint32 lCurGroupIndex) { m_commands.mPasteGroups(lCurGroupIndex); }
-    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep)
-    {
-        m_commands.mPasteFields(lCurFieldIndex, iOneLevelDeep);
-    }
+    // The paste entries (MainWindowServices), with the view detached while
+    // the nodes are added (editor/ClipboardCommands.cpp).
+    void mPasteGroups(qint32 lCurGroupIndex) override;
+    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep) override;
     // Sets the edit commands by the rules for the selected node.
     void mUpdateCommandStates();
 
@@ -220,6 +219,17 @@ public:
     void mnuMDown_Click();
     void mnuMLeft_Click();
     void mnuMRight_Click();
+    // The clipboard commands (editor/ClipboardCommands.cpp). mnuEdit_Click
+    // sets Cut, Copy and Paste for the selected node and the clipboard; it
+    // runs whenever the Edit menu opens. Copy, Cut and Paste act on the
+    // selected node through the clipboard's seam; Cut deletes only what
+    // reached the clipboard. mShowDebugView writes the selected node's debug
+    // file and hands it to the desktop's viewer.
+    void mnuEdit_Click();
+    void mnuECopy_Click();
+    void mnuECut_Click();
+    void mnuEPaste_Click();
+    void mShowDebugView();
     // The Edit menu as the tree's pop-up menu at globalPos, with Properties
     // as its default item while it is shown from the tree.
     void mPopupEditMenu(const QPoint &globalPos);
@@ -337,6 +347,8 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    // The Edit menu's enabling as it opens (editor/ClipboardCommands.cpp).
+    void connectClipboardCommands();
     void onButton(const QString &key);
     // The tree's own events (editor/TreeEvents.cpp).
     void connectTreeEvents();

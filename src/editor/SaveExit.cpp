@@ -4,6 +4,7 @@
 
 #include "editor/MainWindow.h"
 
+#include "clipboard/Export.h"
 #include "clipboard/globals.h"
 #include "host/Catalogue.h"
 #include "host/Kirv.h"
@@ -24,7 +25,6 @@
 
 #include <QDir>
 #include <QListWidget>
-#include <QRegularExpression>
 
 namespace qme {
 
@@ -363,20 +363,7 @@ void frm_QuillmarEditor::mCleanUpTempFiles()
 
     // The debug view's files: its stylesheet and its numbered documents,
     // those of earlier runs included, and nothing else of the shared folder.
-    if (gbStylesheetWritten) {
-        const QString stylesheet = gsTempPath + QStringLiteral("/qme.xsl");
-        if (files().exists(stylesheet))
-            files().remove(stylesheet);
-        static const QRegularExpression debugFile(QStringLiteral("^qme[0-9]+\\.xml$"));
-        const QDir folder(gsTempPath);
-        const QStringList names
-            = folder.entryList({QStringLiteral("qme*.xml")}, QDir::Files);
-        for (const QString &name : names) {
-            if (debugFile.match(name).hasMatch())
-                files().remove(folder.filePath(name));
-        }
-        gbStylesheetWritten = false;
-    }
+    gDeleteDebugFiles();
 }
 
 // ---- What the message list asks of the main window --------------------------------

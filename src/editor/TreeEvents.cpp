@@ -73,6 +73,20 @@ void runIfEnabled(frm_QuillmarEditor &window, const char *name)
         (window.*handler)();
 }
 
+// The clipboard keys follow Cut, Copy and Paste as the Edit menu would set
+// them for the selected node and the clipboard at this moment.
+bool editItemEnabled(frm_QuillmarEditor &window, const char *name)
+{
+    window.mnuEdit_Click();
+    return itemEnabled(window, name);
+}
+
+template <void (frm_QuillmarEditor::*handler)()>
+KeyRow clipboardKey(QKeyCombination key, bool (*enabled)(frm_QuillmarEditor &))
+{
+    return {key, enabled, [](frm_QuillmarEditor &w) { (w.*handler)(); }, enabled};
+}
+
 const QList<KeyRow> &keyRows()
 {
     static const QList<KeyRow> rows = {
@@ -105,6 +119,25 @@ const QList<KeyRow> &keyRows()
              w.mPopupEditMenu(QCursor::pos());
          },
          [](frm_QuillmarEditor &) { return true; }},
+        // The clipboard's keys beside Ctrl+X, Ctrl+C and Ctrl+V.
+        clipboardKey<&frm_QuillmarEditor::mnuEPaste_Click>(
+            QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert),
+            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuEPaste"); }),
+        clipboardKey<&frm_QuillmarEditor::mnuECut_Click>(
+            QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete),
+            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuECut"); }),
+        clipboardKey<&frm_QuillmarEditor::mnuECopy_Click>(
+            QKeyCombination(Qt::ControlModifier, Qt::Key_Insert),
+            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuECopy"); }),
+        // Shift+6, the debug view of the selected node: "^" on a US keyboard.
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_AsciiCircum),
+         [](frm_QuillmarEditor &w) { return w.tvwGroups().selectedItem() != nullptr; },
+         [](frm_QuillmarEditor &w) { w.mShowDebugView(); },
+         [](frm_QuillmarEditor &) { return true; }},
+        // Shift+0, the hidden overview copies: ")" on a US keyboard.
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenRight), nullptr,
+         [](frm_QuillmarEditor &w) { w.treeCommands().mAddHiddenOverviewCopies(); },
+         [](frm_QuillmarEditor &) { return false; }},
         // Shift+9: the key gives the character above the 9, "(" on a US keyboard.
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenLeft), nullptr,
          [](frm_QuillmarEditor &w) { w.treeCommands().mInsertHiddenTableFields(); },

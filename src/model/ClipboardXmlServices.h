@@ -18,8 +18,10 @@ public:
 
     // The XML document of the node's group or field. bToClipboard True puts
     // it, with the whole subtree, on the clipboard as text; False writes it
-    // as the next numbered debug file of the temporary folder.
-    virtual void gExportNodeToXml(Node *node, bool bToClipboard) = 0;
+    // as the next numbered debug file of the temporary folder. True when the
+    // text is on the clipboard or the file was written; a failure has shown
+    // its box.
+    virtual bool gExportNodeToXml(Node *node, bool bToClipboard) = 0;
     // Pastes the clipboard's document at the node: the links are rebuilt
     // from the tree, the pasted groups and fields get numbers after those in
     // use and their nodes through the tree's paste entries, and the design
@@ -27,6 +29,9 @@ public:
     // fields, shown only in the multi-occurrence view and initially hidden.
     // The selection returns to the node.
     virtual void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) = 0;
+    // The clipboard holds a document of this editor with its right check
+    // value, so that Paste can be enabled.
+    virtual bool gbClipboardHasDefinition() = 0;
 };
 
 // Returns the previous services so that callers can restore them; nullptr

@@ -59,6 +59,14 @@ public:
     virtual void setMenuItemEnabled(const QString &name, bool enabled) = 0;
     virtual void setToolbarButtonEnabled(const QString &key, bool enabled) = 0;
 
+    // The paste entries of the tree: the node of the first pasted group
+    // (with its sub-groups, fields and next groups through the records'
+    // links) or field (with its child chain unless iOneLevelDeep) added at
+    // the selected node, which is selected again afterwards. A field where
+    // the selected node takes none gets no node.
+    virtual void mPasteGroups(qint32 lCurGroupIndex) = 0;
+    virtual void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep) = 0;
+
     // The selection field of a selection group, kept by the property sheet
     // while the group is the selected node: added for the group's parent
     // table (false when a live field already bears its name), renamed when

@@ -120,6 +120,10 @@ struct tField
     QString sLabelDescMO;
     QString sNodeKey;
     qint32 lCommandIndex = 0; // element of gaSpecificCommands, -1 for none
+    // The host was asked whether the field has technical documentation, and
+    // its answer; a copy pasted into another form asks again.
+    bool bDocuChecked = false;
+    bool bDocuAvailable = false;
 
     // What the next store writes.
     bool bChanged = false;

@@ -114,9 +114,13 @@ QString QtClipboard::text()
     return QGuiApplication::clipboard()->text();
 }
 
-void QtClipboard::setText(const QString &text)
+bool QtClipboard::setText(const QString &text)
 {
-    QGuiApplication::clipboard()->setText(text);
+    QClipboard *board = QGuiApplication::clipboard();
+    board->setText(text);
+    // Read back: a clipboard that another program holds, or that refused
+    // the text, does not give it back.
+    return board->text() == text;
 }
 
 QString QtFiles::tempPath()

@@ -34,7 +34,7 @@ class QtClipboard : public Clipboard
 {
 public:
     QString text() override;
-    void setText(const QString &text) override;
+    bool setText(const QString &text) override;
 };
 
 class QtFiles : public Files

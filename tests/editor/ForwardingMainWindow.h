@@ -46,6 +46,11 @@ public:
     {
         m_window.setToolbarButtonEnabled(key, enabled);
     }
+    void mPasteGroups(qint32 lCurGroupIndex) override { m_window.mPasteGroups(lCurGroupIndex); }
+    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep) override
+    {
+        m_window.mPasteFields(lCurFieldIndex, iOneLevelDeep);
+    }
     bool bAddSelectionField(const QString &table) override
     {
         return m_window.bAddSelectionField(table);

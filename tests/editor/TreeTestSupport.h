@@ -84,13 +84,15 @@ public:
     }
     ~RecordingClipboardXml() override { installClipboardXmlServices(m_previous); }
 
-    void gExportNodeToXml(Node *node, bool bToClipboard) override
+    bool gExportNodeToXml(Node *node, bool bToClipboard) override
     {
         const QString key = node ? node->key() : QStringLiteral("-");
         calls << QStringLiteral("export %1 %2").arg(key).arg(int(bToClipboard));
         if (bToClipboard)
             m_copied = key;
+        return true;
     }
+    bool gbClipboardHasDefinition() override { return hasDefinition; }
 
     void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) override
     {
@@ -125,6 +127,7 @@ public:
     }
 
     QStringList calls;
+    bool hasDefinition = false;
 
 private:
     TreeCommands *m_commands;

@@ -117,6 +117,20 @@ bool RecordingMainWindow::bDeleteSelectionField(const QString &iTableName)
     return true;
 }
 
+void RecordingMainWindow::mPasteGroups(qint32 lCurGroupIndex)
+{
+    calls.append(QStringLiteral("pasteGroups %1").arg(lCurGroupIndex));
+    if (onPasteGroups)
+        onPasteGroups(lCurGroupIndex);
+}
+
+void RecordingMainWindow::mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep)
+{
+    calls.append(QStringLiteral("pasteFields %1 %2").arg(lCurFieldIndex).arg(int(iOneLevelDeep)));
+    if (onPasteFields)
+        onPasteFields(lCurFieldIndex, iOneLevelDeep);
+}
+
 RecordingTableFieldPicker::RecordingTableFieldPicker(QStringList *shared)
     : log(shared ? shared : &calls), m_previous(installTableFieldPickerServices(this))
 {

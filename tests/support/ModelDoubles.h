@@ -74,6 +74,12 @@ public:
     bool bRenameSelectionField(const QString &iOldTableName,
                                const QString &iNewTableName) override;
     bool bDeleteSelectionField(const QString &iTableName) override;
+    // Recorded as "pasteGroups <index>" and "pasteFields <index> <0|1>";
+    // onPasteGroups and onPasteFields, when set, do what the window would.
+    void mPasteGroups(qint32 lCurGroupIndex) override;
+    void mPasteFields(qint32 lCurFieldIndex, bool iOneLevelDeep) override;
+    std::function<void(qint32)> onPasteGroups;
+    std::function<void(qint32, bool)> onPasteFields;
 
     // "unload", "end <code>", "enable", "disable", "focus", "lock",
     // "unlock", "loadpicker", "menu <name> on|off", "button <key> on|off"

@@ -88,13 +88,21 @@ public:
     QStringList calls; // "topic <file> <topic>", "contents <file>", "index <file>"
 };
 
+// With failing set, a text put on it does not arrive and the content stays.
 class StringClipboard : public Clipboard
 {
 public:
     QString text() override { return content; }
-    void setText(const QString &text) override { content = text; }
+    bool setText(const QString &text) override
+    {
+        if (failing)
+            return false;
+        content = text;
+        return true;
+    }
 
     QString content;
+    bool failing = false;
 };
 
 // Folders inside a temporary folder; records what it was asked to open.

@@ -1,0 +1,23 @@
+#include "clipboard/ClipboardXml.h"
+
+#include "clipboard/Export.h"
+#include "clipboard/Paste.h"
+
+namespace qme {
+
+bool ClipboardXml::gExportNodeToXml(Node *node, bool bToClipboard)
+{
+    return qme::gExportNodeToXml(node, bToClipboard);
+}
+
+void ClipboardXml::gPasteFromClipboard(Node *node, qint16 iOneLevelDeep)
+{
+    qme::gPasteFromClipboard(node, iOneLevelDeep);
+}
+
+bool ClipboardXml::gbClipboardHasDefinition()
+{
+    return qme::gbClipboardHasDefinition();
+}
+
+} // namespace qme

@@ -1,0 +1,18 @@
+#pragma once
+
+// The clipboard library's side of the seam through which the tree commands
+// copy, paste and show the debug view.
+
+#include "model/ClipboardXmlServices.h"
+
+namespace qme {
+
+class ClipboardXml : public ClipboardXmlServices
+{
+public:
+    bool gExportNodeToXml(Node *node, bool bToClipboard) override;
+    void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) override;
+    bool gbClipboardHasDefinition() override;
+};
+
+} // namespace qme

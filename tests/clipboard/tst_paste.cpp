@@ -1,0 +1,707 @@
+// Paste without a window: the new numbers, what a paste keeps by where the
+// document comes from, the one-level-deep copy, the check value, and the
+// documents the paste refuses (forged ones, damaged ones, ones with too
+// few free field slots, and a text that changed after Paste was enabled),
+// after which the model is what the link rebuild alone leaves.
+
+#include "ClipboardTestSupport.h"
+#include "LogLines.h"
+#include "model/ModelDump.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// Answers every box with OK and counts them by text.
+class CountingPrompts : public Prompts
+{
+public:
+    CountingPrompts()
+    {
+        PlatformServices services = installedPlatform();
+        m_previous = services.prompts;
+        services.prompts = this;
+        installPlatform(services);
+    }
+    ~CountingPrompts() override
+    {
+        PlatformServices services = installedPlatform();
+        services.prompts = m_previous;
+        installPlatform(services);
+    }
+    int messageBox(const QString &text, int, const QString &) override
+    {
+        texts << text;
+        return vbOK;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QStringList texts;
+
+private:
+    Prompts *m_previous = nullptr;
+};
+
+// The form g_0 holds g_1 (label "dmgrp") with f_1 "dm.top" (omod 10,
+// label "dmlab", texts, documentation found) and its children f_2 "dm.kid"
+// (20, itself holding f_3 "dm.grand", 30) and f_4 "dm.kid2" (40), and g_2
+// holding f_5 (50). fieldSlots gives the slots after slot 0.
+void buildSmallDesign(NodeTree &tree, qint32 fieldSlots = 50)
+{
+    DesignBuilder b(tree, 20, fieldSlots);
+    Node *g1 = b.group(b.form(), 1);
+    gaGroups[1].sLabelCode = QStringLiteral("dmgrp");
+    Node *top = b.field(g1, 1, 10, 5, QStringLiteral("dm.top"));
+    tField &f = gaFields[1];
+    f.sLabelCode = QStringLiteral("dmlab");
+    f.sLabelDescSO = QStringLiteral("Top & <so>");
+    f.sLabelDescMO = QStringLiteral("Top mo");
+    f.bDocuAvailable = true;
+    f.bDocuChecked = true;
+    f.bFieldInSingleOcc = true;
+    f.bFieldInMultiOcc = false;
+    Node *kid = b.field(top, 2, 20, 5, QStringLiteral("dm.kid"));
+    b.field(kid, 3, 30, 5, QStringLiteral("dm.grand"));
+    b.field(top, 4, 40, 5, QStringLiteral("dm.kid2"));
+    Node *g2 = b.group(b.form(), 2);
+    b.field(g2, 5, 50, 5, QStringLiteral("dm.other"));
+    gRebuildPointers();
+}
+
+// Every live record and the omod list as text, to compare before and
+// after a paste.
+QStringList modelState()
+{
+    QStringList state;
+    state << QStringLiteral("fields %1 of %2 groups %3")
+                 .arg(giNrOfFields)
+                 .arg(gaFields.size())
+                 .arg(gaGroups.size());
+    for (size_t i = 1; i < gaFields.size(); ++i) {
+        const tField &f = gaFields[i];
+        QString line = QStringLiteral("f%1 %2").arg(i).arg(f.lFieldId);
+        if (f.lFieldId != -1) {
+            for (const tFieldElement &e : fieldElements())
+                line += QLatin1Char('|') + gvFieldValue(f, e.member).toString();
+        }
+        state << line;
+    }
+    for (size_t i = 0; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        QString line = QStringLiteral("g%1").arg(i);
+        for (const tGroupElement &e : groupElements())
+            line += QLatin1Char('|') + gvGroupValue(g, e.member).toString();
+        state << line + QStringLiteral("|%1|%2").arg(g.sNodeKey).arg(g.bChanged);
+    }
+    for (size_t i = 1; i < gaOmodList.size(); ++i)
+        state << QStringLiteral("o %1 %2").arg(gaOmodList[i].nOmod).arg(gaOmodList[i].lFieldIndex);
+    return state;
+}
+
+// The model dump the log receives.
+QStringList modelDump()
+{
+    const qsizetype before = logLines().size();
+    gLogModelDump();
+    return logLines().mid(before);
+}
+
+// The document with the first element name's value replaced.
+QString withValue(QString document, const QString &name, const QString &value, int nth = 0)
+{
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    qsizetype at = -1;
+    for (int i = 0; i <= nth; ++i)
+        at = document.indexOf(open, at + 1);
+    const qsizetype close = document.indexOf(QStringLiteral("</") + name, at);
+    document.replace(at + open.size(), close - at - open.size(), value);
+    return withCheckValue(document);
+}
+
+// The document without the nth line that contains fragment.
+QString withoutLine(QString document, const QString &fragment, int nth = 0)
+{
+    QStringList lines = documentLines(document);
+    int seen = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(fragment) && seen++ == nth) {
+            lines.removeAt(i);
+            break;
+        }
+    }
+    return withCheckValue(lines.join(QStringLiteral("\r\n")));
+}
+
+} // namespace
+
+class TestPaste : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupNumbersAndGrowth();
+    void omodsAboveTheDesign();
+    void alignmentIds_data();
+    void alignmentIds();
+    void pictureSizes();
+    void originRules_data();
+    void originRules();
+    void textRowFlag_data();
+    void textRowFlag();
+    void oneLevelDeep();
+    void roundTripMembers();
+    void hasDefinition_data();
+    void hasDefinition();
+    void refusedDocuments_data();
+    void refusedDocuments();
+    void textReplacedAfterEnabling();
+    void freeFieldSlots();
+    void reusedGroupSlotStartsFresh();
+    void fieldWithoutPlaceLeavesNothing();
+    void mutatedDocuments();
+};
+
+void TestPaste::groupNumbersAndGrowth()
+{
+    ClipboardEnvironment env;
+    // Groups in use up to slot 7; g_1 holds the sub-groups g_2 and g_3.
+    DesignBuilder b(env.tree(), 8);
+    Node *g1 = b.group(b.form(), 1);
+    b.field(b.group(g1, 2), 1, 10);
+    b.field(b.group(g1, 3), 2, 20);
+    for (qint32 i = 4; i <= 7; ++i)
+        b.field(b.group(b.form(), i), i - 1, qint16(i * 10));
+    gRebuildPointers();
+    QCOMPARE(qint32(gaGroups.size()), 8);
+    QList<qint16> before;
+    for (const tGroup &g : gaGroups)
+        before << g.Grpi;
+
+    env.copy(QStringLiteral("g_1"));
+    env.pasteAt(QStringLiteral("g_0"));
+
+    QCOMPARE(qint32(gaGroups.size()), 11);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        QCOMPARE(gaGroups[size_t(i)].Grpi, before.at(i));
+    QCOMPARE(gaGroups[8].Grpi, qint16(9));
+    QCOMPARE(gaGroups[9].Grpi, qint16(10));
+    QCOMPARE(gaGroups[10].Grpi, qint16(11));
+    QCOMPARE(gaGroups[8].lParentGroup, qint16(0));
+    QCOMPARE(gaGroups[8].lPreviousGroup, qint16(0));
+    QCOMPARE(gaGroups[8].lNextGroup, qint16(0));
+    QCOMPARE(gaGroups[8].lChildGroup, qint16(10));
+    QCOMPARE(gaGroups[9].lNextGroup, qint16(11));
+    QCOMPARE(gaGroups[10].lPreviousGroup, qint16(10));
+    QVERIFY(env.node(QStringLiteral("g_8")));
+    QCOMPARE(env.node(QStringLiteral("g_9"))->parent(), env.node(QStringLiteral("g_8")));
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(logLines(QStringLiteral("Structure pasted")).size(), 1);
+}
+
+void TestPaste::omodsAboveTheDesign()
+{
+    ClipboardEnvironment env;
+    DesignBuilder b(env.tree());
+    b.field(b.group(b.form(), 1), 1, 10);
+    Node *kid = b.field(b.group(b.form(), 2), 2, 5420);
+    b.field(kid, 3, 5430);
+    gRebuildPointers();
+    const size_t entries = gaOmodList.size();
+
+    env.copy(QStringLiteral("f_2"));
+    env.pasteAt(QStringLiteral("g_1"));
+
+    QCOMPARE(gaOmodList.size(), entries + 2);
+    const tOmodEntry &first = gaOmodList[entries];
+    const tOmodEntry &second = gaOmodList[entries + 1];
+    QCOMPARE(first.nOmod, qint16(5440));
+    QCOMPARE(second.nOmod, qint16(5450));
+    QCOMPARE(gaFields[size_t(first.lFieldIndex)].sFieldName, gaFields[2].sFieldName);
+    QCOMPARE(gaFields[size_t(first.lFieldIndex)].lChildField, qint16(5450));
+    QCOMPARE(gaFields[size_t(second.lFieldIndex)].lParentField, qint16(5440));
+    QVERIFY(env.node(gsFieldKey(second.lFieldIndex)));
+}
+
+void TestPaste::alignmentIds_data()
+{
+    QTest::addColumn<qint16>("stored");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("default alignment") << qint16(-3) << -1;
+    QTest::newRow("special alignment") << qint16(2) << 1;
+    QTest::newRow("the form's grid") << qint16(0) << 0;
+}
+
+void TestPaste::alignmentIds()
+{
+    QFETCH(qint16, stored);
+    QFETCH(int, sign);
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    gaGroups[2].lAlignmentGroupId = stored;
+    env.copy(QStringLiteral("g_2"));
+    env.pasteAt(QStringLiteral("g_0"));
+    QCOMPARE(gaGroups[3].Grpi, qint16(4));
+    QCOMPARE(int(gaGroups[3].lAlignmentGroupId), sign * 3);
+}
+
+void TestPaste::pictureSizes()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    gaFields[5].lControl = 4;
+    gaFields[5].iPictureWidth = 14;
+    gaFields[5].iPictureHeight = 6;
+    const QString document = env.copy(QStringLiteral("f_5"));
+    env.pasteAt(QStringLiteral("g_2"));
+    QCOMPARE(gaFields[6].iPictureWidth, qint16(14));
+    QCOMPARE(gaFields[6].iPictureHeight, qint16(6));
+    QVERIFY(env.node(QStringLiteral("p_6")));
+
+    // A document written without the two sizes pastes them as 0.
+    env.platform.clipboard.content
+        = withoutLine(withoutLine(document, QStringLiteral("ipictureWidth")),
+                      QStringLiteral("ipictureHeight"));
+    env.pasteAt(QStringLiteral("g_2"));
+    QCOMPARE(gaFields[7].lControl, 4);
+    QCOMPARE(gaFields[7].iPictureWidth, qint16(0));
+    QCOMPARE(gaFields[7].iPictureHeight, qint16(0));
+}
+
+void TestPaste::originRules_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<bool>("docu");
+    QTest::newRow("same form") << "dmD01 00    ord1110m0001" << true << true;
+    QTest::newRow("another form") << "dmD01 00    ord1110m0002" << true << false;
+    QTest::newRow("another VRC") << "dmD02 00    ord1110m0001" << true << false;
+    QTest::newRow("another package") << "xxD01 00    ord1110m0001" << false << false;
+}
+
+void TestPaste::originRules()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, labels);
+    QFETCH(bool, docu);
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    env.platform.clipboard.content = withValue(env.copy(QStringLiteral("g_1")),
+                                               QStringLiteral("key306"), key);
+    env.pasteAt(QStringLiteral("g_0"));
+    const tGroup &g = gaGroups[3];
+    QCOMPARE(g.Grpi, qint16(4));
+    QCOMPARE(g.sLabelCode, labels ? QStringLiteral("dmgrp") : QString());
+    QVERIFY(g.sFrameDesc.isEmpty());
+    const qint32 slot = gvFieldIndexByOmod(g.lFirstField);
+    QVERIFY(slot > 5);
+    const tField &f = gaFields[size_t(slot)];
+    QCOMPARE(f.sFieldName, QStringLiteral("dm.top"));
+    QCOMPARE(f.sLabelCode, labels ? QStringLiteral("dmlab") : QString());
+    QCOMPARE(f.sLabelDescSO, labels ? QStringLiteral("Top & <so>") : QString());
+    QCOMPARE(f.sLabelDescMO, labels ? QStringLiteral("Top mo") : QString());
+    QCOMPARE(f.bDocuAvailable, docu);
+    QCOMPARE(f.bDocuChecked, docu);
+}
+
+void TestPaste::textRowFlag_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("defaultValue");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("both empty") << "" << "" << false;
+    QTest::newRow("expression") << "1" << "" << true;
+    QTest::newRow("default") << "" << "x" << true;
+}
+
+void TestPaste::textRowFlag()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, defaultValue);
+    QFETCH(bool, changed);
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    gaFields[5].sInpRefExpr = expression;
+    gaFields[5].sDefaultValue = defaultValue;
+    env.copy(QStringLiteral("f_5"));
+    env.pasteAt(QStringLiteral("g_2"));
+    const tField &f = gaFields[6];
+    QCOMPARE(f.bChanged302, changed);
+    QVERIFY(f.bChanged && f.bChanged301 && f.bChanged308);
+}
+
+void TestPaste::oneLevelDeep()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    const qsizetype live = std::count_if(gaFields.begin(), gaFields.end(),
+                                         [](const tField &f) { return f.lFieldId > 0; });
+    env.copy(QStringLiteral("f_1"));
+    env.pasteAt(QStringLiteral("g_0"), 1);
+    QCOMPARE(std::count_if(gaFields.begin(), gaFields.end(),
+                           [](const tField &f) { return f.lFieldId > 0; }),
+             live + 1);
+    const tField &f = gaFields[6];
+    QCOMPARE(f.sFieldName, QStringLiteral("dm.top"));
+    QVERIFY(!f.bFieldInSingleOcc);
+    QVERIFY(f.bFieldInMultiOcc);
+    QVERIFY(f.bInitialHidden && f.bInitialHiddenOverview && f.bInitialHiddenDetails);
+    QVERIFY(env.node(QStringLiteral("f_6")));
+    QCOMPARE(env.node(QStringLiteral("f_6"))->childCount(), 0);
+}
+
+// Every member the document carries comes back as it was copied, for
+// values at the edges of their kinds and texts with every special
+// character; the numbers the paste renumbers are left out.
+void TestPaste::roundTripMembers()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    tField &f = gaFields[5];
+    int n = 0;
+    for (const tFieldElement &e : fieldElements()) {
+        if (n++ >= kClipboardFieldElements)
+            break;
+        std::visit(
+            [&f, n](auto pointer) {
+                using T = std::remove_reference_t<decltype(f.*pointer)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    f.*pointer = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n);
+                else if constexpr (std::is_same_v<T, bool>)
+                    f.*pointer = n % 2 == 0;
+                else if constexpr (std::is_same_v<T, quint8>)
+                    f.*pointer = 255;
+                else
+                    f.*pointer = T(n % 3 == 0 ? std::numeric_limits<T>::min()
+                                              : (n % 3 == 1 ? std::numeric_limits<T>::max() : 0));
+            },
+            e.member);
+    }
+    f.sDomainCode.clear();
+    f.lControl = 5;
+    const tField copied = f;
+    env.copy(QStringLiteral("f_5"));
+    env.pasteAt(QStringLiteral("g_2"));
+    const tField &pasted = gaFields[6];
+    n = 0;
+    for (const tFieldElement &e : fieldElements()) {
+        if (n >= kClipboardFieldElements)
+            break;
+        if (n < 1 || n > 5)
+            QCOMPARE(gvFieldValue(pasted, e.member), gvFieldValue(copied, e.member));
+        ++n;
+    }
+}
+
+void TestPaste::hasDefinition_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("fresh copy") << "" << true;
+    QTest::newRow("empty clipboard") << "empty" << false;
+    QTest::newRow("plain text") << "plain" << false;
+    QTest::newRow("one character of a value removed") << "shorter" << false;
+    QTest::newRow("no qme_id") << "noid" << false;
+    QTest::newRow("no definition") << "nodefinition" << false;
+    QTest::newRow("qme_id not a number") << "x" << false;
+    QTest::newRow("qme_id without its blank") << "noblank" << false;
+}
+
+void TestPaste::hasDefinition()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, expected);
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    QString text = env.copy(QStringLiteral("g_2"));
+    const QString id = msGetElementValue(1, QStringLiteral("qme_id"), text);
+    if (change == QLatin1String("empty"))
+        text.clear();
+    else if (change == QLatin1String("plain"))
+        text = QStringLiteral("some words");
+    else if (change == QLatin1String("shorter"))
+        text.replace(QStringLiteral("dm.other"), QStringLiteral("dm.othe"));
+    else if (change == QLatin1String("noid"))
+        text.remove(QRegularExpression(QStringLiteral("<qme_id>.*</qme_id>")));
+    else if (change == QLatin1String("nodefinition"))
+        text.replace(QStringLiteral("definition>"), QStringLiteral("defin>"));
+    else if (change == QLatin1String("x"))
+        text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id> x"));
+    else if (change == QLatin1String("noblank"))
+        text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id>") + id.trimmed());
+    env.platform.clipboard.content = text;
+    QCOMPARE(gbClipboardHasDefinition(), expected);
+}
+
+void TestPaste::refusedDocuments_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("group number 0") << "grpi0";
+    QTest::newRow("group number 3 of one group") << "grpi3";
+    QTest::newRow("negative link") << "negative";
+    QTest::newRow("unclosed field") << "unclosed";
+    QTest::newRow("no field name in the first item") << "noname";
+    QTest::newRow("omod 0") << "omod0";
+    QTest::newRow("one omod twice") << "omodtwice";
+    QTest::newRow("an element twice") << "elementtwice";
+    QTest::newRow("an unknown element") << "unknown";
+    QTest::newRow("a number that is a word") << "word";
+    QTest::newRow("a byte out of range") << "byte";
+    QTest::newRow("a group under a field") << "groupunderfield";
+    QTest::newRow("text between tags") << "stray";
+    QTest::newRow("two items in the definition") << "twoitems";
+    QTest::newRow("new omod above 16 bits") << "overflow";
+    QTest::newRow("neither field nor group") << "noitem";
+}
+
+void TestPaste::refusedDocuments()
+{
+    QFETCH(QString, kind);
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    const QString group = env.copy(QStringLiteral("g_1"));
+    const QString field = env.copy(QStringLiteral("f_1"));
+    QString text;
+    if (kind == QLatin1String("grpi0"))
+        text = withValue(group, QStringLiteral("grpi"), QStringLiteral(" 0"));
+    else if (kind == QLatin1String("grpi3"))
+        text = withValue(group, QStringLiteral("grpi"), QStringLiteral(" 3"));
+    else if (kind == QLatin1String("negative"))
+        text = withValue(field, QStringLiteral("lnextfield"), QStringLiteral("-20"), 1);
+    else if (kind == QLatin1String("unclosed"))
+        text = withoutLine(field, QStringLiteral("</field>"), 0);
+    else if (kind == QLatin1String("noname"))
+        text = withoutLine(field, QStringLiteral("<sfieldname>"), 0);
+    else if (kind == QLatin1String("omod0"))
+        text = withValue(field, QStringLiteral("nomod"), QStringLiteral(" 0"), 2);
+    else if (kind == QLatin1String("omodtwice"))
+        text = withValue(field, QStringLiteral("nomod"), QStringLiteral(" 10"), 2);
+    else if (kind == QLatin1String("elementtwice"))
+        text = withCheckValue(QString(field).replace(
+            QStringLiteral("<bdefault>False</bdefault>"),
+            QStringLiteral("<bdefault>False</bdefault><bdefault>True</bdefault>")));
+    else if (kind == QLatin1String("unknown"))
+        text = withCheckValue(QString(field).replace(QStringLiteral("<bdefault>"),
+                                                     QStringLiteral("<bdefaults>")));
+    else if (kind == QLatin1String("word"))
+        text = withValue(field, QStringLiteral("iyesvalue"), QStringLiteral("yes"));
+    else if (kind == QLatin1String("byte"))
+        text = withValue(field, QStringLiteral("lfieldtype"), QStringLiteral(" 256"));
+    else if (kind == QLatin1String("groupunderfield"))
+        text = withCheckValue(QString(field).replace(
+            QStringLiteral("\t\t</field>\r\n\t</definition>"),
+            QStringLiteral("\t\t") + msGetElementValue(1, QStringLiteral("definition"), group).trimmed()
+                + QStringLiteral("\r\n\t\t</field>\r\n\t</definition>")));
+    else if (kind == QLatin1String("stray"))
+        text = withCheckValue(QString(field).replace(QStringLiteral("</fieldprops>"),
+                                                     QStringLiteral("x</fieldprops>")));
+    else if (kind == QLatin1String("twoitems"))
+        text = withCheckValue(QString(field).replace(
+            QStringLiteral("\t</definition>"),
+            msGetElementValue(1, QStringLiteral("definition"), field).mid(2)
+                + QStringLiteral("\t</definition>")));
+    else if (kind == QLatin1String("overflow"))
+        text = withValue(field, QStringLiteral("nomod"), QStringLiteral(" 32760"), 1);
+    else if (kind == QLatin1String("noitem"))
+        text = withCheckValue(QStringLiteral("<body><header><qme_id> 0</qme_id><key306>")
+                              + msGetFormKey()
+                              + QStringLiteral("</key306></header><definition> x </definition></body>"));
+    QVERIFY(gbHasDefinition(text));
+
+    gRebuildPointers();
+    const QStringList dump = modelDump();
+    const QStringList state = modelState();
+    const bool changed = gbDesignChanged;
+    env.platform.clipboard.content = text;
+    env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+    QElapsedTimer timer;
+    timer.start();
+    env.pasteAt(QStringLiteral("g_0"));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(modelState(), state);
+    QCOMPARE(modelDump(), dump);
+    QCOMPARE(gbDesignChanged, changed);
+}
+
+void TestPaste::textReplacedAfterEnabling()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    env.copy(QStringLiteral("g_2"));
+    QVERIFY(gbClipboardHasDefinition());
+    // Another program puts a text there that has no item at all.
+    env.platform.clipboard.content = QStringLiteral("<qme_id>x</qme_id>");
+    gRebuildPointers();
+    const QStringList dump = modelDump();
+    env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+    env.pasteAt(QStringLiteral("g_0"));
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(modelDump(), dump);
+}
+
+void TestPaste::freeFieldSlots()
+{
+    // Five fields in use. With seven slots two are free: the copy of f_1
+    // with its three children is refused.
+    {
+        ClipboardEnvironment env;
+        buildSmallDesign(env.tree(), 7);
+        env.copy(QStringLiteral("f_2"));
+        env.copy(QStringLiteral("f_1"));
+        const QStringList state = modelState();
+        env.platform.prompts.expectMessage(kOutOfResourcesText, vbExclamation);
+        env.pasteAt(QStringLiteral("g_2"));
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(modelState(), state);
+    }
+    // With the three slots f_2's copy (f_2 and f_3) and one more field need,
+    // the paste takes the last and the slot reserve's own box appears once.
+    {
+        ClipboardEnvironment env;
+        buildSmallDesign(env.tree(), 7);
+        QCOMPARE(glFreeFieldSlots(), 2);
+        env.copy(QStringLiteral("f_2"));
+        env.platform.prompts.expectMessage(kOutOfResourcesText, vbOKOnly);
+        env.pasteAt(QStringLiteral("g_2"));
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(gaFields[6].sFieldName, QStringLiteral("dm.kid"));
+        QCOMPARE(gaFields[7].sFieldName, QStringLiteral("dm.grand"));
+        QCOMPARE(glFreeFieldSlots(), 0);
+        QVERIFY(gbOutOfResources);
+    }
+}
+
+void TestPaste::reusedGroupSlotStartsFresh()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    // Slot 3 held a stored selection group that was deleted.
+    tGroup &old = gaGroups[3];
+    old.Grpi = -1;
+    old.bStored = true;
+    old.bSelectionGroup = true;
+    old.sParentTable = QStringLiteral("dmcom010");
+    old.bRichView = true;
+    old.bButtonGroupOnDashboard = true;
+    old.nHostGrpi = 4;
+    env.copy(QStringLiteral("g_2"));
+    env.pasteAt(QStringLiteral("g_0"));
+    const tGroup &g = gaGroups[3];
+    QCOMPARE(g.Grpi, qint16(4));
+    QVERIFY(!g.bSelectionGroup);
+    QCOMPARE(g.sParentTable, QString());
+    QVERIFY(!g.bRichView);
+    QVERIFY(!g.bButtonGroupOnDashboard);
+    QVERIFY(g.bStored);
+    QCOMPARE(g.nHostGrpi, qint16(4));
+}
+
+void TestPaste::fieldWithoutPlaceLeavesNothing()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    // f_6 is the first child of f_4, which follows f_2 under f_1: no field
+    // can be placed at f_6.
+    DesignBuilder::fieldAt(6);
+    {
+        Node *f4 = env.node(QStringLiteral("f_4"));
+        Node *added = env.tree().add(f4, NodeTree::Child, QStringLiteral("f_6"), QStringLiteral("x"));
+        Q_UNUSED(added);
+        tField &f = gaFields[6];
+        f.lFieldId = 6;
+        f.nOmod = 45;
+        f.sFieldName = QStringLiteral("dm.deep");
+        f.sNodeKey = QStringLiteral("f_6");
+        giNrOfFields = 6;
+    }
+    gRebuildPointers();
+    env.copy(QStringLiteral("f_5"));
+    gbDesignChanged = false;
+    const QStringList state = modelState();
+    env.pasteAt(QStringLiteral("f_6"));
+    QCOMPARE(modelState(), state);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(logLines(QStringLiteral("Structure pasted")).size(), 1);
+}
+
+// Variants of a valid copy made by a fixed seed: lines and characters
+// deleted, doubled and swapped, numbers replaced; each with its check value
+// made right again. None may crash or hang: each is refused with the model
+// unchanged, or pasted, after which the link rebuild finds nothing wrong.
+void TestPaste::mutatedDocuments()
+{
+    ClipboardEnvironment env;
+    CountingPrompts boxes;
+    buildSmallDesign(env.tree());
+    const QString original = env.copy(QStringLiteral("g_1"));
+    const QStringList lines = documentLines(original);
+    const QStringList numbers = {QStringLiteral(" 0"), QStringLiteral("-1"),
+                                 QStringLiteral(" 32767"), QStringLiteral(" 99999"),
+                                 QStringLiteral("word")};
+    QRandomGenerator random(20261215);
+    int refused = 0;
+    int pasted = 0;
+    for (int variant = 0; variant < 2000; ++variant) {
+        QStringList changed = lines;
+        QString text;
+        const int kind = random.bounded(6);
+        const int at = random.bounded(int(changed.size()));
+        if (kind == 0) {
+            changed.removeAt(at);
+        } else if (kind == 1) {
+            changed.insert(at, changed.at(at));
+        } else if (kind == 2 && at + 1 < changed.size()) {
+            changed.swapItemsAt(at, at + 1);
+        } else if (kind == 3) {
+            QString l = changed.at(at);
+            if (!l.isEmpty())
+                l.remove(random.bounded(int(l.size())), 1);
+            changed[at] = l;
+        } else if (kind == 4) {
+            QString l = changed.at(at);
+            if (!l.isEmpty()) {
+                const int c = random.bounded(int(l.size()));
+                l.insert(c, l.at(c));
+            }
+            changed[at] = l;
+        } else {
+            QString l = changed.at(at);
+            static const QRegularExpression value(QStringLiteral(">( ?-?[0-9]+)</"));
+            const QRegularExpressionMatch m = value.match(l);
+            if (m.hasMatch())
+                l.replace(m.capturedStart(1), m.capturedLength(1),
+                          numbers.at(random.bounded(int(numbers.size()))));
+            changed[at] = l;
+        }
+        text = withCheckValue(changed.join(QStringLiteral("\r\n")));
+
+        buildSmallDesign(env.tree());
+        const QStringList state = modelState();
+        boxes.texts.clear();
+        env.messages.records.clear();
+        env.platform.clipboard.content = text;
+        env.pasteAt(QStringLiteral("g_0"));
+        if (boxes.texts.contains(kPasteRefusedText)) {
+            ++refused;
+            QCOMPARE(modelState(), state);
+        } else {
+            ++pasted;
+            env.messages.records.clear();
+            gRebuildPointers();
+            QVERIFY2(env.messages.records.isEmpty(), qPrintable(text));
+        }
+    }
+    QVERIFY(refused > 0);
+    QVERIFY(pasted > 0);
+}
+
+QTEST_GUILESS_MAIN(TestPaste)
+#include "tst_paste.moc"
