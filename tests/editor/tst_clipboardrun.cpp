@@ -1,0 +1,419 @@
+// Copy, Cut, Paste and the debug view on the demo form as the editor opens
+// it against the simulated host, with the clipboard library installed: the
+// copy of the details group and its paste under the root, stored and loaded
+// again; the Edit menu's enabling, its items and keys; Cut when the
+// clipboard fails and when Delete is refused; the debug files of Shift+6;
+// and Shift+0's overview copies made with the real export and paste.
+
+#include "EditorRunFixture.h"
+#include "LogLines.h"
+#include "TreeShape.h"
+#include "clipboard/ClipboardXml.h"
+#include "clipboard/Export.h"
+#include "clipboard/ItemDocument.h"
+#include "clipboard/Paste.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// The clipboard library as the program installs it, while the object lives.
+class InstalledClipboard
+{
+public:
+    InstalledClipboard() : m_previous(installClipboardXmlServices(&m_xml)) { }
+    ~InstalledClipboard() { installClipboardXmlServices(m_previous); }
+
+private:
+    ClipboardXml m_xml;
+    ClipboardXmlServices *m_previous;
+};
+
+// The value of every element name in the document, in order.
+QStringList values(const QString &document, const QString &name)
+{
+    QStringList found;
+    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
+    for (qint32 at = glFind(document, open, 1); at != 0; at = glFind(document, open, at + 1))
+        found << msGetElementValue(at, name, document);
+    return found;
+}
+
+QStringList numbers(int from, int to, int step)
+{
+    QStringList texts;
+    for (int n = from; n <= to; n += step)
+        texts << QStringLiteral(" %1").arg(n);
+    return texts;
+}
+
+bool pressKey(frm_QuillmarEditor &w, Qt::Key key, Qt::KeyboardModifiers modifiers,
+              const QString &text = QString())
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    return w.mHandleKey(&event, true);
+}
+
+bool enabled(frm_QuillmarEditor &w, const char *name)
+{
+    return w.menuItem(QLatin1String(name))->isEnabled();
+}
+
+} // namespace
+
+class TestClipboardRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+    }
+
+    void copyOfTheDetailsGroup();
+    void pasteUnderTheRootIsStoredAndLoaded();
+    void editMenuEnabling_data();
+    void editMenuEnabling();
+    void menuItemsRunTheCommands();
+    void clipboardKeys();
+    void cutKeepsWhatDidNotReachTheClipboard();
+    void debugViewOfTheDemo();
+    void debugViewPathWithABlank();
+    void overviewCopiesThroughTheClipboard();
+
+private:
+    EditorRunFixture f;
+};
+
+void TestClipboardRun::copyOfTheDetailsGroup()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    const qsizetype mark = f.callMark();
+    w.mnuECopy_Click();
+    // A copy asks the host nothing.
+    QCOMPARE(f.calls({}, mark), QStringList());
+
+    const QString document = f.platform->clipboard.content;
+    const QStringList lines = document.split(QStringLiteral("\r\n"));
+    const QString id = msGetElementValue(1, QStringLiteral("qme_id"), document);
+    QCOMPARE(lines.mid(0, 11),
+             QStringList({"<?xml version=\"1.0\"?>", "<body>", "\t<header>",
+                          "\t\t<qme_id>" + id + "</qme_id>",
+                          "\t\t<key306>dmD01 00    ord1110m0001</key306>", "\t</header>",
+                          "\t<definition>", "\t\t<group>", "\t\t\t<groupprops>",
+                          "\t\t\t\t<grpi> 1</grpi>", "\t\t\t\t<lparentgroup> 0</lparentgroup>"}));
+    QCOMPARE(lines.last(), QStringLiteral("</body>"));
+    QVERIFY(!document.endsWith(QLatin1String("\r\n")));
+    QCOMPARE(id.trimmed().toLongLong(),
+             7 * msGetElementValue(1, QStringLiteral("definition"), document).size());
+
+    QCOMPARE(msGetElementValue(1, QStringLiteral("lpreviousgroup"), document), QStringLiteral(" 0"));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("lnextgroup"), document), QStringLiteral(" 0"));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("lchildgroup"), document), QStringLiteral(" 0"));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("lfirstfield"), document), QStringLiteral(" 10"));
+    QStringList names;
+    for (const QString &key : {"f_6", "f_7", "f_8", "f_9", "f_10", "f_11", "f_12", "f_13", "p_14"})
+        names << gaFields[size_t(glKeyIndex(key))].sFieldName;
+    QCOMPARE(values(document, QStringLiteral("sfieldname")), names);
+    QCOMPARE(values(document, QStringLiteral("nomod")), numbers(10, 90, 10));
+    QCOMPARE(values(document, QStringLiteral("grpi")).mid(1), QStringList(9, QStringLiteral(" 1")));
+    QCOMPARE(values(document, QStringLiteral("lnextfield")),
+             numbers(20, 90, 10) << QStringLiteral(" 0"));
+    QCOMPARE(values(document, QStringLiteral("lcontrol")).last(), QStringLiteral(" 4"));
+    QCOMPARE(document.count(QStringLiteral("<field>")), 9);
+    QCOMPARE(document.count(QStringLiteral("<ipictureHeight>")), 9);
+    // Copying the unchanged group again gives the same text.
+    w.mnuECopy_Click();
+    QCOMPARE(f.platform->clipboard.content, document);
+}
+
+void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    gbLogging = true;
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    w.mnuECopy_Click();
+    w.SetFocusToNode(kRootKey);
+    gbDesignChanged = false;
+    const qsizetype mark = f.callMark();
+    w.mnuEPaste_Click();
+
+    QCOMPARE(gaGroups[3].Grpi, qint16(4));
+    Node *group = w.tvwGroups().node(QStringLiteral("g_3"));
+    QVERIFY(group);
+    QCOMPARE(group->parent(), w.tvwGroups().node(kRootKey));
+    QCOMPARE(group->childCount(), 9);
+    QStringList omods;
+    for (Node *child = group->firstChild(); child; child = child->next())
+        omods << QStringLiteral(" %1").arg(gaFields[size_t(glKeyIndex(child->key()))].nOmod);
+    QCOMPARE(omods, numbers(150, 230, 10));
+    QCOMPARE(f.calls({QStringLiteral("get.group.labels.set")}, mark).size(), 1);
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(logLines(QStringLiteral("Structure pasted into tree")).size(), 1);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), kRootKey);
+
+    const QString shape = treeShape(w.tvwGroups());
+    const qsizetype beforeSave = f.callMark();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, beforeSave).size(), 1);
+    QVERIFY(!f.lastDump().isEmpty());
+
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    QCOMPARE(treeShape(reopened.tvwGroups()), shape);
+    Node *again = reopened.tvwGroups().node(QStringLiteral("g_3"));
+    QVERIFY(again);
+    QStringList texts;
+    for (Node *child = group ? again->firstChild() : nullptr; child; child = child->next())
+        texts << child->text() + QLatin1Char('|') + child->image();
+    QCOMPARE(texts.size(), 9);
+    QCOMPARE(again->firstChild()->text(),
+             reopened.tvwGroups().node(QStringLiteral("f_6"))->text());
+}
+
+void TestClipboardRun::editMenuEnabling_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("design");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("root") << " " << "g_0" << true << false << false << true;
+    QTest::newRow("field") << " " << "f_1" << true << true << true << true;
+    QTest::newRow("group, plain text") << " " << "g_1" << false << true << true << false;
+    QTest::newRow("read-only field") << "r" << "f_1" << true << false << true << false;
+    QTest::newRow("read-only root") << "r" << "g_0" << true << false << false << false;
+}
+
+void TestClipboardRun::editMenuEnabling()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, key);
+    QFETCH(bool, design);
+    QFETCH(bool, cut);
+    QFETCH(bool, copy);
+    QFETCH(bool, paste);
+    frm_QuillmarEditor &w = f.open(mode);
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    gExportNodeToXml(w.tvwGroups().node(QStringLiteral("f_2")), true);
+    if (!design)
+        f.platform->clipboard.content = QStringLiteral("some text");
+    w.SetFocusToNode(key);
+    // Opening the Edit menu sets the three items.
+    QMenu *edit = w.menuItem(QStringLiteral("mnuEdit"))->menu();
+    QVERIFY(edit);
+    for (const char *item : {"mnuECut", "mnuECopy", "mnuEPaste"})
+        w.menuItem(QLatin1String(item))->setEnabled(!cut);
+    Q_EMIT edit->aboutToShow();
+    QCOMPARE(enabled(w, "mnuECut"), cut);
+    QCOMPARE(enabled(w, "mnuECopy"), copy);
+    QCOMPARE(enabled(w, "mnuEPaste"), paste);
+}
+
+void TestClipboardRun::menuItemsRunTheCommands()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    w.mnuEdit_Click();
+    QCOMPARE(w.menuItem(QStringLiteral("mnuECopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    w.menuItem(QStringLiteral("mnuECopy"))->trigger();
+    QVERIFY(gbClipboardHasDefinition());
+    QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
+             gaFields[4].sFieldName);
+
+    // A disabled item runs nothing.
+    w.SetFocusToNode(kRootKey);
+    w.mnuEdit_Click();
+    const QString copied = f.platform->clipboard.content;
+    w.menuItem(QStringLiteral("mnuECopy"))->trigger();
+    w.menuItem(QStringLiteral("mnuECut"))->trigger();
+    QCOMPARE(f.platform->clipboard.content, copied);
+
+    // Paste at the overview group adds the copy after its fields.
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    w.mnuEdit_Click();
+    const int before = w.tvwGroups().node(QStringLiteral("g_1"))->childCount();
+    w.menuItem(QStringLiteral("mnuEPaste"))->trigger();
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_1"))->childCount(), before + 1);
+    QVERIFY(gbDesignChanged);
+}
+
+void TestClipboardRun::clipboardKeys()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    // On the root Copy and Cut are disabled: their keys are the tree's.
+    w.SetFocusToNode(kRootKey);
+    QVERIFY(!pressKey(w, Qt::Key_Insert, Qt::ControlModifier));
+    QVERIFY(!pressKey(w, Qt::Key_Delete, Qt::ShiftModifier));
+    QVERIFY(f.platform->clipboard.content.isEmpty());
+    // Nothing to paste yet.
+    QVERIFY(!pressKey(w, Qt::Key_Insert, Qt::ShiftModifier));
+
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    QVERIFY(pressKey(w, Qt::Key_Insert, Qt::ControlModifier));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
+             gaFields[4].sFieldName);
+
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    const int before = w.tvwGroups().node(QStringLiteral("g_1"))->childCount();
+    QVERIFY(pressKey(w, Qt::Key_Insert, Qt::ShiftModifier));
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_1"))->childCount(), before + 1);
+
+    // Shift+Del cuts: the copy first, then Delete's own question.
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    QVERIFY(!question.isEmpty());
+    f.platform->prompts.expectMessage(question, 52, vbYes);
+    QVERIFY(pressKey(w, Qt::Key_Delete, Qt::ShiftModifier));
+    QVERIFY(!w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(gaFields[4].lFieldId, qint16(-1));
+    QVERIFY(gbClipboardHasDefinition());
+}
+
+void TestClipboardRun::cutKeepsWhatDidNotReachTheClipboard()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    f.platform->clipboard.failing = true;
+    f.platform->prompts.expectMessage(kCopyFailedText, vbExclamation);
+    w.mnuECut_Click();
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(gaFields[4].lFieldId, qint16(4));
+
+    // Delete answered No keeps the node; the copy stays on the clipboard.
+    f.platform->clipboard.failing = false;
+    const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    f.platform->prompts.expectMessage(question, 52, vbNo);
+    w.mnuECut_Click();
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
+             gaFields[4].sFieldName);
+}
+
+void TestClipboardRun::debugViewOfTheDemo()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    // Without a selected node nothing happens.
+    w.tvwGroups().setSelectedItem(nullptr);
+    QVERIFY(pressKey(w, Qt::Key_AsciiCircum, Qt::ShiftModifier, QStringLiteral("^")));
+    QCOMPARE(giDebugXmlCount, qint16(0));
+
+    w.SetFocusToNode(QStringLiteral("f_1"));
+    QVERIFY(pressKey(w, Qt::Key_AsciiCircum, Qt::ShiftModifier, QStringLiteral("^")));
+    const QString first = gsTempPath + QStringLiteral("/qme1.xml");
+    QCOMPARE(f.platform->files->opened, QStringList({first}));
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("</body>\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.at(0), QStringLiteral("<?xml version=\"1.0\"?>"));
+    QCOMPARE(lines.at(1), QStringLiteral("<?xml:stylesheet type=\"text/xsl\" href=\"qme.xsl\"?>"));
+    QCOMPARE(lines.at(2), QStringLiteral("<body>"));
+    QCOMPARE(lines.at(4), QStringLiteral("\t\t<qme_id> 0</qme_id>"));
+    const qsizetype props = lines.indexOf(QStringLiteral("\t\t\t<fieldprops>"));
+    QVERIFY(props > 0);
+    QCOMPARE(lines.mid(props + 1, 6),
+             QStringList({"\t\t\t\t<sfieldname>dmord100.orno</sfieldname>", "\t\t\t\t<nomod> 10</nomod>",
+                          "\t\t\t\t<grpi> 2</grpi>", "\t\t\t\t<lparentfield> 0</lparentfield>",
+                          "\t\t\t\t<lchildfield> 0</lchildfield>",
+                          "\t\t\t\t<lnextfield> 20</lnextfield>"}));
+    QCOMPARE(lines.at(props + 73), QStringLiteral("\t\t\t</fieldprops>"));
+    QCOMPARE(lines.mid(props + 68, 5),
+             QStringList({"\t\t\t\t<ifieldxpos> 18</ifieldxpos>", "\t\t\t\t<ifieldypos> 1</ifieldypos>",
+                          "\t\t\t\t<nlabelxpos> 1</nlabelxpos>",
+                          "\t\t\t\t<nfieldendpos> 26</nfieldendpos>",
+                          "\t\t\t\t<icolumnid> 1</icolumnid>"}));
+    QVERIFY(QFile::exists(gsTempPath + QStringLiteral("/qme.xsl")));
+
+    // Again on the root: the next number, a group element.
+    w.SetFocusToNode(kRootKey);
+    QVERIFY(pressKey(w, Qt::Key_AsciiCircum, Qt::ShiftModifier, QStringLiteral("^")));
+    const QString second = gsTempPath + QStringLiteral("/qme2.xml");
+    QCOMPARE(f.platform->files->opened.last(), second);
+    QFile group(second);
+    QVERIFY(group.open(QIODevice::ReadOnly));
+    QVERIFY(group.readAll().contains("\t\t<group>\r\n\t\t\t<groupprops>\r\n\t\t\t\t<grpi> 1</grpi>"));
+
+    // Exit deletes them and what earlier runs left, and nothing else.
+    for (const char *name : {"qme12.xml", "qmeeting.xml"}) {
+        QFile left(gsTempPath + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+    }
+    w.mCleanUpTempFiles();
+    for (const char *gone : {"qme.xsl", "qme1.xml", "qme2.xml", "qme12.xml"})
+        QVERIFY2(!QFile::exists(gsTempPath + QLatin1Char('/') + QLatin1String(gone)), gone);
+    QVERIFY(QFile::exists(gsTempPath + QStringLiteral("/qmeeting.xml")));
+    QVERIFY(!gbStylesheetWritten);
+}
+
+void TestClipboardRun::debugViewPathWithABlank()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    QVERIFY(QDir(gsTempPath).mkdir(QStringLiteral("with blank")));
+    gsTempPath += QStringLiteral("/with blank");
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    w.mShowDebugView();
+    QCOMPARE(f.platform->files->opened, QStringList({gsTempPath + QStringLiteral("/qme1.xml")}));
+    QVERIFY(QFile::exists(f.platform->files->opened.first()));
+}
+
+void TestClipboardRun::overviewCopiesThroughTheClipboard()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    Node *root = w.tvwGroups().node(kRootKey);
+    const int before = root->childCount();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenRight, Qt::ShiftModifier, QStringLiteral(")"));
+    QVERIFY(!w.mHandleKey(&key, true));
+
+    QCOMPARE(root->childCount(), before + 7);
+    QStringList names;
+    Node *copy = root->children().at(before);
+    for (; copy; copy = copy->next()) {
+        const tField &field = gaFields[size_t(glKeyIndex(copy->key()))];
+        names << field.sFieldName;
+        QVERIFY(!field.bFieldInSingleOcc);
+        QVERIFY(field.bFieldInMultiOcc);
+        QVERIFY(field.bInitialHidden && field.bInitialHiddenOverview && field.bInitialHiddenDetails);
+    }
+    QCOMPARE(names, QStringList({"label.only", "dmord100.amnt", "dmord100.appr", "dmord100.note",
+                                 "dmord100.dlad", "dmord100.item", "picture.field"}));
+    // The clipboard holds the last copy.
+    QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
+             QStringLiteral("picture.field"));
+    QVERIFY(gbDesignChanged);
+}
+
+QTEST_MAIN(TestClipboardRun)
+#include "tst_clipboardrun.moc"
