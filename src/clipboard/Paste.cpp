@@ -36,9 +36,8 @@ const QString kGroup = QStringLiteral("group");
 constexpr int kDeepestItem = 400;
 
 // A decimal number with leading blanks allowed; none for any other text.
-std::optional<qint64> number(const QString &text)
+std::optional<qint64> number(QStringView digits)
 {
-    QStringView digits(text);
     while (!digits.isEmpty() && digits.front() == QLatin1Char(' '))
         digits = digits.mid(1);
     bool negative = false;
@@ -86,7 +85,7 @@ struct MemberOf<T Record::*>
 // Whether text converts to the member's kind and range (a text and a
 // Boolean always do).
 template <typename Member>
-bool converts(const Member &member, const QString &text)
+bool converts(const Member &member, QStringView text)
 {
     return std::visit(
         [&text](auto pointer) {
@@ -107,17 +106,28 @@ bool isPictureSize(const QString &name)
     return name == QLatin1String("ipictureWidth") || name == QLatin1String("ipictureHeight");
 }
 
-// One item of a document as the check read it: its kind and its elements'
-// unescaped values by name.
+// The numbers of an item that the check compares across the document.
+bool isDocumentNumber(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("grpi"),         QStringLiteral("nomod"),
+        QStringLiteral("lparentgroup"), QStringLiteral("lpreviousgroup"),
+        QStringLiteral("lnextgroup"),   QStringLiteral("lchildgroup"),
+        QStringLiteral("lfirstfield"),  QStringLiteral("lparentfield"),
+        QStringLiteral("lchildfield"),  QStringLiteral("lnextfield")};
+    return names.contains(name);
+}
+
+// One item of a document as the check read it: its kind, which elements of
+// its table it holds, and its document numbers by name.
 struct CheckedItem
 {
     bool group = false;
-    QHash<QString, QString> values;
+    std::vector<bool> present;
+    qsizetype count = 0;
+    QHash<QString, qint64> numbers;
 
-    qint64 value(const char *name) const
-    {
-        return number(values.value(QString::fromLatin1(name))).value_or(0);
-    }
+    qint64 value(const char *name) const { return numbers.value(QString::fromLatin1(name)); }
 };
 
 // The check of a document's shape and elements: one pass over the text,
@@ -136,7 +146,7 @@ public:
                 return false;
             m_pos = end + 2;
         }
-        QString value;
+        QStringView value;
         if (!take(QStringLiteral("<body>")) || !take(QStringLiteral("<header>"))
             || !element(QStringLiteral("qme_id"), value)
             || !element(QStringLiteral("key306"), value) || !take(QStringLiteral("</header>"))
@@ -179,8 +189,9 @@ private:
     }
 
     // One element "<name>value</name>"; name receives its name when it is
-    // passed empty, else the element must bear it.
-    bool element(const QString &expected, QString &value, QString *name = nullptr)
+    // passed empty, else the element must bear it. value is the text as it
+    // stands, its entities not turned back.
+    bool element(const QString &expected, QStringView &value, QString *name = nullptr)
     {
         blanks();
         if (!at(QStringLiteral("<")) || at(QStringLiteral("</")))
@@ -198,38 +209,54 @@ private:
         const qsizetype end = m_text.indexOf(QLatin1Char('<'), close + 1);
         if (end < 0)
             return false;
-        const QString endTag = msCloseTag(found);
-        if (!QStringView(m_text).mid(end).startsWith(endTag))
+        const QStringView rest = QStringView(m_text).mid(end);
+        if (!rest.startsWith(u"</") || !rest.mid(2).startsWith(found)
+            || !rest.mid(2 + found.size()).startsWith(u'>'))
             return false;
-        value = m_text.mid(close + 1, end - close - 1);
-        mUnescapeXml(value);
+        value = QStringView(m_text).mid(close + 1, end - close - 1);
         if (name)
             *name = found;
-        m_pos = end + endTag.size();
+        m_pos = end + found.size() + 3;
         return true;
+    }
+
+    // The position of each element name in its table, made once.
+    template <typename Elements>
+    static QHash<QString, qsizetype> tableOf(const Elements &elements, qsizetype count)
+    {
+        QHash<QString, qsizetype> table;
+        for (qsizetype i = 0; i < count; ++i)
+            table.insert(QString::fromLatin1(elements[size_t(i)].name), i);
+        return table;
     }
 
     template <typename Elements>
     bool properties(const Elements &elements, qsizetype count, CheckedItem &checked)
     {
-        QHash<QString, qsizetype> table;
-        for (qsizetype i = 0; i < count; ++i)
-            table.insert(QString::fromLatin1(elements[size_t(i)].name), i);
+        static const QHash<QString, qsizetype> fieldTable
+            = tableOf(fieldElements(), kClipboardFieldElements);
+        static const QHash<QString, qsizetype> groupTable
+            = tableOf(groupElements(), qsizetype(groupElements().size()));
+        const QHash<QString, qsizetype> &table
+            = count == kClipboardFieldElements ? fieldTable : groupTable;
         while (true) {
             blanks();
             if (at(QStringLiteral("</")))
                 return true;
             QString name;
-            QString value;
+            QStringView value;
             if (!element(QString(), value, &name))
                 return false;
             const auto row = table.constFind(name);
-            if (row == table.constEnd() || checked.values.contains(name))
+            if (row == table.constEnd() || checked.present[size_t(*row)])
                 return false;
             // The picture sizes are read leniently: anything else is 0.
             if (!isPictureSize(name) && !converts(elements[size_t(*row)].member, value))
                 return false;
-            checked.values.insert(name, value);
+            checked.present[size_t(*row)] = true;
+            ++checked.count;
+            if (isDocumentNumber(name))
+                checked.numbers.insert(name, number(value).value_or(0));
         }
     }
 
@@ -245,17 +272,15 @@ private:
         checked.group = group;
         bool complete = false;
         if (group) {
+            checked.present.assign(groupElements().size(), false);
             complete = properties(groupElements(), qsizetype(groupElements().size()), checked)
-                && checked.values.size() == qsizetype(groupElements().size());
+                && checked.count == qsizetype(groupElements().size());
         } else {
+            checked.present.assign(kClipboardFieldElements, false);
             complete = properties(fieldElements(), kClipboardFieldElements, checked);
-            qsizetype required = 0;
-            for (int i = 0; i < kClipboardFieldElements; ++i) {
-                const QString name = QString::fromLatin1(fieldElements()[size_t(i)].name);
-                if (!isPictureSize(name) && checked.values.contains(name))
-                    ++required;
-            }
-            complete = complete && required == kClipboardFieldElements - 2;
+            // Every element but the two picture sizes, the last two of the table.
+            for (int i = 0; i < kClipboardFieldElements - 2; ++i)
+                complete = complete && checked.present[size_t(i)];
         }
         if (!complete || !take(msCloseTag(props)))
             return false;
@@ -309,6 +334,68 @@ void refuse(const QString &text)
     prompts().messageBox(text, vbExclamation, QString());
 }
 
+// Reads the elements of the property block that follows lStart with the
+// element reader. Each element stands once in a checked block: the search
+// starts behind the element read before, which finds the same element as
+// a search from lStart does whenever the block keeps its table's order, and
+// falls back to lStart when it does not.
+class PropertyReader
+{
+public:
+    PropertyReader(qint32 lStart, const QString &sText, const QString &blockEnd)
+        : m_text(sText), m_start(lStart), m_cursor(lStart)
+    {
+        m_end = glFind(sText, blockEnd, lStart);
+        if (m_end == 0)
+            m_end = qint32(sText.size()) + 1;
+    }
+
+    QString read(const char *name)
+    {
+        const QString element = QString::fromLatin1(name);
+        const QString open = msOpenTag(element);
+        qint32 at = glFind(m_text, open, m_cursor);
+        if (at == 0 || at > m_end)
+            at = m_start;
+        const QString value = msGetElementValue(at, element, m_text);
+        if (at != m_start)
+            m_cursor = at + qint32(open.size() + value.size());
+        return value;
+    }
+
+    qint32 number(const char *name) { return qint32(qme::number(read(name)).value_or(0)); }
+
+private:
+    const QString &m_text;
+    qint32 m_start;
+    qint32 m_cursor;
+    qint32 m_end = 0;
+};
+
+// The first place of a tag at or after a start that only moves forward:
+// while the start has not passed the place found, it is still the first,
+// so a loop over many children does not search the rest of the text again
+// for each of them.
+class NextTag
+{
+public:
+    explicit NextTag(const QString &tag) : m_tag(tag) { }
+
+    qint32 at(const QString &sText, qint32 lStart)
+    {
+        if (m_found < 0 || lStart < m_from || (m_found != 0 && m_found < lStart)) {
+            m_found = glFind(sText, m_tag, lStart);
+            m_from = lStart;
+        }
+        return m_found;
+    }
+
+private:
+    QString m_tag;
+    qint32 m_from = 0;
+    qint32 m_found = -1;
+};
+
 } // namespace
 
 tPasteState &pasteState()
@@ -331,10 +418,11 @@ bool gbHasDefinition(const QString &sText)
     const std::optional<qint64> id = number(v);
     if (!id)
         return false;
-    if (msGetElementValue(1, QStringLiteral("definition"), sText).isEmpty())
+    const QString definition = msGetElementValue(1, QStringLiteral("definition"), sText);
+    if (definition.isEmpty())
         return false;
-    const qint64 check = glCheckValue(sText);
-    return check >= 0 && *id == check;
+    const qint64 check = qint64(definition.size()) * kCheckValueMultiplier;
+    return check <= std::numeric_limits<qint32>::max() && *id == check;
 }
 
 bool gbClipboardHasDefinition()
@@ -442,12 +530,9 @@ qint32 mlShiftOmod(qint32 v)
 qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
 {
     tPasteState &state = pasteState();
-    const auto read = [lStart, &sText](const char *name) {
-        return msGetElementValue(lStart, QString::fromLatin1(name), sText);
-    };
-    const auto readNumber = [&read](const char *name) -> qint32 {
-        return qint32(number(read(name)).value_or(0));
-    };
+    PropertyReader reader(lStart, sText, QStringLiteral("</groupprops>"));
+    const auto read = [&reader](const char *name) { return reader.read(name); };
+    const auto readNumber = [&reader](const char *name) { return reader.number(name); };
     const qint32 s = readNumber("grpi") + state.mlLastGroupIndex;
     if (!gbIsGroupElement(s))
         return 0;
@@ -483,12 +568,6 @@ qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
 qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevelDeep)
 {
     tPasteState &state = pasteState();
-    const auto read = [lStart, &sText](const char *name) {
-        return msGetElementValue(lStart, QString::fromLatin1(name), sText);
-    };
-    const auto readNumber = [&read](const char *name) -> qint32 {
-        return qint32(number(read(name)).value_or(0));
-    };
     const qint32 s = glAllocateSlot(kField);
     if (s < 1)
         return 0;
@@ -504,6 +583,10 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
         state.msFirstPastedKind = QStringLiteral("<field>");
         state.mlFirstPastedIndex = s;
     }
+    PropertyReader reader(lStart, sText, QStringLiteral("</fieldprops>"));
+    const auto read = [&reader](const char *name) { return reader.read(name); };
+    const auto readNumber = [&reader](const char *name) { return reader.number(name); };
+    const QString fieldName = read("sfieldname");
     f.lFieldId = qint16(s);
     f.nOmod = qint16(mlShiftOmod(readNumber("nomod")));
     f.Grpi = qint16(mlShiftGroupLink(readNumber("grpi")));
@@ -511,9 +594,8 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     f.lChildField = qint16(mlShiftOmod(readNumber("lchildfield")));
     f.lNextField = qint16(mlShiftOmod(readNumber("lnextfield")));
     const std::vector<tFieldElement> &elements = fieldElements();
-    for (int i = 0; i < kClipboardFieldElements; ++i) {
-        if (i >= 1 && i <= 5)
-            continue;
+    f.sFieldName = fieldName;
+    for (int i = 6; i < kClipboardFieldElements; ++i) {
         const tFieldElement &element = elements[size_t(i)];
         assign(f, element.member, read(element.name));
     }
@@ -555,10 +637,13 @@ qint32 mlParseGroupXml(qint32 lStart, const QString &sText)
     if (props == 0)
         return 0;
     lStart = props + 1;
+    NextTag groupEnd(QStringLiteral("</group>"));
+    NextTag field(QStringLiteral("<field>"));
+    NextTag group(QStringLiteral("<group>"));
     while (true) {
-        const qint32 e = glFind(sText, QStringLiteral("</group>"), lStart);
-        const qint32 f = glFind(sText, QStringLiteral("<field>"), lStart);
-        const qint32 g = glFind(sText, QStringLiteral("<group>"), lStart);
+        const qint32 e = groupEnd.at(sText, lStart);
+        const qint32 f = field.at(sText, lStart);
+        const qint32 g = group.at(sText, lStart);
         const bool child = (f != 0 && f < e) || (g != 0 && g < e);
         if (!child)
             break;
@@ -580,9 +665,11 @@ qint32 mlParseFieldXml(qint32 lStart, const QString &sText, qint16 iOneLevelDeep
         return 0;
     lStart = props + 1;
     if (!iOneLevelDeep) {
+        NextTag field(QStringLiteral("<field>"));
+        NextTag fieldEnd(QStringLiteral("</field>"));
         while (true) {
-            const qint32 f = glFind(sText, QStringLiteral("<field>"), lStart);
-            const qint32 e = glFind(sText, QStringLiteral("</field>"), lStart);
+            const qint32 f = field.at(sText, lStart);
+            const qint32 e = fieldEnd.at(sText, lStart);
             if (f == 0 || e == 0 || f > e)
                 break;
             const qint32 end = mlParseFieldXml(lStart, sText, 0);
