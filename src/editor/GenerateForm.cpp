@@ -25,15 +25,13 @@ namespace {
 
 constexpr qint16 kChild = NodeTree::Child;
 constexpr qint16 kNext = NodeTree::Next;
-// The data type of a text column, which gets a yes/no companion.
-constexpr qint16 kTextDataType = 10;
-
+// A text column gets a yes/no companion.
 bool isTextColumn(const Node *row)
 {
     const tTableField *record = gpTableFieldOfNode(row);
     if (!record || record->iDomainIndex < 1 || size_t(record->iDomainIndex) >= gaDomains.size())
         return false;
-    return gaDomains[size_t(record->iDomainIndex)].lDataType == kTextDataType;
+    return gaDomains[size_t(record->iDomainIndex)].lDataType == kDataTypeText;
 }
 
 // Where a new node goes: as the last child of the node or directly after it.

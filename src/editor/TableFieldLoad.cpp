@@ -42,10 +42,6 @@ const QString kNodeKeyPrefix = QStringLiteral("t_");
 // The host's Boolean "no", which marks an inactive field in acti.
 constexpr qint64 kHostNo = 2;
 
-// A reference field whose domain has this data type (text) refers to no
-// table the picker can list.
-constexpr qint16 kTextDataType = 10;
-
 // The option of the label fetch and of the host texts.
 constexpr qint16 kLabelFetchOption = -1;
 constexpr qint16 kTextOption = 11;
@@ -373,8 +369,10 @@ bool TableFieldLoad::mAddTableFieldRows(qint32 &lIndex, const QString &sBlock, q
             = row.clab.trimmed().isEmpty() ? name : row.clab;
         const QString reference = row.rfpa + row.rfmo + row.rffn;
         QString refTable;
+        // A reference field whose domain is a text refers to no table the
+        // picker can list.
         if (!reference.isEmpty()
-            && (row.combined || domainDataType(row.pacd + row.cdom) != kTextDataType))
+            && (row.combined || domainDataType(row.pacd + row.cdom) != kDataTypeText))
             refTable = reference;
         const qint16 domainIndex = row.combined ? qint16(0) : giFindOrAddDomain(row.pacd + row.cdom);
 

@@ -5,6 +5,14 @@
 
 namespace qme {
 
+// Data types of a domain (its lDataType) that the rules single out.
+inline constexpr qint16 kDataTypeString = 6;
+inline constexpr qint16 kDataTypeEnum = 7;
+inline constexpr qint16 kDataTypeText = 10;
+inline constexpr qint16 kDataTypeMultiByteString = 11;
+// A string whose display length follows the field, not the domain.
+inline constexpr qint16 kDataTypeNoMaxDisplay = 12;
+
 // The element of gaDomains whose key equals name without leading and
 // trailing blanks (the first of 1 to giNrOfDomains). A name not found is
 // added as a bare record (key only, data type 0 = not fetched yet) that the

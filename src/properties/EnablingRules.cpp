@@ -20,13 +20,6 @@ namespace qme {
 
 namespace {
 
-// Data types of a domain (adv.type) that the rules single out.
-constexpr qint16 kStringType = 6;
-constexpr qint16 kEnumType = 7;
-constexpr qint16 kTextType = 10;
-constexpr qint16 kMultiByteStringType = 11;
-constexpr qint16 kNoMaxDisplayType = 12;
-
 // The enumeration value of the label position "left of the field".
 constexpr qint32 kLabelLeft = 1;
 // The label position that a label-only field cannot have: its value and
@@ -103,9 +96,9 @@ void PropertySheet::mEnableFields(bool &bDomainPresent)
         }
     }
     const tField &field = shownField(vars);
-    const bool enumType = present && type == kEnumType;
+    const bool enumType = present && type == kDataTypeEnum;
     const bool twoConstants = enumType && constants == 2;
-    const bool stringType = present && (type == kStringType || type == kMultiByteStringType)
+    const bool stringType = present && (type == kDataTypeString || type == kDataTypeMultiByteString)
         && !segmented;
 
     enable("chkMandatoryInput", !(vars.mbCurrentIsTableField && vars.mbCurrentTableMandatory));
@@ -115,7 +108,7 @@ void PropertySheet::mEnableFields(bool &bDomainPresent)
     enable("chkMultiCurrency", present);
     if (present) {
         enable("txtDispHeight",
-               type == kTextType || isChecked(c, QStringLiteral("optStrUrlArea")));
+               type == kDataTypeText || isChecked(c, QStringLiteral("optStrUrlArea")));
     }
     enable("optCheckbox", twoConstants);
     enable("cboYesValue", twoConstants);
@@ -142,14 +135,14 @@ void PropertySheet::mEnableFields(bool &bDomainPresent)
     if (fixedLabelPosition)
         msSetEnum(c, kLabelPositionList, kLabelLeft);
 
-    const bool maxDisplayLink = present && type != kNoMaxDisplayType && !segmented;
+    const bool maxDisplayLink = present && type != kDataTypeNoMaxDisplay && !segmented;
     enable("chkLinkMaxDisplLenToDomain", maxDisplayLink);
     enable("chkDefault", present && !display);
     const bool defaultValue = present && !display && isChecked(c, QStringLiteral("chkDefault"));
     enable("txtDefaultValue", defaultValue);
     enable("cboDefaultValue", defaultValue);
     enable("txtMinInpLength", present && !display);
-    enable("txtMaxDispLen", present && type != kNoMaxDisplayType
+    enable("txtMaxDispLen", present && type != kDataTypeNoMaxDisplay
                && !isChecked(c, QStringLiteral("chkLinkMaxDisplLenToDomain")));
 }
 

@@ -8,6 +8,7 @@
 #include "properties/PropertySheet.h"
 
 #include "host/FormData.h"
+#include "model/Domains.h"
 #include "model/FormVersions.h"
 #include "model/Items.h"
 #include "model/globals.h"
@@ -21,7 +22,6 @@ namespace qme {
 namespace {
 
 // The enumeration data type of a domain.
-constexpr qint16 kEnumerationType = 7;
 // The form versions that know the initially hidden boxes.
 constexpr qint32 kInitiallyHiddenFeature = 256;
 
@@ -186,7 +186,7 @@ void PropertySheet::chkDefault_Click()
     }
     m_c.setEnabled(kDefaultList, m_c.enabled(kDefaultBox));
 
-    if (domainDataType(vars.mlIndex) != kEnumerationType)
+    if (domainDataType(vars.mlIndex) != kDataTypeEnum)
         return;
     if (on) {
         mFillDefaultValue(m_c, gaFields[size_t(vars.mlIndex)].nDomainIndex);

@@ -590,20 +590,7 @@ void PropertySheet::mInitForSelectedNode()
 
 // ---- Fill and store -----------------------------------------------------------------
 
-bool PropertySheet::mbFillProperties()
-{
-    const QString kind = tag();
-    if (kind == kFormSheet || kind == kGroupSheet || kind == kPictureSheet)
-        return true;
-    if (kind == kFieldSheet) {
-        vars.mbFilling = true;
-        gsZoomSessionTable.clear();
-        vars.miOldDomainIndex = gaFields[size_t(vars.mlIndex)].nDomainIndex;
-        vars.msOldTableDefault = gaFields[size_t(vars.mlIndex)].sTableDefault;
-        vars.mbFilling = false;
-    }
-    return true;
-}
+// mbFillProperties is in SheetFill.cpp.
 
 bool PropertySheet::mbSaveProperties()
 {

@@ -256,6 +256,18 @@ public:
     bool mbGetTableFieldData(QString psFieldName);
 
     // ---- Filling the sheet from the records ---------------------------------------------
+    // The fill by kind, each from the record at mlIndex. The field fill
+    // reads the field's text row first when its default is not read yet.
+    void mFillFormSheet();
+    void mFillGroupSheet();
+    void mFillPictureSheet();
+    void mFillFieldSheet();
+    void mFillFieldGeneral();
+    void mFillFieldLengthsAndDomain();
+    void mFillFieldDataAndLabels();
+    // The view-field box and the occurrence-independence box as the view
+    // type of the shown field decides; disabled without a main table.
+    void mFillViewField();
 
     // ---- Storing the field and picture sheets -------------------------------------------
     // The compare-assign-log step for the record of the shown field or

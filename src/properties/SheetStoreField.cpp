@@ -5,6 +5,7 @@
 #include "properties/PropertySheet.h"
 
 #include "host/FormData.h"
+#include "model/Domains.h"
 #include "model/FormVersions.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
@@ -166,7 +167,7 @@ bool PropertySheet::mbSaveFieldProperties()
     mAssignFieldAndSetChanged(c301, f.iMinInpLen, text("txtMinInpLength"), QStringLiteral("Min Input Length"));
     mAssignFieldAndSetChanged(c301, f.iMaxDispLen, text("txtMaxDispLen"), QStringLiteral("Max Display Length"));
     const bool dataType12 = f.nDomainIndex > 0 && size_t(f.nDomainIndex) < gaDomains.size()
-                            && gaDomains[size_t(f.nDomainIndex)].lDataType == 12;
+                            && gaDomains[size_t(f.nDomainIndex)].lDataType == kDataTypeNoMaxDisplay;
     mAssignFieldAndSetChanged(c301, f.bLinkMaxDisplLenToDomain,
                               !dataType12 && ticked("chkLinkMaxDisplLenToDomain"),
                               QStringLiteral("Link Max Display Length"));

@@ -6,10 +6,10 @@
 // table field's domain with that domain loaded.
 
 #include "properties/LabelSupport.h"
+#include "model/Domains.h"
 #include "properties/PropertySheet.h"
 
 #include "host/Catalogue.h"
-#include "model/Domains.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr qint32 kFieldNameWidth = 8;
 
 // The data type of an enumerated domain.
-constexpr qint16 kEnumeratedType = 7;
 
 // A definition with this first or second status number is refused.
 constexpr qint32 kRefusedFirstStatus = 2;
@@ -130,7 +129,7 @@ bool PropertySheet::mbGetTableFieldData(QString psFieldName)
 
     const QString initialValue = info.initialValue.trimmed();
     if (!initialValue.isEmpty()) {
-        m_c.setText(kTableDefault, dataTypeOf(domain) == kEnumeratedType
+        m_c.setText(kTableDefault, dataTypeOf(domain) == kDataTypeEnum
                                        ? gsEnumDescription(domain, initialValue)
                                        : info.initialValue);
     }

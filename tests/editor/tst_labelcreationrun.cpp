@@ -82,6 +82,10 @@ void TestLabelCreationRun::saveAfterCreation()
     c.setText(QStringLiteral("txtLabelCode"), code);
     c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
     c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
+    // The multi-occurrence size is the same, so that only one size is asked for.
+    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
     c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
     const QString descBefore = c.text(QStringLiteral("lblLabelDescSOText"));
 

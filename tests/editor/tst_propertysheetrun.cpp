@@ -206,8 +206,14 @@ void TestPropertySheetRun::firstAndLaterOpenings()
     QVERIFY(gbPropertiesLoaded);
     SheetControls &c = sheetControls();
 
-    // One get.label per caption and tab, and the kind's caption.
-    QCOMPARE(f.calls({kGetLabel}, mark).size(), 139 + 1);
+    // One get.label per caption and tab, the kind's caption, and the three
+    // captions that follow the field's domain, which the fill sets.
+    const QStringList labels = f.calls({kGetLabel}, mark);
+    QCOMPARE(labels.size(), 139 + 1 + 3);
+    for (const char *code : {"qmadv301.maxd1", "qmadv301.maxi1", "qmadv301.link"})
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [code](const QString &call) { return call.contains(QLatin1String(code)); }),
+                 code);
     QCOMPARE(c.text(QStringLiteral("chkRichView")), QStringLiteral("Rich view"));
     QCOMPARE(c.text(QStringLiteral("optStrUrlArea")), QStringLiteral("URL or text area"));
     QCOMPARE(c.text(QStringLiteral("tabProperties(3)")), QStringLiteral("Position"));
@@ -224,11 +230,13 @@ void TestPropertySheetRun::firstAndLaterOpenings()
     select(QStringLiteral("f_3"));
     const qsizetype second = f.callMark();
     w.mShowProperties();
-    // The kind's caption alone.
+    // The kind's caption and the three captions of the field's domain, no
+    // other call.
     const QStringList calls = f.calls({}, second);
-    QCOMPARE(calls.size(), 1);
-    QVERIFY2(calls.first().startsWith(QLatin1String("get.label(")), qPrintable(calls.first()));
-    QVERIFY2(calls.first().contains(QLatin1String("\"qmfrm.PropField")), qPrintable(calls.first()));
+    QCOMPARE(calls.size(), 4);
+    for (const QString &call : calls)
+        QVERIFY2(call.startsWith(QLatin1String("get.label(")), qPrintable(call));
+    QVERIFY2(calls.last().contains(QLatin1String("\"qmfrm.PropField")), qPrintable(calls.last()));
     // The height changes with the kind; the place stays.
     QCOMPARE(c.left(kWindow), 1920);
     QCOMPARE(c.top(kWindow), 2650);

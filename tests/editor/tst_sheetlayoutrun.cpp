@@ -177,11 +177,11 @@ void TestSheetLayoutRun::tabFollowsTheScreen_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("order");
 
-    // From the first box of the sheet, Tab after Tab.
+    // From the first box of the sheet, Tab after Tab. The field is a table
+    // field, whose domain boxes are disabled and passed over.
     QTest::newRow("field, general page")
         << "f_1"
-        << QStringList {"txtFieldName", "cmdFieldNameZoom", "txtElement", "cboFieldType",
-                        "txtDomainPackage", "txtDomainCode", "cmdDomainZoom"};
+        << QStringList {"txtFieldName", "cmdFieldNameZoom", "txtElement", "cboFieldType", "chkDefault"};
     QTest::newRow("group")
         << "g_1"
         << QStringList {"txtLabelSearchGroups", "cmdLabelSearchGroups", "txtGroupLabelCode",

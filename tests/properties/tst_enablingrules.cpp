@@ -571,7 +571,12 @@ void TestEnablingRules::cancelGivesTheTableDefaultBack()
     field.bTableFieldChecked = true;
     ScriptedSheetChecks checks;
     PropertySheet &sheet = showField(1);
+    field.sDomainPackage = QStringLiteral("dm");
+    field.sDomainCode = QStringLiteral("stat");
+    field.bIsTableField = true;
+    sheet.vars.mbCurrentIsTableField = true;
     QVERIFY(sheet.mbFillProperties());
+    QCOMPARE(field.sTableDefault, QStringLiteral("dmstat.open"));
     sheet.vars.mbCurrentIsTableField = false;
     sheet.vars.msOldNodeImage = QStringLiteral("tablefield");
 

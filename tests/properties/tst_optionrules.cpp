@@ -9,10 +9,12 @@
 
 #include "ControlStates.h"
 #include "DesignBuilder.h"
+#include "FakeModelHost.h"
 #include "MemorySheetControls.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "ScriptedSheetChecks.h"
+#include "SheetEnumerations.h"
 #include "SheetHostFixture.h"
 
 #include "host/CallPath.h"
@@ -23,6 +25,7 @@
 #include "platform/NodeTree.h"
 #include "properties/EnumLists.h"
 #include "properties/PropertySheet.h"
+#include "properties/globals.h"
 #include "store/TextRows.h"
 #include "validation/ZoomTypes.h"
 #include "validation/globals.h"
@@ -38,35 +41,6 @@ using namespace qme::test;
 namespace {
 
 const QString kWindow = QStringLiteral("frm_Properties");
-
-// The editor's enumerations as the seed has them.
-void fillEnumerations()
-{
-    gaFieldTypes.assign(6, tEnumEntry());
-    gaFieldTypes[1] = {"input", "Input", 1};
-    gaFieldTypes[2] = {"display", "Display", 2};
-    gaFieldTypes[4] = {"display.alone", "Display only", 4};
-    gaFieldTypes[5] = {"workflow.status", "Workflow status", 5};
-    gaZoomTypes.assign(4, tEnumEntry());
-    gaZoomTypes[1] = {"none", "No zoom", 1};
-    gaZoomTypes[2] = {"session", "Session", 2};
-    gaZoomTypes[3] = {"menu", "Menu", 3};
-    gaLabelPositions.assign(4, tEnumEntry());
-    gaLabelPositions[1] = {"left", "Left of the field", 1};
-    gaLabelPositions[2] = {"above", "Above the field", 2};
-    gaLabelPositions[3] = {"right", "Right of the field", 3};
-    gaDataAlignments.assign(3, tEnumEntry());
-    gaDataAlignments[0] = {"none", "None", 1};
-    gaDataAlignments[1] = {"left", "Left", 2};
-    gaDataAlignments[2] = {"right", "Right", 3};
-}
-
-// A session with a main table, or without one.
-void setMainTable(bool mainTable)
-{
-    gFormContext.iSessionType = 1;
-    gsMainTable = mainTable ? QStringLiteral("dmord100") : QString();
-}
 
 // The entries of a list as "text:data" items.
 QStringList entries(const SheetControls &c, const QString &list)
@@ -177,6 +151,9 @@ void TestOptionRules::init()
     glToolsRelease = 2020;
     gsOldZoomType.clear();
     gsOldZoomReturnField.clear();
+    // The session's view fields count as asked for: none.
+    gsHostViewFields = QString(kHostViewFieldsWidth, QLatin1Char(' '));
+    glHostViewFieldCount = 0;
 }
 
 void TestOptionRules::cleanup()
@@ -188,6 +165,8 @@ void TestOptionRules::cleanup()
     gResetModelArrays();
     gFormContext = tFormContext();
     gsMainTable.clear();
+    gsHostViewFields.clear();
+    glHostViewFieldCount = 0;
     glFormVersion = 0;
     glToolsRelease = 0;
     m_platform.reset();
@@ -695,12 +674,30 @@ void TestOptionRules::labelOnlyUndone()
 // default; Cancel gives both back.
 void TestOptionRules::cancelGivesBackWhatLabelOnlyTook()
 {
+    // The fill reads the domain's format from the host and asks whether the
+    // field belongs to the main table.
+    m_design.reset();
+    m_window.reset();
+    m_platform.reset();
+    SheetHostFixture host;
+    if (!host.setUp())
+        QSKIP(qPrintable(host.reason()));
+    auto tearDown = qScopeGuard([&host] { host.tearDown(); });
+    FakeModelHost model;
+    model.mainTable = gsMainTable;
+    gsHostViewFields = QString(kHostViewFieldsWidth, QLatin1Char(' '));
+    fillEnumerations();
+    m_window = std::make_unique<RecordingMainWindow>();
     tField &field = showField(1, QStringLiteral("tablefield"));
     field.nDomainIndex = statusDomain(*m_design);
     field.sTableDefault = QStringLiteral("dmstat.open");
+    field.sDomainPackage = QStringLiteral("dm");
+    field.sDomainCode = QStringLiteral("stat");
+    field.bIsTableField = true;
     const qint16 domain = field.nDomainIndex;
     PropertySheet &sheet = *m_sheet;
     MemorySheetControls &c = *m_controls;
+    sheet.vars.mbCurrentIsTableField = true;
     QVERIFY(sheet.mbFillProperties());
 
     c.setValue(QStringLiteral("chkNoControl"), 1);

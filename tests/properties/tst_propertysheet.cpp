@@ -216,9 +216,13 @@ void TestPropertySheet::withoutMainTable()
     m_window->editorLocked = true;
     sheet.mLoad(false);
     QCOMPARE(sheet.tag(), kGroupSheet);
-    for (const char *name : {"chkSelection", "txtParentTable", "cmdParentTableZoom"})
-        QVERIFY2(enabled(name), name);
+    QVERIFY(enabled("chkSelection"));
     QVERIFY(!enabled("chkGroupInSingleOcc"));
+    // The parent table follows the selection box, which the group leaves off.
+    QVERIFY(!enabled("txtParentTable"));
+    c.setValue(QStringLiteral("chkSelection"), 1);
+    QVERIFY(enabled("txtParentTable"));
+    QVERIFY(enabled("cmdParentTableZoom"));
     sheet.cmdCancel_Click();
 
     c.setValue(QStringLiteral("chkDragDropPict"), 1);
