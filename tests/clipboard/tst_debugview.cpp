@@ -41,6 +41,13 @@ QString tempFile(const QString &name)
     return gsTempPath + QLatin1Char('/') + name;
 }
 
+// A file of an earlier run: size bytes of filler.
+bool leaveFile(const QString &name, qsizetype size, char filler)
+{
+    QFile file(tempFile(name));
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, filler)) == size;
+}
+
 } // namespace
 
 class TestDebugView : public QObject
@@ -116,10 +123,7 @@ void TestDebugView::stylesheetLines()
     ClipboardEnvironment env;
     buildDebugDesign(env.tree());
     // A stylesheet left by an earlier run is replaced.
-    QFile old(tempFile(QStringLiteral("qme.xsl")));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(20000, 'x'));
-    old.close();
+    QVERIFY(leaveFile(QStringLiteral("qme.xsl"), 20000, 'x'));
     QVERIFY(gExportNodeToXml(env.node(QStringLiteral("f_1")), false));
     QCOMPARE(fileBytes(tempFile(QStringLiteral("qme.xsl"))), expected);
 }
@@ -128,10 +132,7 @@ void TestDebugView::earlierFileOverwritten()
 {
     ClipboardEnvironment env;
     buildDebugDesign(env.tree());
-    QFile old(tempFile(QStringLiteral("qme1.xml")));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(50000, 'y'));
-    old.close();
+    QVERIFY(leaveFile(QStringLiteral("qme1.xml"), 50000, 'y'));
     QVERIFY(gExportNodeToXml(env.node(QStringLiteral("g_1")), false));
     const QByteArray written = fileBytes(tempFile(QStringLiteral("qme1.xml")));
     QVERIFY(written.startsWith("<?xml version=\"1.0\"?>\r\n"));
@@ -170,10 +171,8 @@ void TestDebugView::deletedAtExit()
 {
     ClipboardEnvironment env;
     buildDebugDesign(env.tree());
-    for (const char *name : {"qme12.xml", "qmeeting.xml"}) {
-        QFile file(tempFile(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    for (const char *name : {"qme12.xml", "qmeeting.xml"})
+        QVERIFY(leaveFile(QLatin1String(name), 0, ' '));
     // Without a debug view nothing is deleted.
     gDeleteDebugFiles();
     QVERIFY(QFile::exists(tempFile(QStringLiteral("qme12.xml"))));
