@@ -163,6 +163,7 @@ private Q_SLOTS:
     void refusedDocuments_data();
     void refusedDocuments();
     void textReplacedAfterEnabling();
+    void freeFieldSlots_data();
     void freeFieldSlots();
     void reusedGroupSlotStartsFresh();
     void fieldWithoutPlaceLeavesNothing();
@@ -547,36 +548,44 @@ void TestPaste::textReplacedAfterEnabling()
     QCOMPARE(modelDump(), dump);
 }
 
+void TestPaste::freeFieldSlots_data()
+{
+    QTest::addColumn<qint32>("slots");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("two free slots") << 5 << false;
+    QTest::newRow("three free slots") << 6 << true;
+}
+
+// g_1 holds f_1 with its children f_2 and f_3; the copy of f_1 needs three
+// field slots.
 void TestPaste::freeFieldSlots()
 {
-    // Five fields in use. With seven slots two are free: the copy of f_1
-    // with its three children is refused.
-    {
-        ClipboardEnvironment env;
-        buildSmallDesign(env.tree(), 7);
-        env.copy(QStringLiteral("f_2"));
-        env.copy(QStringLiteral("f_1"));
-        const QStringList state = modelState();
-        env.platform.prompts.expectMessage(kOutOfResourcesText, vbExclamation);
-        env.pasteAt(QStringLiteral("g_2"));
-        QVERIFY(env.platform.prompts.verifyAllShown());
-        QCOMPARE(modelState(), state);
-    }
-    // With the three slots f_2's copy (f_2 and f_3) and one more field need,
-    // the paste takes the last and the slot reserve's own box appears once.
-    {
-        ClipboardEnvironment env;
-        buildSmallDesign(env.tree(), 7);
-        QCOMPARE(glFreeFieldSlots(), 2);
-        env.copy(QStringLiteral("f_2"));
+    QFETCH(qint32, slots);
+    QFETCH(bool, pasted);
+    ClipboardEnvironment env;
+    DesignBuilder b(env.tree(), 20, slots);
+    Node *top = b.field(b.group(b.form(), 1), 1, 10, 5, QStringLiteral("dm.top"));
+    b.field(top, 2, 20, 5, QStringLiteral("dm.kid"));
+    b.field(top, 3, 30, 5, QStringLiteral("dm.kid2"));
+    gRebuildPointers();
+    QCOMPARE(glFreeFieldSlots(), slots - 3);
+    env.copy(QStringLiteral("f_1"));
+    const QStringList state = modelState();
+    if (pasted)
         env.platform.prompts.expectMessage(kOutOfResourcesText, vbOKOnly);
-        env.pasteAt(QStringLiteral("g_2"));
-        QVERIFY(env.platform.prompts.verifyAllShown());
-        QCOMPARE(gaFields[6].sFieldName, QStringLiteral("dm.kid"));
-        QCOMPARE(gaFields[7].sFieldName, QStringLiteral("dm.grand"));
-        QCOMPARE(glFreeFieldSlots(), 0);
-        QVERIFY(gbOutOfResources);
+    else
+        env.platform.prompts.expectMessage(kOutOfResourcesText, vbExclamation);
+    env.pasteAt(QStringLiteral("g_1"));
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    if (!pasted) {
+        QCOMPARE(modelState(), state);
+        return;
     }
+    QCOMPARE(gaFields[4].sFieldName, QStringLiteral("dm.top"));
+    QCOMPARE(gaFields[6].sFieldName, QStringLiteral("dm.kid2"));
+    QVERIFY(env.node(QStringLiteral("f_6")));
+    QCOMPARE(glFreeFieldSlots(), 0);
+    QVERIFY(gbOutOfResources);
 }
 
 void TestPaste::reusedGroupSlotStartsFresh()

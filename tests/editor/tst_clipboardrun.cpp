@@ -7,7 +7,6 @@
 
 #include "EditorRunFixture.h"
 #include "LogLines.h"
-#include "TreeShape.h"
 #include "clipboard/ClipboardXml.h"
 #include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
@@ -18,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QtTest>
+
+#include <functional>
 
 using namespace qme;
 using namespace qme::test;
@@ -59,6 +60,22 @@ bool pressKey(frm_QuillmarEditor &w, Qt::Key key, Qt::KeyboardModifiers modifier
 {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
     return w.mHandleKey(&event, true);
+}
+
+// Every node in tree order: its key, its parent's key, its text and image.
+QStringList describedNodes(const NodeTree &tree)
+{
+    QStringList lines;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            lines << QStringLiteral("%1<%2|%3|%4")
+                         .arg(node->key(), node->parent() ? node->parent()->key() : QString(),
+                              node->text(), node->image());
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return lines;
 }
 
 bool enabled(frm_QuillmarEditor &w, const char *name)
@@ -163,11 +180,13 @@ void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
         omods << QStringLiteral(" %1").arg(gaFields[size_t(glKeyIndex(child->key()))].nOmod);
     QCOMPARE(omods, numbers(150, 230, 10));
     QCOMPARE(f.calls({QStringLiteral("get.group.labels.set")}, mark).size(), 1);
+    // The domains of the demo's fields are loaded: no domain batch.
+    QCOMPARE(f.calls({QStringLiteral("get.domains")}, mark), QStringList());
     QVERIFY(gbDesignChanged);
     QCOMPARE(logLines(QStringLiteral("Structure pasted into tree")).size(), 1);
     QCOMPARE(w.tvwGroups().selectedItem()->key(), kRootKey);
 
-    const QString shape = treeShape(w.tvwGroups());
+    const QStringList nodes = describedNodes(w.tvwGroups());
     const qsizetype beforeSave = f.callMark();
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
@@ -177,15 +196,10 @@ void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
     f.window.reset();
     frm_QuillmarEditor &reopened = f.open();
     QVERIFY(!reopened.programEnded());
-    QCOMPARE(treeShape(reopened.tvwGroups()), shape);
+    QCOMPARE(describedNodes(reopened.tvwGroups()), nodes);
     Node *again = reopened.tvwGroups().node(QStringLiteral("g_3"));
     QVERIFY(again);
-    QStringList texts;
-    for (Node *child = group ? again->firstChild() : nullptr; child; child = child->next())
-        texts << child->text() + QLatin1Char('|') + child->image();
-    QCOMPARE(texts.size(), 9);
-    QCOMPARE(again->firstChild()->text(),
-             reopened.tvwGroups().node(QStringLiteral("f_6"))->text());
+    QCOMPARE(again->childCount(), 9);
 }
 
 void TestClipboardRun::editMenuEnabling_data()
@@ -362,13 +376,29 @@ void TestClipboardRun::debugViewOfTheDemo()
     QVERIFY(group.open(QIODevice::ReadOnly));
     QVERIFY(group.readAll().contains("\t\t<group>\r\n\t\t\t<groupprops>\r\n\t\t\t\t<grpi> 1</grpi>"));
 
+    // The details group with the model's own numbers; the stylesheet,
+    // deleted meanwhile, is not written again; the host is asked nothing.
+    QVERIFY(QFile::remove(gsTempPath + QStringLiteral("/qme.xsl")));
+    const qsizetype mark = f.callMark();
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    QVERIFY(pressKey(w, Qt::Key_AsciiCircum, Qt::ShiftModifier, QStringLiteral("^")));
+    QCOMPARE(f.calls({}, mark), QStringList());
+    QFile details(gsTempPath + QStringLiteral("/qme3.xml"));
+    QVERIFY(details.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(details.readAll());
+    QCOMPARE(text.count(QStringLiteral("<group>")), 1);
+    QCOMPARE(text.count(QStringLiteral("\t\t\t\t<")), 19);
+    QCOMPARE(msGetElementValue(1, QStringLiteral("grpi"), text), QStringLiteral(" 3"));
+    QCOMPARE(msGetElementValue(1, QStringLiteral("lfirstfield"), text), QStringLiteral(" 60"));
+    QVERIFY(!QFile::exists(gsTempPath + QStringLiteral("/qme.xsl")));
+
     // Exit deletes them and what earlier runs left, and nothing else.
     for (const char *name : {"qme12.xml", "qmeeting.xml"}) {
         QFile left(gsTempPath + QLatin1Char('/') + QLatin1String(name));
         QVERIFY(left.open(QIODevice::WriteOnly));
     }
     w.mCleanUpTempFiles();
-    for (const char *gone : {"qme.xsl", "qme1.xml", "qme2.xml", "qme12.xml"})
+    for (const char *gone : {"qme1.xml", "qme2.xml", "qme3.xml", "qme12.xml"})
         QVERIFY2(!QFile::exists(gsTempPath + QLatin1Char('/') + QLatin1String(gone)), gone);
     QVERIFY(QFile::exists(gsTempPath + QStringLiteral("/qmeeting.xml")));
     QVERIFY(!gbStylesheetWritten);
