@@ -11,6 +11,7 @@
 #include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/Paste.h"
+#include "platform/QtPlatform.h"
 
 #include <QAction>
 #include <QDir>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void debugViewOfTheDemo();
     void debugViewPathWithABlank();
     void overviewCopiesThroughTheClipboard();
+    void desktopClipboardKeepsTheDocument();
 
 private:
     EditorRunFixture f;
@@ -443,6 +445,22 @@ void TestClipboardRun::overviewCopiesThroughTheClipboard()
     QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
              QStringLiteral("picture.field"));
     QVERIFY(gbDesignChanged);
+}
+
+// The desktop's clipboard takes the document as plain text, line ends
+// included, and gives it back whole: a paste in another run reads the text.
+void TestClipboardRun::desktopClipboardKeepsTheDocument()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    w.mnuECopy_Click();
+    const QString document = f.platform->clipboard.content;
+    QtClipboard desktop;
+    QVERIFY(desktop.setText(document));
+    QCOMPARE(desktop.text(), document);
+    QVERIFY(gbHasDefinition(desktop.text()));
 }
 
 QTEST_MAIN(TestClipboardRun)
