@@ -157,6 +157,7 @@ private Q_SLOTS:
     void textRowFlag_data();
     void textRowFlag();
     void oneLevelDeep();
+    void roundTripMembers_data();
     void roundTripMembers();
     void hasDefinition_data();
     void hasDefinition();
@@ -358,11 +359,25 @@ void TestPaste::oneLevelDeep()
     QCOMPARE(env.node(QStringLiteral("f_6"))->childCount(), 0);
 }
 
+void TestPaste::roundTripMembers_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<bool>("docu");
+    QTest::newRow("same form") << "dmD01 00    ord1110m0001" << true << true;
+    QTest::newRow("another form") << "dmD01 00    ord1110m0009" << true << false;
+    QTest::newRow("another package") << "qqD01 00    ord1110m0001" << false << false;
+}
+
 // Every member the document carries comes back as it was copied, for
 // values at the edges of their kinds and texts with every special
-// character; the numbers the paste renumbers are left out.
+// character, but for what a document from another form or package leaves
+// out; the numbers the paste renumbers are left out.
 void TestPaste::roundTripMembers()
 {
+    QFETCH(QString, key);
+    QFETCH(bool, labels);
+    QFETCH(bool, docu);
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
     tField &f = gaFields[5];
@@ -388,15 +403,24 @@ void TestPaste::roundTripMembers()
     f.sDomainCode.clear();
     f.lControl = 5;
     const tField copied = f;
-    env.copy(QStringLiteral("f_5"));
+    env.platform.clipboard.content
+        = withValue(env.copy(QStringLiteral("f_5")), QStringLiteral("key306"), key);
     env.pasteAt(QStringLiteral("g_2"));
     const tField &pasted = gaFields[6];
+    const QStringList labelElements = {"slabelcode", "slabeldescso", "slabeldescmo"};
+    const QStringList docuElements = {"bdocuavailable", "bdocuchecked"};
     n = 0;
     for (const tFieldElement &e : fieldElements()) {
         if (n >= kClipboardFieldElements)
             break;
+        const QString name = QString::fromLatin1(e.name);
+        QVariant expected = gvFieldValue(copied, e.member);
+        if (!labels && labelElements.contains(name))
+            expected = QString();
+        if (!docu && docuElements.contains(name))
+            expected = false;
         if (n < 1 || n > 5)
-            QCOMPARE(gvFieldValue(pasted, e.member), gvFieldValue(copied, e.member));
+            QCOMPARE(gvFieldValue(pasted, e.member), expected);
         ++n;
     }
 }
