@@ -594,16 +594,15 @@ void PropertySheet::mInitForSelectedNode()
 
 bool PropertySheet::mbSaveProperties()
 {
-    // The sheet does not show the records' values yet, so a store would
-    // write its empty controls over every property of the item: until the
-    // fill shows them, OK runs the checks before a store and writes
-    // nothing (mbSaveFormProperties, mbSaveGroupProperties,
-    // mbSavePictureProperties and mbSaveFieldProperties are the stores).
     const QString kind = tag();
+    if (kind == kFormSheet)
+        return mbSaveFormProperties();
     if (kind == kGroupSheet)
-        return sheetChecks().gbValidateGroupProps();
+        return mbSaveGroupProperties();
+    if (kind == kPictureSheet)
+        return mbSavePictureProperties();
     if (kind == kFieldSheet)
-        return sheetChecks().gbValidateFieldProps();
+        return mbSaveFieldProperties();
     return true;
 }
 

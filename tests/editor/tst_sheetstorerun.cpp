@@ -1,0 +1,302 @@
+// The property sheet's fill and store together on the demo form, against
+// the simulated host: a sheet left as the fill showed it changes nothing on
+// any node, an edited field and group reach the records, the tree and the
+// dictionary through OK and Save, and Cancel leaves the records as they were.
+
+#include "EditorRunFixture.h"
+
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_Properties");
+
+// The change flags of every record, one text per flagged record.
+QStringList changeFlags()
+{
+    QStringList flagged;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId > 0 && (f.bChanged || f.bChanged301 || f.bChanged302 || f.bChanged308))
+            flagged << QStringLiteral("field %1 (%2): %3%4%5%6")
+                           .arg(slot)
+                           .arg(f.sFieldName)
+                           .arg(f.bChanged ? "changed " : "")
+                           .arg(f.bChanged301 ? "301 " : "")
+                           .arg(f.bChanged302 ? "302 " : "")
+                           .arg(f.bChanged308 ? "308" : "");
+    }
+    for (size_t index = 0; index < gaGroups.size(); ++index) {
+        if (gaGroups[index].bChanged)
+            flagged << QStringLiteral("group %1").arg(index);
+    }
+    return flagged;
+}
+
+// Every node key below node and its following siblings, depth first.
+void collectKeys(const Node *node, QStringList &keys)
+{
+    for (; node; node = node->next()) {
+        keys << node->key();
+        collectKeys(node->firstChild(), keys);
+    }
+}
+
+QStringList nodeKeys(const NodeTree &tree)
+{
+    QStringList keys;
+    collectKeys(tree.firstRootNode(), keys);
+    return keys;
+}
+
+} // namespace
+
+class TestSheetStoreRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void unchangedSheetChangesNothing();
+    void editedFieldIsStored();
+    void editedGroupIsStored();
+    void cancelKeepsTheRecords();
+
+private:
+    frm_QuillmarEditor &openStored();
+    QStringList changesLogged(qsizetype from) const;
+    qsizetype logSize() const;
+    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
+
+    EditorRunFixture f;
+};
+
+void TestSheetStoreRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+}
+
+void TestSheetStoreRun::cleanup()
+{
+    gbLogging = false;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    f.tearDown();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The demo form, stored once, so that no record is flagged changed.
+frm_QuillmarEditor &TestSheetStoreRun::openStored()
+{
+    frm_QuillmarEditor &w = f.open();
+    [&] { QVERIFY2(!w.programEnded(), "the demo form did not open"); }();
+    w.mnuFSave_Click();
+    [&] { QCOMPARE(changeFlags(), QStringList()); }();
+    [&] { QVERIFY(!gbDesignChanged); }();
+    return w;
+}
+
+PropertySheet &TestSheetStoreRun::showProperties(frm_QuillmarEditor &w, const QString &key)
+{
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
+    if (!dialog)
+        qFatal("no property sheet after Properties");
+    return dialog->sheet();
+}
+
+// The property changes the log names from line `from` on, without the
+// time stamps: "Field '<name - label>' : <property> changed from <old> to <new>".
+QStringList TestSheetStoreRun::changesLogged(qsizetype from) const
+{
+    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList changes;
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        const qsizetype text = lines.at(i).indexOf(QLatin1String(" - "));
+        if (text >= 0 && lines.at(i).contains(QLatin1String(" changed from ")))
+            changes << lines.at(i).mid(text + 3);
+    }
+    return changes;
+}
+
+qsizetype TestSheetStoreRun::logSize() const
+{
+    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")).size() - 1;
+}
+
+// OK on every node of the demo without an edit. The first pass stores what
+// the sheet's rules make of values the demo's rows hold but the sheet would
+// never write: links to the domain that the data type does not have, a
+// multi-occurrence label narrower than its one-line field, a string without
+// its control type, a text with one, an amount without its alignment. A
+// second pass finds the fill showing exactly what the store wrote: no flag,
+// no log line, and a Save that leaves the dictionary as the first left it.
+void TestSheetStoreRun::unchangedSheetChangesNothing()
+{
+    frm_QuillmarEditor &w = openStored();
+    gbLogging = true;
+    const QStringList keys = nodeKeys(w.tvwGroups());
+    QVERIFY(keys.size() > 10);
+
+    const auto okOnEveryNode = [&] {
+        for (const QString &key : keys) {
+            PropertySheet &sheet = showProperties(w, key);
+            const QString image = w.tvwGroups().node(key)->image();
+            sheet.cmdOk_Click();
+            QVERIFY2(!sheet.controls().visible(kWindow), qPrintable(key + ": the store was refused"));
+            QCOMPARE(w.tvwGroups().node(key)->image(), image);
+        }
+    };
+    qsizetype mark = logSize();
+    okOnEveryNode();
+    const QStringList normalised = {
+        "Field 'dmord100.orno - Order' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.orno - Order' : Control type changed from 0 to 6",
+        "Field 'dmord100.orno - Order' : Label Length MO changed from 5 to 9",
+        "Field 'dmord100.cuno - Customer' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.cuno - Customer' : Control type changed from 0 to 6",
+        "Field 'dmcom010.dsca - Name' : LinkDisplayFormat changed from True to False",
+        "Field 'dmcom010.dsca - Name' : Control type changed from 0 to 6",
+        "Field 'dmcom010.dsca - Name' : Label Length MO changed from 4 to 30",
+        "Field 'dmord100.odat - Order date' : Link Max Inp Length changed from True to False",
+        "Field 'dmord100.stat - Status' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.stat - Status' : Link Max Inp Length changed from True to False",
+        "Field 'dmord100.stat - Status' : Label Length MO changed from 6 to 10",
+        "Field 'dmord100.amnt - Amount' : Data alignment changed from 0 to 2",
+        "Field 'dmord100.amnt - Amount' : Label Length MO changed from 6 to 12",
+        "Field 'dmord100.appr - Approved' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.appr - Approved' : Link Max Display Length changed from True to False",
+        "Field 'dmord100.appr - Approved' : Link Max Inp Length changed from True to False",
+        "Field 'dmord100.note - Note' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.note - Note' : Link Max Display Length changed from True to False",
+        "Field 'dmord100.note - Note' : Link Max Inp Length changed from True to False",
+        "Field 'dmord100.note - Note' : Control type changed from 6 to 0",
+        "Field 'dmord100.note - Note' : Label Length MO changed from 4 to 50",
+        "Field 'dmord100.dlad - Delivery address' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.dlad - Delivery address' : Control type changed from 0 to 6",
+        "Field 'dmord100.dlad - Delivery address' : Label Length MO changed from 16 to 30",
+        "Field 'dmord100.item - Item' : LinkDisplayFormat changed from True to False",
+        "Field 'dmord100.item - Item' : Control type changed from 0 to 6",
+        "Field 'dmord100.item - Item' : Label Length MO changed from 4 to 16",
+    };
+    QStringList first = changesLogged(mark);
+    first.removeDuplicates(); // the three elements of the delivery address
+    first.sort();
+    QStringList expected = normalised;
+    expected.sort();
+    QCOMPARE(first, expected);
+    w.mnuFSave_Click();
+    QCOMPARE(changeFlags(), QStringList());
+    const QStringList stored = f.designRows();
+
+    mark = logSize();
+    okOnEveryNode();
+    QCOMPARE(changesLogged(mark), QStringList());
+    QCOMPARE(changeFlags(), QStringList());
+    w.mnuFSave_Click();
+    QCOMPARE(f.designRows(), stored);
+}
+
+void TestSheetStoreRun::editedFieldIsStored()
+{
+    frm_QuillmarEditor &w = openStored();
+    // A text, whose display height is the user's.
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.note"));
+    QVERIFY(slot > 0);
+    const QString key = QStringLiteral("f_%1").arg(slot);
+    PropertySheet &sheet = showProperties(w, key);
+    SheetControls &c = sheet.controls();
+    const qint16 height = gaFields[size_t(slot)].iFieldHeight;
+    const qint32 mandatory = c.value(QStringLiteral("chkMandatoryInput"));
+    QVERIFY(c.enabled(QStringLiteral("chkMandatoryInput")));
+    QVERIFY(c.enabled(QStringLiteral("txtDispHeight")));
+
+    c.setText(QStringLiteral("txtDispHeight"), QString::number(height + 1));
+    c.setValue(QStringLiteral("chkMandatoryInput"), 1 - mandatory);
+    sheet.cmdOk_Click();
+    QVERIFY(!c.visible(kWindow));
+
+    const tField &field = gaFields[size_t(slot)];
+    QCOMPARE(field.iFieldHeight, qint16(height + 1));
+    QCOMPARE(field.bMandatoryInput, mandatory == 0);
+    QVERIFY(field.bChanged301);
+    QVERIFY(field.bChanged308);
+    QVERIFY(!field.bChanged302);
+    QVERIFY(field.bChanged);
+
+    w.mnuFSave_Click();
+    QCOMPARE(changeFlags(), QStringList());
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv308"), slot).value("za_hght").toLongLong(), height + 1);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), slot).value("mand").toLongLong(), mandatory == 0 ? 1 : 2);
+
+    // Shown again, the sheet holds what was stored.
+    PropertySheet &again = showProperties(w, key);
+    QCOMPARE(again.controls().text(QStringLiteral("txtDispHeight")), QString::number(height + 1));
+    QCOMPARE(again.controls().value(QStringLiteral("chkMandatoryInput")), 1 - mandatory);
+    again.cmdCancel_Click();
+}
+
+void TestSheetStoreRun::editedGroupIsStored()
+{
+    frm_QuillmarEditor &w = openStored();
+    PropertySheet &sheet = showProperties(w, QStringLiteral("g_2"));
+    SheetControls &c = sheet.controls();
+    const bool shown = gaGroups[2].bShowGroupBox;
+
+    c.setValue(QStringLiteral("chkShowGroupBox"), shown ? 0 : 1);
+    c.setValue(QStringLiteral("chkCheckOnBox"), 0);
+    sheet.cmdOk_Click();
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaGroups[2].bShowGroupBox, !shown);
+    QVERIFY(gaGroups[2].bChanged);
+    QCOMPARE(changeFlags(), QStringList {QStringLiteral("group 2")});
+
+    w.mnuFSave_Click();
+    QCOMPARE(changeFlags(), QStringList());
+    PropertySheet &again = showProperties(w, QStringLiteral("g_2"));
+    QCOMPARE(again.controls().value(QStringLiteral("chkShowGroupBox")), shown ? 0 : 1);
+    again.cmdCancel_Click();
+}
+
+// Cancel after edits on a field and a group: the records, their flags and
+// the dictionary are as before.
+void TestSheetStoreRun::cancelKeepsTheRecords()
+{
+    frm_QuillmarEditor &w = openStored();
+    const QStringList before = f.designRows();
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.odat"));
+    const tField field = gaFields[size_t(slot)];
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_%1").arg(slot));
+    sheet.controls().setText(QStringLiteral("txtDispHeight"), QStringLiteral("7"));
+    sheet.controls().setValue(QStringLiteral("chkMandatoryInput"), field.bMandatoryInput ? 0 : 1);
+    sheet.cmdCancel_Click();
+    QCOMPARE(gaFields[size_t(slot)].iFieldHeight, field.iFieldHeight);
+    QCOMPARE(gaFields[size_t(slot)].bMandatoryInput, field.bMandatoryInput);
+
+    PropertySheet &group = showProperties(w, QStringLiteral("g_2"));
+    group.controls().setText(QStringLiteral("txtGroupCols"), QStringLiteral("3"));
+    group.cmdCancel_Click();
+    QCOMPARE(changeFlags(), QStringList());
+    w.mnuFSave_Click();
+    QCOMPARE(f.designRows(), before);
+}
+
+QTEST_MAIN(TestSheetStoreRun)
+#include "tst_sheetstorerun.moc"
