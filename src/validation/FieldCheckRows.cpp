@@ -1,0 +1,10 @@
+#include "validation/CheckRows.h"
+
+namespace qme {
+
+std::vector<CheckRow> gFieldCheckRows()
+{
+    return {};
+}
+
+} // namespace qme

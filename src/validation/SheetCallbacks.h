@@ -1,0 +1,53 @@
+#pragma once
+
+// What the property checks call back into the sheet that shows the
+// controls they judge: the sheet's focus check, its domain, enabling and
+// label rules, its table-field reads and the form variable that says
+// whether the shown field is a table field. The loaded sheet installs
+// itself; using the callbacks with none installed stops the program.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qme {
+
+class SheetCallbacks
+{
+public:
+    virtual ~SheetCallbacks() = default;
+
+    // The sheet's focus check of one control (the check entry with the
+    // skip-once flag around it).
+    virtual bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType) = 0;
+
+    virtual void gSetDomainDefaults() = 0;
+    virtual void mSetDomainData() = 0;
+    virtual void mResetDomainProps() = 0;
+    virtual void mEnableFields(bool &bDomainPresent) = 0;
+    virtual void mCheckOldField() = 0;
+    virtual bool mbGetTableFieldData(QString psFieldName) = 0;
+    // The reference table of the shown field: false, outputs unchanged,
+    // when it has none.
+    virtual bool msGetRefTable(QString &sPack, QString &sMod, QString &sTableNr) = 0;
+
+    virtual qint32 mlGetLabelData(bool bGetSOLabel) = 0;
+    virtual qint32 mlGetGroupLabelData() = 0;
+    virtual qint32 mlGetPictLabelData() = 0;
+    virtual void mResetLabelProps() = 0;
+    virtual void mResetGroupLabelProps() = 0;
+    virtual void mResetPictLabelProps() = 0;
+
+    virtual qint16 mCalculateFieldLength() = 0;
+
+    virtual bool currentIsTableField() const = 0;
+    virtual void setCurrentIsTableField(bool value) = 0;
+};
+
+// Returns the previous callbacks; nullptr uninstalls.
+SheetCallbacks *installSheetCallbacks(SheetCallbacks *callbacks);
+// The installed callbacks; stops the program when none are installed.
+SheetCallbacks &sheetCallbacks();
+// The installed callbacks or nullptr.
+SheetCallbacks *installedSheetCallbacks();
+
+} // namespace qme
