@@ -28,6 +28,10 @@ inline QString gsOldLabelHghtPict;
 inline QString gsOldZoomType;
 inline QString gsOldZoomReturnField;
 
+// The picture name as the picture-name check last saw it, whichever picture
+// it belonged to: not noted when a sheet is filled.
+inline QString gsOldPictFieldName;
+
 // The main table (8 characters) of the session the field zooms to, "" when
 // unknown; the field fill empties it and the zoom-target rule sets it. The
 // sheet's start keys read it.
