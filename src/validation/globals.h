@@ -27,6 +27,12 @@ inline QString gsOldLabelLenPict;
 inline QString gsOldLabelHghtPict;
 inline QString gsOldZoomType;
 inline QString gsOldZoomReturnField;
+// The zoom target and its parallel menus, and the group's column count,
+// as their checks last accepted them; the fill does not note these, so they
+// carry over from the sheet shown before.
+inline QString gsOldFieldZoomTo;
+inline QString gsOldParallelMenus;
+inline QString gsOldGroupCols;
 
 // The picture name as the picture-name check last saw it, whichever picture
 // it belonged to: not noted when a sheet is filled.
