@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace qme;
 using namespace qme::test;
 
@@ -72,6 +74,9 @@ private Q_SLOTS:
     void editedFieldIsStored();
     void editedGroupIsStored();
     void cancelKeepsTheRecords();
+    void multiOccurrenceOffSurvivesARestart();
+    void groupBoxReachesTheDictionary();
+    void readOnlyOkChangesNothing();
 
 private:
     frm_QuillmarEditor &openStored();
@@ -296,6 +301,89 @@ void TestSheetStoreRun::cancelKeepsTheRecords()
     QCOMPARE(changeFlags(), QStringList());
     w.mnuFSave_Click();
     QCOMPARE(f.designRows(), before);
+}
+
+// f_4, the order date, leaves the multi-occurrence view: one log line for
+// it, the record flagged, the node's text rebuilt, the host's No stored, and
+// a fresh start on the same dictionary shows the field without it.
+void TestSheetStoreRun::multiOccurrenceOffSurvivesARestart()
+{
+    frm_QuillmarEditor &w = openStored();
+    // The first OK stores what the sheet's rules make of the demo's rows.
+    showProperties(w, QStringLiteral("f_4")).cmdOk_Click();
+    w.mnuFSave_Click();
+    gbLogging = true;
+    const qsizetype mark = logSize();
+
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    QCOMPARE(sheet.controls().value(QStringLiteral("chkFieldInMultiOcc")), 1);
+    sheet.controls().setValue(QStringLiteral("chkFieldInMultiOcc"), 0);
+    sheet.cmdOk_Click();
+    QCOMPARE(changesLogged(mark),
+             QStringList {"Field 'dmord100.odat - Order date' : Field In MultiOcc changed from True to False"});
+    const tField &field = gaFields[4];
+    QVERIFY(!field.bFieldInMultiOcc);
+    QVERIFY(field.bChanged308);
+    QVERIFY(field.bChanged);
+    QVERIFY(gbDesignChanged);
+    QVERIFY(!w.mbEditorDisabled());
+    QVERIFY(!sheet.controls().visible(kWindow));
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("f_4"))->text(), w.msFieldProps(4, QStringLiteral("f_4")));
+
+    w.mnuFSave_Click();
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv308"), 4).value("inmo").toLongLong(), 2);
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    QVERIFY(!gaFields[4].bFieldInMultiOcc);
+    PropertySheet &again = showProperties(reopened, QStringLiteral("f_4"));
+    QCOMPARE(again.controls().value(QStringLiteral("chkFieldInMultiOcc")), 0);
+    again.cmdCancel_Click();
+}
+
+void TestSheetStoreRun::groupBoxReachesTheDictionary()
+{
+    frm_QuillmarEditor &w = openStored();
+    gbLogging = true;
+    const qsizetype mark = logSize();
+    PropertySheet &sheet = showProperties(w, QStringLiteral("g_1"));
+    QCOMPARE(sheet.controls().value(QStringLiteral("chkShowGroupBox")), 0);
+    sheet.controls().setValue(QStringLiteral("chkShowGroupBox"), 1);
+    // A shown group box needs a label or a check box on it; the group has its label.
+    QVERIFY(!gaGroups[1].sLabelCode.isEmpty());
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kWindow));
+    QCOMPARE(changesLogged(mark),
+             QStringList {QStringLiteral("Group '%1 - %2' : Show GroupBox changed from False to True")
+                              .arg(gaGroups[1].sLabelCode, gaGroups[1].sFrameDesc)});
+    w.mnuFSave_Click();
+    const QList<QVariantMap> groups = f.rows(QStringLiteral("kxadv315"));
+    const auto row = std::find_if(groups.cbegin(), groups.cend(),
+                                  [](const QVariantMap &r) { return r.value("grpi").toLongLong() == 2; });
+    QVERIFY(row != groups.cend());
+    QCOMPARE(row->value("fram").toLongLong(), 1);
+}
+
+// In read-only mode OK is Cancel: nothing logged, flagged or changed, and
+// the main window unlocked once.
+void TestSheetStoreRun::readOnlyOkChangesNothing()
+{
+    frm_QuillmarEditor &w = f.open(QStringLiteral("r"));
+    QVERIFY(!w.programEnded());
+    gbDesignChanged = false;
+    for (size_t index = 0; index < gaGroups.size(); ++index)
+        gaGroups[index].bChanged = false;
+    for (tField &field : gaFields)
+        field.bChanged = field.bChanged301 = field.bChanged302 = field.bChanged308 = false;
+    gbLogging = true;
+    const qsizetype mark = logSize();
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    QVERIFY(w.mbEditorDisabled());
+    sheet.cmdOk_Click();
+    QVERIFY(!w.mbEditorDisabled());
+    QCOMPARE(changesLogged(mark), QStringList());
+    QCOMPARE(changeFlags(), QStringList());
+    QVERIFY(!gbDesignChanged);
 }
 
 QTEST_MAIN(TestSheetStoreRun)

@@ -42,8 +42,15 @@ private Q_SLOTS:
     void pictureWithoutIconTakesSizes();
     void notANumberRefusesFieldStore_data();
     void notANumberRefusesFieldStore();
+    void labelRules_data();
+    void labelRules();
+    void forcedValues_data();
+    void forcedValues();
 
 private:
+    // The boxes of a plain field whose numbers all read 1, with the
+    // record's name, so that a store changes only what a case sets.
+    void plainBoxes();
     PropertySheet &makeSheet(bool picture);
 
     SheetHostFixture m_host;
@@ -251,6 +258,129 @@ void TestSheetStoreField::notANumberRefusesFieldStore()
     QCOMPARE(logLines(QStringLiteral("changed from")), QStringList());
     QCOMPARE(m_host.messages->records.size(), qsizetype(1));
     QCOMPARE(m_host.messages->records.first().number, 23);
+}
+
+void TestSheetStoreField::plainBoxes()
+{
+    for (const char *number : {"txtElement", "txtMinInpLength", "txtMaxDispLen", "txtMaxInpLen",
+                               "txtStartPosOfString", "txtZoomInd", "txtDispHeight"})
+        m_controls->setText(QLatin1String(number), QStringLiteral("1"));
+    m_controls->setText(QStringLiteral("txtFieldName"), DesignBuilder::fieldAt(kSlot).sFieldName);
+    m_controls->setText(QStringLiteral("txtDomainPackage"), QStringLiteral("dm"));
+    m_controls->setText(QStringLiteral("txtDomainCode"), QStringLiteral("amnt"));
+}
+
+void TestSheetStoreField::labelRules_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("so");      // length, height as typed
+    QTest::addColumn<int>("linked");
+    QTest::addColumn<QStringList>("mo");      // length, height as typed
+    QTest::addColumn<QList<int>>("stored");   // SO length, SO height, MO length, MO height
+
+    QTest::newRow("no code and no lengths")
+        << "" << QStringList {"0", "2"} << 0 << QStringList {"0", "3"} << QList<int> {0, 1, 0, 1};
+    QTest::newRow("a code with no SO length keeps the texts")
+        << "dmamnt" << QStringList {"0", "2"} << 0 << QStringList {"0", "3"} << QList<int> {0, 2, 0, 3};
+    QTest::newRow("linked MO length")
+        << "dmamnt" << QStringList {"5", "1"} << 1 << QStringList {"4", "1"} << QList<int> {5, 1, 999, 1};
+    QTest::newRow("one-line MO label narrower than the field")
+        << "dmamnt" << QStringList {"5", "1"} << 0 << QStringList {"3", "1"} << QList<int> {5, 1, 10, 1};
+    QTest::newRow("one-line MO label wider than the field")
+        << "dmamnt" << QStringList {"5", "1"} << 0 << QStringList {"12", "1"} << QList<int> {5, 1, 12, 1};
+    QTest::newRow("two-line MO label keeps its length")
+        << "dmamnt" << QStringList {"5", "1"} << 0 << QStringList {"3", "2"} << QList<int> {5, 1, 3, 2};
+}
+
+void TestSheetStoreField::labelRules()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, so);
+    QFETCH(int, linked);
+    QFETCH(QStringList, mo);
+    QFETCH(QList<int>, stored);
+    PropertySheet &sheet = makeSheet(false);
+    plainBoxes();
+    m_controls->setText(QStringLiteral("txtMaxDispLen"), QStringLiteral("10"));
+    m_controls->setText(QStringLiteral("txtLabelCode"), code);
+    m_controls->setText(QStringLiteral("txtLabelLengthSO"), so.at(0));
+    m_controls->setText(QStringLiteral("txtLabelHeightSO"), so.at(1));
+    m_controls->setValue(QStringLiteral("chkLinkLabLenToDispLen"), linked);
+    m_controls->setText(QStringLiteral("txtLabelLengthMO"), mo.at(0));
+    m_controls->setText(QStringLiteral("txtLabelHeightMO"), mo.at(1));
+    QVERIFY(sheet.mbSaveFieldProperties());
+    const tField &f = DesignBuilder::fieldAt(kSlot);
+    QCOMPARE((QList<int> {f.iLabelLengthSO, f.iLabelHeightSO, f.iLabelLengthMO, f.iLabelHeightMO}), stored);
+}
+
+void TestSheetStoreField::forcedValues_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("logged"); // the lines of the members the case forces
+
+    QTest::newRow("a domain of data type 12 unlinks the max display length")
+        << "type12" << QStringList {"Link Max Display Length changed from True to False"};
+    QTest::newRow("a mandatory column is not mandatory input")
+        << "mandatory column" << QStringList {"Mandatory changed from True to False"};
+    QTest::newRow("a disabled alignment list stores no alignment")
+        << "alignment" << QStringList {"Data alignment changed from 3 to 0"};
+    QTest::newRow("without a main table the view flags stay") << "no main table" << QStringList();
+}
+
+// Members whose stored value is not what their box shows.
+void TestSheetStoreField::forcedValues()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, logged);
+    PropertySheet &sheet = makeSheet(false);
+    plainBoxes();
+    tField &f = DesignBuilder::fieldAt(kSlot);
+    f.iElement = 1;
+    f.sDomainPackage = QStringLiteral("dm");
+    f.sDomainCode = QStringLiteral("amnt");
+    f.iMinInpLen = f.iMaxDispLen = f.iMaxInpLen = f.iStartPosOfString = f.iZoomIndex = f.iFieldHeight = 1;
+    f.bLinkMaxDisplLenToDomain = false;
+    f.bMandatoryInput = false;
+    f.iDataAli = 0;
+    f.bIsViewField = f.bOccIndependentViewField = false;
+    if (kind == QLatin1String("type12")) {
+        DesignBuilder design(m_window->groups);
+        f.nDomainIndex = design.domain(QStringLiteral("long"), 12);
+        f.bLinkMaxDisplLenToDomain = true;
+        m_controls->setValue(QStringLiteral("chkLinkMaxDisplLenToDomain"), 1);
+    } else if (kind == QLatin1String("mandatory column")) {
+        f.bIsTableField = true;
+        f.bTableMandatory = true;
+        f.bMandatoryInput = true;
+        m_controls->setValue(QStringLiteral("chkMandatoryInput"), 1);
+    } else if (kind == QLatin1String("alignment")) {
+        f.iDataAli = 3;
+        m_controls->setEnabled(QStringLiteral("cboDataAli"), false);
+    } else {
+        gsMainTable.clear();
+        f.bIsViewField = true;
+        m_controls->setEnabled(QStringLiteral("chkViewField"), false);
+        m_controls->setValue(QStringLiteral("chkViewField"), 0);
+        m_controls->setValue(QStringLiteral("chkOccIndependent"), 1);
+    }
+    const auto forced = [&] {
+        QStringList lines;
+        for (const QString &line : logLines(QStringLiteral("changed from"))) {
+            for (const char *member : {"Link Max Display Length", "Mandatory", "Data alignment", "View field",
+                                       "Occ independent"}) {
+                if (line.contains(QLatin1String(" : ") + QLatin1String(member) + QLatin1String(" changed")))
+                    lines << line.mid(line.indexOf(QLatin1String(" : ")) + 3);
+            }
+        }
+        return lines;
+    };
+    QVERIFY(sheet.mbSaveFieldProperties());
+    QCOMPARE(forced(), logged);
+    QVERIFY(!f.bLinkMaxDisplLenToDomain);
+    QVERIFY(!f.bMandatoryInput);
+    QCOMPARE(f.iDataAli, qint16(0));
+    QCOMPARE(f.bIsViewField, kind == QLatin1String("no main table"));
+    QCOMPARE(f.bOccIndependentViewField, false);
 }
 
 QTEST_MAIN(TestSheetStoreField)
