@@ -1,0 +1,71 @@
+// The check of the field's domain: a changed domain is asked of the host,
+// given to the shown field and applied to the sheet.
+
+#include "layout/ExistenceChecks.h"
+#include "model/Domains.h"
+#include "model/Records.h"
+#include "platform/SheetControls.h"
+#include "store/DomainFetchers.h"
+#include "validation/FieldCheckSupport.h"
+#include "validation/FieldChecks.h"
+#include "validation/SheetCallbacks.h"
+#include "validation/globals.h"
+
+namespace qme {
+
+namespace {
+
+void fetchNewDomains()
+{
+    gFetchDomains();
+    gFetchEnumConstants();
+}
+
+} // namespace
+
+bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString &codeBox)
+{
+    const QString package = c.text(packageBox);
+    const QString code = c.text(codeBox);
+    if (package.isEmpty() || code.isEmpty())
+        return true;
+
+    if (package != gsOldDomainPackage || code != gsOldDomainCode) {
+        if (!gbDomainExists(package, code)) {
+            // The typed texts stay and the last accepted domain too, so the
+            // next check asks again.
+            gShowCheckMessage(3, 6);
+            return false;
+        }
+        // The record takes the domain now; Cancel puts the noted index back.
+        if (giSetFieldDomain(glShownFieldIndex(), QString(), package + code) == 0) {
+            gShowCheckMessage(3, 5);
+            c.setText(packageBox, gsOldDomainPackage);
+            c.setText(codeBox, gsOldDomainCode);
+            return false;
+        }
+        fetchNewDomains();
+        if (gsOldDomainCode.isEmpty()) {
+            // A field's first domain links its lengths and format to it.
+            for (const char *link : {"chkLinkDisplFormatToDomain", "chkLinkMaxDisplLenToDomain",
+                                     "chkLinkMaxInpLenToDomain", "chkLinkLabLenToDispLen"})
+                c.setValue(QString::fromLatin1(link), 1);
+        }
+        SheetCallbacks &sheet = sheetCallbacks();
+        sheet.gSetDomainDefaults();
+        sheet.mSetDomainData();
+        gsOldDomainPackage = package;
+        gsOldDomainCode = code;
+    }
+
+    if (gShownDomain().lDataType == 0)
+        fetchNewDomains();
+    const tDomain &domain = gShownDomain();
+    if (gbRefusedDataType(domain.lDataType)) {
+        gShowCheckMessage(2, 28, domain.sDataTypeDesc);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qme

@@ -1,0 +1,207 @@
+// The checks of the field and picture names, the element, the field type
+// and the search field.
+
+#include "host/Catalogue.h"
+#include "host/TableDescriptions.h"
+#include "model/globals.h"
+#include "platform/SheetControls.h"
+#include "validation/Ascii.h"
+#include "validation/FieldCheckSupport.h"
+#include "validation/FieldChecks.h"
+#include "validation/SheetCallbacks.h"
+#include "validation/globals.h"
+
+namespace qme {
+
+namespace {
+
+const QString kElement = QStringLiteral("txtElement");
+const QString kFieldName = QStringLiteral("txtFieldName");
+const QString kPictFieldName = QStringLiteral("txtFieldNamePict");
+const QString kSearchDesc = QStringLiteral("txtSearchDesc");
+const QString kFieldTypeList = QStringLiteral("cboFieldType");
+
+// Text that reads as a number, blanks around it aside: an optional sign,
+// then digits with at most one decimal point among them.
+bool looksNumeric(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar ch = t[i];
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digit = true;
+        else if (ch == QLatin1Char('.') && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// Package, module and table number of a table-field name.
+struct TableParts
+{
+    QString package, module, number;
+};
+
+TableParts tableParts(const QString &name)
+{
+    return {name.left(2), name.mid(2, 3), name.mid(5, 3)};
+}
+
+// The table's VRC, when the host knows the table.
+struct TableVrc
+{
+    QString version, release, customer;
+};
+
+bool tableVrc(const TableParts &t, TableVrc &vrc)
+{
+    return gbGetTableVrc(t.package, t.module, t.number, 0, vrc.version, vrc.release, vrc.customer);
+}
+
+} // namespace
+
+bool mbValidateElement(SheetControls &c)
+{
+    const qint32 element = glNumberInText(c.text(kElement).trimmed());
+    if (element >= 1 && element <= 999)
+        return true;
+    gShowCheckMessage(2, 20);
+    return false;
+}
+
+bool mbValidateFieldType(SheetControls &c)
+{
+    const QString chosen = c.text(kFieldTypeList);
+    bool result = true;
+    // Every matching entry reports, as the walk does not stop.
+    for (const tEnumEntry &entry : gaFieldTypes) {
+        if (entry.sName == QLatin1String("workflow.status") && entry.sDescription == chosen) {
+            gShowCheckMessage(2, 44);
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool mbLooksLikeTableField(const QString &name)
+{
+    if (name.size() < 9)
+        return false;
+    return looksNumeric(name.mid(5, 3)) && name.at(8) == QLatin1Char('.');
+}
+
+bool mbTableFieldExists(QString &name)
+{
+    if (!mbLooksLikeTableField(name))
+        return false;
+    const TableParts table = tableParts(name);
+    TableVrc vrc;
+    if (!tableVrc(table, vrc))
+        return false;
+    name = name.mid(9).leftJustified(glGetFieldLength(QStringLiteral("kxadv422"), QStringLiteral("fdnm")));
+
+    QString domainPackage, domainCode, labelCode, referencePath, initialValue;
+    qint32 mandatory = 0, elements = 0, further1 = 0, further2 = 0;
+    return gbGetTableFieldInfo(table.package, table.module, table.number, vrc.version,
+                               vrc.release, vrc.customer, name, domainPackage, domainCode,
+                               mandatory, labelCode, referencePath, elements, further1,
+                               further2, initialValue);
+}
+
+bool mbValidateFieldName(SheetControls &c)
+{
+    const QString text = c.text(kFieldName).toLower();
+    c.setText(kFieldName, text);
+    bool result = mbIsAscii(text);
+
+    if (result && text != gsOldFieldName) {
+        SheetCallbacks &sheet = sheetCallbacks();
+        sheet.setCurrentIsTableField(false);
+        if (mbLooksLikeTableField(text)) {
+            QString field = text;
+            if (!mbTableFieldExists(field)) {
+                gShowCheckMessage(2, 27, text);
+                result = false;
+                sheet.mResetDomainProps();
+                bool domainPresent = false;
+                sheet.mEnableFields(domainPresent);
+            } else {
+                sheet.mbGetTableFieldData(text);
+                sheet.gSetDomainDefaults();
+                const tDomain &domain = gShownDomain();
+                if (gbRefusedDataType(domain.lDataType)) {
+                    gShowCheckMessage(2, 28, domain.sDataTypeDesc);
+                    result = false;
+                }
+            }
+        }
+        sheet.mCheckOldField();
+        c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 1);
+        sheet.mSetDomainData();
+        bool controlShown = c.value(QStringLiteral("chkNoControl")) == 0;
+        sheet.mEnableFields(controlShown);
+    }
+
+    // The page headers show the name and element, whatever happened.
+    const QString element = c.text(kElement);
+    for (int page = 1; page <= 6; ++page) {
+        c.setText(QStringLiteral("lblFieldNameText(%1)").arg(page), text);
+        c.setText(QStringLiteral("lblElementText(%1)").arg(page), element);
+    }
+    gsOldFieldName = text;
+    return result;
+}
+
+bool mbValidatePictFieldName(SheetControls &c)
+{
+    const QString text = c.text(kPictFieldName).toLower();
+    c.setText(kPictFieldName, text);
+    bool result = mbIsAscii(text);
+    if (result && text != gsOldPictFieldName && mbLooksLikeTableField(text)) {
+        QString field = text;
+        // A picture must not carry a table field's name, known or not.
+        gShowCheckMessage(2, mbTableFieldExists(field) ? 33 : 27, text);
+        result = false;
+    }
+    gsOldPictFieldName = text;
+    return result;
+}
+
+bool mbValidateSearchDesc(SheetControls &c)
+{
+    const QString text = c.text(kSearchDesc);
+    if (text.isEmpty())
+        return true;
+
+    TableParts table;
+    sheetCallbacks().msGetRefTable(table.package, table.module, table.number);
+    const QString reference = table.package + table.module + table.number;
+    const qint32 field = glShownFieldIndex();
+    const QString fieldName = field > 0 ? gaFields[size_t(field)].sFieldName : QString();
+
+    if (text.left(8) == reference) {
+        TableVrc vrc;
+        if (!tableVrc(table, vrc))
+            return true;
+        const qint16 answer = glValidateSearchDesc(table.package, table.module, table.number,
+                                                   vrc.version, vrc.release, vrc.customer,
+                                                   text.mid(9));
+        if (answer == -2) {
+            gShowCheckMessage(2, 38, text);
+            return false;
+        }
+        if (answer != -1)
+            return true;
+    }
+    gShowCheckMessage(2, 37, text, reference, fieldName);
+    return false;
+}
+
+} // namespace qme
