@@ -55,14 +55,14 @@ qint32 glShownFieldIndex()
 {
     MainWindowServices *window = installedMainWindowServices();
     if (!window)
-        return 0;
+        return -1;
     const Node *node = window->tvwGroups().selectedItem();
     if (!node)
-        return 0;
+        return -1;
     bool ok = false;
     const qint32 index = node->key().mid(2).toInt(&ok);
-    if (!ok || index < 0 || size_t(index) >= gaFields.size())
-        return 0;
+    if (!ok || index <= 0 || size_t(index) >= gaFields.size())
+        return -1;
     return index;
 }
 

@@ -22,8 +22,8 @@ struct tDomain;
 // ---- The shown field -------------------------------------------------------------------
 
 // The gaFields index that follows the two-character prefix of the key of the
-// main tree's selected node; 0 when no main window, no selection or no field
-// slot.
+// main tree's selected node; -1 when no main window, no selection or no field
+// slot, which no record takes a domain for.
 qint32 glShownFieldIndex();
 // The domain record of the shown field; an empty record (data type 0, no
 // constants) when its index is 0 or outside gaDomains.
