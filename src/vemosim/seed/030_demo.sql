@@ -60,6 +60,10 @@ INSERT INTO sim_script_tivs (cpac, cmod, cprs, tiv) VALUES
 INSERT INTO kxadv360 (clan, cpac, cmod, cmen, parm, vers, rele, cust) VALUES
     ('2', 'dm', 'ord', 'ordmenu1', '1', 'D01', '00', '');
 
+-- A message of the demo package, for the message code of a field.
+INSERT INTO kxadv450 (clan, cpac, vers, rele, cust, cmes, mess) VALUES
+    ('2', 'dm', 'D01', '00', '', 'dmord0001', 'The order number must be positive');
+
 -- The tables of the demo: the order headers (dmord100) and the customers
 -- (dmcom010), with their fields in field-number order. The domains are
 -- those of the demo design (050). The customer of an order refers to the
