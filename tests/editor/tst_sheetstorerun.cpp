@@ -1,6 +1,7 @@
 // The property sheet's fill and store together on the demo form, against
-// the simulated host: a sheet left as the fill showed it changes nothing on
-// any node, an edited field and group reach the records, the tree and the
+// the simulated host: what the fill shows of the demo's picture, status and
+// linked field with the calls it makes; a sheet left as the fill showed it
+// changes nothing on any node, an edited field and group reach the records, the tree and the
 // dictionary through OK and Save, and Cancel leaves the records as they were.
 
 #include "EditorRunFixture.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void demoFill();
     void unchangedSheetChangesNothing();
     void editedFieldIsStored();
     void editedGroupIsStored();
@@ -119,6 +121,46 @@ PropertySheet &TestSheetStoreRun::showProperties(frm_QuillmarEditor &w, const QS
     if (!dialog)
         qFatal("no property sheet after Properties");
     return dialog->sheet();
+}
+
+// The demo's picture, its enumerated status and the field its form command
+// is linked to, each as the fill shows it on the widget sheet.
+void TestSheetStoreRun::demoFill()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+
+    qsizetype mark = f.callMark();
+    PropertySheet &picture = showProperties(w, QStringLiteral("p_14"));
+    SheetControls &c = picture.controls();
+    QCOMPARE(c.text(QStringLiteral("txtIcon")), QStringLiteral("ordlogo"));
+    for (const char *box : {"txtPictureHeight", "txtPictureWidth"}) {
+        QCOMPARE(c.text(QLatin1String(box)), QStringLiteral("0"));
+        QVERIFY(!c.enabled(QLatin1String(box)));
+    }
+    QCOMPARE(f.calls({QStringLiteral("get.picture")}, mark).size(), 1);
+    picture.cmdCancel_Click();
+
+    mark = f.callMark();
+    PropertySheet &status = showProperties(w, QStringLiteral("f_5"));
+    QCOMPARE(status.controls().text(QStringLiteral("txtFieldName")), QStringLiteral("dmord100.stat"));
+    QVERIFY(status.controls().visible(QStringLiteral("cboDefaultValue")));
+    QStringList entries;
+    for (int i = 0; i < c.listCount(QStringLiteral("cboDefaultValue")); ++i)
+        entries << c.listText(QStringLiteral("cboDefaultValue"), i);
+    QCOMPARE(entries, (QStringList {"Open", "Released", "Closed"}));
+    QCOMPARE(c.text(QStringLiteral("cboDefaultValue")), QStringLiteral("Open"));
+    QCOMPARE(c.text(QStringLiteral("txtDefaultValue")), QStringLiteral("dmstat.open"));
+    QCOMPARE(c.value(QStringLiteral("optListbox")), 1);
+    QCOMPARE(c.listCount(QStringLiteral("cboYesValue")), 0);
+    // The load read the field's text row already.
+    QCOMPARE(f.calls({QStringLiteral("am_define_full_query")}, mark), QStringList());
+    status.cmdCancel_Click();
+
+    PropertySheet &customer = showProperties(w, QStringLiteral("f_2"));
+    QCOMPARE(c.text(QStringLiteral("lblCommand")), QStringLiteral("Customer details"));
+    QCOMPARE(c.text(QStringLiteral("lblFieldId")), QStringLiteral(" 20"));
+    customer.cmdCancel_Click();
 }
 
 // The property changes the log names from line `from` on, without the
