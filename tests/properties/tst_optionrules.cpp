@@ -51,36 +51,6 @@ QStringList entries(const SheetControls &c, const QString &list)
     return items;
 }
 
-// The state of boxes that follow another: "name on|off value", the text
-// of a text box in place of the value.
-QStringList followerStates(const SheetControls &c, const QStringList &names)
-{
-    QStringList states;
-    for (const QString &name : names) {
-        const SheetControlKind kind = c.kind(name);
-        const bool valued
-            = kind == SheetControlKind::CheckBox || kind == SheetControlKind::OptionButton;
-        states << QStringLiteral("%1 %2 %3")
-                      .arg(name, c.enabled(name) ? QStringLiteral("on") : QStringLiteral("off"),
-                           valued ? QString::number(c.value(name)) : c.text(name));
-    }
-    return states;
-}
-
-// The domain "stat" with the demo's three constants.
-qint16 statusDomain(DesignBuilder &design)
-{
-    const qint16 index = design.domain(QStringLiteral("stat"), 7, 3);
-    tDomain &d = gaDomains[size_t(index)];
-    const char *const names[] = {"open", "released", "closed"};
-    const char *const descriptions[] = {"Open", "Released", "Closed"};
-    for (int v = 1; v <= 3; ++v) {
-        d.aConstName[size_t(v)] = QStringLiteral("dmstat.") + QLatin1String(names[v - 1]);
-        d.aConstDesc[size_t(v)] = QString::fromLatin1(descriptions[v - 1]);
-    }
-    return index;
-}
-
 const QStringList kKindOneControls = {
     "chkSingleOcc",       "chkMultiOcc",           "chkGroupInSingleOcc", "chkGroupInMultiOcc",
     "chkShowGroupBox",    "chkRepeatingGroup",     "optGroupAlignmentDef", "optGroupAlignmentSpec",
@@ -268,7 +238,7 @@ void TestOptionRules::followingBoxes()
         c.setValue(follower, 1);
     }
     c.setValue(box, value);
-    QCOMPARE(followerStates(c, followers), after);
+    QCOMPARE(shortStates(c, followers), after);
 }
 
 void TestOptionRules::selectionEmptiesTheParentTable()
@@ -613,7 +583,7 @@ void TestOptionRules::labelOnly()
     QCOMPARE(DesignBuilder::fieldAt(1).nDomainIndex, qint16(0));
     QCOMPARE(c.text(QStringLiteral("txtDomainPackage")), QString());
     QCOMPARE(c.text(QStringLiteral("txtDomainCode")), QString());
-    QCOMPARE(followerStates(c, {"chkLinkLabLenToDispLen", "chkLinkDisplFormatToDomain",
+    QCOMPARE(shortStates(c, {"chkLinkLabLenToDispLen", "chkLinkDisplFormatToDomain",
                                 "chkLinkMaxDisplLenToDomain", "chkLinkMaxInpLenToDomain",
                                 "txtLabelLengthMO", "txtLabelHeightMO"})
                  .filter(QStringLiteral(" on ")),
@@ -664,7 +634,7 @@ void TestOptionRules::labelOnlyUndone()
         QVERIFY(!c.enabled(follower));
 
     c.setValue(QStringLiteral("chkNoControl"), 0);
-    QCOMPARE(followerStates(c, followers), after);
+    QCOMPARE(shortStates(c, followers), after);
     QCOMPARE(entries(c, QStringLiteral("cboLabelPosition")),
              QStringList({"Left of the field:1", "Above the field:2", "Right of the field:3"}));
     QCOMPARE(m_sheet->vars.msOldNodeImage, m_sheet->vars.msNodeImage);

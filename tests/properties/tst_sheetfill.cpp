@@ -38,34 +38,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("frm_Properties");
 
-// "name on|off value" of each control, the text in place of the value
-// for a text box or label.
-QStringList states(const SheetControls &c, const QStringList &names)
-{
-    QStringList out;
-    for (const QString &name : names) {
-        const SheetControlKind kind = c.kind(name);
-        const bool valued = kind == SheetControlKind::CheckBox || kind == SheetControlKind::OptionButton;
-        out << QStringLiteral("%1 %2 %3")
-                   .arg(name, c.enabled(name) ? QStringLiteral("on") : QStringLiteral("off"),
-                        valued ? QString::number(c.value(name)) : c.text(name));
-    }
-    return out;
-}
-
-qint16 statusDomain(DesignBuilder &design)
-{
-    const qint16 index = design.domain(QStringLiteral("stat"), 7, 3);
-    tDomain &d = gaDomains[size_t(index)];
-    const char *const names[] = {"open", "released", "closed"};
-    const char *const descriptions[] = {"Open", "Released", "Closed"};
-    for (int v = 1; v <= 3; ++v) {
-        d.aConstName[size_t(v)] = QStringLiteral("dmstat.") + QLatin1String(names[v - 1]);
-        d.aConstDesc[size_t(v)] = QString::fromLatin1(descriptions[v - 1]);
-    }
-    return index;
-}
-
 } // namespace
 
 class TestSheetFill : public QObject
@@ -224,7 +196,7 @@ void TestSheetFill::formSheet()
     PropertySheet &sheet = makeSheet(kFormSheet);
     sheet.vars.mlIndex = 0;
     QVERIFY(sheet.mbFillProperties());
-    QCOMPARE(states(*m_controls, {"chkSingleOcc", "chkMultiOcc", "chkRichView", "chkNewPage", "chkNewPageMO",
+    QCOMPARE(shortStates(*m_controls, {"chkSingleOcc", "chkMultiOcc", "chkRichView", "chkNewPage", "chkNewPageMO",
                                   "txtGroupCols"}),
              expected);
     QCOMPARE(m_controls->text(QStringLiteral("lblSessionDescText")), QStringLiteral("Orders"));
@@ -271,7 +243,7 @@ void TestSheetFill::groupSheet()
         if (option != QLatin1String(other))
             QCOMPARE(c.value(QString::fromLatin1(other)), 0);
     }
-    QCOMPARE(states(c, {"txtGroupCols", "txtFormNr", "txtLabelSearchGroups", "chkCheckOnBox", "chkSelection",
+    QCOMPARE(shortStates(c, {"txtGroupCols", "txtFormNr", "txtLabelSearchGroups", "chkCheckOnBox", "chkSelection",
                         "txtParentTable", "cmdParentTableZoom", "lblGroupFrameDescText"}),
              (QStringList {"txtGroupCols on " + columns, "txtFormNr on 5", "txtLabelSearchGroups on ",
                            "chkCheckOnBox off 1", "chkSelection on 1", "txtParentTable on dmcom010",
@@ -296,7 +268,7 @@ void TestSheetFill::pictureWithoutIcon()
     sheet.vars.mlIndex = 3;
     QVERIFY(sheet.mbFillProperties());
     MemorySheetControls &c = *m_controls;
-    QCOMPARE(states(c, {"txtPictureHeight", "txtPictureWidth", "txtIcon", "chkDragDropPict", "txtLabelLenPict"}),
+    QCOMPARE(shortStates(c, {"txtPictureHeight", "txtPictureWidth", "txtIcon", "chkDragDropPict", "txtLabelLenPict"}),
              (QStringList {"txtPictureHeight on 4", "txtPictureWidth on 12", "txtIcon on    ",
                            "chkDragDropPict on 1", "txtLabelLenPict on 15"}));
     QCOMPARE(c.text(QStringLiteral("cboLabelPosPict")), QStringLiteral("Above the field"));
@@ -314,7 +286,7 @@ void TestSheetFill::labelOnlyField()
     c.addItem(QStringLiteral("cboDataAli"), QStringLiteral("Left"), 2);
     show(1, nullptr);
     QCOMPARE(c.value(QStringLiteral("chkNoControl")), 1);
-    QCOMPARE(states(c, {"chkMandatoryInput"}), QStringList {"chkMandatoryInput off 0"});
+    QCOMPARE(shortStates(c, {"chkMandatoryInput"}), QStringList {"chkMandatoryInput off 0"});
     for (const char *name : {"chkLinkDisplFormatToDomain", "chkLinkMaxDisplLenToDomain", "chkLinkMaxInpLenToDomain",
                              "optCheckbox", "optListbox", "optOptionset", "optStrNormal", "optStrList",
                              "optStrCombo", "optStrUrlArea", "cboYesValue", "cboDataAli",
@@ -332,13 +304,13 @@ void TestSheetFill::multiCurrencyThenPlainField()
     second.iElement = 4;
     show(1, nullptr);
     MemorySheetControls &c = *m_controls;
-    QCOMPARE(states(c, {"txtElement", "chkMultiCurrency"}),
+    QCOMPARE(shortStates(c, {"txtElement", "chkMultiCurrency"}),
              (QStringList {"txtElement off -1", "chkMultiCurrency on 1"}));
     for (int page = 1; page <= 6; ++page)
         QCOMPARE(c.text(QStringLiteral("lblElementText(%1)").arg(page)), QStringLiteral("-1"));
 
     show(2, nullptr);
-    QCOMPARE(states(c, {"txtElement", "chkMultiCurrency"}),
+    QCOMPARE(shortStates(c, {"txtElement", "chkMultiCurrency"}),
              (QStringList {"txtElement on 4", "chkMultiCurrency on 0"}));
     for (int page = 1; page <= 6; ++page) {
         QCOMPARE(c.text(QStringLiteral("lblElementText(%1)").arg(page)), QStringLiteral("4"));
@@ -353,7 +325,7 @@ void TestSheetFill::workflowStatusField()
     field.sDefaultValue = QStringLiteral("draft");
     field.bInitialHiddenOverview = true;
     show(1, nullptr);
-    QCOMPARE(states(*m_controls, {"cboFieldType", "chkDefault", "txtDefaultValue", "chkInitHiddenOverview",
+    QCOMPARE(shortStates(*m_controls, {"cboFieldType", "chkDefault", "txtDefaultValue", "chkInitHiddenOverview",
                                   "chkInitHiddenDetails"}),
              (QStringList {"cboFieldType off Workflow status", "chkDefault off 0", "txtDefaultValue off ",
                            "chkInitHiddenOverview off 1", "chkInitHiddenDetails off 0"}));
@@ -387,7 +359,7 @@ void TestSheetFill::linkedLengths()
     field.bLinkMaxDisplLenToDomain = linkedDisplay;
     field.iLabelLengthMO = qint16(moLength);
     show(1, nullptr);
-    QStringList got = states(*m_controls, {"chkLinkLabLenToDispLen", "txtLabelLengthMO",
+    QStringList got = shortStates(*m_controls, {"chkLinkLabLenToDispLen", "txtLabelLengthMO",
                                            "chkLinkMaxDisplLenToDomain"});
     // Whether the link box itself is enabled is the domain rules' part.
     got[2] = got[2].replace(QLatin1String(" off "), QLatin1String(" on "));
