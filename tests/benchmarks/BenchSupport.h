@@ -5,9 +5,11 @@
 // the host and model calls of a stretch counted by name, the rows of test
 // tables and the fewest calls a picker load of one can make, the host
 // traffic of a save's phases, the step table with goals, the tree's nodes
-// in view order, and a bench that opens the demo form's session against
-// the simulated host with the main window shown offscreen, selects nodes
-// as a click does and times one command a round.
+// in view order, the stored 999-field design written to a dictionary file
+// and loaded as start-up loads it, the property sheet the main window made
+// and whether it is shown, and a bench that opens the demo form's session
+// against the simulated host with the main window shown offscreen, selects
+// nodes as a click does and times one command a round.
 //
 // Header only, for the benchmark executables of this folder.
 
@@ -29,15 +31,25 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheetDialog.h"
+#include "properties/SheetInventory.h"
+#include "store/DesignLoad.h"
+#include "store/DesignUpgrade.h"
+#include "store/DomainFetchers.h"
 #include "store/EnumCache.h"
+#include "store/LabelFetchers.h"
 #include "store/StoreHooks.h"
 #include "store/globals.h"
 #include "vemosim/VemoSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QPair>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -467,6 +479,80 @@ inline int subtreeSize(const Node *node)
     return size;
 }
 
+// ---- The stored design and the property sheet ----------------------------------------
+
+// The form bench_saveroad stores the generated design into: of the demo
+// session's package and module, on the main table of the second demo
+// session.
+inline const QString kStoredForm = QStringLiteral("1120m0001");
+
+inline void useStoredFormContext()
+{
+    gFormContext.sFormCode = kStoredForm;
+    gFormContext.sMainTablePackage = QStringLiteral("dm");
+    gFormContext.sMainTableModule = QStringLiteral("com");
+    gFormContext.sMainTableNumber = QStringLiteral("010");
+    gFormContext.sFormDescription = QStringLiteral("Customers");
+}
+
+// Has bench_saveroad, beside this executable, store the generated 999-field
+// design (seed 1) into the form kStoredForm and copy the dictionary file
+// that holds it to path. False, with why, when the file was not written.
+inline bool writeStoredDesignFile(const QString &path, QString *why)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_saveroad"),
+               {QStringLiteral("1"), QStringLiteral("file"), QStringLiteral("1"), path});
+    if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0 || !QFile::exists(path)) {
+        *why = QStringLiteral("bench_saveroad did not write the dictionary: ")
+                + QString::fromLocal8Bit(tool.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+// Start-up's order from the load of the design to the filled tree, on an
+// empty model and an emptied tree of window. True when every row was read.
+inline bool loadDesignAsStartUp(frm_QuillmarEditor &window)
+{
+    gResetModelArrays();
+    window.tvwGroups().clear();
+    glStoredFormVersion = 13;
+    const bool rowsRead = gLoadDesignDefinitions();
+    gFetchEnumConstants();
+    gSyncFieldsWithDomains();
+    gFetchFieldLabels(1, true);
+    gFetchGroupLabels();
+    window.mFillTree();
+    return rowsRead;
+}
+
+// The property sheet window made, if it made one.
+inline PropertySheetDialog *sheetDialog(const frm_QuillmarEditor &window)
+{
+    return window.findChild<PropertySheetDialog *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// What is wrong with the sheet shown, or nothing when it is shown and of
+// kind.
+inline QString sheetShown(const QString &kind)
+{
+    const QString windowName = QString::fromLatin1(kSheetWindowName);
+    SheetControls *controls = installedSheetControls();
+    if (!controls)
+        return QStringLiteral("no sheet is loaded");
+    if (!controls->visible(windowName))
+        return QStringLiteral("the sheet is not shown");
+    const QString tag = controls->tag(windowName);
+    if (tag != kind)
+        return QStringLiteral("the sheet shown is \"%1\", not \"%2\"").arg(tag, kind);
+    return QString();
+}
+
 // What one benchmark row measured over the rounds.
 struct Measured
 {
@@ -570,6 +656,7 @@ public:
         goVemoApplication.reset();
         m_timedHost.reset();
         m_host.reset();
+        m_fileDictionary.reset();
         m_dictionary = sim::test::VemoDictionaryFixture();
         gResetModelArrays();
         gFormContext = tFormContext();
@@ -632,12 +719,26 @@ protected:
         return true;
     }
 
+    // The dictionary file at path instead of a fresh one: a design stored
+    // there before.
+    bool openDictionaryFile(const QString &path)
+    {
+        QString reason;
+        m_fileDictionary = sim::Dictionary::open(path, &reason);
+        if (!m_fileDictionary)
+            return fail(QStringLiteral("dictionary file: ") + reason);
+        return true;
+    }
+
     // The simulated host on the dictionary behind a timed host, the
     // session's table descriptions, object set and enumerations, and the
     // main window shown offscreen; the window's events done.
     bool startEditor()
     {
-        m_host = std::make_shared<sim::VemoSimulator>(m_dictionary.config());
+        sim::VemoSimulator::Config config = m_dictionary.config();
+        if (m_fileDictionary)
+            config.dictionary = m_fileDictionary;
+        m_host = std::make_shared<sim::VemoSimulator>(config);
         if (!startTimedHost(m_host, m_timedHost))
             return fail(QStringLiteral("the session's object set was not opened"));
 
@@ -771,6 +872,7 @@ protected:
     std::unique_ptr<test::TestPlatform> m_platform;
     std::unique_ptr<test::RecordingMessageService> m_messages;
     sim::test::VemoDictionaryFixture m_dictionary;
+    std::shared_ptr<sim::Dictionary> m_fileDictionary;
     std::shared_ptr<sim::VemoSimulator> m_host;
     std::shared_ptr<TimedHost> m_timedHost;
     ModelHostBridge m_bridge;

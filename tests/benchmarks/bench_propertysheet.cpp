@@ -104,8 +104,6 @@ constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kGoalMs = 100.0;
 
-const QString kWindowName = QString::fromLatin1(kSheetWindowName);
-
 double totalOf(const Measured &row)
 {
     return median(row.handler) + median(row.events);
@@ -164,11 +162,7 @@ public:
     }
 
     // The sheet the main window made, if it made one.
-    PropertySheetDialog *dialog() const
-    {
-        return m_window->findChild<PropertySheetDialog *>(QString(),
-                                                         Qt::FindDirectChildrenOnly);
-    }
+    PropertySheetDialog *dialog() const { return sheetDialog(*m_window); }
 
     // Hides a shown sheet as Cancel does, giving the main window its lock
     // back.
@@ -201,21 +195,6 @@ public:
     bool readyForFirstOpening()
     {
         return unloadSheet() && rebuild() && select(m_firstField) != nullptr;
-    }
-
-    // What is wrong with the sheet shown, or nothing when it is shown and
-    // of kind.
-    static QString sheetShown(const QString &kind)
-    {
-        SheetControls *controls = installedSheetControls();
-        if (!controls)
-            return QStringLiteral("no sheet is loaded");
-        if (!controls->visible(kWindowName))
-            return QStringLiteral("the sheet is not shown");
-        const QString tag = controls->tag(kWindowName);
-        if (tag != kind)
-            return QStringLiteral("the sheet shown is \"%1\", not \"%2\"").arg(tag, kind);
-        return QString();
     }
 
     // Edit > Properties as the user chooses it: the menu item's command.

@@ -74,7 +74,7 @@ using namespace qme::test;
 
 namespace {
 
-const QString kForm = QStringLiteral("1120m0001");
+const QString kForm = kStoredForm;
 constexpr qint32 kFields = 999;
 
 enum Phase { Load, Layout, Checks, StoreAll, StoreNone, PhaseCount };
@@ -115,13 +115,7 @@ public:
         } else {
             m_dictionary = m.dictionary.shared();
         }
-        // The form of the second demo session, on the main table of that
-        // session.
-        gFormContext.sFormCode = kForm;
-        gFormContext.sMainTablePackage = QStringLiteral("dm");
-        gFormContext.sMainTableModule = QStringLiteral("com");
-        gFormContext.sMainTableNumber = QStringLiteral("010");
-        gFormContext.sFormDescription = QStringLiteral("Customers");
+        useStoredFormContext();
 
         // What DesignHostFixture::startHost does, on the dictionary chosen.
         sim::VemoSimulator::Config config;
@@ -206,19 +200,7 @@ public:
 
     // Start-up's order from the load of the design to the filled tree, on an
     // empty model and tree. True when every row was read.
-    bool loadAsStartUp()
-    {
-        gResetModelArrays();
-        m_window->tvwGroups().clear();
-        glStoredFormVersion = 13;
-        const bool rowsRead = gLoadDesignDefinitions();
-        gFetchEnumConstants();
-        gSyncFieldsWithDomains();
-        gFetchFieldLabels(1, true);
-        gFetchGroupLabels();
-        m_window->mFillTree();
-        return rowsRead;
-    }
+    bool loadAsStartUp() { return loadDesignAsStartUp(*m_window); }
 
     // Save's steps after the layout and before the design checks.
     void prepareAsSave()

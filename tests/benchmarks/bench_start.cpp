@@ -67,19 +67,7 @@ public:
             return false;
         }
         m_dictionary = m_root.filePath(QStringLiteral("vemo.sqlite"));
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        tool.setProcessEnvironment(environment);
-        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_saveroad"),
-                   {QStringLiteral("1"), QStringLiteral("file"), QStringLiteral("1"), m_dictionary});
-        if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit
-            || tool.exitCode() != 0 || !QFile::exists(m_dictionary)) {
-            *why = QStringLiteral("bench_saveroad did not write the dictionary: ")
-                    + QString::fromLocal8Bit(tool.readAllStandardError());
-            return false;
-        }
-        return true;
+        return writeStoredDesignFile(m_dictionary, why);
     }
 
     // A folder with fresh settings, temporary and home folders; the registry
