@@ -3,6 +3,7 @@
 // recorded.
 
 #include "FieldCheckFixture.h"
+#include "validation/CheckRows.h"
 #include "validation/FieldChecks.h"
 
 #include <QtTest>
@@ -40,7 +41,15 @@ private Q_SLOTS:
     void searchField();
     void searchFieldOfAnUnknownTable();
 
+    void eachRowReachesItsCheck_data();
+    void eachRowReachesItsCheck();
+
 private:
+    // Applies "box='text'", "box=v1" (a value), "box=off" (disabled),
+    // "type=name" (the field type), "domain=key" and "ref=table" (the
+    // shown field's reference table) in order.
+    void apply(const QStringList &settings);
+
     FieldCheckFixture f;
 };
 
@@ -350,6 +359,100 @@ void TestFieldNameChecks::searchFieldOfAnUnknownTable()
     QVERIFY(f.shown().isEmpty());
     QCOMPARE(f.calls(QStringLiteral("get.table.vrc")).size(), 1);
     QVERIFY(f.calls(QStringLiteral("validate.searchdesc")).isEmpty());
+}
+
+void TestFieldNameChecks::apply(const QStringList &settings)
+{
+    for (const QString &setting : settings) {
+        const qsizetype eq = setting.indexOf(QLatin1Char('='));
+        const QString name = setting.left(eq);
+        const QString value = setting.mid(eq + 1);
+        if (name == QLatin1String("type"))
+            f.chooseFieldType(value);
+        else if (name == QLatin1String("domain"))
+            QVERIFY(f.giveDomain(value) > 0);
+        else if (name == QLatin1String("ref"))
+            f.sheet->refTable = value;
+        else if (value == QLatin1String("off"))
+            f.controls->setEnabled(name, false);
+        else if (value.startsWith(QLatin1Char('v')))
+            f.controls->setValue(name, value.mid(1).toInt());
+        else
+            f.controls->setText(name, value.mid(1, value.size() - 2));
+    }
+}
+
+void TestFieldNameChecks::eachRowReachesItsCheck_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("messages");
+    // A box the check rewrites, and its text afterwards.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("after");
+
+    const QStringList none;
+    QTest::newRow("default value")
+        << "txtDefaultValue" << QStringList{"optOptionset=v1", "txtDefaultValue=''"} << false
+        << QStringList{"2.34"} << "" << "";
+    QTest::newRow("display format")
+        << "txtDisplayFormat" << QStringList{"domain=dmdate", "txtDisplayFormat='#9'"} << false
+        << QStringList{"3.17"} << "" << "";
+    QTest::newRow("element") << "txtElement" << QStringList{"txtElement='0'"} << false
+                             << QStringList{"2.20"} << "" << "";
+    QTest::newRow("field name")
+        << "txtFieldName" << QStringList{"txtFieldName='DMORD100.XXXX'"} << false
+        << QStringList{"2.27 dmord100.xxxx"} << "txtFieldName" << "dmord100.xxxx";
+    QTest::newRow("field type") << "cboFieldType" << QStringList{"type=workflow.status"} << false
+                                << QStringList{"2.44"} << "" << "";
+    QTest::newRow("picture name")
+        << "txtFieldNamePict" << QStringList{"txtFieldNamePict='DMORD100.AMNT'"} << false
+        << QStringList{"2.33 dmord100.amnt"} << "txtFieldNamePict" << "dmord100.amnt";
+    QTest::newRow("input/reference expression")
+        << "txtInpRefExpr" << QStringList{"txtInpRefExpr='\u00e9'"} << false << none << "" << "";
+    QTest::newRow("language/unit expression")
+        << "txtLangUnitExpr" << QStringList{"txtLangUnitExpr='\u00e9'"} << false << none << "" << "";
+    QTest::newRow("maximum display length")
+        << "txtMaxDispLen" << QStringList{"txtMinInpLength='9'", "txtMaxDispLen='4'"} << false
+        << QStringList{"2.22"} << "" << "";
+    QTest::newRow("maximum input length")
+        << "txtMaxInpLen" << QStringList{"txtMinInpLength='9'", "txtMaxInpLen='4'"} << false
+        << QStringList{"2.21"} << "" << "";
+    QTest::newRow("minimum input length")
+        << "txtMinInpLength" << QStringList{"txtMinInpLength='9'", "txtMaxDispLen='4'", "txtMaxInpLen='9'"}
+        << false << QStringList{"2.22"} << "" << "";
+    QTest::newRow("search field")
+        << "txtSearchDesc" << QStringList{"ref=dmcom010", "txtSearchDesc='dmord100.orno'"} << false
+        << QStringList{"2.37 dmord100.orno|dmcom010|dmord100.orno"} << "" << "";
+    QTest::newRow("URL or text area") << "optStrUrlArea" << QStringList{"optStrUrlArea=v1"} << true
+                                      << none << "optStrNormal" << "1";
+}
+
+void TestFieldNameChecks::eachRowReachesItsCheck()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, settings);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, box);
+    QFETCH(QString, after);
+    apply(settings);
+    QVERIFY(!QTest::currentTestFailed());
+
+    int found = 0;
+    for (const CheckRow &row : gFieldCheckRows()) {
+        if (row.name != name)
+            continue;
+        ++found;
+        QCOMPARE(row.check(*f.controls), accepted);
+    }
+    QCOMPARE(found, 1);
+    QCOMPARE(f.shown(), messages);
+    if (box == QLatin1String("optStrNormal"))
+        QCOMPARE(f.controls->value(box), after.toInt());
+    else if (!box.isEmpty())
+        QCOMPARE(f.controls->text(box), after);
 }
 
 QTEST_MAIN(TestFieldNameChecks)
