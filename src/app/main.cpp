@@ -13,6 +13,7 @@
 #include "platform/QtPlatform.h"
 #include "preview/PreviewDialog.h"
 #include "store/StoreHooks.h"
+#include "validation/PropertyChecks.h"
 
 #include <QApplication>
 
@@ -80,6 +81,9 @@ int main(int argc, char *argv[])
     qme::registerHostClasses();
     static qme::ClipboardXml clipboardXml;
     qme::installClipboardXmlServices(&clipboardXml);
+    // The property sheet's checks of what the user types.
+    static qme::PropertyChecks propertyChecks;
+    qme::installSheetChecks(&propertyChecks);
 
     // The program ends when the main window unloads; closing the last
     // window alone does not end it.

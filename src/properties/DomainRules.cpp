@@ -167,7 +167,7 @@ void PropertySheet::mRelinkLabelLengthMO(bool bDomainLengthWithoutFormat)
         return;
     const qint32 lLength = bDomainLengthWithoutFormat && m_c.text(kDisplayFormat).trimmed().isEmpty()
         ? qint32(shownDomain(vars).iMaxDispLen)
-        : qint32(mCalculateFieldLength(m_c, vars));
+        : qint32(mCalculateFieldLength());
     if (holdsNumber(m_c, kLabelLengthMO) && giBoxNumber(m_c, kLabelLengthMO) == lLength)
         return;
     setNumber(m_c, kLabelLengthMO, lLength);

@@ -129,7 +129,7 @@ void PropertySheet::chkLinkLabLenToDispLen_Click()
         m_c.setEnabled(lengthMO, true);
         return;
     }
-    m_c.setText(lengthMO, QString::number(mCalculateFieldLength(m_c, vars)));
+    m_c.setText(lengthMO, QString::number(mCalculateFieldLength()));
     if (sheetChecks().gbValidateControl(lengthMO, 2, QString()))
         m_c.setEnabled(lengthMO, false);
 }

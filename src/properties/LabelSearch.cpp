@@ -88,7 +88,7 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
     // display length too.
     qint16 lengthMO = giBoxNumber(m_c, kLengthMO);
     if (!moLengthLinked(m_c))
-        lengthMO = std::max(lengthMO, mCalculateFieldLength(m_c, vars));
+        lengthMO = std::max(lengthMO, mCalculateFieldLength());
     const qint16 heightMO = giBoxNumber(m_c, kHeightMO);
     const bool mainTable = !gbMainTableUnavailable();
     if ((lengthMO != lengthSO || heightMO != heightSO) && mainTable

@@ -16,6 +16,7 @@
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
+#include "validation/SetBackValues.h"
 #include "validation/globals.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
         && !m_c.text(kDomainPackage).isEmpty()) {
         qint16 length = lengthMO;
         if (!moLengthLinked(m_c) && lengthMO != 0)
-            length = std::max(lengthMO, mCalculateFieldLength(m_c, vars));
+            length = std::max(lengthMO, mCalculateFieldLength());
         if (lookUpMoLabel(m_c, code, length, heightMO, kLookupTextOption))
             result += 2;
     } else if (mainTable) {
@@ -239,7 +240,7 @@ qint32 PropertySheet::mlGetPictLabelData()
         = glGetLabel(gFormContext.sPackage, labels::paddedCode(code), gFormContext.sFormLanguage,
                      text, length, height, 0, 1, &failed);
     if (failed) {
-        m_c.setText(kPictCode, gsOldPictLabelCode);
+        m_c.setText(kPictCode, gsSetBack(kPictCode));
         return 0;
     }
 
@@ -251,7 +252,7 @@ qint32 PropertySheet::mlGetPictLabelData()
         const QString searchText = m_c.text(kPictSearch);
         if (searchText.isEmpty()) {
             warnUnknownCode(code);
-            m_c.setText(kPictCode, gsOldPictLabelCode);
+            m_c.setText(kPictCode, gsSetBack(kPictCode));
             return 0;
         }
         if (userAgreesToCreate(code, searchText)

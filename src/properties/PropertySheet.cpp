@@ -12,9 +12,11 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
+#include "properties/DisplayLength.h"
 #include "properties/EnumLists.h"
 #include "properties/SheetCaptions.h"
 #include "properties/SheetInventory.h"
+#include "properties/SheetStartKeys.h"
 #include "properties/TreeWalks.h"
 #include "properties/globals.h"
 #include "store/DomainFetchers.h"
@@ -671,8 +673,20 @@ void PropertySheet::tabProperties_Click()
 bool PropertySheet::mbValidate_OnLostFocus(const QString &control, qint16 iLevel,
                                            const QString &sType)
 {
+    return mbFocusCheck(control, iLevel, sType, true);
+}
+
+bool PropertySheet::mbValidateBeforeStore(const QString &control, qint16 iLevel,
+                                          const QString &sType)
+{
+    return mbFocusCheck(control, iLevel, sType, false);
+}
+
+bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QString &sType,
+                                 bool bCancelPasses)
+{
     // Leaving a box for Cancel checks nothing.
-    if (m_c.activeControl() == QLatin1String("cmdCancel"))
+    if (bCancelPasses && m_c.activeControl() == QLatin1String("cmdCancel"))
         return true;
     // The check after a failed one is skipped once.
     if (vars.mbValidationFailed) {
@@ -695,6 +709,18 @@ bool PropertySheet::mbValidate_OnLostFocus(const QString &control, qint16 iLevel
             m_c.setFocus(name);
     }
     return false;
+}
+
+// ---- What the property checks read of the sheet ---------------------------------------
+
+bool PropertySheet::msGetRefTable(QString &sPack, QString &sMod, QString &sTableNr)
+{
+    return qme::msGetRefTable(m_c, vars, sPack, sMod, sTableNr);
+}
+
+qint16 PropertySheet::mCalculateFieldLength()
+{
+    return qme::mCalculateFieldLength(m_c, vars);
 }
 
 // ---- Services of the sheet ------------------------------------------------------------

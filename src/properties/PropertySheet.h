@@ -10,6 +10,7 @@
 #include "properties/AssignAndLog.h"
 #include "platform/SheetControls.h"
 #include "properties/SheetVariables.h"
+#include "validation/SheetCallbacks.h"
 
 #include <QHash>
 #include <QSize>
@@ -34,7 +35,7 @@ struct SheetRule
     void (PropertySheet::*keyDown)(int &keyCode, int &shift) = nullptr;
 };
 
-class PropertySheet : public SheetEventSink, public PropertySheetServices
+class PropertySheet : public SheetEventSink, public PropertySheetServices, public SheetCallbacks
 {
 public:
     // screenTwips gives the screen's width and height in twips, for the
@@ -90,7 +91,10 @@ public:
     // The focus check of a control that loses the focus: runs the control's
     // check unless the focus goes to Cancel or the last check failed, and on
     // failure brings the control's page forward and the focus back to it.
-    bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType);
+    bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType) override;
+    // The same check for the checks before storing: it runs also while
+    // Cancel has the focus, so that no store passes unchecked.
+    bool mbValidateBeforeStore(const QString &control, qint16 iLevel, const QString &sType) override;
 
     // ---- Labels of fields, groups and pictures: look-up, creation, reset ---------------
     // The look-ups ask the host for the code in the kind's code box, in the
@@ -101,19 +105,19 @@ public:
     // The field's label: with bGetSOLabel the single-occurrence size, then
     // the multi-occurrence one. 0, or 1 (the SO label was found or created)
     // plus 2 (the MO label was looked up by itself and found).
-    qint32 mlGetLabelData(bool bGetSOLabel);
+    qint32 mlGetLabelData(bool bGetSOLabel) override;
     // The group's frame and tab texts: 1 when found or created, else 0.
-    qint32 mlGetGroupLabelData();
+    qint32 mlGetGroupLabelData() override;
     // The picture's label: 1 when found or created, else 0.
-    qint32 mlGetPictLabelData();
+    qint32 mlGetPictLabelData() override;
     // Creates the label sCLab with the description sDesc in the host, in one
     // committed write, and shows it on the controls of sLabelOwner ("field",
     // "group" or "picture"). False, with the write rolled back and nothing
     // shown, when the host refused or failed it.
     bool mInsertLabel(const QString &sCLab, const QString &sDesc, const QString &sLabelOwner);
-    void mResetLabelProps();
-    void mResetGroupLabelProps();
-    void mResetPictLabelProps();
+    void mResetLabelProps() override;
+    void mResetGroupLabelProps() override;
+    void mResetPictLabelProps() override;
 
     // ---- Label search by description --------------------------------------------------
     // The label whose text is sLabelSearchString, put on the sheet of the
@@ -156,10 +160,10 @@ public:
     // ---- Domain data and control defaults ----------------------------------------------
     // The controls follow the shown field's domain and its data type:
     // lengths, format, string and enumeration styles, alignment, zoom.
-    void mSetDomainData();
+    void mSetDomainData() override;
     // The defaults a newly chosen domain implies: which values follow the
     // domain, the enumeration style, the display height.
-    void gSetDomainDefaults();
+    void gSetDomainDefaults() override;
     // The defaults of the selected enumeration style (check box, list box,
     // option set).
     void gSetControlDefaults();
@@ -168,7 +172,7 @@ public:
     void gSetStringDefaults();
     // Empties every domain-dependent value of the sheet; the field's domain
     // index is the caller's.
-    void mResetDomainProps();
+    void mResetDomainProps() override;
     // The link boxes: checked, the box takes the domain's value and locks.
     void chkLinkDisplFormatToDomain_Click();
     void chkLinkMaxDisplLenToDomain_Click();
@@ -187,11 +191,11 @@ public:
     // typed domain's data type. bDomainPresent says whether the field may
     // have a domain; it comes back false when both domain boxes are empty.
     // Does nothing while the sheet is being filled.
-    void mEnableFields(bool &bDomainPresent);
+    void mEnableFields(bool &bDomainPresent) override;
     // Adapts the sheet to the shown field being, or no longer being, a table
     // field: the domain boxes, label-only and mandatory boxes, the record's
     // table default and the node image.
-    void mCheckOldField();
+    void mCheckOldField() override;
     // The view-field box and the occurrence-independence box follow the
     // view-field rule of the shown field.
     void chkDependent_Click();
@@ -253,7 +257,7 @@ public:
     // the table's initial value. False, with mbCurrentIsTableField False and
     // the boxes untouched, when the table or field is unknown; False with
     // nothing changed when the definition's status refuses it.
-    bool mbGetTableFieldData(QString psFieldName);
+    bool mbGetTableFieldData(QString psFieldName) override;
 
     // ---- Filling the sheet from the records ---------------------------------------------
     // The fill by kind, each from the record at mlIndex. The field fill
@@ -318,6 +322,14 @@ public:
     // selected node "g_<n>": -n, n or 0.
     qint32 mlGetAlignmentGroupId();
 
+    // ---- SheetCallbacks: what the property checks read of the sheet ----------------------
+    // The shown field's reference table (properties/SheetStartKeys.h).
+    bool msGetRefTable(QString &sPack, QString &sMod, QString &sTableNr) override;
+    // The shown field's display length (properties/DisplayLength.h).
+    qint16 mCalculateFieldLength() override;
+    bool currentIsTableField() const override { return vars.mbCurrentIsTableField; }
+    void setCurrentIsTableField(bool value) override { vars.mbCurrentIsTableField = value; }
+
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;
     void setEnabled(bool enabled) override;
@@ -332,6 +344,9 @@ public:
     void sheetKeyDown(const QString &control, int &keyCode, int &shift) override;
 
 private:
+    // The focus check; bCancelPasses lets it pass at once while the focus
+    // is on Cancel.
+    bool mbFocusCheck(const QString &control, qint16 iLevel, const QString &sType, bool bCancelPasses);
     void mTranslateCaptionsAndLists();
     void mCentre();
     bool selectedNodeShowable(const Node *node) const;

@@ -6,6 +6,7 @@
 #include "properties/PropertySheet.h"
 #include "properties/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
+#include "validation/SheetCallbacks.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -36,6 +37,7 @@ PropertySheetDialog::PropertySheetDialog(QWidget *mainWindow)
     m_sheet = std::make_unique<PropertySheet>(*m_controls, screenTwips);
     installPropertySheetServices(m_sheet.get());
     installSheetControls(m_controls.get());
+    installSheetCallbacks(m_sheet.get());
     m_installed = true;
     gApplyDefaultFont(this);
     m_sheet->Form_Load();
@@ -60,6 +62,8 @@ void PropertySheetDialog::uninstall()
         installPropertySheetServices(nullptr);
     if (installedSheetControls() == m_controls.get())
         installSheetControls(nullptr);
+    if (installedSheetCallbacks() == static_cast<SheetCallbacks *>(m_sheet.get()))
+        installSheetCallbacks(nullptr);
 }
 
 bool PropertySheetDialog::isVisible() const

@@ -19,6 +19,7 @@
 #include "store/DomainFetchers.h"
 #include "store/TextRows.h"
 #include "validation/OldValues.h"
+#include "validation/SetBackValues.h"
 #include "validation/globals.h"
 
 namespace qme {
@@ -85,6 +86,7 @@ bool PropertySheet::mbFillProperties()
     else if (kind == kFieldSheet)
         mFillFieldSheet();
     gSaveOldValues(m_c, kind);
+    gNoteSetBackValues(m_c, kind);
     return true;
 }
 

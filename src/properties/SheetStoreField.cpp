@@ -179,7 +179,7 @@ bool PropertySheet::mbSaveFieldProperties()
     mAssignFieldAndSetChanged(c301, f.bDefault, ticked("chkDefault"), QStringLiteral("Default"));
     mAssignFieldAndSetChanged(c301, f.sMessage, text("txtMessage"), QStringLiteral("Message"));
     mAssignFieldAndSetChanged(c301, f.bEchoField, ticked("chkEchoField"), QStringLiteral("Echo"));
-    const qint16 displayLength = mCalculateFieldLength(m_c, vars);
+    const qint16 displayLength = mCalculateFieldLength();
     mAssignFieldAndSetChanged(c301, f.iFieldLength, qint32(displayLength), QStringLiteral("Field Length"));
     mAssignFieldAndSetChanged(c301, f.bMandatoryInput,
                               !(f.bTableMandatory && f.bIsTableField) && ticked("chkMandatoryInput"),

@@ -19,6 +19,16 @@ public:
     // The sheet's focus check of one control (the check entry with the
     // skip-once flag around it).
     virtual bool mbValidate_OnLostFocus(const QString &control, qint16 iLevel, const QString &sType) = 0;
+    // The same focus check for the checks before storing: the focus on the
+    // sheet's cancel button lets a box be left unchecked, but it does not
+    // let a store through unchecked, so this one checks whatever control
+    // has the focus. The skip-once flag, the page and the focus after a
+    // refusal are those of the focus check. A callback without a cancel
+    // button of its own may leave it to the focus check.
+    virtual bool mbValidateBeforeStore(const QString &control, qint16 iLevel, const QString &sType)
+    {
+        return mbValidate_OnLostFocus(control, iLevel, sType);
+    }
 
     virtual void gSetDomainDefaults() = 0;
     virtual void mSetDomainData() = 0;

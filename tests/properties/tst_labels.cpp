@@ -18,6 +18,7 @@
 #include "model/TextSource.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
+#include "validation/SetBackValues.h"
 #include "validation/globals.h"
 #include "vemosim/KirvService.h"
 
@@ -221,6 +222,7 @@ void TestLabels::cleanup()
     gbLogging = false;
     gResetKirvModule();
     gsOldPictLabelCode.clear();
+    gClearSetBackValues();
     m_host.tearDown();
     QVERIFY(allShown);
 }
@@ -750,7 +752,7 @@ void TestLabels::groupAndPictureLookups_data()
     QTest::newRow("picture found, sizes kept, search emptied")
         << "picture" << "dmitem" << "Items" << "4" << 0 << QStringList {}
         << "dmitem||Item|4|1" << 1;
-    QTest::newRow("picture unknown without search text: the last accepted code back")
+    QTest::newRow("picture unknown without search text: its own code back")
         << "picture" << "dmxyz" << "" << "4" << 0 << QStringList {"3.1/48 dmxyz||"}
         << "dmitem||shown before|4|1" << 0;
     QTest::newRow("picture unknown, creation declined: search emptied, code left to the caller")
@@ -770,7 +772,7 @@ void TestLabels::groupAndPictureLookups()
     QFETCH(int, result);
 
     makeSheet();
-    gsOldPictLabelCode = QStringLiteral("dmitem");
+    gSetSetBack(QStringLiteral("txtLabelCodePict"), QStringLiteral("dmitem"));
     setLookup(kind, code, search, length);
     expectShown(messages, answer);
 
@@ -800,7 +802,7 @@ void TestLabels::failedLabelCalls_data()
         << "field" << "Order" << 1 << "dmorno|5|1|shown before|40|1|shown before|Order" << 0;
     QTest::newRow("field MO call: no MO text, bit 2 off, no warning")
         << "field" << "" << 2 << "dmorno|5|1|Order|40|1||" << 1;
-    QTest::newRow("picture: the last accepted code back, the search text kept")
+    QTest::newRow("picture: its own code back, the search text kept")
         << "picture" << "Logo" << 1 << "dmitem|Logo|shown before|5|1" << 0;
     QTest::newRow("group: no warning, no question, the search text kept")
         << "group" << "New group" << 1 << "dmorno|New group|shown before|shown before" << 0;
@@ -815,7 +817,7 @@ void TestLabels::failedLabelCalls()
     QFETCH(int, result);
 
     makeSheet();
-    gsOldPictLabelCode = QStringLiteral("dmitem");
+    gSetSetBack(QStringLiteral("txtLabelCodePict"), QStringLiteral("dmitem"));
     setLookup(kind, QStringLiteral("dmorno"), search, QStringLiteral("5"));
     const QString function
         = kind == QLatin1String("group") ? QStringLiteral("get.group.labels") : QStringLiteral("get.label");
