@@ -1,0 +1,30 @@
+#pragma once
+
+// The checks of the boxes that name something the host keeps rather than
+// the design: the field's message code, its zoom target (a session or a
+// menu, with the parallel menus that go with a menu), the zoom return
+// field, the picture's icon and the parent table of a selection group.
+// Each asks the host whether the thing exists, shows the host's message
+// when it does not and answers false; the message code and the zoom target
+// then show their earlier value again.
+
+#include <QString>
+
+namespace qme {
+
+class SheetControls;
+
+// Whether the host knows what the named box holds: "txtMessage" (a message
+// of the form's package), "txtFieldZoomTo" (a session or a menu, by the
+// chosen zoom type; a session found empties the zoom return field) or
+// "txtDomainCode" (the domain of the two domain boxes). Any other name:
+// false.
+bool mbExistsInHost(SheetControls &controls, const QString &sControlName);
+
+bool mbValidateMessage(SheetControls &controls);
+bool mbValidateFieldZoomTo(SheetControls &controls);
+bool mbValidateZoomReturnField(SheetControls &controls);
+bool mbValidateIcon(SheetControls &controls);
+bool mbValidateParentTable(SheetControls &controls);
+
+} // namespace qme
