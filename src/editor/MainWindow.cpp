@@ -167,6 +167,26 @@ void runPreviewMO(frm_QuillmarEditor &window, const QString &)
     window.mnuOPreviewMO_Click();
 }
 
+void runHelpContents(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuHContents_Click();
+}
+
+void runHelpSearch(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuHSearch_Click();
+}
+
+void runHelpGlossary(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuHGlossary_Click();
+}
+
+void runAbout(frm_QuillmarEditor &window, const QString &)
+{
+    window.mnuHAbout_Click();
+}
+
 // One row of the menu tree: its parent (empty for a top menu), name, label
 // code, shortcut and handler (none: the item runs nothing yet). A row with
 // an empty name is a separator; a row whose name is a parent of later rows
@@ -255,11 +275,11 @@ const QList<MenuRow> &menuRows()
         {"mnuTools", "mnu_Tind", "qmmnu.indices", {}, runTools},
 
         {"", "mnuHelp", "qmmnu.Help", {}},
-        {"mnuHelp", "mnuHSearch", "qmmnu.HSearch", {}},
-        {"mnuHelp", "mnuHContents", "qmmnu.HContents", QKeySequence(Qt::Key_F1)},
-        {"mnuHelp", "mnuHGlossary", "qmmnu.HGlossary", {}},
+        {"mnuHelp", "mnuHSearch", "qmmnu.HSearch", {}, runHelpSearch},
+        {"mnuHelp", "mnuHContents", "qmmnu.HContents", QKeySequence(Qt::Key_F1), runHelpContents},
+        {"mnuHelp", "mnuHGlossary", "qmmnu.HGlossary", {}, runHelpGlossary},
         {"mnuHelp", "", "", {}},
-        {"mnuHelp", "mnuHAbout", "qmmnu.HAbout", {}},
+        {"mnuHelp", "mnuHAbout", "qmmnu.HAbout", {}, runAbout},
     };
     return rows;
 }
@@ -339,6 +359,12 @@ const QStringList &frm_QuillmarEditor::toolbarKeys()
         return all;
     }();
     return keys;
+}
+
+bool frm_QuillmarEditor::hasMenuHandler(const QString &name)
+{
+    const MenuRow *row = menuRow(name);
+    return row && row->handler;
 }
 
 frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWidget *parent)
@@ -737,6 +763,12 @@ void frm_QuillmarEditor::closeEvent(QCloseEvent *event)
 
 bool frm_QuillmarEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    // A shortcut is resolved before any key handler sees its key: the
+    // Edit menu's enabling runs at the override of a key meant for the tree,
+    // which is left unaccepted so that the shortcut goes on.
+    if (event->type() == QEvent::ShortcutOverride && watched == m_treeView
+        && QApplication::focusWidget() == m_treeView && !(m_sheet && m_sheet->isVisible()))
+        mEnableEditBeforeShortcut(static_cast<QKeyEvent *>(event));
     // The window sees the keys of its controls before they do.
     if (event->type() == QEvent::KeyPress && watched != this
         && mHandleKey(static_cast<QKeyEvent *>(event), watched == m_treeView))

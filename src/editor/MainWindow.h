@@ -39,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -78,6 +79,9 @@ public:
     // The keys of the toolbar's buttons in position order; an empty key is
     // a separator.
     static const QStringList &toolbarKeys();
+    // Whether the menu tree's item of that name runs a command when it is
+    // triggered (a button runs the one of the item it is keyed by).
+    static bool hasMenuHandler(const QString &name);
 
     // endProgram ends the process unless a replacement is given.
     explicit frm_QuillmarEditor(std::function<void(int)> endProgram = {},
@@ -241,9 +245,36 @@ public:
     // the key was consumed. treeActive: the key goes to the tree, the only
     // control whose keys run commands.
     bool mHandleKey(QKeyEvent *event, bool treeActive = true);
+    // Whether a key runs the Edit menu's enabling first: one pressed with
+    // Shift or Ctrl. mEnableEditBeforeShortcut runs it at the key's
+    // shortcut override, mEnableEditForKey at its press unless the override
+    // already did.
+    static bool mbEditEnablingKey(const QKeyEvent *event);
+    void mEnableEditBeforeShortcut(const QKeyEvent *event);
+    void mEnableEditForKey(const QKeyEvent *event);
     // The tree's drag and drop (NodeTreeDropTarget).
     bool nodeDragMove(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
     bool nodeDrop(NodeTreeView *view, const QMimeData *data, const QPoint &pos) override;
+
+    // ---- Help menu (editor/HelpCommands.cpp) -------------------------------------------
+    // The page on using the editor, the table of contents and the index of
+    // gsHelpFile; without a help file each shows qmrs0115 and nothing else.
+    void mnuHContents_Click();
+    void mnuHSearch_Click();
+    void mnuHGlossary_Click();
+    // The topic Contents opens.
+    static const QString &helpContentsTopic();
+
+    // ---- About box (editor/AboutBox.cpp) --------------------------------------------------
+    // Shows the About box modally; it deletes itself when it closes.
+    void mnuHAbout_Click();
+    // The credits display: the toolbar's tooltips by creditsTable, kept
+    // until the program ends.
+    void EasterEgg();
+    // The seven credit names, and the credit each toolbar key gets
+    // (1 to 7 into creditNames; 0 for an empty tooltip).
+    static const QStringList &creditNames();
+    static const QList<QPair<QString, int>> &creditsTable();
 
     // ---- Placement --------------------------------------------------------------------
     qint16 miLastWindowState = 0;
@@ -375,6 +406,8 @@ private:
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();
     bool mbEditModeAutomatic() const;
+    // False, after the box qmrs0115, when there is no help file.
+    bool mbHelpFileThere();
 
     // The smallest normal window, in twips.
     static constexpr int kMinimumWidthTwips = 5000;
@@ -402,6 +435,14 @@ private:
     // The selection changed and the command rules have not run since.
     bool m_commandStatesDue = false;
     QHash<QString, bool> m_checkedBeforeClick;
+    // The key whose shortcut override ran the Edit menu's enabling last.
+    struct EditEnablingKey
+    {
+        QKeyCombination key;
+        quint64 timestamp = 0;
+        bool operator==(const EditEnablingKey &) const = default;
+    };
+    std::optional<EditEnablingKey> m_editEnabledFor;
 
     PropertySheetWindow *m_sheet = nullptr;
     PreviewWindow *m_preview = nullptr;

@@ -37,15 +37,32 @@ const QString kPickerTreeName = QStringLiteral("tvwFields");
 constexpr int kDragScrollBandTwips = 200;
 
 // One key the window handles while the tree is the active control: the key
-// with its modifiers, when it applies, what it does, and whether the tree
-// still sees it.
+// with its modifiers, when it applies, what it does, whether the tree still
+// sees it, and whether the tree is left without the focus afterwards (none:
+// the tree takes the focus back). The last is judged before the key acts.
 struct KeyRow
 {
     QKeyCombination key;
     bool (*applies)(frm_QuillmarEditor &window);
     void (*run)(frm_QuillmarEditor &window);
     bool (*consumed)(frm_QuillmarEditor &window);
+    bool (*leavesFocus)(frm_QuillmarEditor &window) = nullptr;
 };
+
+bool always(frm_QuillmarEditor &)
+{
+    return true;
+}
+
+bool never(frm_QuillmarEditor &)
+{
+    return false;
+}
+
+bool nodeSelected(frm_QuillmarEditor &window)
+{
+    return window.tvwGroups().selectedItem() != nullptr;
+}
 
 bool itemEnabled(frm_QuillmarEditor &window, const char *name)
 {
@@ -73,14 +90,8 @@ void runIfEnabled(frm_QuillmarEditor &window, const char *name)
         (window.*handler)();
 }
 
-// The clipboard keys follow Cut, Copy and Paste as the Edit menu would set
-// them for the selected node and the clipboard at this moment.
-bool editItemEnabled(frm_QuillmarEditor &window, const char *name)
-{
-    window.mnuEdit_Click();
-    return itemEnabled(window, name);
-}
-
+// The clipboard keys follow Cut, Copy and Paste, which the Edit menu's
+// enabling has just set for the key (every Shift or Ctrl key runs it first).
 template <void (frm_QuillmarEditor::*handler)()>
 KeyRow clipboardKey(QKeyCombination key, bool (*enabled)(frm_QuillmarEditor &))
 {
@@ -112,23 +123,31 @@ const QList<KeyRow> &keyRows()
          [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuInsertPicture"); },
          [](frm_QuillmarEditor &w) { w.mnuInsertPicture_Click(); },
          [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuInsertPicture"); }},
-        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
-         [](frm_QuillmarEditor &w) { return w.tvwGroups().selectedItem() != nullptr; },
+        // F5 rewrites every node text; the focus stays where it is.
+        {QKeyCombination(Qt::NoModifier, Qt::Key_F5), nullptr,
+         [](frm_QuillmarEditor &w) {
+             w.mShowPropertyView(true, true);
+             w.mShowPropertyView(false, true);
+         },
+         never, always},
+        // The pop-up Edit menu; without a current node nothing, and the
+        // focus stays where it is.
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), nodeSelected,
          [](frm_QuillmarEditor &w) {
              w.mUpdateCommandStates();
              w.mPopupEditMenu(QCursor::pos());
          },
-         [](frm_QuillmarEditor &) { return true; }},
+         always, [](frm_QuillmarEditor &w) { return !nodeSelected(w); }},
         // The clipboard's keys beside Ctrl+X, Ctrl+C and Ctrl+V.
         clipboardKey<&frm_QuillmarEditor::mnuEPaste_Click>(
             QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert),
-            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuEPaste"); }),
+            [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuEPaste"); }),
         clipboardKey<&frm_QuillmarEditor::mnuECut_Click>(
             QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete),
-            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuECut"); }),
+            [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuECut"); }),
         clipboardKey<&frm_QuillmarEditor::mnuECopy_Click>(
             QKeyCombination(Qt::ControlModifier, Qt::Key_Insert),
-            [](frm_QuillmarEditor &w) { return editItemEnabled(w, "mnuECopy"); }),
+            [](frm_QuillmarEditor &w) { return itemEnabled(w, "mnuECopy"); }),
         // Shift+6, the debug view of the selected node: "^" on a US keyboard.
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_AsciiCircum),
          [](frm_QuillmarEditor &w) { return w.tvwGroups().selectedItem() != nullptr; },
@@ -302,6 +321,36 @@ void frm_QuillmarEditor::mnuOOneTableField_Click()
 
 // ---- Keys --------------------------------------------------------------------------------
 
+bool frm_QuillmarEditor::mbEditEnablingKey(const QKeyEvent *event)
+{
+    return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+void frm_QuillmarEditor::mEnableEditBeforeShortcut(const QKeyEvent *event)
+{
+    // A key pressed with Shift or Ctrl first sets Cut, Copy and Paste for
+    // the selected node and what the clipboard holds now, so that a paste
+    // shortcut finds what another program has just put there. The override
+    // comes before any shortcut acts; the key's press follows it only when
+    // no shortcut took the key, and then does not run the enabling again.
+    if (!mbEditEnablingKey(event))
+        return;
+    m_editEnabledFor = {event->keyCombination(), event->timestamp()};
+    mnuEdit_Click();
+}
+
+void frm_QuillmarEditor::mEnableEditForKey(const QKeyEvent *event)
+{
+    if (!mbEditEnablingKey(event))
+        return;
+    const EditEnablingKey seen {event->keyCombination(), event->timestamp()};
+    if (m_editEnabledFor == seen) {
+        m_editEnabledFor.reset();
+        return;
+    }
+    mnuEdit_Click();
+}
+
 bool frm_QuillmarEditor::mHandleKey(QKeyEvent *event, bool treeActive)
 {
     // While the property sheet is shown a key only takes the user there.
@@ -310,19 +359,20 @@ bool frm_QuillmarEditor::mHandleKey(QKeyEvent *event, bool treeActive)
         return true;
     }
     bool consumed = false;
-    bool popupWithoutNode = false;
+    bool leavesFocus = false;
+    if (treeActive)
+        mEnableEditForKey(event);
     if (const KeyRow *row = keyRow(event); row && treeActive) {
-        popupWithoutNode = row->key == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)
-            && !m_groups.selectedItem();
+        leavesFocus = row->leavesFocus && row->leavesFocus(*this);
         consumed = row->consumed(*this);
         if (row->run && (!row->applies || row->applies(*this))) {
             const CommandScope command;
             row->run(*this);
         }
     }
-    // The tree takes the keyboard back after a key, unless a pop-up without
-    // a node had nothing to show.
-    if (!popupWithoutNode && m_treeView->isEnabled() && !m_treeView->hasFocus())
+    // The tree takes the keyboard back after a key, unless the key leaves
+    // the focus where it is.
+    if (!leavesFocus && m_treeView->isEnabled() && !m_treeView->hasFocus())
         m_treeView->setFocus();
     return consumed;
 }

@@ -88,25 +88,45 @@ void QtHelp::openPage(const QString &path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+QString QtHelp::topicPage(const QString &helpFile, const QString &topic)
+{
+    // A topic is a page name inside the help file, often written from the
+    // file's root ("/folder/page.htm"); no part of it may leave the help's
+    // own folder.
+    QString relative = topic;
+    while (relative.startsWith(QLatin1Char('/')) || relative.startsWith(QLatin1Char('\\')))
+        relative.remove(0, 1);
+    const QString folder = pageFolder(helpFile);
+    const QString page = QDir::cleanPath(QDir(folder).filePath(relative));
+    if (relative.isEmpty() || !page.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
+        return QString();
+    return page;
+}
+
 void QtHelp::showTopic(const QString &helpFile, const QString &topic)
 {
-    // A topic is a page name inside the help file; no part of it may leave
-    // the help's own folder.
-    const QString folder = pageFolder(helpFile);
-    const QString page = QDir::cleanPath(QDir(folder).filePath(topic));
-    if (!page.startsWith(QDir::cleanPath(folder) + QLatin1Char('/')))
-        return;
-    openPage(page);
+    if (const QString page = topicPage(helpFile, topic); !page.isEmpty())
+        openPage(page);
+}
+
+QString QtHelp::contentsPage(const QString &helpFile)
+{
+    return QDir(pageFolder(helpFile)).filePath(QStringLiteral("contents.html"));
+}
+
+QString QtHelp::indexPage(const QString &helpFile)
+{
+    return QDir(pageFolder(helpFile)).filePath(QStringLiteral("index.html"));
 }
 
 void QtHelp::showContents(const QString &helpFile)
 {
-    openPage(QDir(pageFolder(helpFile)).filePath(QStringLiteral("contents.html")));
+    openPage(contentsPage(helpFile));
 }
 
 void QtHelp::showIndex(const QString &helpFile)
 {
-    openPage(QDir(pageFolder(helpFile)).filePath(QStringLiteral("index.html")));
+    openPage(indexPage(helpFile));
 }
 
 QString QtClipboard::text()

@@ -25,6 +25,13 @@ public:
     void showIndex(const QString &helpFile) override;
 
     static QString pageFolder(const QString &helpFile);
+    // The page of a topic in the page folder; empty for a topic that would
+    // leave the folder. A topic is named from the folder's root, with or
+    // without a leading "/".
+    static QString topicPage(const QString &helpFile, const QString &topic);
+    // The pages of the table of contents and of the index.
+    static QString contentsPage(const QString &helpFile);
+    static QString indexPage(const QString &helpFile);
 
 private:
     void openPage(const QString &path);

@@ -6,6 +6,7 @@
 // and Shift+0's overview copies made with the real export and paste.
 
 #include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
 #include "LogLines.h"
 #include "clipboard/ClipboardXml.h"
 #include "clipboard/Export.h"
@@ -25,18 +26,6 @@ using namespace qme;
 using namespace qme::test;
 
 namespace {
-
-// The clipboard library as the program installs it, while the object lives.
-class InstalledClipboard
-{
-public:
-    InstalledClipboard() : m_previous(installClipboardXmlServices(&m_xml)) { }
-    ~InstalledClipboard() { installClipboardXmlServices(m_previous); }
-
-private:
-    ClipboardXml m_xml;
-    ClipboardXmlServices *m_previous;
-};
 
 // The value of every element name in the document, in order.
 QStringList values(const QString &document, const QString &name)

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void settingsStoreRoundTrip();
     void tempPathHasNoTrailingSeparator();
     void helpPagesLieBesideTheHelpFile();
+    void helpTopicsNameAPageOfTheFolder_data();
+    void helpTopicsNameAPageOfTheFolder();
     void doublesRecordWhatTheyWereAsked();
     void busyPointerIsOneState();
     void twipsAndPixels();
@@ -108,6 +110,28 @@ void TestServices::helpPagesLieBesideTheHelpFile()
     QtHelp help;
     help.showTopic("/nonexistent/hlpqme20.chm", "../../etc/passwd");
     help.showContents("/nonexistent/hlpqme20.chm");
+}
+
+void TestServices::helpTopicsNameAPageOfTheFolder_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("page");
+    const QString folder = QStringLiteral("/opt/qme/hlpqme20/");
+    QTest::newRow("relative") << "field.htm" << folder + "field.htm";
+    QTest::newRow("from the root") << "/qme/onlinemanual/to_use_the_quillmar_editor.htm"
+                                   << folder + "qme/onlinemanual/to_use_the_quillmar_editor.htm";
+    QTest::newRow("backslash root") << "\\qme/a.htm" << folder + "qme/a.htm";
+    QTest::newRow("dots inside") << "/qme/x/../a.htm" << folder + "qme/a.htm";
+    QTest::newRow("leaves the folder") << "../../etc/passwd" << QString();
+    QTest::newRow("leaves it from the root") << "/../hlpqme20x/a.htm" << QString();
+    QTest::newRow("the folder itself") << "/" << QString();
+}
+
+void TestServices::helpTopicsNameAPageOfTheFolder()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, page);
+    QCOMPARE(QtHelp::topicPage("/opt/qme/hlpqme20.chm", topic), page);
 }
 
 void TestServices::doublesRecordWhatTheyWereAsked()

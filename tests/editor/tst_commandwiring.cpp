@@ -1,0 +1,444 @@
+// Every command of the main window is reachable: each item of the menu tree
+// and each toolbar button has a command, a table of menu items checked by
+// their effect, the window's key rows from the one key table with their
+// focus rule, and the Edit menu's enabling before a Shift or Ctrl key, so
+// that a paste shortcut finds what another program has just put on the
+// clipboard.
+
+#include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
+#include "TreeShape.h"
+#include "clipboard/ClipboardXml.h"
+#include "clipboard/Export.h"
+#include "model/ClipboardXmlServices.h"
+#include "preview/PreviewWindow.h"
+#include "properties/PropertySheetWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+class FakeSheet : public PropertySheetWindow
+{
+public:
+    bool isVisible() const override { return visible; }
+    void mLoad(bool) override { ++loads; }
+    void setFocus() override { ++focused; }
+    bool visible = false;
+    int loads = 0;
+    int focused = 0;
+};
+
+class FakePreview : public PreviewWindow
+{
+public:
+    void showModeless() override { ++shown; }
+    void setFocus() override { }
+    int shown = 0;
+};
+
+// The texts of every node, in tree order.
+QStringList nodeTexts(const NodeTree &tree)
+{
+    QStringList texts;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            texts << node->key() + QLatin1Char('=') + node->text();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return texts;
+}
+
+// Puts a text on the clipboard while a key's modifiers are already held:
+// at the shortcut override of the first key that is not a modifier, before
+// the window sees it.
+class ClipboardArrivesWithTheKey : public QObject
+{
+public:
+    ClipboardArrivesWithTheKey(QString &clipboard, QString text)
+        : m_clipboard(clipboard), m_text(std::move(text))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ClipboardArrivesWithTheKey() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && !m_done) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Control && key != Qt::Key_Shift) {
+                m_clipboard = m_text;
+                m_done = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString &m_clipboard;
+    QString m_text;
+    bool m_done = false;
+};
+
+int childCount(frm_QuillmarEditor &w, const QString &key)
+{
+    return w.tvwGroups().node(key)->childCount();
+}
+
+} // namespace
+
+class TestCommandWiring : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY2(f.setUp(), qPrintable(f.reason()));
+        m_sheet = FakeSheet();
+        m_preview = FakePreview();
+    }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+    }
+
+    void everyItemAndButtonHasACommand();
+    void menuItemsRunTheirCommands_data();
+    void menuItemsRunTheirCommands();
+    void keyRows_data();
+    void keyRows();
+    void keysWhileTheSheetIsShown();
+    void editEnablingBeforeShiftOrCtrl_data();
+    void editEnablingBeforeShiftOrCtrl();
+
+private:
+    // Opens the demo form in a shown, active window with the tree focused.
+    frm_QuillmarEditor &openShown(const QString &mode = QStringLiteral(" "))
+    {
+        frm_QuillmarEditor &w = f.open(mode);
+        w.setPropertySheetWindow(&m_sheet);
+        w.setPreviewWindow(&m_preview);
+        w.show();
+        w.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
+        w.tvwGroupsView()->setFocus();
+        return w;
+    }
+    void select(frm_QuillmarEditor &w, const QString &key)
+    {
+        w.mSelectNode(w.tvwGroups().node(key));
+        w.mUpdateCommandStates();
+    }
+    // A copy of a field of the demo as another program would hand it over:
+    // the text of the clipboard, which is then emptied.
+    QString copiedDocument(frm_QuillmarEditor &w)
+    {
+        select(w, QStringLiteral("f_4"));
+        w.mnuECopy_Click();
+        const QString document = f.platform->clipboard.content;
+        f.platform->clipboard.content.clear();
+        return document;
+    }
+
+    EditorRunFixture f;
+    FakeSheet m_sheet;
+    FakePreview m_preview;
+};
+
+void TestCommandWiring::everyItemAndButtonHasACommand()
+{
+    frm_QuillmarEditor &w = f.open();
+    QStringList without;
+    int items = 0;
+    for (QAction *item : w.menuItems()) {
+        // Top menus and sub-menus open; the Edit menu's opening is its command.
+        if (item->menu())
+            continue;
+        ++items;
+        if (!frm_QuillmarEditor::hasMenuHandler(item->objectName()))
+            without << item->objectName();
+    }
+    QCOMPARE(without, QStringList());
+    QCOMPARE(items, 44);
+    for (const QString &key : frm_QuillmarEditor::toolbarKeys()) {
+        if (!key.isEmpty())
+            QVERIFY2(frm_QuillmarEditor::hasMenuHandler(key), qPrintable(key));
+    }
+}
+
+void TestCommandWiring::menuItemsRunTheirCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Properties") << "mnuEProperties" << "f_7";
+    QTest::newRow("Preview") << "mnuOPreview" << "f_7";
+    QTest::newRow("Preview MO") << "mnuOPreviewMO" << "f_7";
+    QTest::newRow("Insert picture") << "mnuInsertPicture" << "f_13";
+    QTest::newRow("Insert group") << "mnuEInsertGroup" << "g_0";
+    QTest::newRow("Delete") << "mnuEDelete" << "f_5";
+    QTest::newRow("Copy") << "mnuECopy" << "f_4";
+    QTest::newRow("Cut") << "mnuECut" << "f_5";
+    QTest::newRow("Move down") << "mnuMDown" << "f_1";
+    QTest::newRow("View general") << "mnuVGeneral" << "f_7";
+    QTest::newRow("Contents") << "mnuHContents" << "f_7";
+    QTest::newRow("Search") << "mnuHSearch" << "f_7";
+    QTest::newRow("Glossary") << "mnuHGlossary" << "f_7";
+}
+
+void TestCommandWiring::menuItemsRunTheirCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, selected);
+    frm_QuillmarEditor &w = openShown();
+    InstalledClipboard clipboard;
+    w.gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
+    select(w, selected);
+    w.mnuEdit_Click();
+    QVERIFY2(w.menuItem(item)->isEnabled(), "the item is enabled for the selected node");
+    const QStringList textsBefore = nodeTexts(w.tvwGroups());
+    const QString shapeBefore = treeShape(w.tvwGroups());
+    if (item == QLatin1String("mnuEDelete") || item == QLatin1String("mnuECut"))
+        f.expectHostBox(QStringLiteral("qmrs0007"), 52, vbNo,
+                        {QStringLiteral("dmord100.stat - Status")});
+
+    w.menuItem(item)->trigger();
+
+    if (item == QLatin1String("mnuEProperties")) {
+        QCOMPARE(m_sheet.loads, 1);
+    } else if (item.startsWith(QLatin1String("mnuOPreview"))) {
+        QCOMPARE(m_preview.shown, 1);
+    } else if (item == QLatin1String("mnuInsertPicture")) {
+        QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("p_15"));
+    } else if (item == QLatin1String("mnuEInsertGroup")) {
+        QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("g_3"));
+    } else if (item == QLatin1String("mnuEDelete")) {
+        // The question was asked and answered No.
+        QCOMPARE(treeShape(w.tvwGroups()), shapeBefore);
+    } else if (item == QLatin1String("mnuECopy") || item == QLatin1String("mnuECut")) {
+        QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
+        QCOMPARE(treeShape(w.tvwGroups()), shapeBefore);
+    } else if (item == QLatin1String("mnuMDown")) {
+        QVERIFY(treeShape(w.tvwGroups()) != shapeBefore);
+        QCOMPARE(w.tvwGroups().node(QStringLiteral("f_1"))->previous()->key(),
+                 QStringLiteral("f_2"));
+    } else if (item == QLatin1String("mnuVGeneral")) {
+        QVERIFY(nodeTexts(w.tvwGroups()) != textsBefore);
+        QVERIFY(w.menuItem(item)->isChecked());
+    } else if (item == QLatin1String("mnuHContents")) {
+        QCOMPARE(f.platform->help.calls.size(), 1);
+        QVERIFY(f.platform->help.calls.first().startsWith(QLatin1String("topic ")));
+    } else if (item == QLatin1String("mnuHSearch")) {
+        QCOMPARE(f.platform->help.calls, QStringList {"contents " + w.gsHelpFile});
+    } else if (item == QLatin1String("mnuHGlossary")) {
+        QCOMPARE(f.platform->help.calls, QStringList {"index " + w.gsHelpFile});
+    } else {
+        QFAIL("no effect named for the item");
+    }
+}
+
+void TestCommandWiring::keyRows_data()
+{
+    QTest::addColumn<int>("key"); // key and modifiers combined
+    QTest::addColumn<QString>("selected"); // empty: no current node
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<bool>("treeFocused"); // afterwards, from a toolbar button's focus
+
+    const auto k = [](QKeyCombination c) { return c.toCombined(); };
+    QTest::newRow("F5") << k(Qt::Key_F5) << "f_7" << "texts" << false << false;
+    QTest::newRow("Shift+F5") << k(Qt::SHIFT | Qt::Key_F5) << "f_7" << "none" << false << true;
+    QTest::newRow("Ctrl+1") << k(Qt::CTRL | Qt::Key_1) << "f_13" << "picture" << true << true;
+    QTest::newRow("Alt+Up") << k(Qt::ALT | Qt::Key_Up) << "f_2" << "moved" << true << true;
+    // The open sheet locks the editor: a disabled tree does not take the focus.
+    QTest::newRow("Alt+Enter") << k(Qt::ALT | Qt::Key_Return) << "f_7" << "sheet" << true
+                               << false;
+    QTest::newRow("Shift+F10 without a node")
+        << k(Qt::SHIFT | Qt::Key_F10) << "" << "none" << true << false;
+    QTest::newRow("Shift+Ins") << k(Qt::SHIFT | Qt::Key_Insert) << "g_1" << "pasted" << true
+                               << true;
+    QTest::newRow("Ctrl+Ins") << k(Qt::CTRL | Qt::Key_Insert) << "f_4" << "copied" << true
+                              << true;
+    QTest::newRow("Shift+Del") << k(Qt::SHIFT | Qt::Key_Delete) << "f_5" << "asked" << true
+                               << true;
+    QTest::newRow("Shift+6") << k(Qt::SHIFT | Qt::Key_AsciiCircum) << "g_2" << "debug" << true
+                             << true;
+    QTest::newRow("Shift+9") << k(Qt::SHIFT | Qt::Key_ParenLeft) << "f_7" << "changed" << false
+                             << true;
+    QTest::newRow("Shift+0") << k(Qt::SHIFT | Qt::Key_ParenRight) << "f_7" << "copies" << false
+                             << true;
+}
+
+void TestCommandWiring::keyRows()
+{
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    QFETCH(QString, effect);
+    QFETCH(bool, consumed);
+    QFETCH(bool, treeFocused);
+    frm_QuillmarEditor &w = openShown();
+    InstalledClipboard clipboard;
+    QString document;
+    if (effect == QLatin1String("pasted"))
+        document = copiedDocument(w);
+    if (selected.isEmpty()) {
+        w.tvwGroups().setSelectedItem(nullptr);
+    } else {
+        select(w, selected);
+    }
+    // Paste is off until the key's own enabling sees the clipboard.
+    w.mnuEdit_Click();
+    f.platform->clipboard.content = document;
+    QVERIFY(!w.menuItem(QStringLiteral("mnuEPaste"))->isEnabled());
+
+    // Texts changed behind the tree's back.
+    const QStringList texts = nodeTexts(w.tvwGroups());
+    w.tvwGroups().node(QStringLiteral("f_7"))->setText(QStringLiteral("stale field"));
+    w.tvwGroups().node(QStringLiteral("g_2"))->setText(QStringLiteral("stale group"));
+    const QStringList stale = nodeTexts(w.tvwGroups());
+    const QString shape = treeShape(w.tvwGroups());
+    const int rootChildren = childCount(w, kRootKey);
+    const int g1Children = childCount(w, QStringLiteral("g_1"));
+    gbDesignChanged = false;
+    if (effect == QLatin1String("asked"))
+        f.expectHostBox(QStringLiteral("qmrs0007"), 52, vbNo,
+                        {QStringLiteral("dmord100.stat - Status")});
+    // Another control of the window has the keyboard; the key is the tree's.
+    QWidget *button = w.Toolbar1()->widgetForAction(w.toolbarButton(QStringLiteral("mnuFSave")));
+    button->setFocus();
+    QVERIFY(!w.tvwGroupsView()->hasFocus());
+
+    const QKeyCombination combination = QKeyCombination::fromCombined(key);
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCOMPARE(w.mHandleKey(&press, true), consumed);
+
+    QCOMPARE(w.tvwGroupsView()->hasFocus(), treeFocused);
+    if (effect == QLatin1String("texts")) {
+        QCOMPARE(nodeTexts(w.tvwGroups()), texts);
+        QCOMPARE(treeShape(w.tvwGroups()), shape);
+    } else if (effect == QLatin1String("none")) {
+        QCOMPARE(nodeTexts(w.tvwGroups()), stale);
+    } else if (effect == QLatin1String("picture")) {
+        QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("p_15"));
+    } else if (effect == QLatin1String("moved")) {
+        QCOMPARE(w.tvwGroups().node(QStringLiteral("f_2"))->next()->key(), QStringLiteral("f_1"));
+    } else if (effect == QLatin1String("sheet")) {
+        QCOMPARE(m_sheet.loads, 1);
+    } else if (effect == QLatin1String("pasted")) {
+        QCOMPARE(childCount(w, QStringLiteral("g_1")), g1Children + 1);
+    } else if (effect == QLatin1String("copied")) {
+        QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
+    } else if (effect == QLatin1String("asked")) {
+        // Cut copied, then Delete asked and was refused.
+        QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
+        QCOMPARE(treeShape(w.tvwGroups()), shape);
+    } else if (effect == QLatin1String("debug")) {
+        QCOMPARE(f.platform->files->opened.size(), 1);
+        QVERIFY(f.platform->files->opened.first().endsWith(QLatin1String("/qme1.xml")));
+    } else if (effect == QLatin1String("changed")) {
+        QVERIFY(gbDesignChanged);
+    } else if (effect == QLatin1String("copies")) {
+        QVERIFY(childCount(w, kRootKey) > rootChildren);
+    } else {
+        QFAIL("no effect named for the row");
+    }
+}
+
+void TestCommandWiring::keysWhileTheSheetIsShown()
+{
+    frm_QuillmarEditor &w = openShown();
+    select(w, QStringLiteral("f_7"));
+    m_sheet.visible = true;
+    const QString shape = treeShape(w.tvwGroups());
+    w.tvwGroups().node(QStringLiteral("f_7"))->setText(QStringLiteral("stale field"));
+
+    for (const QKeyCombination c : {QKeyCombination(Qt::Key_F5), Qt::CTRL | Qt::Key_1,
+                                    Qt::ALT | Qt::Key_Up, Qt::SHIFT | Qt::Key_ParenLeft}) {
+        QKeyEvent press(QEvent::KeyPress, c.key(), c.keyboardModifiers());
+        QVERIFY(w.mHandleKey(&press, true));
+    }
+    // Each key only took the user to the sheet.
+    QCOMPARE(m_sheet.focused, 4);
+    QCOMPARE(treeShape(w.tvwGroups()), shape);
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("f_7"))->text(), QStringLiteral("stale field"));
+    QVERIFY(!gbDesignChanged);
+}
+
+void TestCommandWiring::editEnablingBeforeShiftOrCtrl_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("treeFocused"); // the tree has the keyboard
+    QTest::addColumn<QString>("effect");
+
+    const auto k = [](QKeyCombination c) { return c.toCombined(); };
+    QTest::newRow("Ctrl+V pastes what arrived") << " " << "g_1" << k(Qt::CTRL | Qt::Key_V)
+                                                << true << "pasted";
+    QTest::newRow("Shift+Ins pastes what arrived")
+        << " " << "g_1" << k(Qt::SHIFT | Qt::Key_Insert) << true << "pasted";
+    QTest::newRow("Ctrl+V outside the tree") << " " << "g_1" << k(Qt::CTRL | Qt::Key_V) << false
+                                             << "nothing";
+    QTest::newRow("Ctrl+C on the root") << " " << "g_0" << k(Qt::CTRL | Qt::Key_C) << true
+                                        << "nothing";
+    QTest::newRow("Ctrl+C on a field") << " " << "f_7" << k(Qt::CTRL | Qt::Key_C) << true
+                                       << "copied";
+    QTest::newRow("read-only Ctrl+V") << "r" << "g_1" << k(Qt::CTRL | Qt::Key_V) << true
+                                      << "nothing";
+    QTest::newRow("read-only Ctrl+X") << "r" << "f_7" << k(Qt::CTRL | Qt::Key_X) << true
+                                      << "nothing";
+}
+
+void TestCommandWiring::editEnablingBeforeShiftOrCtrl()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, selected);
+    QFETCH(int, key);
+    QFETCH(bool, treeFocused);
+    QFETCH(QString, effect);
+    frm_QuillmarEditor &w = openShown(mode);
+    InstalledClipboard clipboard;
+    const QString document = copiedDocument(w);
+    select(w, selected);
+    // The Edit menu last saw an empty clipboard: Paste, Cut and Copy are off.
+    w.mnuEdit_Click();
+    w.setMenuItemEnabled(QStringLiteral("mnuECopy"), false);
+    w.setMenuItemEnabled(QStringLiteral("mnuECut"), false);
+    QVERIFY(!w.menuItem(QStringLiteral("mnuEPaste"))->isEnabled());
+    const QString shape = treeShape(w.tvwGroups());
+    const int g1Children = childCount(w, QStringLiteral("g_1"));
+    if (!treeFocused)
+        w.Toolbar1()->widgetForAction(w.toolbarButton(QStringLiteral("mnuFSave")))->setFocus();
+    else
+        w.tvwGroupsView()->setFocus();
+
+    // Another program puts a copy of this editor on the clipboard while
+    // the user holds Ctrl or Shift, just before the key itself.
+    const ClipboardArrivesWithTheKey arrives(f.platform->clipboard.content, document);
+    const QKeyCombination combination = QKeyCombination::fromCombined(key);
+    QTest::keyClick(QApplication::focusWidget(), combination.key(),
+                    combination.keyboardModifiers());
+
+    if (effect == QLatin1String("pasted")) {
+        QCOMPARE(childCount(w, QStringLiteral("g_1")), g1Children + 1);
+        return;
+    }
+    QCOMPARE(treeShape(w.tvwGroups()), shape);
+    if (effect == QLatin1String("copied"))
+        QVERIFY(f.platform->clipboard.content != document);
+    else
+        QCOMPARE(f.platform->clipboard.content, document);
+}
+
+QTEST_MAIN(TestCommandWiring)
+#include "tst_commandwiring.moc"
