@@ -11,14 +11,13 @@
 #include "../properties/SheetEnumerations.h"
 #include "../properties/SheetHostFixture.h"
 #include "MemorySheetControls.h"
-
 #include "model/PropertySheetServices.h"
 #include "validation/SetBackValues.h"
 #include "validation/globals.h"
 
-#include <QStringList>
-
 #include <memory>
+
+#include <QStringList>
 
 namespace qme::test {
 
@@ -51,12 +50,12 @@ private:
 // start of a run.
 inline void clearCheckState()
 {
-    for (QString *old : {&gsOldFieldName, &gsOldMessage, &gsOldDomainPackage, &gsOldDomainCode,
-                         &gsOldLabelCode, &gsOldPictLabelCode, &gsOldLabelLengthSO,
-                         &gsOldLabelHeightSO, &gsOldLabelLengthMO, &gsOldLabelHeightMO,
-                         &gsOldGroupLabelCode, &gsOldLabelLenPict, &gsOldLabelHghtPict,
-                         &gsOldZoomType, &gsOldZoomReturnField, &gsOldFieldZoomTo,
-                         &gsOldParallelMenus, &gsOldGroupCols, &gsZoomSessionTable})
+    for (QString *old :
+         {&gsOldFieldName, &gsOldMessage, &gsOldDomainPackage, &gsOldDomainCode, &gsOldLabelCode,
+          &gsOldPictLabelCode, &gsOldLabelLengthSO, &gsOldLabelHeightSO, &gsOldLabelLengthMO,
+          &gsOldLabelHeightMO, &gsOldGroupLabelCode, &gsOldLabelLenPict, &gsOldLabelHghtPict,
+          &gsOldZoomType, &gsOldZoomReturnField, &gsOldFieldZoomTo, &gsOldParallelMenus,
+          &gsOldGroupCols, &gsZoomSessionTable})
         old->clear();
     gClearSetBackValues();
 }
@@ -116,8 +115,8 @@ public:
     {
         QStringList shown;
         for (const RecordingMessageService::Record &r : host.messages->records)
-            shown << QStringLiteral("%1.%2 %3|%4|%5").arg(r.kind).arg(r.number).arg(r.p1, r.p2,
-                                                                                   r.p3);
+            shown
+                << QStringLiteral("%1.%2 %3|%4|%5").arg(r.kind).arg(r.number).arg(r.p1, r.p2, r.p3);
         return shown;
     }
 

@@ -6,7 +6,6 @@
 // the call log (a value that needs no question asks nothing).
 
 #include "CheckHostFixture.h"
-
 #include "host/HostTexts.h"
 #include "model/MessageService.h"
 #include "model/TextSource.h"
@@ -120,13 +119,15 @@ void TestHostChecks::messageCode_data()
     QTest::newRow("unknown: warned, the last accepted code back")
         << known << "xx" << false << known << QStringList {"3.9 xx|dm|"} << 1;
     QTest::newRow("unknown in the first check: the box empties")
-        << "" << "xx" << false << "" << QStringList {"3.9 xx|dm|"} << 1;
-    QTest::newRow("a message of the form's package") << "" << known << true << known
-                                                     << QStringList() << 1;
-    QTest::newRow("unchanged: nothing asked") << known << known << true << known << QStringList()
-                                              << 0;
+        << ""
+        << "xx" << false << "" << QStringList {"3.9 xx|dm|"} << 1;
+    QTest::newRow("a message of the form's package")
+        << "" << known << true << known << QStringList() << 1;
+    QTest::newRow("unchanged: nothing asked")
+        << known << known << true << known << QStringList() << 0;
     QTest::newRow("unchanged, though unknown: nothing asked")
-        << "xx" << "xx" << true << "xx" << QStringList() << 0;
+        << "xx"
+        << "xx" << true << "xx" << QStringList() << 0;
     QTest::newRow("another case is another code")
         << known << "DMORD0001" << false << known << QStringList {"3.9 DMORD0001|dm|"} << 1;
     QTest::newRow("emptied: nothing asked") << known << "" << true << "" << QStringList() << 0;
@@ -163,8 +164,10 @@ void TestHostChecks::messageCodeAsSent_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
 
-    QTest::newRow("padded to 12") << "dmord0001" << "get.message.vrc(\"2\",\"dm\",\"dmord0001   \",0,";
-    QTest::newRow("a quote doubled") << "dm\"x" << "get.message.vrc(\"2\",\"dm\",\"dm\"\"x        \",0,";
+    QTest::newRow("padded to 12") << "dmord0001"
+                                  << "get.message.vrc(\"2\",\"dm\",\"dmord0001   \",0,";
+    QTest::newRow("a quote doubled") << "dm\"x"
+                                     << "get.message.vrc(\"2\",\"dm\",\"dm\"\"x        \",0,";
 }
 
 void TestHostChecks::messageCodeAsSent()
@@ -228,17 +231,26 @@ void TestHostChecks::zoomTarget_data()
     const QString orderMenu = QStringLiteral("dmordordmenu1");
     const QString own = QStringLiteral("dmord1190s000");
 
-    QTest::newRow("session found")
-        << session << own << "" << "" << "" << customers << "" << true << customers << ""
-        << QStringList() << QStringList {kSessionCall};
+    QTest::newRow("session found") << session << own << ""
+                                   << ""
+                                   << "" << customers << "" << true << customers << ""
+                                   << QStringList() << QStringList {kSessionCall};
     QTest::newRow("unknown session: this field's own target back, not the last accepted")
-        << session << own << "" << customers << "" << "dmcom9999m000" << "" << false << own << ""
-        << QStringList {"3.13 dmcom9999m000||"} << QStringList {kSessionCall};
+        << session << own << "" << customers << ""
+        << "dmcom9999m000"
+        << "" << false << own << "" << QStringList {"3.13 dmcom9999m000||"}
+        << QStringList {kSessionCall};
     QTest::newRow("unknown menu: target and parallel menus of this field back")
-        << menu << "" << "1" << orderMenu << "3" << "dmordnomenu" << "2" << false << "" << "1"
-        << QStringList {"3.14 dmordnomenu1||"} << QStringList {kMenuCall};
-    QTest::newRow("menu found") << menu << "" << "" << "" << "" << orderMenu << "1" << true
-                                << orderMenu << "1" << QStringList() << QStringList {kMenuCall};
+        << menu << ""
+        << "1" << orderMenu << "3"
+        << "dmordnomenu"
+        << "2" << false << ""
+        << "1" << QStringList {"3.14 dmordnomenu1||"} << QStringList {kMenuCall};
+    QTest::newRow("menu found") << menu << ""
+                                << ""
+                                << ""
+                                << "" << orderMenu << "1" << true << orderMenu << "1"
+                                << QStringList() << QStringList {kMenuCall};
     QTest::newRow("unchanged: nothing asked")
         << menu << orderMenu << "1" << orderMenu << "1" << orderMenu << "1" << true << orderMenu
         << "1" << QStringList() << QStringList();
@@ -246,11 +258,16 @@ void TestHostChecks::zoomTarget_data()
         << menu << orderMenu << "1" << orderMenu << "1" << orderMenu << "2" << true << orderMenu
         << "2" << QStringList() << QStringList {kMenuCall};
     QTest::newRow("emptied: nothing asked") << session << customers << "" << customers << ""
-                                            << "" << "" << true << "" << "" << QStringList()
-                                            << QStringList();
+                                            << ""
+                                            << "" << true << ""
+                                            << "" << QStringList() << QStringList();
     QTest::newRow("no zoom type chosen: asked as a menu")
-        << "" << "" << "" << "" << "" << customers << "" << false << "" << ""
-        << QStringList {"3.14 dmcom1500m000||"} << QStringList {kMenuCall};
+        << ""
+        << ""
+        << ""
+        << ""
+        << "" << customers << "" << false << ""
+        << "" << QStringList {"3.14 dmcom1500m000||"} << QStringList {kMenuCall};
 }
 
 void TestHostChecks::zoomTarget()
@@ -293,8 +310,7 @@ void TestHostChecks::zoomTarget()
     // A session found leaves its main table for the sheet and empties the
     // return field; anything else leaves both.
     const bool sessionFound = accepted && asked == QStringList {kSessionCall};
-    QCOMPARE(c().text(kReturnField),
-             sessionFound ? QString() : QStringLiteral("dmcom010.cuno"));
+    QCOMPARE(c().text(kReturnField), sessionFound ? QString() : QStringLiteral("dmcom010.cuno"));
     QCOMPARE(c().tag(kSessionTableZoom), sessionFound ? QStringLiteral("dmcom010") : QString());
 }
 
@@ -386,33 +402,51 @@ void TestHostChecks::returnField_data()
     const QString customerTable = QStringLiteral("dmcom010");
 
     QTest::newRow("capitals lowered and accepted")
-        << session << customers << customerTable << "" << "DMCOM010.CUNO" << true
-        << "dmcom010.cuno" << customerTable << QStringList() << 0;
+        << session << customers << customerTable << ""
+        << "DMCOM010.CUNO" << true << "dmcom010.cuno" << customerTable << QStringList() << 0;
     QTest::newRow("another table: refused, left lower-cased")
-        << session << customers << customerTable << "" << "dmord100.orno" << false
-        << "dmord100.orno" << customerTable << QStringList {"2.15 dmord100.orno|dmcom010|"} << 0;
+        << session << customers << customerTable << ""
+        << "dmord100.orno" << false << "dmord100.orno" << customerTable
+        << QStringList {"2.15 dmord100.orno|dmcom010|"} << 0;
     QTest::newRow("main table asked for once while unknown")
-        << session << customers << "" << "" << "dmcom010.cuno" << true << "dmcom010.cuno"
-        << customerTable << QStringList() << 1;
+        << session << customers << ""
+        << ""
+        << "dmcom010.cuno" << true << "dmcom010.cuno" << customerTable << QStringList() << 1;
     QTest::newRow("no target and no main table: refused with an empty table")
-        << session << "" << "" << "" << "dmord100.orno" << false << "dmord100.orno" << ""
-        << QStringList {"2.15 dmord100.orno||"} << 0;
+        << session << ""
+        << ""
+        << ""
+        << "dmord100.orno" << false << "dmord100.orno"
+        << "" << QStringList {"2.15 dmord100.orno||"} << 0;
     QTest::newRow("a session without main table: refused")
-        << session << "dmord1190s000" << "" << "" << "dmord100.orno" << false << "dmord100.orno"
+        << session << "dmord1190s000"
+        << ""
+        << ""
+        << "dmord100.orno" << false << "dmord100.orno"
         << "" << QStringList {"2.15 dmord100.orno||"} << 1;
     QTest::newRow("not of the table-field form: accepted without a question")
-        << session << "" << "" << "" << "ABC" << true << "abc" << "" << QStringList() << 0;
-    QTest::newRow("unchanged: nothing asked")
-        << session << "" << "" << "dmord100.orno" << "dmord100.orno" << true << "dmord100.orno"
+        << session << ""
+        << ""
+        << ""
+        << "ABC" << true << "abc"
         << "" << QStringList() << 0;
-    QTest::newRow("emptied") << session << customers << customerTable << "dmcom010.cuno" << ""
-                             << true << "" << customerTable << QStringList() << 0;
-    QTest::newRow("a menu: lowered only") << "menu" << "dmordordmenu1" << "" << ""
-                                          << "DMORD100.ORNO" << true << "dmord100.orno" << ""
-                                          << QStringList() << 0;
+    QTest::newRow("unchanged: nothing asked") << session << ""
+                                              << ""
+                                              << "dmord100.orno"
+                                              << "dmord100.orno" << true << "dmord100.orno"
+                                              << "" << QStringList() << 0;
+    QTest::newRow("emptied") << session << customers << customerTable << "dmcom010.cuno"
+                             << "" << true << "" << customerTable << QStringList() << 0;
+    QTest::newRow("a menu: lowered only") << "menu"
+                                          << "dmordordmenu1"
+                                          << ""
+                                          << ""
+                                          << "DMORD100.ORNO" << true << "dmord100.orno"
+                                          << "" << QStringList() << 0;
     QTest::newRow("outside the code page: refused as typed, no message")
-        << session << customers << customerTable << "" << "DMCOM010.CAF\u00c9" << false
-        << "DMCOM010.CAF\u00c9" << customerTable << QStringList() << 0;
+        << session << customers << customerTable << ""
+        << "DMCOM010.CAF\u00c9" << false << "DMCOM010.CAF\u00c9" << customerTable << QStringList()
+        << 0;
 }
 
 void TestHostChecks::returnField()
@@ -492,8 +526,8 @@ void TestHostChecks::parentTable_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("asked");
 
-    QTest::newRow("a table of the host") << 1 << "dmord100" << true << QStringList()
-                                         << "check.table.exists(\"dm\",\"ord\",\"100\")";
+    QTest::newRow("a table of the host")
+        << 1 << "dmord100" << true << QStringList() << "check.table.exists(\"dm\",\"ord\",\"100\")";
     QTest::newRow("unknown table") << 1 << "dmord999" << false << QStringList {"2.43 dmord999||"}
                                    << "check.table.exists(\"dm\",\"ord\",\"999\")";
     QTest::newRow("empty, asked all the same")
@@ -528,12 +562,14 @@ void TestHostChecks::existenceByBoxName_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("asked");
 
-    QTest::newRow("a domain of the package") << "txtDomainCode" << "stat" << true
-                                             << "get.domain.vrc";
-    QTest::newRow("an unknown domain") << "txtDomainCode" << "nope" << false << "get.domain.vrc";
-    QTest::newRow("the field name is not asked for") << "txtFieldName" << "stat" << false << "";
-    QTest::newRow("the package box is not asked for") << "txtDomainPackage" << "stat" << false
-                                                      << "";
+    QTest::newRow("a domain of the package") << "txtDomainCode"
+                                             << "stat" << true << "get.domain.vrc";
+    QTest::newRow("an unknown domain") << "txtDomainCode"
+                                       << "nope" << false << "get.domain.vrc";
+    QTest::newRow("the field name is not asked for") << "txtFieldName"
+                                                     << "stat" << false << "";
+    QTest::newRow("the package box is not asked for") << "txtDomainPackage"
+                                                      << "stat" << false << "";
 }
 
 void TestHostChecks::existenceByBoxName()

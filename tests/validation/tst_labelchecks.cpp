@@ -7,10 +7,8 @@
 // to another record.
 
 #include "CheckHostFixture.h"
-#include "FakeSheetCallbacks.h"
-
 #include "DesignBuilder.h"
-
+#include "FakeSheetCallbacks.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 #include "validation/LabelChecks.h"
@@ -40,9 +38,9 @@ const QString kGroupCode = QStringLiteral("txtGroupLabelCode");
 const QString kGroupCols = QStringLiteral("txtGroupCols");
 
 const QString kShownBefore = QStringLiteral("shown before");
-const QStringList kDescriptions = {QStringLiteral("lblLabelDescSOText"),
-                                   QStringLiteral("lblLabelDescMOText"),
-                                   QStringLiteral("lblLabelDescTextPict")};
+const QStringList kDescriptions
+    = {QStringLiteral("lblLabelDescSOText"), QStringLiteral("lblLabelDescMOText"),
+       QStringLiteral("lblLabelDescTextPict")};
 
 // The size checks by box name.
 bool checkSize(SheetControls &c, const QString &box)
@@ -98,6 +96,7 @@ private Q_SLOTS:
     void sizes();
     void fieldLabelCode_data();
     void fieldLabelCode();
+    void newCodeLinksTheMoLengthThroughTheSheet_data();
     void newCodeLinksTheMoLengthThroughTheSheet();
     void groupLabelCode_data();
     void groupLabelCode();
@@ -159,50 +158,68 @@ void TestLabelChecks::sizes_data()
     const QString pict = QStringLiteral("lblLabelDescTextPict");
     const QString amount = QStringLiteral("dmamnt");
 
-    QTest::newRow("SO length left unchanged: nothing asked")
-        << kLengthSO << "6" << "6" << QVariantMap() << "6" << "6" << "" << so << kShownBefore;
+    QTest::newRow("SO length left unchanged: nothing asked") << kLengthSO << "6"
+                                                             << "6" << QVariantMap() << "6"
+                                                             << "6"
+                                                             << "" << so << kShownBefore;
     QTest::newRow("SO length changed: asked with the SO height")
-        << kLengthSO << "6" << "20" << QVariantMap() << "20" << "6" << labelCall(amount, 20, 1)
-        << so << "Amount";
+        << kLengthSO << "6"
+        << "20" << QVariantMap() << "20"
+        << "6" << labelCall(amount, 20, 1) << so << "Amount";
     QTest::newRow("SO height changed: asked with the SO length")
-        << kHeightSO << "2" << "1" << QVariantMap {{kLengthSO, "20"}} << "1" << "6"
-        << labelCall(amount, 20, 1) << so << "Amount";
-    QTest::newRow("length 0: empty text, nothing asked")
-        << kLengthSO << "6" << "0" << QVariantMap() << "0" << "6" << "" << so << "";
-    QTest::newRow("no label code: nothing asked")
-        << kLengthSO << "6" << "20" << QVariantMap {{kCode, ""}} << "20" << "6" << "" << so
-        << kShownBefore;
-    QTest::newRow("emptied box: nothing asked")
-        << kLengthSO << "6" << "" << QVariantMap() << "" << "6" << "" << so << kShownBefore;
+        << kHeightSO << "2"
+        << "1" << QVariantMap {{kLengthSO, "20"}} << "1"
+        << "6" << labelCall(amount, 20, 1) << so << "Amount";
+    QTest::newRow("length 0: empty text, nothing asked") << kLengthSO << "6"
+                                                         << "0" << QVariantMap() << "0"
+                                                         << "6"
+                                                         << "" << so << "";
+    QTest::newRow("no label code: nothing asked") << kLengthSO << "6"
+                                                  << "20" << QVariantMap {{kCode, ""}} << "20"
+                                                  << "6"
+                                                  << "" << so << kShownBefore;
+    QTest::newRow("emptied box: nothing asked") << kLengthSO << "6"
+                                                << "" << QVariantMap() << ""
+                                                << "6"
+                                                << "" << so << kShownBefore;
     QTest::newRow("MO of one line shorter than the field: the field's length, written back")
-        << kLengthMO << "6" << "8" << QVariantMap() << "12" << "12" << labelCall(amount, 12, 1)
-        << mo << "";
+        << kLengthMO << "6"
+        << "8" << QVariantMap() << "12"
+        << "12" << labelCall(amount, 12, 1) << mo << "";
     QTest::newRow("MO of one line longer than the field stays")
-        << kLengthMO << "6" << "15" << QVariantMap() << "15" << "15" << labelCall(amount, 15, 1)
-        << mo << "";
-    QTest::newRow("MO of two lines stays")
-        << kLengthMO << "6" << "8" << QVariantMap {{kHeightMO, "2"}} << "8" << "8"
-        << labelCall(amount, 8, 2) << mo << "";
-    QTest::newRow("MO linked: its own length")
-        << kLengthMO << "6" << "8" << QVariantMap {{kLink, 1}} << "8" << "8"
-        << labelCall(amount, 8, 1) << mo << "";
-    QTest::newRow("MO length 0: nothing asked")
-        << kLengthMO << "6" << "0" << QVariantMap() << "0" << "0" << "" << mo << "";
+        << kLengthMO << "6"
+        << "15" << QVariantMap() << "15"
+        << "15" << labelCall(amount, 15, 1) << mo << "";
+    QTest::newRow("MO of two lines stays") << kLengthMO << "6"
+                                           << "8" << QVariantMap {{kHeightMO, "2"}} << "8"
+                                           << "8" << labelCall(amount, 8, 2) << mo << "";
+    QTest::newRow("MO linked: its own length") << kLengthMO << "6"
+                                               << "8" << QVariantMap {{kLink, 1}} << "8"
+                                               << "8" << labelCall(amount, 8, 1) << mo << "";
+    QTest::newRow("MO length 0: nothing asked") << kLengthMO << "6"
+                                                << "0" << QVariantMap() << "0"
+                                                << "0"
+                                                << "" << mo << "";
     QTest::newRow("MO height: asked with the MO length, not written back")
-        << kHeightMO << "2" << "1" << QVariantMap {{kLengthMO, "8"}} << "1" << "8"
-        << labelCall(amount, 12, 1) << mo << "";
+        << kHeightMO << "2"
+        << "1" << QVariantMap {{kLengthMO, "8"}} << "1"
+        << "8" << labelCall(amount, 12, 1) << mo << "";
     QTest::newRow("picture length changed")
-        << kPictLength << "20" << "4" << QVariantMap() << "4" << "6"
-        << labelCall(QStringLiteral("dmitem"), 4, 1) << pict << "Item";
+        << kPictLength << "20"
+        << "4" << QVariantMap() << "4"
+        << "6" << labelCall(QStringLiteral("dmitem"), 4, 1) << pict << "Item";
     QTest::newRow("picture code asked for without its blanks")
-        << kPictLength << "20" << "4" << QVariantMap {{kPictCode, " dmitem "}} << "4" << "6"
-        << labelCall(QStringLiteral("dmitem"), 4, 1) << pict << "Item";
-    QTest::newRow("no picture code: length 0")
-        << kPictLength << "20" << "4" << QVariantMap {{kPictCode, "  "}} << "0" << "6" << ""
-        << pict << kShownBefore;
-    QTest::newRow("no picture code: height 1")
-        << kPictHeight << "1" << "3" << QVariantMap {{kPictCode, ""}} << "1" << "6" << "" << pict
-        << kShownBefore;
+        << kPictLength << "20"
+        << "4" << QVariantMap {{kPictCode, " dmitem "}} << "4"
+        << "6" << labelCall(QStringLiteral("dmitem"), 4, 1) << pict << "Item";
+    QTest::newRow("no picture code: length 0") << kPictLength << "20"
+                                               << "4" << QVariantMap {{kPictCode, "  "}} << "0"
+                                               << "6"
+                                               << "" << pict << kShownBefore;
+    QTest::newRow("no picture code: height 1") << kPictHeight << "1"
+                                               << "3" << QVariantMap {{kPictCode, ""}} << "1"
+                                               << "6"
+                                               << "" << pict << kShownBefore;
 }
 
 void TestLabelChecks::sizes()
@@ -244,8 +261,8 @@ void TestLabelChecks::sizes()
     QCOMPARE(m_fixture.calls(), asked.isEmpty() ? QStringList() : QStringList {asked});
     // The last accepted value takes the box's text, except where a missing
     // picture code reset the box.
-    const bool pictureReset = box.endsWith(QLatin1String("Pict"))
-        && c().text(kPictCode).trimmed().isEmpty();
+    const bool pictureReset
+        = box.endsWith(QLatin1String("Pict")) && c().text(kPictCode).trimmed().isEmpty();
     QCOMPARE(*notedSize(box), pictureReset ? noted : boxAfter);
     QCOMPARE(m_fixture.messages(), QStringList());
 }
@@ -271,27 +288,35 @@ void TestLabelChecks::fieldLabelCode_data()
     const QStringList lookUpAndEnable = {"mlGetLabelData 1", "mEnableFields 1"};
 
     QTest::newRow("new code without lengths: SO 20, MO linked")
-        << old << amount << "0" << "0" << 0 << 1 << true << amount << "20" << 1
-        << lookUpAndEnable;
+        << old << amount << "0"
+        << "0" << 0 << 1 << true << amount << "20" << 1 << lookUpAndEnable;
     QTest::newRow("unknown new code: the earlier code back, 20 and the link stay")
-        << old << amount << "0" << "0" << 0 << 0 << false << old << "20" << 1
-        << QStringList {"mlGetLabelData 1"};
+        << old << amount << "0"
+        << "0" << 0 << 0 << false << old << "20" << 1 << QStringList {"mlGetLabelData 1"};
     QTest::newRow("new code with its lengths: they stay")
-        << old << amount << "6" << "6" << 0 << 1 << true << amount << "6" << 0 << lookUpAndEnable;
-    QTest::newRow("unchanged: nothing looked up") << amount << amount << "6" << "6" << 0 << 1
-                                                  << true << amount << "6" << 0
-                                                  << QStringList {"mEnableFields 1"};
+        << old << amount << "6"
+        << "6" << 0 << 1 << true << amount << "6" << 0 << lookUpAndEnable;
+    QTest::newRow("unchanged: nothing looked up")
+        << amount << amount << "6"
+        << "6" << 0 << 1 << true << amount << "6" << 0 << QStringList {"mEnableFields 1"};
     QTest::newRow("emptied: the label reset")
-        << old << "" << "6" << "6" << 0 << 1 << true << "" << "6" << 0
-        << QStringList {"mResetLabelProps", "mEnableFields 1"};
-    QTest::newRow("one blank is a new code") << old << " " << "6" << "6" << 0 << 1 << true << " "
+        << old << ""
+        << "6"
+        << "6" << 0 << 1 << true << ""
+        << "6" << 0 << QStringList {"mResetLabelProps", "mEnableFields 1"};
+    QTest::newRow("one blank is a new code") << old << " "
+                                             << "6"
+                                             << "6" << 0 << 1 << true << " "
                                              << "6" << 0 << lookUpAndEnable;
     QTest::newRow("unchanged blank: the label reset")
-        << " " << " " << "6" << "6" << 0 << 1 << true << " " << "6" << 0
-        << QStringList {"mResetLabelProps", "mEnableFields 1"};
+        << " "
+        << " "
+        << "6"
+        << "6" << 0 << 1 << true << " "
+        << "6" << 0 << QStringList {"mResetLabelProps", "mEnableFields 1"};
     QTest::newRow("label only: the fields enabled as without a domain")
-        << amount << amount << "6" << "6" << 1 << 1 << true << amount << "6" << 0
-        << QStringList {"mEnableFields 0"};
+        << amount << amount << "6"
+        << "6" << 1 << 1 << true << amount << "6" << 0 << QStringList {"mEnableFields 0"};
 }
 
 void TestLabelChecks::fieldLabelCode()
@@ -333,9 +358,29 @@ void TestLabelChecks::fieldLabelCode()
 
 // The sheet's own rules: checking the link box puts the field's display
 // length into the MO length and checks that box for the new code before the
-// code's texts are read; the box is then locked.
+// code's texts are read; the box is then locked. An unknown code is warned
+// of by the sheet's look-up and the earlier code comes back, while the
+// lengths the new code was given stay.
+void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("a label of the package") << "dmamnt" << true << "dmamnt" << QStringList();
+    // The look-up reports a code it cannot find in the SO size.
+    QTest::newRow("an unknown label")
+        << "dmnope" << false << "dmorno" << QStringList {"3.10 Single occurrence||"};
+}
+
 void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, box);
+    QFETCH(QStringList, shown);
+
     m_sheet.reset();
     NodeTree tree;
     DesignBuilder design(tree);
@@ -356,27 +401,28 @@ void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet()
     c().setText(kLengthMO, QStringLiteral("0"));
     c().setText(kHeightMO, QStringLiteral("1"));
     gSaveOldValues(c(), QStringLiteral("Field &Properties"));
-    c().setText(kCode, QStringLiteral("dmamnt"));
+    c().setText(kCode, typed);
     m_fixture.forget();
 
-    const bool accepted = mbValidateLabelCode(c());
+    const bool answer = mbValidateLabelCode(c());
 
     installSheetChecks(nullptr);
     installSheetControls(previousControls);
     installSheetCallbacks(previousSheet);
 
-    QVERIFY(accepted);
+    QCOMPARE(answer, accepted);
+    QCOMPARE(c().text(kCode), box);
+    QCOMPARE(m_fixture.messages(), shown);
     QCOMPARE(c().text(kLengthSO), QStringLiteral("20"));
     QCOMPARE(c().value(kLink), 1);
     QCOMPARE(c().text(kLengthMO), QStringLiteral("10"));
     QVERIFY(!c().enabled(kLengthMO));
     const QStringList calls = m_fixture.calls(QStringLiteral("get.label"));
-    QVERIFY2(!calls.isEmpty(), "no label asked for");
+    QVERIFY2(calls.size() >= 2, qPrintable(calls.join(QLatin1Char('\n'))));
     // The nested MO check first, with the linked length; then the SO label.
-    QCOMPARE(calls.first(), labelCall(QStringLiteral("dmamnt"), 10, 1));
-    QVERIFY2(calls.contains(labelCall(QStringLiteral("dmamnt"), 20, 1)),
-             qPrintable(calls.join(QLatin1Char('\n'))));
-    QCOMPARE(gsOldLabelCode, QStringLiteral("dmamnt"));
+    QCOMPARE(calls.at(0), labelCall(typed, 10, 1));
+    QCOMPARE(calls.at(1), labelCall(typed, 20, 1));
+    QCOMPARE(gsOldLabelCode, box);
     QCOMPARE(gsOldLabelLengthMO, QStringLiteral("10"));
 }
 
@@ -396,8 +442,8 @@ void TestLabelChecks::groupLabelCode_data()
     QTest::newRow("unknown: the earlier code back")
         << old << details << 0 << false << old << QStringList {"mlGetGroupLabelData"};
     QTest::newRow("unchanged") << old << old << 1 << true << old << QStringList();
-    QTest::newRow("emptied: texts reset") << old << "" << 1 << true << ""
-                                          << QStringList {"mResetGroupLabelProps"};
+    QTest::newRow("emptied: texts reset")
+        << old << "" << 1 << true << "" << QStringList {"mResetGroupLabelProps"};
 }
 
 void TestLabelChecks::groupLabelCode()
@@ -435,19 +481,20 @@ void TestLabelChecks::pictureLabelCode_data()
     const QString item = QStringLiteral("dmitem");
     const QString other = QStringLiteral("dmother");
     QTest::newRow("unknown: this picture's code back, not the last accepted")
-        << item << other << "dmnope" << "4" << 0 << false << item << "4"
-        << QStringList {"mlGetPictLabelData"};
+        << item << other << "dmnope"
+        << "4" << 0 << false << item << "4" << QStringList {"mlGetPictLabelData"};
     QTest::newRow("unknown with length 0: the 20 stays")
-        << item << other << "dmnope" << "0" << 0 << false << item << "20"
-        << QStringList {"mlGetPictLabelData"};
+        << item << other << "dmnope"
+        << "0" << 0 << false << item << "20" << QStringList {"mlGetPictLabelData"};
     QTest::newRow("the first check of a run looks the code up")
         << item << "" << item << "4" << 1 << true << item << "4"
         << QStringList {"mlGetPictLabelData"};
     QTest::newRow("the code accepted last: nothing looked up")
         << item << item << item << "4" << 1 << true << item << "4" << QStringList();
     QTest::newRow("emptied: the picture label reset")
-        << item << item << "" << "4" << 1 << true << "" << "4"
-        << QStringList {"mResetPictLabelProps"};
+        << item << item << ""
+        << "4" << 1 << true << ""
+        << "4" << QStringList {"mResetPictLabelProps"};
 }
 
 void TestLabelChecks::pictureLabelCode()
@@ -508,16 +555,30 @@ void TestLabelChecks::groupColumns_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("box");
 
-    QTest::newRow("0: this group's count back, not another group's")
-        << "3" << "2" << "0" << false << "3";
-    QTest::newRow("0 in the first check of a run: this group's count back")
-        << "2" << "" << "0" << false << "2";
-    QTest::newRow("a letter") << "3" << "2" << "x" << false << "3";
-    QTest::newRow("a number with a letter after it") << "3" << "2" << "2x" << false << "3";
-    QTest::newRow("below 0") << "3" << "2" << "-1" << false << "3";
-    QTest::newRow("emptied") << "3" << "2" << "" << false << "3";
-    QTest::newRow("a positive number") << "3" << "2" << "4" << true << "4";
-    QTest::newRow("unchanged") << "3" << "3" << "3" << true << "3";
+    QTest::newRow("0: this group's count back, not another group's") << "3"
+                                                                     << "2"
+                                                                     << "0" << false << "3";
+    QTest::newRow("0 in the first check of a run: this group's count back") << "2"
+                                                                            << ""
+                                                                            << "0" << false << "2";
+    QTest::newRow("a letter") << "3"
+                              << "2"
+                              << "x" << false << "3";
+    QTest::newRow("a number with a letter after it") << "3"
+                                                     << "2"
+                                                     << "2x" << false << "3";
+    QTest::newRow("below 0") << "3"
+                             << "2"
+                             << "-1" << false << "3";
+    QTest::newRow("emptied") << "3"
+                             << "2"
+                             << "" << false << "3";
+    QTest::newRow("a positive number") << "3"
+                                       << "2"
+                                       << "4" << true << "4";
+    QTest::newRow("unchanged") << "3"
+                               << "3"
+                               << "3" << true << "3";
 }
 
 void TestLabelChecks::groupColumns()
