@@ -1,13 +1,13 @@
 // The check of the field's domain: a changed domain is asked of the host,
 // given to the shown field and applied to the sheet.
 
-#include "layout/ExistenceChecks.h"
 #include "model/Domains.h"
 #include "model/Records.h"
 #include "platform/SheetControls.h"
 #include "store/DomainFetchers.h"
 #include "validation/FieldCheckSupport.h"
 #include "validation/FieldChecks.h"
+#include "validation/HostChecks.h"
 #include "validation/SheetCallbacks.h"
 #include "validation/globals.h"
 
@@ -31,7 +31,7 @@ bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString
         return true;
 
     if (package != gsOldDomainPackage || code != gsOldDomainCode) {
-        if (!gbDomainExists(package, code)) {
+        if (!mbExistsInHost(c, codeBox)) {
             // The typed texts stay and the last accepted domain too, so the
             // next check asks again.
             gShowCheckMessage(3, 6);
