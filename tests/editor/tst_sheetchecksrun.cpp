@@ -1,0 +1,244 @@
+// The property checks on the demo form, with the program's checks installed
+// and the real sheet offscreen against the simulated host: OK refused by a
+// field's message code and by a group box without a label, with the
+// refused box's page brought forward and nothing stored; OK storing a
+// message code the host knows; OK without an edit asking the host nothing.
+
+#include "EditorRunFixture.h"
+
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+#include "validation/PropertyChecks.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_Properties");
+constexpr int kExclamation = 48;
+
+} // namespace
+
+class TestSheetChecksRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void unknownMessageRefusesOk();
+    void knownMessageIsStored();
+    void groupBoxWithoutLabelRefusesOk();
+    void uneditedOkAsksTheHostNothing();
+    void refusedColumnsComeBackAsThisGroups();
+    void elementOutOfRangeRefusesOk();
+
+private:
+    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
+    QStringList changesLogged() const;
+
+    EditorRunFixture f;
+    std::unique_ptr<PropertyChecks> m_checks;
+    SheetChecks *m_previous = nullptr;
+};
+
+void TestSheetChecksRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    m_checks = std::make_unique<PropertyChecks>();
+    m_previous = installSheetChecks(m_checks.get());
+}
+
+void TestSheetChecksRun::cleanup()
+{
+    gbLogging = false;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    f.tearDown();
+    installSheetChecks(m_previous);
+    m_checks.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+PropertySheet &TestSheetChecksRun::showProperties(frm_QuillmarEditor &w, const QString &key)
+{
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
+    if (!dialog)
+        qFatal("no property sheet after Properties");
+    return dialog->sheet();
+}
+
+// The changes the log holds, each line from its text on.
+QStringList TestSheetChecksRun::changesLogged() const
+{
+    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList changes;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"))) {
+        const qsizetype text = line.indexOf(QLatin1String(" - "));
+        if (text >= 0 && line.contains(QLatin1String(" changed from ")))
+            changes << line.mid(text + 3);
+    }
+    return changes;
+}
+
+void TestSheetChecksRun::unknownMessageRefusesOk()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.orno"));
+    QCOMPARE(slot, 1);
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    const tField before = gaFields[size_t(slot)];
+    gbDesignChanged = false;
+
+    c.setText(QStringLiteral("txtMessage"), QStringLiteral("xx"));
+    c.setValue(QStringLiteral("tabProperties"), 5);
+    c.setFocus(QStringLiteral("txtMessage"));
+    c.setValue(QStringLiteral("tabProperties"), 1);
+    f.expectHostBox(QStringLiteral("qmrs0207"), kExclamation, vbOK,
+                    {QStringLiteral("xx"), QStringLiteral("dm")});
+    f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(c.value(QStringLiteral("tabProperties")), 5);
+    QCOMPARE(c.activeControl(), QStringLiteral("txtMessage"));
+    QCOMPARE(c.text(QStringLiteral("txtMessage")), QString());
+    QVERIFY(sheet.vars.mbValidationFailed);
+    QCOMPARE(gaFields[size_t(slot)].sMessage, before.sMessage);
+    QCOMPARE(gaFields[size_t(slot)].bChanged301, before.bChanged301);
+    QVERIFY(!gbDesignChanged);
+    sheet.cmdCancel_Click();
+}
+
+void TestSheetChecksRun::knownMessageIsStored()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    gbLogging = true;
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    QCOMPARE(c.text(QStringLiteral("txtMessage")), QString());
+
+    c.setText(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
+    const qsizetype mark = f.callMark();
+    sheet.cmdOk_Click();
+
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaFields[1].sMessage, QStringLiteral("dmord0001"));
+    QCOMPARE(f.calls({QStringLiteral("get.message.vrc")}, mark).size(), 1);
+    QVERIFY(changesLogged().contains(
+        QStringLiteral("Field 'dmord100.orno - Order' : Message changed from  to dmord0001")));
+}
+
+void TestSheetChecksRun::groupBoxWithoutLabelRefusesOk()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("g_1"));
+    SheetControls &c = sheet.controls();
+    const tGroup before = gaGroups[1];
+    gbDesignChanged = false;
+
+    c.setValue(QStringLiteral("chkShowGroupBox"), 1);
+    c.setValue(QStringLiteral("chkCheckOnBox"), 0);
+    c.setText(QStringLiteral("txtGroupLabelCode"), QString());
+    f.expectHostBox(QStringLiteral("qmrs0129"), kExclamation);
+    f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(gaGroups[1].sLabelCode, before.sLabelCode);
+    QCOMPARE(gaGroups[1].bShowGroupBox, before.bShowGroupBox);
+    QCOMPARE(gaGroups[1].bChanged, before.bChanged);
+    QVERIFY(!gbDesignChanged);
+    sheet.cmdCancel_Click();
+}
+
+void TestSheetChecksRun::uneditedOkAsksTheHostNothing()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    const qsizetype mark = f.callMark();
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kWindow));
+    QCOMPARE(f.calls({}, mark), QStringList());
+}
+
+// A column count accepted on one group is not what a refusal on the next
+// group puts back: that group gets its own count, as its sheet was filled.
+void TestSheetChecksRun::refusedColumnsComeBackAsThisGroups()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &second = showProperties(w, QStringLiteral("g_2"));
+    const QString own = second.controls().text(QStringLiteral("txtGroupCols"));
+    second.cmdCancel_Click();
+    const QString other = own == QLatin1String("3") ? QStringLiteral("4") : QStringLiteral("3");
+
+    PropertySheet &first = showProperties(w, QStringLiteral("g_1"));
+    first.controls().setText(QStringLiteral("txtGroupCols"), other);
+    first.cmdOk_Click();
+    QVERIFY(!first.controls().visible(kWindow));
+
+    PropertySheet &sheet = showProperties(w, QStringLiteral("g_2"));
+    SheetControls &c = sheet.controls();
+    const tGroup before = gaGroups[2];
+    c.setText(QStringLiteral("txtGroupCols"), QStringLiteral("0"));
+    f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);
+    sheet.cmdOk_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.text(QStringLiteral("txtGroupCols")), own);
+    QVERIFY(c.visible(kWindow));
+
+    // Confirmed again, the group keeps its own count.
+    sheet.cmdOk_Click();
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaGroups[2].iGroupWidth, before.iGroupWidth);
+}
+
+// The element box has no check on leaving it; OK checks its range.
+void TestSheetChecksRun::elementOutOfRangeRefusesOk()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    const tField before = gaFields[1];
+    gbDesignChanged = false;
+    c.setText(QStringLiteral("txtElement"), QStringLiteral("0"));
+    c.setFocus(QStringLiteral("cmdOk"));
+    f.expectHostBox(QStringLiteral("qmrs0119"), kExclamation);
+    f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(c.text(QStringLiteral("txtElement")), QStringLiteral("0"));
+    QCOMPARE(c.activeControl(), QStringLiteral("txtElement"));
+    QCOMPARE(gaFields[1].iElement, before.iElement);
+    QVERIFY(!gbDesignChanged);
+    sheet.cmdCancel_Click();
+}
+
+QTEST_MAIN(TestSheetChecksRun)
+#include "tst_sheetchecksrun.moc"
