@@ -35,12 +35,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void unknownMessageRefusesOk_data();
     void unknownMessageRefusesOk();
     void knownMessageIsStored();
     void groupBoxWithoutLabelRefusesOk();
     void uneditedOkAsksTheHostNothing();
     void refusedColumnsComeBackAsThisGroups();
     void elementOutOfRangeRefusesOk();
+    void multiCurrencyElementIsStored();
 
 private:
     PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
@@ -93,8 +95,17 @@ QStringList TestSheetChecksRun::changesLogged() const
     return changes;
 }
 
+void TestSheetChecksRun::unknownMessageRefusesOk_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("focus in the box") << "txtMessage";
+    // Enter pressed on Cancel runs OK: the store must not pass unchecked.
+    QTest::newRow("focus on Cancel") << "cmdCancel";
+}
+
 void TestSheetChecksRun::unknownMessageRefusesOk()
 {
+    QFETCH(QString, focus);
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
     const qint32 slot = f.slotOf(QStringLiteral("dmord100.orno"));
@@ -106,7 +117,7 @@ void TestSheetChecksRun::unknownMessageRefusesOk()
 
     c.setText(QStringLiteral("txtMessage"), QStringLiteral("xx"));
     c.setValue(QStringLiteral("tabProperties"), 5);
-    c.setFocus(QStringLiteral("txtMessage"));
+    c.setFocus(focus);
     c.setValue(QStringLiteral("tabProperties"), 1);
     f.expectHostBox(QStringLiteral("qmrs0207"), kExclamation, vbOK,
                     {QStringLiteral("xx"), QStringLiteral("dm")});
@@ -119,7 +130,9 @@ void TestSheetChecksRun::unknownMessageRefusesOk()
     QCOMPARE(c.value(QStringLiteral("tabProperties")), 5);
     QCOMPARE(c.activeControl(), QStringLiteral("txtMessage"));
     QCOMPARE(c.text(QStringLiteral("txtMessage")), QString());
-    QVERIFY(sheet.vars.mbValidationFailed);
+    // The refusal raised the skip-once flag; a button that loses the focus
+    // to the box lowers it again.
+    QCOMPARE(sheet.vars.mbValidationFailed, focus == QLatin1String("txtMessage"));
     QCOMPARE(gaFields[size_t(slot)].sMessage, before.sMessage);
     QCOMPARE(gaFields[size_t(slot)].bChanged301, before.bChanged301);
     QVERIFY(!gbDesignChanged);
@@ -238,6 +251,24 @@ void TestSheetChecksRun::elementOutOfRangeRefusesOk()
     QCOMPARE(gaFields[1].iElement, before.iElement);
     QVERIFY(!gbDesignChanged);
     sheet.cmdCancel_Click();
+}
+
+// A multi-currency field shows -1 as its element, which passes and stores 1.
+void TestSheetChecksRun::multiCurrencyElementIsStored()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    c.setValue(QStringLiteral("chkMultiCurrency"), 1);
+    QCOMPARE(c.text(QStringLiteral("txtElement")), QStringLiteral("-1"));
+    c.setFocus(QStringLiteral("cmdOk"));
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(!c.visible(kWindow));
+    QVERIFY(gaFields[1].bMultiCurrency);
+    QCOMPARE(gaFields[1].iElement, 1);
 }
 
 QTEST_MAIN(TestSheetChecksRun)
