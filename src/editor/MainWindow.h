@@ -241,6 +241,7 @@ public:
     // selected node begins with the left button alone while the Move menu is
     // enabled, never from the root. True when it began.
     bool tvwGroups_MouseMove(Node *node, Qt::MouseButtons buttons);
+    // ---- Keys (editor/KeyTable.cpp) ----------------------------------------------------
     // The keys the window handles before its controls see them; true when
     // the key was consumed. treeActive: the key goes to the tree, the only
     // control whose keys run commands.
@@ -376,6 +377,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The menus and the toolbar from their tables (editor/MenuTables.cpp).
     void buildMenus();
     void buildToolbar();
     // The Edit menu's enabling as it opens (editor/ClipboardCommands.cpp).
