@@ -177,6 +177,14 @@ const KeyRow *keyRow(const QKeyEvent *event)
 
 } // namespace
 
+QList<QKeyCombination> frm_QuillmarEditor::keyTableKeys()
+{
+    QList<QKeyCombination> keys;
+    for (const KeyRow &row : keyRows())
+        keys << row.key;
+    return keys;
+}
+
 bool frm_QuillmarEditor::mbEditEnablingKey(const QKeyEvent *event)
 {
     return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);

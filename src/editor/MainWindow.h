@@ -246,6 +246,8 @@ public:
     // the key was consumed. treeActive: the key goes to the tree, the only
     // control whose keys run commands.
     bool mHandleKey(QKeyEvent *event, bool treeActive = true);
+    // The keys of the window's key table, row by row.
+    static QList<QKeyCombination> keyTableKeys();
     // Whether a key runs the Edit menu's enabling first: one pressed with
     // Shift or Ctrl. mEnableEditBeforeShortcut runs it at the key's
     // shortcut override, mEnableEditForKey at its press unless the override

@@ -114,6 +114,7 @@ private Q_SLOTS:
     }
 
     void everyItemAndButtonHasACommand();
+    void everyKeyRowOnce();
     void menuItemsRunTheirCommands_data();
     void menuItemsRunTheirCommands();
     void keyRows_data();
@@ -175,6 +176,34 @@ void TestCommandWiring::everyItemAndButtonHasACommand()
         if (!key.isEmpty())
             QVERIFY2(frm_QuillmarEditor::hasMenuHandler(key), qPrintable(key));
     }
+}
+
+void TestCommandWiring::everyKeyRowOnce()
+{
+    // The window's own keys; Shift+6, Shift+9 and Shift+0 by the characters
+    // they give on a US keyboard.
+    const QList<QKeyCombination> window = {
+        Qt::Key_F5,
+        Qt::SHIFT | Qt::Key_AsciiCircum,
+        Qt::SHIFT | Qt::Key_ParenLeft,
+        Qt::SHIFT | Qt::Key_ParenRight,
+        Qt::SHIFT | Qt::Key_Insert,
+        Qt::SHIFT | Qt::Key_Delete,
+        Qt::SHIFT | Qt::Key_F10,
+        Qt::CTRL | Qt::Key_Insert,
+        Qt::CTRL | Qt::Key_1,
+        Qt::ALT | Qt::Key_Return,
+        Qt::ALT | Qt::Key_Up,
+        Qt::ALT | Qt::Key_Down,
+        Qt::ALT | Qt::Key_Left,
+        Qt::ALT | Qt::Key_Right,
+    };
+    const QList<QKeyCombination> table = frm_QuillmarEditor::keyTableKeys();
+    for (const QKeyCombination key : window)
+        QVERIFY2(table.count(key) == 1, qPrintable(QKeySequence(key).toString()));
+    // No key has two rows.
+    for (const QKeyCombination key : table)
+        QVERIFY2(table.count(key) == 1, qPrintable(QKeySequence(key).toString()));
 }
 
 void TestCommandWiring::menuItemsRunTheirCommands_data()
