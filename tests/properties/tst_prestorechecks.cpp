@@ -14,6 +14,7 @@
 #include "MemorySheetControls.h"
 #include "ModelDoubles.h"
 #include "SheetHostFixture.h"
+#include "SheetStoreCase.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -118,11 +119,7 @@ void TestPreStoreChecks::init()
 {
     QVERIFY2(m_host.setUp(), qPrintable(m_host.reason()));
     m_window = std::make_unique<RecordingMainWindow>();
-    glFormVersion = 13;
-    glToolsRelease = 2020;
-    gbTreeVisible = true;
-    gbDesignChanged = false;
-    gbLogging = true;
+    gStartStoreCase();
 }
 
 void TestPreStoreChecks::cleanup()
@@ -133,10 +130,8 @@ void TestPreStoreChecks::cleanup()
     m_sheet.reset();
     m_controls.reset();
     m_window.reset();
-    gbLogging = false;
-    gbDesignChanged = false;
+    gEndStoreCase();
     m_host.tearDown();
-    gbPropertiesLoaded = false;
 }
 
 PropertySheet &TestPreStoreChecks::makeSheet(const QString &kind)

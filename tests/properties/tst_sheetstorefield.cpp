@@ -8,6 +8,7 @@
 #include "MemorySheetControls.h"
 #include "ModelDoubles.h"
 #include "SheetHostFixture.h"
+#include "SheetStoreCase.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
@@ -63,11 +64,7 @@ void TestSheetStoreField::init()
 {
     QVERIFY2(m_host.setUp(), qPrintable(m_host.reason()));
     m_window = std::make_unique<RecordingMainWindow>();
-    glFormVersion = 13;
-    glToolsRelease = 2020;
-    gbTreeVisible = true;
-    gbDesignChanged = false;
-    gbLogging = true;
+    gStartStoreCase();
 }
 
 void TestSheetStoreField::cleanup()
@@ -75,10 +72,8 @@ void TestSheetStoreField::cleanup()
     m_sheet.reset();
     m_controls.reset();
     m_window.reset();
-    gbLogging = false;
-    gbDesignChanged = false;
+    gEndStoreCase();
     m_host.tearDown();
-    gbPropertiesLoaded = false;
 }
 
 PropertySheet &TestSheetStoreField::makeSheet(bool picture)

@@ -10,6 +10,7 @@
 #include "ModelDoubles.h"
 #include "ScriptedSheetChecks.h"
 #include "SheetHostFixture.h"
+#include "SheetStoreCase.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -103,11 +104,7 @@ void TestSheetStoreGroup::init()
     m_window->groupProps = [](qint16 index) {
         return QStringLiteral("#%1 %2").arg(index).arg(gaGroups[size_t(index)].sFrameDesc);
     };
-    glFormVersion = 13;
-    glToolsRelease = 2020;
-    gbTreeVisible = true;
-    gbDesignChanged = false;
-    gbLogging = true;
+    gStartStoreCase();
 }
 
 void TestSheetStoreGroup::cleanup()
@@ -115,10 +112,8 @@ void TestSheetStoreGroup::cleanup()
     m_sheet.reset();
     m_controls.reset();
     m_window.reset();
-    gbLogging = false;
-    gbDesignChanged = false;
+    gEndStoreCase();
     m_host.tearDown();
-    gbPropertiesLoaded = false;
 }
 
 PropertySheet &TestSheetStoreGroup::makeSheet(qint32 shown)
