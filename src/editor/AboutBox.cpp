@@ -6,6 +6,7 @@
 #include "editor/MainWindow.h"
 #include "host/HostTexts.h"
 #include "platform/Environment.h"
+#include "platform/KeyCodes.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -32,35 +33,6 @@ QRect twipsRect(const QRect &twips)
 {
     return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()),
                  twipsToPixels(twips.width()), twipsToPixels(twips.height()));
-}
-
-// The key codes the key buffer keeps, for the keys other than letters and
-// digits (whose codes are their characters).
-int keyCode(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 112 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
 }
 
 // The About picture: a dusk sky over a page with a quill, drawn at the
@@ -124,7 +96,7 @@ QString frm_About::versionLine()
 
 QChar frm_About::keyCharacter(int qtKey)
 {
-    const int code = keyCode(qtKey);
+    const int code = giKeyCode(qtKey, true);
     // A key without a code still spoils the word: it appends no letter.
     return code ? QChar(code) : QChar(0);
 }

@@ -1,6 +1,7 @@
 #include "properties/WidgetSheetControls.h"
 
 #include "platform/Environment.h"
+#include "platform/KeyCodes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,35 +40,6 @@ int tabOfCaption(const QString &name)
             return tab;
     }
     return 0;
-}
-
-// The key code the sheet's rules know a key by, 0 for keys they never see.
-int keyCodeOf(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
 }
 
 int shiftMaskOf(Qt::KeyboardModifiers modifiers)
@@ -809,7 +781,7 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
     if (!control)
         return false;
     const QString name = control->name;
-    int keyCode = keyCodeOf(event->key());
+    int keyCode = giKeyCode(event->key());
     int shift = shiftMaskOf(event->modifiers());
     if (keyCode != 0 && m_sink) {
         m_sink->sheetKeyDown(name, keyCode, shift);
