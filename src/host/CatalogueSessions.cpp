@@ -11,6 +11,7 @@
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/PropertySheetServices.h"
+#include "model/TextValue.h"
 #include "platform/Platform.h"
 
 namespace qme {
@@ -87,13 +88,6 @@ void lockWindows()
     PropertySheetServices &sheet = propertySheetServices();
     if (sheet.isVisible())
         sheet.setEnabled(false);
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
 }
 
 void unlockWindows()
@@ -294,7 +288,7 @@ bool gbExtEditScript()
     // The script code without the blanks that pad its field.
     CatalogueCall call(kLibExtInt, QStringLiteral("ext.edit.script"),
                        {T(gFormContext.sPackage), T(gFormContext.sScriptModule),
-                        T(withoutTrailingBlanks(gFormContext.sScriptCode.text()))});
+                        T(gsWithoutTrailingBlanks(gFormContext.sScriptCode.text()))});
     return okWhenZero(call);
 }
 

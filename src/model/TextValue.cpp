@@ -51,4 +51,12 @@ qint64 glRoundHalfAway(double value)
     return qint64(rounded);
 }
 
+QString gsWithoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
 } // namespace qme

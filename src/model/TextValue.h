@@ -18,4 +18,8 @@ QString gsNumberText(double value);
 // at the range's ends.
 qint64 glRoundHalfAway(double value);
 
+// A fixed-width text the host gave back, less the blanks that fill it to
+// its width on the right; blanks in front are the text's own.
+QString gsWithoutTrailingBlanks(const QString &text);
+
 } // namespace qme

@@ -10,6 +10,7 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Messages.h"
+#include "model/TextValue.h"
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
@@ -55,7 +56,7 @@ bool searchLabel(SheetControls &controls, const QString &searchText, const QStri
                               code, height, length, flag);
         if (flag != 0) {
             found.code = code.trimmed();
-            found.description = withoutPadding(description);
+            found.description = gsWithoutTrailingBlanks(description);
             found.length = length;
             found.height = height;
             return true;

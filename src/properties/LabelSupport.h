@@ -41,10 +41,6 @@ inline const QString kPictHeight = QStringLiteral("txtLabelHghtPict");
 inline const QString kPictDesc = QStringLiteral("lblLabelDescTextPict");
 inline const QString kPictPosition = QStringLiteral("cboLabelPosPict");
 
-// A label text as the host gave it back in its output, less the blanks
-// that fill the output to its width; blanks in front are the text's own.
-QString withoutPadding(const QString &text);
-
 // A label code as every look-up sends it: padded on the right with blanks
 // to the width of kxadv422.clab.
 QString paddedCode(const QString &code);

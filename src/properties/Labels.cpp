@@ -3,6 +3,7 @@
 // a label the host does not know yet, and the resets of the label controls.
 
 #include "properties/LabelSupport.h"
+#include "model/TextValue.h"
 #include "properties/PropertySheet.h"
 
 #include "host/Catalogue.h"
@@ -76,14 +77,6 @@ bool creationFailed()
 
 namespace labels {
 
-QString withoutPadding(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 QString paddedCode(const QString &code)
 {
     const qint32 width = glGetFieldLength(QStringLiteral("kxadv422"), QStringLiteral("clab"));
@@ -110,7 +103,7 @@ bool lookUpMoLabel(SheetControls &controls, const QString &code, qint16 length, 
                                      gFormContext.sFormLanguage, text, length, height, 0, 1,
                                      &failed);
     if (!failed && result == 0) {
-        controls.setText(kDescMO, withoutPadding(text));
+        controls.setText(kDescMO, gsWithoutTrailingBlanks(text));
         return true;
     }
     // A failed call has been reported by the call path: the size is not
@@ -159,7 +152,7 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
         if (failed)
             return 0;
         if (answer == 0) {
-            m_c.setText(kDescSO, withoutPadding(text));
+            m_c.setText(kDescSO, gsWithoutTrailingBlanks(text));
             if (m_c.text(kLengthSO) == QLatin1String("0")) {
                 m_c.setText(kLengthSO, number(length));
                 m_c.setText(kHeightSO, number(height));

@@ -44,14 +44,6 @@ qint16 boxNumber(const SheetControls &controls, const QString &box)
     return qint16(qBound<qint32>(SHRT_MIN, glNumberInBox(controls, box), SHRT_MAX));
 }
 
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 // The text of a label in one size, as the host gives it; "" for length 0
 // (nothing is asked) and when the call fails. Whether the host knows the
 // label in that size is not looked at: its text is shown as it comes.
@@ -64,7 +56,7 @@ QString labelText(const QString &code, qint16 length, qint16 height)
     bool failed = false;
     glGetLabel(gFormContext.sPackage, code.leftJustified(qMax(width, 0)),
                gFormContext.sFormLanguage, text, length, height, 0, 1, &failed);
-    return failed ? QString() : withoutTrailingBlanks(text);
+    return failed ? QString() : gsWithoutTrailingBlanks(text);
 }
 
 // The length the MO label is shown in. Linked, the box holds the field's
