@@ -344,6 +344,18 @@ void gInitGroup(qint32 index)
     g.sParentTable.clear();
 }
 
+void gFileDocuAnswer(const QString &sFieldName, bool bAvailable)
+{
+    const QString name = sFieldName.trimmed();
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId == -1 || f.sFieldName.trimmed() != name)
+            continue;
+        f.bDocuAvailable = bAvailable;
+        f.bDocuChecked = true;
+    }
+}
+
 void mDeleteField(qint32 slot)
 {
     if (!gbIsFieldSlot(slot))

@@ -73,6 +73,12 @@ void gInitGroup(qint32 index);
 // Asks and changes nothing in the host.
 void mDeleteField(qint32 slot);
 
+// Files the host's answer whether technical documentation exists for the
+// field name sFieldName: every live field slot (lFieldId not -1, up to
+// giNrOfFields) whose trimmed sFieldName equals the trimmed name gets
+// bDocuAvailable and is marked bDocuChecked. Other slots keep theirs.
+void gFileDocuAnswer(const QString &sFieldName, bool bAvailable);
+
 // ---- Indexes, keys and names -----------------------------------------------------
 
 // An element of gaGroups: 0 (the form) to the last.

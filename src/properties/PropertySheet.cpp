@@ -137,6 +137,19 @@ qint32 pageOfContainer(const QString &container)
 
 const QList<SheetRule> &sheetRules()
 {
+    static const QList<SheetRule> rules = [] {
+        QList<SheetRule> all;
+        for (const QList<SheetRule> *family :
+             {&sheetCoreRules(), &sheetBoxRules(), &sheetNavigationRules(), &sheetHelpRules(),
+              &sheetZoomRules(), &sheetLookupRules()})
+            all += *family;
+        return all;
+    }();
+    return rules;
+}
+
+const QList<SheetRule> &sheetCoreRules()
+{
     static const QList<SheetRule> rules = {
         {"cmdOk", SheetEvent::Click, &PropertySheet::cmdOk_Click},
         {"cmdCancel", SheetEvent::Click, &PropertySheet::cmdCancel_Click},
@@ -232,8 +245,12 @@ const QList<SheetRule> &sheetRules()
 PropertySheet::PropertySheet(SheetControls &controls, std::function<QSize()> screenTwips)
     : m_c(controls), m_screenTwips(std::move(screenTwips))
 {
-    for (const SheetRule &rule : sheetRules())
-        m_rules.insert(eventKey(QString::fromLatin1(rule.control), rule.event), &rule);
+    for (const SheetRule &rule : sheetRules()) {
+        const QString key = eventKey(QString::fromLatin1(rule.control), rule.event);
+        if (m_rules.contains(key))
+            qFatal("Two rules for one event of %s", rule.control);
+        m_rules.insert(key, &rule);
+    }
 
     // The window's design: its width, the button row, the containers of
     // the kinds and the seven pages of the field sheet.
@@ -749,6 +766,8 @@ void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, i
         return;
     if (rule->rule)
         (this->*(rule->rule))();
+    else if (rule->handler)
+        rule->handler(*this);
     else if (rule->keyPress && a)
         (this->*(rule->keyPress))(*a);
     else if (rule->keyDown && a && b)
@@ -775,14 +794,19 @@ void PropertySheet::sheetLostFocus(const QString &control)
     dispatch(control, SheetEvent::LostFocus);
 }
 
+// The window sees every key first; a key it uses up (0) goes no further.
 void PropertySheet::sheetKeyPress(const QString &control, int &keyAscii)
 {
-    dispatch(control, SheetEvent::KeyPress, &keyAscii);
+    dispatch(kWindow, SheetEvent::KeyPress, &keyAscii);
+    if (keyAscii != 0 && control != kWindow)
+        dispatch(control, SheetEvent::KeyPress, &keyAscii);
 }
 
 void PropertySheet::sheetKeyDown(const QString &control, int &keyCode, int &shift)
 {
-    dispatch(control, SheetEvent::KeyDown, &keyCode, &shift);
+    dispatch(kWindow, SheetEvent::KeyDown, &keyCode, &shift);
+    if (keyCode != 0 && control != kWindow)
+        dispatch(control, SheetEvent::KeyDown, &keyCode, &shift);
 }
 
 } // namespace qme

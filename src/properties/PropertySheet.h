@@ -24,8 +24,11 @@ class Node;
 class PropertySheet;
 
 // One rule of the sheet: what runs when a control reports an event. Click,
-// Change, GotFocus and LostFocus run `rule`; KeyPress runs `keyPress` with
-// the typed character, KeyDown `keyDown` with the key code and modifiers.
+// Change, GotFocus and LostFocus run `rule`, or `handler` for a rule that is
+// not a member of the sheet; KeyPress runs `keyPress` with the typed
+// character, KeyDown `keyDown` with the key code and modifiers. The window
+// "frm_Properties" has rules for KeyDown and KeyPress that see every key of
+// the sheet before the focused control's own (the key preview).
 struct SheetRule
 {
     const char *control;
@@ -33,6 +36,7 @@ struct SheetRule
     void (PropertySheet::*rule)() = nullptr;
     void (PropertySheet::*keyPress)(int &keyAscii) = nullptr;
     void (PropertySheet::*keyDown)(int &keyCode, int &shift) = nullptr;
+    void (*handler)(PropertySheet &sheet) = nullptr;
 };
 
 class PropertySheet : public SheetEventSink, public PropertySheetServices, public SheetCallbacks
@@ -322,6 +326,15 @@ public:
     // selected node "g_<n>": -n, n or 0.
     qint32 mlGetAlignmentGroupId();
 
+    // ---- Input rules of the boxes and the focus kinds (BoxRules.cpp) --------------------
+    // (rules of the boxes: select all on entry, key filters, leaving)
+
+    // ---- Next, Previous, keys and tab pages (SheetNavigation.cpp) ------------------------
+    // (stepping through the nodes, the key preview, the page switch)
+
+    // ---- Context help (SheetHelp.cpp) ------------------------------------------------------
+    // (the help topics of the controls and pages)
+
     // ---- SheetCallbacks: what the property checks read of the sheet ----------------------
     // The shown field's reference table (properties/SheetStartKeys.h).
     bool msGetRefTable(QString &sPack, QString &sMod, QString &sTableNr) override;
@@ -367,7 +380,16 @@ private:
     QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
 };
 
-// The rules of the sheet, in one table.
+// The rules of the sheet, in one table: the families below joined. A
+// control has at most one rule per event.
 const QList<SheetRule> &sheetRules();
+
+// The families of rules, each defined in the file of its rules.
+const QList<SheetRule> &sheetCoreRules();       // PropertySheet.cpp and the rule files of the field sheet
+const QList<SheetRule> &sheetBoxRules();        // BoxRules.cpp
+const QList<SheetRule> &sheetNavigationRules(); // SheetNavigation.cpp
+const QList<SheetRule> &sheetHelpRules();       // SheetHelp.cpp
+const QList<SheetRule> &sheetZoomRules();       // ZoomRules.cpp
+const QList<SheetRule> &sheetLookupRules();     // LookupRules.cpp
 
 } // namespace qme

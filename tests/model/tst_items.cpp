@@ -71,6 +71,7 @@ private Q_SLOTS:
     void deletedFieldPendsItsDocumentation_data();
     void deletedFieldPendsItsDocumentation();
     void pendingNamesAreKeptOnceAndReset();
+    void docuAnswerFiledUnderItsNameOnly();
 
     void descriptionColumn_data();
     void descriptionColumn();
@@ -469,6 +470,28 @@ void TestItems::pendingNamesAreKeptOnceAndReset()
     QCOMPARE(gsPendingDocuDeletes, QStringList({"dmord100.dlad", "dmord100.orno"}));
     gResetModelArrays();
     QCOMPARE(gsPendingDocuDeletes, QStringList());
+}
+
+// The documentation answer for a name reaches every live field of that
+// name, blanks aside, and no other field or freed slot.
+void TestItems::docuAnswerFiledUnderItsNameOnly()
+{
+    DesignBuilder design(m_window->groups, 1, 6);
+    const QStringList names = {"dmord100.dlad", "dmord100.dlad  ", "dmord100.note", "dmord100.dlad"};
+    for (qint32 slot = 1; slot <= 4; ++slot)
+        design.field(design.form(), slot, qint16(slot * 10), 5, names[slot - 1]);
+    gaFields[4].lFieldId = -1;
+
+    gFileDocuAnswer(QStringLiteral(" dmord100.dlad"), true);
+
+    const bool checked[] = {true, true, false, false};
+    for (qint32 slot = 1; slot <= 4; ++slot) {
+        QCOMPARE(gaFields[size_t(slot)].bDocuChecked, checked[slot - 1]);
+        QCOMPARE(gaFields[size_t(slot)].bDocuAvailable, checked[slot - 1]);
+    }
+    gFileDocuAnswer(QStringLiteral("dmord100.dlad"), false);
+    QCOMPARE(gaFields[1].bDocuAvailable, false);
+    QCOMPARE(gaFields[2].bDocuChecked, true);
 }
 
 void TestItems::descriptionColumn_data()
