@@ -180,7 +180,6 @@ public:
     static bool mvFileExists(const QString &path);
     void mAddOverlayImages();
     bool programEnded() const { return m_programEnded; }
-    QString gsHelpFile;
 
     // ---- View menu ---------------------------------------------------------------------
     // mShowPropertyView of the View menu: ticks the view and, with bRefresh,

@@ -30,6 +30,11 @@ inline bool gbLogFirstWrite = false; // the next line is the first of this run
 inline QString gsTempPath;           // the temporary folder, no trailing separator
 inline QString gsInstallPath;        // the install folder, no trailing separator
 
+// ---- Help -------------------------------------------------------------------
+// The help file the start-up chose; "" when there is none. Its pages lie in
+// the folder of its name beside it (platform/QtPlatform.h).
+inline QString gsHelpFile;
+
 // ---- Default font ---------------------------------------------------------
 inline std::shared_ptr<Fonts> goFonts; // the one font measurer of the run
 inline qint32 glCharWidth = 0;          // maximum character width of the default font, pixels

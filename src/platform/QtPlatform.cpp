@@ -91,9 +91,9 @@ void QtHelp::openPage(const QString &path)
 QString QtHelp::topicPage(const QString &helpFile, const QString &topic)
 {
     // A topic is a page name inside the help file, often written from the
-    // file's root ("/folder/page.htm"); no part of it may leave the help's
-    // own folder.
-    QString relative = topic;
+    // file's root ("/folder/page.htm"), optionally followed by "#" and an
+    // anchor; no part of it may leave the help's own folder.
+    QString relative = topic.section(QLatin1Char('#'), 0, 0);
     while (relative.startsWith(QLatin1Char('/')) || relative.startsWith(QLatin1Char('\\')))
         relative.remove(0, 1);
     const QString folder = pageFolder(helpFile);
@@ -103,10 +103,24 @@ QString QtHelp::topicPage(const QString &helpFile, const QString &topic)
     return page;
 }
 
+QUrl QtHelp::topicUrl(const QString &helpFile, const QString &topic)
+{
+    const QString page = topicPage(helpFile, topic);
+    if (page.isEmpty())
+        return QUrl();
+    QUrl url = QUrl::fromLocalFile(page);
+    const qsizetype hash = topic.indexOf(QLatin1Char('#'));
+    if (hash >= 0 && hash + 1 < topic.size())
+        url.setFragment(topic.mid(hash + 1));
+    return url;
+}
+
 void QtHelp::showTopic(const QString &helpFile, const QString &topic)
 {
-    if (const QString page = topicPage(helpFile, topic); !page.isEmpty())
-        openPage(page);
+    // The page must exist; the anchor is the viewer's affair.
+    const QUrl url = topicUrl(helpFile, topic);
+    if (url.isValid() && QFileInfo(url.toLocalFile()).isFile())
+        QDesktopServices::openUrl(url);
 }
 
 QString QtHelp::contentsPage(const QString &helpFile)

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QUrl>
+
 namespace qme {
 
 // The production implementations of the platform services.
@@ -14,8 +16,9 @@ public:
 };
 
 // Help pages lie beside the help file: "hlpqme20.chm" has its pages in the
-// folder "hlpqme20"; a topic is a page of that folder, the contents are
-// "contents.html" and the index "index.html". A page that does not exist,
+// folder "hlpqme20"; a topic is a page of that folder, optionally with "#"
+// and an anchor in the page, the contents are "contents.html" and the index
+// "index.html". A page that does not exist, a topic that leaves the folder,
 // or a desktop without an opener, shows nothing.
 class QtHelp : public Help
 {
@@ -25,10 +28,14 @@ public:
     void showIndex(const QString &helpFile) override;
 
     static QString pageFolder(const QString &helpFile);
-    // The page of a topic in the page folder; empty for a topic that would
-    // leave the folder. A topic is named from the folder's root, with or
-    // without a leading "/".
+    // The page of a topic in the page folder, without its anchor; empty for
+    // a topic that would leave the folder. A topic is named from the
+    // folder's root, with or without a leading "/".
     static QString topicPage(const QString &helpFile, const QString &topic);
+    // The local file URL showTopic opens: the topic's page with its anchor
+    // as the fragment; invalid when the topic leaves the folder. Whether the
+    // page exists is not asked here.
+    static QUrl topicUrl(const QString &helpFile, const QString &topic);
     // The pages of the table of contents and of the index.
     static QString contentsPage(const QString &helpFile);
     static QString indexPage(const QString &helpFile);

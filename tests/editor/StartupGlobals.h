@@ -43,6 +43,7 @@ inline void resetStartupGlobals()
     goFonts.reset();
     glCharWidth = 0;
     gsInstallPath.clear();
+    gsHelpFile.clear();
     gsTempPath.clear();
     gbLogging = false;
     gbLogFirstWrite = false;

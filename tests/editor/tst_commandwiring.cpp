@@ -231,7 +231,7 @@ void TestCommandWiring::menuItemsRunTheirCommands()
     QFETCH(QString, selected);
     frm_QuillmarEditor &w = openShown();
     InstalledClipboard clipboard;
-    w.gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
+    gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
     select(w, selected);
     w.mnuEdit_Click();
     QVERIFY2(w.menuItem(item)->isEnabled(), "the item is enabled for the selected node");
@@ -268,9 +268,9 @@ void TestCommandWiring::menuItemsRunTheirCommands()
         QCOMPARE(f.platform->help.calls.size(), 1);
         QVERIFY(f.platform->help.calls.first().startsWith(QLatin1String("topic ")));
     } else if (item == QLatin1String("mnuHSearch")) {
-        QCOMPARE(f.platform->help.calls, QStringList {"contents " + w.gsHelpFile});
+        QCOMPARE(f.platform->help.calls, QStringList {"contents " + gsHelpFile});
     } else if (item == QLatin1String("mnuHGlossary")) {
-        QCOMPARE(f.platform->help.calls, QStringList {"index " + w.gsHelpFile});
+        QCOMPARE(f.platform->help.calls, QStringList {"index " + gsHelpFile});
     } else {
         QFAIL("no effect named for the item");
     }

@@ -131,7 +131,7 @@ void TestHelpAbout::helpWithoutAFile()
     QFETCH(QString, how);
     frm_QuillmarEditor &w = openShown();
     // The test's install folder has no help.
-    QVERIFY(w.gsHelpFile.isEmpty());
+    QVERIFY(gsHelpFile.isEmpty());
     f.expectHostBox(QStringLiteral("qmrs0115"), 48);
 
     if (how == QLatin1String("F1"))
@@ -150,7 +150,7 @@ void TestHelpAbout::helpWithoutAFile()
 void TestHelpAbout::helpOpensTheShippedPages()
 {
     frm_QuillmarEditor &w = openShown();
-    w.gsHelpFile = kShippedHelpFile;
+    gsHelpFile = kShippedHelpFile;
 
     w.menuItem(QStringLiteral("mnuHContents"))->trigger();
     w.menuItem(QStringLiteral("mnuHSearch"))->trigger();

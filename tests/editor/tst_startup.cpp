@@ -546,7 +546,7 @@ void TestStartup::startUp()
     QCOMPARE(window.toolbarButton(QStringLiteral("mnuFSaveExit"))->toolTip(),
              readOnly ? QStringLiteral("&Exit") : QStringLiteral("&Save and exit"));
     if (line == kDeveloperSwitch)
-        QCOMPARE(window.gsHelpFile, QStringLiteral("/opt/vemo/Vemo Windows/help/hlpqme20.chm"));
+        QCOMPARE(gsHelpFile, QStringLiteral("/opt/vemo/Vemo Windows/help/hlpqme20.chm"));
 }
 
 // ---- Automatic modes -----------------------------------------------------------------------
@@ -793,7 +793,7 @@ void TestStartup::helpFile()
     frm_QuillmarEditor window([this](int code) { m_ends << code; });
     window.mSetHelpFile();
 
-    QCOMPARE(window.gsHelpFile, helpFile.isEmpty() ? QString() : install + helpFile);
+    QCOMPARE(gsHelpFile, helpFile.isEmpty() ? QString() : install + helpFile);
     lines.replaceInStrings(QStringLiteral("%install"), install);
     QCOMPARE(logLines(), lines);
 }

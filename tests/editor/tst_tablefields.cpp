@@ -388,13 +388,13 @@ void TestTableFields::referenceWithNothingToList()
 void TestTableFields::help()
 {
     frm_TableFields &picker = openPicker();
-    f.window->gsHelpFile = QStringLiteral("/opt/help/hlpqme20.chm");
+    gsHelpFile = QStringLiteral("/opt/help/hlpqme20.chm");
     picker.cmdHelp_Click();
     QCOMPARE(f.platform->help.calls,
              QStringList {"topic /opt/help/hlpqme20.chm "
                           "/qme/onlinemanual/to_manually_create_a_quillmar.htm"});
 
-    f.window->gsHelpFile.clear();
+    gsHelpFile.clear();
     f.expectHostBox(QStringLiteral("qmrs0115"), vbOKOnly + vbExclamation);
     picker.cmdHelp_Click();
     QCOMPARE(f.platform->help.calls.size(), 1);

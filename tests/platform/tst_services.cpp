@@ -1,11 +1,29 @@
 #include "PlatformDoubles.h"
 #include "platform/QtPlatform.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
+
+// Takes the file URLs the desktop would open, instead of the desktop.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestServices : public QObject
 {
@@ -20,6 +38,9 @@ private Q_SLOTS:
     void helpPagesLieBesideTheHelpFile();
     void helpTopicsNameAPageOfTheFolder_data();
     void helpTopicsNameAPageOfTheFolder();
+    void helpTopicUrlsKeepTheAnchor_data();
+    void helpTopicUrlsKeepTheAnchor();
+    void helpOpensOnlyPagesOfTheFolderThatExist();
     void doublesRecordWhatTheyWereAsked();
     void busyPointerIsOneState();
     void twipsAndPixels();
@@ -132,6 +153,64 @@ void TestServices::helpTopicsNameAPageOfTheFolder()
     QFETCH(QString, topic);
     QFETCH(QString, page);
     QCOMPARE(QtHelp::topicPage("/opt/qme/hlpqme20.chm", topic), page);
+}
+
+void TestServices::helpTopicUrlsKeepTheAnchor_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fragment");
+    const QString folder = QStringLiteral("/opt/qme/HELP/hlpqme20/");
+    QTest::newRow("page and anchor") << "/qme/qme/label.htm#txtLabelCode"
+                                     << folder + "qme/qme/label.htm" << "txtLabelCode";
+    QTest::newRow("page alone") << "/qme/qme/position.htm" << folder + "qme/qme/position.htm"
+                                << QString();
+    QTest::newRow("empty anchor") << "/qme/qme/zoom.htm#" << folder + "qme/qme/zoom.htm" << QString();
+    QTest::newRow("anchor that names a path") << "/qme/qme/zoom.htm#../../x"
+                                              << folder + "qme/qme/zoom.htm" << "../../x";
+    QTest::newRow("leaves the folder") << "/../../etc/passwd#x" << QString() << QString();
+    QTest::newRow("anchor only") << "#txtLabelCode" << QString() << QString();
+}
+
+void TestServices::helpTopicUrlsKeepTheAnchor()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, path);
+    QFETCH(QString, fragment);
+    const QUrl url = QtHelp::topicUrl("/opt/qme/HELP/hlpqme20.chm", topic);
+    if (path.isEmpty()) {
+        QVERIFY(!url.isValid());
+        return;
+    }
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), path);
+    QCOMPARE(url.fragment(), fragment);
+    QCOMPARE(url.hasFragment(), !fragment.isEmpty());
+}
+
+void TestServices::helpOpensOnlyPagesOfTheFolderThatExist()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString helpFile = root.filePath("HELP/hlpqme20.chm");
+    QVERIFY(QDir(root.path()).mkpath("HELP/hlpqme20/qme/qme"));
+    QFile page(root.filePath("HELP/hlpqme20/qme/qme/label.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    // A page of the same name outside the folder.
+    QFile outside(root.filePath("HELP/label.htm"));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+
+    OpenedUrls opened;
+    QtHelp help;
+    help.showTopic(helpFile, "/qme/qme/label.htm#txtLabelCode");
+    help.showTopic(helpFile, "/qme/qme/missing.htm#txtLabelCode");
+    help.showTopic(helpFile, "/../label.htm");
+    help.showTopic(helpFile, "/qme/qme");
+    QCOMPARE(opened.urls.size(), 1);
+    QCOMPARE(opened.urls.first().toLocalFile(), page.fileName());
+    QCOMPARE(opened.urls.first().fragment(), QString("txtLabelCode"));
 }
 
 void TestServices::doublesRecordWhatTheyWereAsked()
