@@ -297,6 +297,7 @@ void PropertySheet::Form_Load()
         mTranslateCaptionsAndLists();
     else
         m_c.setVisible(kWindow, false);
+    mWatchInputControls();
     busyPointer().setBusy(false);
 }
 
@@ -327,6 +328,7 @@ bool PropertySheet::Form_QueryUnload(int unloadMode)
 void PropertySheet::Form_Unload()
 {
     gbPropertiesLoaded = false;
+    mUnwatchInputControls();
 }
 
 void PropertySheet::Form_GotFocus()

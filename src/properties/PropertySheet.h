@@ -334,6 +334,14 @@ public:
 
     // ---- Context help (SheetHelp.cpp) ------------------------------------------------------
     // (the help topics of the controls and pages)
+    // The end of the load: the help table filled and every check box, text
+    // box, option button and combo box of the sheet watched for help
+    // (gaSubclass); the unload lets them go.
+    void mWatchInputControls();
+    void mUnwatchInputControls();
+    // The Help button: the page of the sheet's kind, on the field sheet of
+    // the selected tab, without anchor; error 16 without a help file.
+    void cmdHelp_Click();
 
     // ---- SheetCallbacks: what the property checks read of the sheet ----------------------
     // The shown field's reference table (properties/SheetStartKeys.h).

@@ -4,6 +4,7 @@
 #include "model/PropertySheetServices.h"
 #include "platform/Environment.h"
 #include "properties/PropertySheet.h"
+#include "properties/SheetHelpFilter.h"
 #include "properties/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 #include "validation/SheetCallbacks.h"
@@ -41,10 +42,13 @@ PropertySheetDialog::PropertySheetDialog(QWidget *mainWindow)
     m_installed = true;
     gApplyDefaultFont(this);
     m_sheet->Form_Load();
+    // The load has listed the input controls to watch for help.
+    m_helpFilter = std::make_unique<SheetHelpFilter>(*m_controls);
 }
 
 PropertySheetDialog::~PropertySheetDialog()
 {
+    m_helpFilter.reset();
     if (m_installed)
         m_sheet->Form_Unload();
     uninstall();
@@ -84,6 +88,7 @@ void PropertySheetDialog::setFocus()
 
 void PropertySheetDialog::unload()
 {
+    m_helpFilter.reset();
     m_sheet->Form_Unload();
     uninstall();
     hide();

@@ -15,6 +15,7 @@
 namespace qme {
 
 class PropertySheet;
+class SheetHelpFilter;
 class WidgetSheetControls;
 
 class PropertySheetDialog : public QDialog, public PropertySheetWindow
@@ -28,6 +29,8 @@ public:
 
     PropertySheet &sheet() { return *m_sheet; }
     WidgetSheetControls &controls() { return *m_controls; }
+    // The context help's filter over the input controls; null once unloaded.
+    SheetHelpFilter *helpFilter() const { return m_helpFilter.get(); }
 
     // ---- PropertySheetWindow -------------------------------------------------------
     bool isVisible() const override;
@@ -46,6 +49,7 @@ private:
 
     std::unique_ptr<WidgetSheetControls> m_controls;
     std::unique_ptr<PropertySheet> m_sheet;
+    std::unique_ptr<SheetHelpFilter> m_helpFilter;
     bool m_installed = false;
 };
 

@@ -3,6 +3,8 @@
 // The program-wide state of the property sheet. Every variable lives for
 // the whole run.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,5 +27,21 @@ inline qint32 glHostViewFieldCount = 0; // slots of gsHostViewFields in use
 // The sheet's table of help topics has been filled; the start-up clears it
 // and the sheet fills the table on first use.
 inline bool gbHelpTableFilled = false;
+// The help page of each control that has a topic, by control name; filled
+// once per run by gInitHelpTopics (properties/SheetHelp.h).
+inline QHash<QString, QString> gcolHelpTopics;
+
+// One input control of the loaded sheet that the help filter watches for
+// F1 and for the mouse entering it while it is disabled.
+struct tSubclassEntry
+{
+    QString sControl; // the control's name
+};
+// The watched controls in the order of the sheet's controls; made when the
+// sheet is loaded and emptied when it is unloaded.
+inline QList<tSubclassEntry> gaSubclass;
+// The mouse entering a disabled control has shown once in this run that
+// there is no help file; that path does not show it again.
+inline bool gbNoHelpFileShownOnEntry = false;
 
 } // namespace qme
