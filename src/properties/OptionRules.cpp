@@ -13,7 +13,6 @@
 #include "model/Items.h"
 #include "model/globals.h"
 #include "properties/EnumLists.h"
-#include "store/TextRows.h"
 #include "validation/ZoomTypes.h"
 #include "validation/globals.h"
 
@@ -170,16 +169,9 @@ void PropertySheet::chkDefault_Click()
     const bool on = isChecked(m_c, "chkDefault");
     if (on) {
         enable(m_c, "txtDefaultValue", true);
-        tField *field = fieldAt(vars.mlIndex);
-        // The text row is loaded once; a load that did not run leaves the
-        // field unloaded, so that the next check asks again and the store
-        // does not write texts it never read.
-        if (field && field->bStored && !field->b302Loaded && gLoadTable302(vars.mlIndex)) {
-            field = fieldAt(vars.mlIndex);
-            field->b302Loaded = true;
-            m_c.setText(QStringLiteral("txtInpRefExpr"), field->sInpRefExpr);
-            m_c.setValue(QStringLiteral("chkSyncField"), field->bSyncField ? 1 : 0);
-        }
+        // A load that did not run leaves the field unread, so that the next
+        // check asks again and the store does not write texts it never read.
+        mReadTextRowOnce();
     } else {
         m_c.setText(kDefaultBox, QString());
         enable(m_c, "txtDefaultValue", false);

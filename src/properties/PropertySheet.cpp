@@ -672,20 +672,7 @@ void PropertySheet::cmdCancel_LostFocus()
     vars.mbValidationFailed = false;
 }
 
-void PropertySheet::tabProperties_Click()
-{
-    const qint32 tab = m_c.value(kTabs);
-    if (tab == vars.miCurrentTab && vars.mlLastTabFieldIndex == vars.mlIndex)
-        return;
-    if (tab != vars.miCurrentTab) {
-        if (vars.miCurrentTab >= 1 && vars.miCurrentTab <= 7)
-            m_c.setVisible(pageFrame(vars.miCurrentTab), false);
-        mEnableTabFrame(tab, true);
-        m_c.setVisible(pageFrame(tab), true);
-        vars.miCurrentTab = tab;
-    }
-    vars.mlLastTabFieldIndex = vars.mlIndex;
-}
+// tabProperties_Click, the page switch, is in SheetNavigation.cpp.
 
 // ---- The focus check ------------------------------------------------------------------
 

@@ -330,7 +330,44 @@ public:
     // (rules of the boxes: select all on entry, key filters, leaving)
 
     // ---- Next, Previous, keys and tab pages (SheetNavigation.cpp) ------------------------
-    // (stepping through the nodes, the key preview, the page switch)
+    // Next and Previous: outside read-only mode the focused control is
+    // checked and the sheet stored (a refused store says so and stays);
+    // then the following or preceding node of the shown node's kind becomes
+    // the tree's selection and the sheet shows it. No wrap-around. The four
+    // combos are repainted whether or not the sheet moved.
+    void cmdNext_Click();
+    void cmdPrev_Click();
+    // The key preview of the window, before the focused control sees the
+    // key. KeyDown (key code, mask 1 Shift 2 Ctrl 4 Alt): Page Up and Page
+    // Down act as Previous and Next except on the form sheet; Ctrl+Tab and
+    // Ctrl+Shift+Tab turn the field sheet's pages round; Ctrl+B runs the
+    // zoom button of the focused box. A key that acted is used up (0) but
+    // Ctrl+B, which the control still sees.
+    void Form_KeyDown(int &KeyCode, int &Shift);
+    // Enter checks the focused control and, when it passes, presses OK; the
+    // control never receives Enter.
+    void Form_KeyPress(int &KeyAscii);
+    // The tab strip hands its keys to the window's KeyDown.
+    void tabProperties_KeyDown(int &KeyCode, int &Shift);
+    // The zoom button Ctrl+B presses for the focused control, "" for none;
+    // the session-table button only while it is enabled.
+    static QString msCtrlBZoomButton(const QString &focused, bool bSessionTableEnabled);
+    // Reads the shown field's text row when the field is stored and its row
+    // was not read yet, and shows its input/reference expression and its
+    // synchronised flag. A read that did not run leaves the field unread.
+    void mReadTextRowOnce();
+
+private:
+    void mStepToNode(bool bForward);
+    // Page 5: the documentation answer for the name in the name box, asked
+    // once per name and filed in every field slot of that name.
+    void mShowDocuAnswer();
+    // The page switch is running, and is waiting in its yield, during
+    // which a tab click may run it once more.
+    bool m_inPageSwitch = false;
+    bool m_inPageSwitchYield = false;
+
+public:
 
     // ---- Context help (SheetHelp.cpp) ------------------------------------------------------
     // (the help topics of the controls and pages)

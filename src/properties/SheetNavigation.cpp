@@ -1,11 +1,278 @@
+// Next and Previous through the main tree, the window's key preview and the
+// page switch of the field sheet's tab strip.
+
 #include "properties/PropertySheet.h"
+
+#include "host/Catalogue.h"
+#include "host/globals.h"
+#include "model/Items.h"
+#include "model/MainWindowServices.h"
+#include "model/Messages.h"
+#include "model/SheetChecks.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "platform/Platform.h"
+#include "properties/SheetInventory.h"
+#include "properties/TreeWalks.h"
+#include "store/TextRows.h"
 
 namespace qme {
 
+namespace {
+
+const QString kWindow = QString::fromLatin1(kSheetWindowName);
+const QString kTabs = QString::fromLatin1(kSheetTabStripName);
+
+// The key codes and masks the window's key rules read.
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyB = 66;
+constexpr int kMaskCtrl = 2;
+constexpr int kMaskCtrlShift = 3;
+constexpr qint32 kPageCount = 7;
+constexpr qint32 kLabelPage = 2;
+constexpr qint32 kMiscPage = 5;
+
+// Ctrl+B: the zoom button of each box that has one.
+struct ZoomOfBox
+{
+    const char *box;
+    const char *button;
+};
+constexpr ZoomOfBox kCtrlBZooms[] = {
+    {"txtDomainCode", "cmdDomainZoom"},       {"txtDomainPackage", "cmdDomainZoom"},
+    {"txtLabelCode", "cmdLabelsZoom"},        {"txtGroupLabelCode", "cmdGroupLabelsZoom"},
+    {"txtMessage", "cmdMessageZoom"},         {"txtFieldName", "cmdFieldNameZoom"},
+    {"txtFieldZoomTo", "cmdZoomFieldZoom"},   {"txtIcon", "cmdIconZoom"},
+    {"txtSearchDesc", "cmdZoomSearchDesc"},   {"txtZoomReturnField", "cmdZoomSessionTable"},
+};
+constexpr const char *kSessionTableZoom = "cmdZoomSessionTable";
+
+bool readOnly()
+{
+    return gFormContext.sEditMode.text() == QLatin1String("r");
+}
+
+QString pageFrame(qint32 tab)
+{
+    return QStringLiteral("fraProperties(%1)").arg(tab);
+}
+
+} // namespace
+
 const QList<SheetRule> &sheetNavigationRules()
 {
-    static const QList<SheetRule> rules = {};
+    static const QList<SheetRule> rules = {
+        {"cmdNext", SheetEvent::Click, &PropertySheet::cmdNext_Click},
+        {"cmdPrev", SheetEvent::Click, &PropertySheet::cmdPrev_Click},
+        {kSheetWindowName, SheetEvent::KeyDown, nullptr, nullptr, &PropertySheet::Form_KeyDown},
+        {kSheetWindowName, SheetEvent::KeyPress, nullptr, &PropertySheet::Form_KeyPress},
+        {kSheetTabStripName, SheetEvent::KeyDown, nullptr, nullptr, &PropertySheet::tabProperties_KeyDown},
+    };
     return rules;
+}
+
+// ---- Next and Previous --------------------------------------------------------------
+
+void PropertySheet::cmdNext_Click()
+{
+    mStepToNode(true);
+}
+
+void PropertySheet::cmdPrev_Click()
+{
+    mStepToNode(false);
+}
+
+void PropertySheet::mStepToNode(bool bForward)
+{
+    if (!readOnly()) {
+        // The focused box is checked where it stands: the focus stays, and a
+        // refusal has shown its own message.
+        if (!sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
+            return;
+        if (!mbSaveProperties()) {
+            glShowMessage(2, 11, 48);
+            return;
+        }
+    }
+    MainWindowServices &window = mainWindowServices();
+    NodeTree &tree = window.tvwGroups();
+    if (const Node *current = tree.selectedItem()) {
+        Node *target = bForward ? gFollowingNodeOfKind(tree, current)
+                                : gPrecedingNodeOfKind(tree, current);
+        if (target) {
+            tree.setSelectedItem(target);
+            tree.setDropHighlight(target);
+            mLoad(true);
+            // Selected and highlighted already; the window scrolls it into view.
+            window.SetFocusToNode(target->key());
+        }
+    }
+    for (const char *combo : {"cboYesValue", "cboLinkedValue", "cboDataAli", "cboDefaultValue"})
+        m_c.repaint(QString::fromLatin1(combo));
+}
+
+// ---- Keys -----------------------------------------------------------------------------
+
+QString PropertySheet::msCtrlBZoomButton(const QString &focused, bool bSessionTableEnabled)
+{
+    for (const ZoomOfBox &entry : kCtrlBZooms) {
+        if (focused != QLatin1String(entry.box))
+            continue;
+        if (QLatin1String(entry.button) == QLatin1String(kSessionTableZoom) && !bSessionTableEnabled)
+            return QString();
+        return QString::fromLatin1(entry.button);
+    }
+    return QString();
+}
+
+void PropertySheet::Form_KeyDown(int &KeyCode, int &Shift)
+{
+    const QString kind = tag();
+    if (KeyCode == kKeyPageUp && Shift == 0 && kind != kFormSheet) {
+        cmdPrev_Click();
+        KeyCode = 0;
+    }
+    if (KeyCode == kKeyPageDown && Shift == 0 && kind != kFormSheet) {
+        cmdNext_Click();
+        KeyCode = 0;
+    }
+    // The pages turn round on the field sheet only: elsewhere the switch
+    // would work on the shown group's or picture's index as on a field's.
+    if (KeyCode == kKeyTab && (Shift == kMaskCtrlShift || Shift == kMaskCtrl) && kind == kFieldSheet) {
+        qint32 tab = vars.miCurrentTab;
+        if (Shift == kMaskCtrlShift)
+            tab = tab <= 1 ? kPageCount : tab - 1;
+        else
+            tab = tab >= kPageCount ? 1 : tab + 1;
+        // Selecting the tab runs the switch when it changes; the second run
+        // finds the page shown and does nothing.
+        m_c.setValue(kTabs, tab);
+        tabProperties_Click();
+        KeyCode = 0;
+    }
+    if (KeyCode == kKeyB && Shift == kMaskCtrl) {
+        const QString button = msCtrlBZoomButton(
+            m_c.activeControl(), m_c.enabled(QString::fromLatin1(kSessionTableZoom)));
+        // The button's Click rule runs also while the button is disabled.
+        if (!button.isEmpty())
+            dispatch(button, SheetEvent::Click);
+    }
+}
+
+void PropertySheet::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != kKeyEnter)
+        return;
+    if (sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
+        cmdOk_Click();
+    KeyAscii = 0;
+}
+
+void PropertySheet::tabProperties_KeyDown(int &KeyCode, int &Shift)
+{
+    Form_KeyDown(KeyCode, Shift);
+}
+
+// ---- The page switch ------------------------------------------------------------------
+
+void PropertySheet::tabProperties_Click()
+{
+    // A tab selected while the switch runs waits for step 5, which reads the
+    // selected tab afresh; only a click handled during the yield runs the
+    // switch once more.
+    if (m_inPageSwitch && !m_inPageSwitchYield)
+        return;
+    const qint32 tab = m_c.value(kTabs);
+    if (tab == vars.miCurrentTab && vars.mlLastTabFieldIndex == vars.mlIndex)
+        return;
+    const bool wasRunning = m_inPageSwitch;
+    const bool wasYielding = m_inPageSwitchYield;
+    m_inPageSwitch = true;
+    m_inPageSwitchYield = false;
+
+    const bool fieldShown = tag() == kFieldSheet && gbIsFieldSlot(vars.mlIndex);
+    if (fieldShown && tab == kLabelPage && !m_c.text(QStringLiteral("txtLabelCode")).isEmpty()
+        && m_c.text(QStringLiteral("lblLabelDescMOText")).isEmpty()) {
+        busyPointer().setBusy(true);
+        mlGetLabelData(false);
+        busyPointer().setBusy(false);
+    }
+    if (fieldShown && tab == kMiscPage) {
+        mReadTextRowOnce();
+        mShowDocuAnswer();
+    }
+    if (tab == vars.miCurrentTab && !readOnly() && m_c.visible(kTabs)) {
+        m_inPageSwitchYield = true;
+        m_c.yield();
+        m_inPageSwitchYield = false;
+    }
+    const qint32 shown = m_c.value(kTabs);
+    if (shown != vars.miCurrentTab) {
+        if (vars.miCurrentTab >= 1 && vars.miCurrentTab <= kPageCount)
+            m_c.setVisible(pageFrame(vars.miCurrentTab), false);
+        mEnableTabFrame(shown, true);
+        m_c.setVisible(pageFrame(shown), true);
+        vars.miCurrentTab = shown;
+    }
+    vars.mlLastTabFieldIndex = vars.mlIndex;
+
+    m_inPageSwitch = wasRunning;
+    m_inPageSwitchYield = wasYielding;
+}
+
+void PropertySheet::mReadTextRowOnce()
+{
+    if (!gbIsFieldSlot(vars.mlIndex))
+        return;
+    const tField &field = gaFields[size_t(vars.mlIndex)];
+    if (!field.bStored || field.b302Loaded || !gLoadTable302(vars.mlIndex))
+        return;
+    // The load may have grown the model; the record is looked up again.
+    tField &read = gaFields[size_t(vars.mlIndex)];
+    read.b302Loaded = true;
+    m_c.setText(QStringLiteral("txtInpRefExpr"), read.sInpRefExpr);
+    m_c.setValue(QStringLiteral("chkSyncField"), read.bSyncField ? 1 : 0);
+}
+
+void PropertySheet::mShowDocuAnswer()
+{
+    // The host is asked for the name in the box, which may be an edited
+    // name not stored yet: its answer belongs to that name only, so it is
+    // filed in the slots bearing it, and the shown record keeps its own
+    // state until its name is stored.
+    const QString boxName = m_c.text(QStringLiteral("txtFieldName"));
+    const QString name = boxName.trimmed();
+    const tField &shown = gaFields[size_t(vars.mlIndex)];
+    bool known = false;
+    bool available = false;
+    if (shown.sFieldName.trimmed() == name) {
+        known = shown.bDocuChecked;
+        available = shown.bDocuAvailable;
+    } else {
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+            const tField &f = gaFields[size_t(slot)];
+            if (f.lFieldId != -1 && f.bDocuChecked && f.sFieldName.trimmed() == name) {
+                known = true;
+                available = f.bDocuAvailable;
+                break;
+            }
+        }
+    }
+    if (!known) {
+        const tFormContext &form = gFormContext;
+        available = gbCheckTechDocExists(form.sPackage.text(), form.sModule.text(), form.sFormCode,
+                                         form.sVrcVersion.text(), form.sVrcRelease.text(),
+                                         form.sVrcCustomer.text(), boxName);
+        gFileDocuAnswer(name, available);
+    }
+    const QString docu = QStringLiteral("chkDocu");
+    m_c.setEnabled(docu, false);
+    m_c.setValue(docu, available ? 1 : 0);
+    m_c.setEnabled(QStringLiteral("cmdDocuText"), !(readOnly() && !available));
 }
 
 } // namespace qme

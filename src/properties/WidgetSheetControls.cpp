@@ -42,10 +42,32 @@ int tabOfCaption(const QString &name)
     return 0;
 }
 
-int shiftMaskOf(Qt::KeyboardModifiers modifiers)
+// The modifier mask the key rules compare whole: Shift 1, Ctrl 2, Alt 4.
+// Backtab is Tab with Shift; the keypad flag is no modifier; Meta adds a
+// bit no rule asks for, so that no rule takes a key held with it.
+int shiftMaskOf(const QKeyEvent *event)
 {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-           | (modifiers & Qt::AltModifier ? 4 : 0);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return (modifiers & Qt::ShiftModifier || event->key() == Qt::Key_Backtab ? 1 : 0)
+           | (modifiers & Qt::ControlModifier ? 2 : 0) | (modifiers & Qt::AltModifier ? 4 : 0)
+           | (modifiers & Qt::MetaModifier ? 8 : 0);
+}
+
+// The keys the window's key preview acts on, which no widget or shortcut
+// may claim before it: Page Up and Page Down, Tab with Ctrl, Enter, Ctrl+B.
+bool isPreviewKey(const QKeyEvent *event)
+{
+    const int mask = shiftMaskOf(event);
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return mask == 0;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return mask == 2 || mask == 3;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    case Qt::Key_B: return mask == 2;
+    default: return false;
+    }
 }
 
 // The character a key types, 0 for none: Ctrl with a letter gives the
@@ -647,6 +669,12 @@ void WidgetSheetControls::connectUserSignals()
         case K::TabStrip:
             connect(m_widgets.tabBar, &QTabBar::tabBarClicked, this,
                     [this](int index) { userChangedTab(index); });
+            // The arrow keys and the wheel select a tab without a click; a
+            // click's own change finds its tab selected already.
+            connect(m_widgets.tabBar, &QTabBar::currentChanged, this, [this](int index) {
+                if (index + 1 != at(QLatin1String(kSheetTabStripName)).value)
+                    userChangedTab(index);
+            });
             break;
         default:
             break;
@@ -778,11 +806,13 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
             runClick(cancel);
         return true;
     }
-    if (!control)
+    // With no control focused the window's own key rules still see the key;
+    // a key a control left comes up to the window too, and is not seen again.
+    if (!control && QApplication::focusWidget() && QApplication::focusWidget() != m_window)
         return false;
-    const QString name = control->name;
+    const QString name = control ? control->name : QString::fromLatin1(kSheetWindowName);
     int keyCode = giKeyCode(event->key());
-    int shift = shiftMaskOf(event->modifiers());
+    int shift = shiftMaskOf(event);
     if (keyCode != 0 && m_sink) {
         m_sink->sheetKeyDown(name, keyCode, shift);
         if (keyCode == 0)
@@ -796,6 +826,8 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
         m_sink->sheetKeyPress(name, keyAscii);
     if (keyAscii == 0)
         return true;
+    if (!control)
+        return false;
     if (!sheetKindIsBox(control->kind) || isReadOnly(control->widget))
         return false;
     if (keyAscii == 22 && typed == 22) {
@@ -898,6 +930,12 @@ bool WidgetSheetControls::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress:
         return mousePress(*control);
+    case QEvent::ShortcutOverride:
+        // Accepted, the key comes as a key press to the control, where the
+        // key preview sees it first.
+        if (isPreviewKey(static_cast<QKeyEvent *>(event)))
+            event->accept();
+        return false;
     case QEvent::KeyPress:
         // A key the focused control leaves passes its frames too; it is
         // handled once, where it was sent.
