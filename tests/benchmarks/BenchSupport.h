@@ -25,6 +25,7 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "layout/ModelessMessages.h"
+#include "model/CommandScope.h"
 #include "model/Links.h"
 #include "model/ModelArrays.h"
 #include "model/ModelHostServices.h"
@@ -32,7 +33,9 @@
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
 #include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
+#include "properties/globals.h"
 #include "properties/SheetInventory.h"
 #include "store/DesignLoad.h"
 #include "store/DesignUpgrade.h"
@@ -223,6 +226,47 @@ inline QMap<QString, int> callsByName(const QList<sim::CallLogEntry> &log, qsize
     }
     return calls;
 }
+
+// The host calls of one kind of step by function name over the run: the
+// calls, the steps that made them, the median and the most per step.
+struct CallTally
+{
+    std::vector<QMap<QString, int>> perStep;
+
+    void add(const QMap<QString, int> &calls) { perStep.push_back(calls); }
+
+    void print(const char *title) const
+    {
+        QStringList names;
+        for (const QMap<QString, int> &calls : perStep) {
+            for (auto it = calls.cbegin(); it != calls.cend(); ++it) {
+                if (!names.contains(it.key()))
+                    names << it.key();
+            }
+        }
+        names.sort();
+        std::printf("  %s, %zu steps:", title, perStep.size());
+        if (names.isEmpty()) {
+            std::printf(" none\n");
+            return;
+        }
+        std::printf("\n    %8s %8s %8s %8s  %s\n", "calls", "steps", "median", "most",
+                    "function");
+        for (const QString &name : std::as_const(names)) {
+            std::vector<double> counts;
+            int calls = 0;
+            int steps = 0;
+            for (const QMap<QString, int> &step : perStep) {
+                const int n = step.value(name);
+                counts.push_back(n);
+                calls += n;
+                steps += n > 0;
+            }
+            std::printf("    %8d %8d %8.1f %8.0f  %s\n", calls, steps, median(counts),
+                        *std::max_element(counts.begin(), counts.end()), qPrintable(name));
+        }
+    }
+};
 
 // "name xcount" per name, or "none".
 inline QString describedCalls(const QMap<QString, int> &calls)
@@ -644,6 +688,15 @@ public:
 
     virtual void tearDown()
     {
+        // A property sheet the run opened is left as Cancel leaves it, then
+        // unloaded as Exit unloads it.
+        if (PropertySheetDialog *sheet = m_window ? sheetDialog(*m_window) : nullptr) {
+            if (sheet->isVisible())
+                sheet->sheet().cmdCancel_Click();
+            sheet->unload();
+            m_window->setPropertySheetWindow(nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         if (m_installed) {
             installMainWindowServices(m_previousWindow);
             installModelHostServices(m_previousModelHost);
@@ -753,6 +806,38 @@ protected:
         m_installed = true;
         m_window->resize(1000, 750);
         m_window->show();
+        QApplication::processEvents();
+        return true;
+    }
+
+    // The generated 999-field design that bench_saveroad stores into the
+    // form kStoredForm, written to the dictionary file at path, opened in
+    // that form's session (type 1 on its main table dmcom010, tools release
+    // 2020, its view fields asked for afresh, the copies of host texts
+    // waiting for the end of a command as the program's own settings have
+    // them) and loaded as start-up loads it, inside one command, into the
+    // main window shown offscreen; the window's events done.
+    bool openStoredDesign(const QString &path)
+    {
+        QString why;
+        if (!writeStoredDesignFile(path, &why))
+            return fail(why);
+        openSession();
+        useStoredFormContext();
+        gFormContext.iSessionType = 1;
+        gsMainTable = QStringLiteral("dmcom010");
+        glToolsRelease = 2020;
+        gsHostViewFields.clear();
+        glHostViewFieldCount = 0;
+        m_platform->registry->setDeferCopies(true);
+        m_platform->settings->setDeferCopies(true);
+        if (!openDictionaryFile(path) || !startEditor())
+            return false;
+        {
+            const CommandScope command;
+            if (!loadDesignAsStartUp(*m_window))
+                return fail(QStringLiteral("the load did not read every row"));
+        }
         QApplication::processEvents();
         return true;
     }

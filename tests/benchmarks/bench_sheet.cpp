@@ -94,47 +94,6 @@ struct Times
     }
 };
 
-// The host calls of one kind of step by function name over the run: the
-// calls, the steps that made them, the median and the most per step.
-struct CallTally
-{
-    std::vector<QMap<QString, int>> perStep;
-
-    void add(const QMap<QString, int> &calls) { perStep.push_back(calls); }
-
-    void print(const char *title) const
-    {
-        QStringList names;
-        for (const QMap<QString, int> &calls : perStep) {
-            for (auto it = calls.cbegin(); it != calls.cend(); ++it) {
-                if (!names.contains(it.key()))
-                    names << it.key();
-            }
-        }
-        names.sort();
-        std::printf("  %s, %zu steps:", title, perStep.size());
-        if (names.isEmpty()) {
-            std::printf(" none\n");
-            return;
-        }
-        std::printf("\n    %8s %8s %8s %8s  %s\n", "calls", "steps", "median", "most",
-                    "function");
-        for (const QString &name : std::as_const(names)) {
-            std::vector<double> counts;
-            int calls = 0;
-            int steps = 0;
-            for (const QMap<QString, int> &step : perStep) {
-                const int n = step.value(name);
-                counts.push_back(n);
-                calls += n;
-                steps += n > 0;
-            }
-            std::printf("    %8d %8d %8.1f %8.0f  %s\n", calls, steps, median(counts),
-                        *std::max_element(counts.begin(), counts.end()), qPrintable(name));
-        }
-    }
-};
-
 // The kxadv302 queries among the call log's entries from from on.
 int textRowQueries(const QList<sim::CallLogEntry> &log, qsizetype from)
 {
@@ -183,33 +142,8 @@ public:
     {
         if (!m_folder.isValid())
             return fail(QStringLiteral("no temporary folder"));
-        const QString path = m_folder.filePath(QStringLiteral("vemo.sqlite"));
-        QString why;
-        if (!writeStoredDesignFile(path, &why))
-            return fail(why);
-
-        openSession();
-        useStoredFormContext();
-        // Of type 1 on its main table, as the form's command line gives it:
-        // the occurrence boxes are open to the user.
-        gFormContext.iSessionType = 1;
-        gsMainTable = QStringLiteral("dmcom010");
-        glToolsRelease = 2020;
-        // The session's view fields are asked for afresh in this run.
-        gsHostViewFields.clear();
-        glHostViewFieldCount = 0;
-        // As the program's own registry and settings do, the copies of host
-        // texts wait for the end of the command.
-        m_platform->registry->setDeferCopies(true);
-        m_platform->settings->setDeferCopies(true);
-        if (!openDictionaryFile(path) || !startEditor())
+        if (!openStoredDesign(m_folder.filePath(QStringLiteral("vemo.sqlite"))))
             return false;
-        {
-            const CommandScope command;
-            if (!loadDesignAsStartUp(*m_window))
-                return fail(QStringLiteral("the load did not read every row"));
-        }
-        QApplication::processEvents();
 
         QList<Node *> nodes;
         collectNodes(tree().firstRootNode(), nodes);
@@ -222,18 +156,6 @@ public:
             return fail(QStringLiteral("the loaded design has no field"));
         m_treeNodes = int(nodes.size());
         return true;
-    }
-
-    void tearDown() override
-    {
-        if (PropertySheetDialog *sheet = m_window ? sheetDialog(*m_window) : nullptr) {
-            if (sheet->isVisible())
-                sheet->sheet().cmdCancel_Click();
-            sheet->unload();
-            m_window->setPropertySheetWindow(nullptr);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        EditorBench::tearDown();
     }
 
     // Fill, toggle and store on every field and picture in tree order;
