@@ -536,12 +536,15 @@ void TestSheetNavigationRun::ctrlBRunsTheZoomsClick()
     c.setEnabled(QStringLiteral("cmdMessageZoom"), false);
     QWidget *box = focusInSheet(sheet, QStringLiteral("txtMessage"));
     QVERIFY(box);
-    const qsizetype mark = f.callMark();
+    // The message zoom's session, closed without a choice.
+    sim::SessionExpectation zoom;
+    zoom.call = QStringLiteral("start.vemo.session");
+    zoom.session = QStringLiteral("kxadv4551m000");
+    f.sessions->expect(zoom);
 
     QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
-    const QStringList sessions = f.calls({QStringLiteral("start.vemo.session")}, mark);
-    QCOMPARE(sessions.size(), 1);
-    QVERIFY(sessions.first().contains(QLatin1String("kxadv4551m000")));
+    QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+    QVERIFY(f.sessions->outstanding().isEmpty());
     sheet.cmdCancel_Click();
 }
 
