@@ -185,6 +185,11 @@ void TestSheetNavigation::pageKeys()
     c.setFocus(focused);
     const QString kind = m_sheet->tag();
     m_window->calls.clear();
+    // The key steps also where its button is disabled: at the last or
+    // first node of the kind.
+    if (stepRan)
+        QCOMPARE(c.enabled(key == 34 ? QStringLiteral("cmdNext") : QStringLiteral("cmdPrev")),
+                 selectedAfter != start);
 
     QCOMPARE(c.pressKey(key, mask), keyLeft);
     QCOMPARE(selectedKey(), selectedAfter);
