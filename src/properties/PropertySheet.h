@@ -328,6 +328,59 @@ public:
 
     // ---- Input rules of the boxes and the focus kinds (BoxRules.cpp) --------------------
     // (rules of the boxes: select all on entry, key filters, leaving)
+    // The rules that do more than the shared patterns (select all on entry,
+    // the digit filter, clearing the failed flag, clearing it and writing
+    // the box's number), which the rule table applies by box. The control
+    // receiving the focus is the active control while a LostFocus rule runs.
+
+    // Any key typed into the field name means it must be checked again.
+    void txtFieldName_KeyPress(int &keyAscii);
+    // The field name is checked on leaving, except towards its zoom button,
+    // and is then taken as checked whatever the check gave.
+    void txtFieldName_LostFocus();
+    // Leaving the zoom button for anything but the name box checks a name
+    // typed and not checked yet, as leaving the box would have.
+    void cmdFieldNameZoom_LostFocus();
+    void txtFieldNamePict_LostFocus();
+    // The domain pair is checked when the focus leaves the pair, its zoom
+    // button and the label-only box; leaving the code box then enables the
+    // field sheet for a field with a domain, whatever the check gave.
+    void txtDomainPackage_LostFocus();
+    void txtDomainCode_LostFocus();
+    // The display format is checked; the MO label length then follows the
+    // field length while it is linked to it, whether the check passed or not.
+    void txtDisplayFormat_LostFocus();
+    // The expression is checked when the box is entered, then its text
+    // selected.
+    void txtInpRefExpr_GotFocus();
+    // The zoom target is checked unless the focus goes to its zoom button,
+    // the parallel menus or the zoom type; a passed check takes over the
+    // session's main table the existence check left on the session-table
+    // button.
+    void txtFieldZoomTo_LostFocus();
+    // An emptied column count is 1; checked unless the focus goes to the
+    // group label's zoom button.
+    void txtGroupCols_LostFocus();
+    // The maximum lengths: the failed flag is cleared, the number written,
+    // the MO label length re-linked to the new field length, then checked.
+    void txtMaxDispLen_LostFocus();
+    void txtMaxInpLen_LostFocus();
+    // The display height takes a digit only while it holds fewer than two
+    // characters, whatever is selected.
+    void txtDispHeight_KeyPress(int &keyAscii);
+    // The message code and the search field: the failed flag is cleared,
+    // then the box is checked unless the focus goes to its zoom button.
+    void txtMessage_LostFocus();
+    void txtSearchDesc_LostFocus();
+    // The language or unit expression takes every character but the double
+    // quote.
+    void txtLangUnitExpr_KeyPress(int &keyAscii);
+    void txtLangUnitExpr_LostFocus();
+    // Checked unless the focus goes to the session-table zoom or the zoom
+    // type.
+    void txtZoomReturnField_LostFocus();
+    // Never shown; kept with the other number boxes.
+    void txtZoomToParallelMenus_LostFocus();
 
     // ---- Next, Previous, keys and tab pages (SheetNavigation.cpp) ------------------------
     // Next and Previous: outside read-only mode the focused control is

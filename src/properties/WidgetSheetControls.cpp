@@ -858,28 +858,31 @@ void WidgetSheetControls::insertText(Control &box, const QString &text)
 {
     if (isReadOnly(box.widget))
         return;
-    const int kept = this->text(box.name).size() - selectedLength(box.widget);
-    QString accepted;
+    // Each character goes in before the next one reaches the rule, as typed
+    // keys do, so that a rule reading the box's text (the display height's
+    // two digits) sees the characters already taken.
+    bool inserted = false;
     for (const QChar typed : text) {
         int keyAscii = typed.unicode();
         if (m_sink)
             m_sink->sheetKeyPress(box.name, keyAscii);
         if (keyAscii == 0)
             continue;
-        if (box.maxLength > 0 && kept + accepted.size() >= box.maxLength)
+        if (box.maxLength > 0
+            && this->text(box.name).size() - selectedLength(box.widget) >= box.maxLength)
             continue;
-        accepted.append(QChar(keyAscii));
+        const QString character {QChar(keyAscii)};
+        if (QLineEdit *line = lineEditOf(box.widget)) {
+            const QSignalBlocker blocker(line);
+            line->insert(character);
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box.widget.data())) {
+            const QSignalBlocker blocker(plain);
+            plain->insertPlainText(character);
+        }
+        inserted = true;
     }
-    if (accepted.isEmpty())
-        return;
-    if (QLineEdit *line = lineEditOf(box.widget)) {
-        const QSignalBlocker blocker(line);
-        line->insert(accepted);
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box.widget.data())) {
-        const QSignalBlocker blocker(plain);
-        plain->insertPlainText(accepted);
-    }
-    runChange(box.name);
+    if (inserted)
+        runChange(box.name);
 }
 
 bool WidgetSheetControls::contextMenu(Control &box, const QPoint &globalPos)
