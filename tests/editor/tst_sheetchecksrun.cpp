@@ -118,7 +118,10 @@ void TestSheetChecksRun::unknownMessageRefusesOk()
     c.setText(QStringLiteral("txtMessage"), QStringLiteral("xx"));
     c.setValue(QStringLiteral("tabProperties"), 5);
     c.setFocus(focus);
-    c.setValue(QStringLiteral("tabProperties"), 1);
+    // Another page shown hides a box that has the focus, whose leaving
+    // checks it; with the focus elsewhere the refused box's page comes back.
+    if (focus != QLatin1String("txtMessage"))
+        c.setValue(QStringLiteral("tabProperties"), 1);
     f.expectHostBox(QStringLiteral("qmrs0207"), kExclamation, vbOK,
                     {QStringLiteral("xx"), QStringLiteral("dm")});
     f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);

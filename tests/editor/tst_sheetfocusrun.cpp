@@ -63,6 +63,7 @@ private Q_SLOTS:
     void fieldNameLeftThroughItsZoomButton();
     void zoomTargetTakesOverTheSessionTable();
     void groupColumns();
+    void expressionRefusedOnEntry();
 
 private:
     PropertySheetDialog &showProperties(frm_QuillmarEditor &w, const QString &key);
@@ -334,6 +335,33 @@ void TestSheetFocusRun::groupColumns()
     QCOMPARE(c.activeControl(), labelCode);
     QCOMPARE(f.platform->prompts.shown().size(), 0);
     dialog.sheet().cmdCancel_Click();
+}
+
+// An expression that is not plain ASCII is refused on entry, silently: the
+// focus stays in the box; leaving it checks nothing and lowers the flag.
+void TestSheetFocusRun::expressionRefusedOnEntry()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = dialog.sheet();
+    SheetControls &c = sheet.controls();
+    const QString expression = QStringLiteral("txtInpRefExpr");
+    clickTab(5);
+    c.setText(expression, QStringLiteral("\u00e9"));
+    m_checks->checked.clear();
+
+    click(expression);
+    QCOMPARE(m_checks->checked, QStringList {expression});
+    QCOMPARE(c.activeControl(), expression);
+    QVERIFY(sheet.vars.mbValidationFailed);
+    QCOMPARE(f.platform->prompts.shown().size(), 0);
+
+    click(QStringLiteral("txtMessage"));
+    QCOMPARE(c.activeControl(), QStringLiteral("txtMessage"));
+    QCOMPARE(m_checks->checked, QStringList {expression});
+    QVERIFY(!sheet.vars.mbValidationFailed);
+    sheet.cmdCancel_Click();
 }
 
 QTEST_MAIN(TestSheetFocusRun)

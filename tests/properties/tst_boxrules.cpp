@@ -34,35 +34,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("frm_Properties");
 
-// Scripted checks that also note the text of one control at each check.
-class WatchingChecks : public ScriptedSheetChecks
-{
-public:
-    explicit WatchingChecks(const SheetControls &controls) : m_controls(controls) { }
-
-    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
-    {
-        if (!alsoWatch.isEmpty())
-            watchedAtCheck << m_controls.text(alsoWatch);
-        return ScriptedSheetChecks::gbValidateControl(control, iLevel, sType);
-    }
-
-    // The controls checked, in order.
-    QStringList checked() const
-    {
-        QStringList names;
-        for (const QString &call : calls)
-            names << call.section(QLatin1Char(' '), 1, 1);
-        return names;
-    }
-
-    QString alsoWatch;
-    QStringList watchedAtCheck;
-
-private:
-    const SheetControls &m_controls;
-};
-
 // Every container of the four kinds shown, so that each control of the
 // tables can take the focus; the sheet is a field sheet unless said.
 void showEverything(SheetControls &c, const QString &kind = kFieldSheet)
@@ -140,6 +111,7 @@ private Q_SLOTS:
     void displayFormatRelinksTheMoLabelLength();
     void keysAndPastesOnWidgets_data();
     void keysAndPastesOnWidgets();
+    void displayHeightAfterBackspaceOnWidgets();
 
 private:
     PropertySheet &makeSheet(const QString &kind = kFieldSheet);
@@ -212,7 +184,7 @@ void TestBoxRules::leavingABox()
 
     PropertySheet &sheet = makeSheet(kindOf(box));
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     checks.controlAnswers.insert(box, passes);
     c.moveFocus(box);
     c.setText(box, text);
@@ -441,7 +413,7 @@ void TestBoxRules::bounceAfterARefusal()
 
     PropertySheet &sheet = makeSheet();
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     const QString message = QStringLiteral("txtMessage");
     checks.controlAnswers.insert(message, false);
     c.setValue(QStringLiteral("tabProperties"), 5);
@@ -879,7 +851,7 @@ void TestBoxRules::maximumLengthsRelinkTheMoLabelLength()
 
     PropertySheet &sheet = makeSheet();
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     const QString lengthMO = QStringLiteral("txtLabelLengthMO");
     checks.alsoWatch = lengthMO;
     sheet.vars.mlIndex = slot;
@@ -922,7 +894,7 @@ void TestBoxRules::displayFormatRelinksTheMoLabelLength()
 
     PropertySheet &sheet = makeSheet();
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     const QString format = QStringLiteral("txtDisplayFormat");
     const QString lengthMO = QStringLiteral("txtLabelLengthMO");
     checks.controlAnswers.insert(format, passes);
@@ -1002,6 +974,44 @@ void TestBoxRules::keysAndPastesOnWidgets()
         }
     }
     QCOMPARE(c.text(box), after);
+}
+
+// The display height full takes no digit, also with its text selected;
+// after Backspace it takes one again.
+void TestBoxRules::displayHeightAfterBackspaceOnWidgets()
+{
+    QDialog dialog;
+    WidgetSheetControls c(&dialog, sheetInventory());
+    PropertySheet sheet(c, [] { return QSize(12000, 12000); });
+    ScriptedSheetChecks checks;
+    c.setWidth(kWindow, 8160);
+    c.setHeight(kWindow, 6800);
+    showEverything(c);
+    const QString box = QStringLiteral("txtDispHeight");
+    c.setText(box, QStringLiteral("12"));
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+    QVERIFY(line);
+    line->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(c.activeControl(), box);
+    QVERIFY(line->hasSelectedText());
+
+    QTest::keyClick(line, Qt::Key_3);
+    QCOMPARE(c.text(box), QStringLiteral("12"));
+    line->end(false);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(c.text(box), QStringLiteral("1"));
+    QTest::keyClick(line, Qt::Key_3);
+    QCOMPARE(c.text(box), QStringLiteral("13"));
+    QTest::keyClick(line, Qt::Key_4);
+    QCOMPARE(c.text(box), QStringLiteral("13"));
+    // Leaving it writes nothing.
+    c.widget(QStringLiteral("cmdOk"))->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(c.activeControl(), QStringLiteral("cmdOk"));
+    QCOMPARE(c.text(box), QStringLiteral("13"));
+    QCOMPARE(checks.calls, QStringList());
 }
 
 QTEST_MAIN(TestBoxRules)

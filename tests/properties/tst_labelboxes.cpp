@@ -35,29 +35,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("frm_Properties");
 
-// Scripted checks that also note, at each check, the text of the checked
-// control and of one more control the test names.
-class WatchingChecks : public ScriptedSheetChecks
-{
-public:
-    explicit WatchingChecks(const SheetControls &controls) : m_controls(controls) { }
-
-    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
-    {
-        textsAtCheck << m_controls.text(control);
-        if (!alsoWatch.isEmpty())
-            watchedAtCheck << m_controls.text(alsoWatch);
-        return ScriptedSheetChecks::gbValidateControl(control, iLevel, sType);
-    }
-
-    QString alsoWatch;
-    QStringList textsAtCheck;
-    QStringList watchedAtCheck;
-
-private:
-    const SheetControls &m_controls;
-};
-
 // The six size boxes with the global each notes on entry.
 struct SizeBoxGlobal
 {
@@ -306,7 +283,7 @@ void TestLabelBoxes::leavingASizeBox()
     for (const QString &box : boxes) {
         makeSheet();
         MemorySheetControls &c = *m_controls;
-        WatchingChecks checks(c);
+        WatchingSheetChecks checks(c);
         showKindOf(c, box);
         c.setText(box, QStringLiteral("20"));
         c.moveFocus(box);
@@ -444,7 +421,7 @@ void TestLabelBoxes::leavingACodeBox()
 
     makeSheet();
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     checks.alsoWatch = search;
     checks.controlAnswers.insert(box, passes);
     showKindOf(c, box);
@@ -497,7 +474,7 @@ void TestLabelBoxes::linkBox()
 
     PropertySheet &sheet = makeSheet();
     MemorySheetControls &c = *m_controls;
-    WatchingChecks checks(c);
+    WatchingSheetChecks checks(c);
     checks.controlAnswers.insert(QStringLiteral("txtLabelLengthMO"), passes);
     const QString link = QStringLiteral("chkLinkLabLenToDispLen");
     const QString lengthMO = QStringLiteral("txtLabelLengthMO");

@@ -5,6 +5,7 @@
 // not listed passes).
 
 #include "model/SheetChecks.h"
+#include "platform/SheetControls.h"
 
 #include <QHash>
 #include <QStringList>
@@ -45,6 +46,38 @@ public:
 
 private:
     SheetChecks *m_previous;
+};
+
+// Scripted checks that also note, at each check, the text of the checked
+// control and of one more control the test names.
+class WatchingSheetChecks : public ScriptedSheetChecks
+{
+public:
+    explicit WatchingSheetChecks(const SheetControls &controls) : m_controls(controls) { }
+
+    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
+    {
+        textsAtCheck << m_controls.text(control);
+        if (!alsoWatch.isEmpty())
+            watchedAtCheck << m_controls.text(alsoWatch);
+        return ScriptedSheetChecks::gbValidateControl(control, iLevel, sType);
+    }
+
+    // The controls checked, in order.
+    QStringList checked() const
+    {
+        QStringList names;
+        for (const QString &call : calls)
+            names << call.section(QLatin1Char(' '), 1, 1);
+        return names;
+    }
+
+    QString alsoWatch;
+    QStringList textsAtCheck;
+    QStringList watchedAtCheck;
+
+private:
+    const SheetControls &m_controls;
 };
 
 } // namespace qme::test
