@@ -60,6 +60,17 @@ QString pageFrame(qint32 tab)
     return QStringLiteral("fraProperties(%1)").arg(tab);
 }
 
+// Whether the control lies on the page frame, itself or in a frame on it.
+bool liesIn(const SheetControls &c, QString control, const QString &frame)
+{
+    while (!control.isEmpty()) {
+        control = c.container(control);
+        if (control == frame)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const QList<SheetRule> &sheetNavigationRules()
@@ -186,6 +197,17 @@ void PropertySheet::tabProperties_Click()
     // switch once more.
     if (m_inPageSwitch && !m_inPageSwitchYield)
         return;
+    // A page chosen by a key while a box of the page shown has the focus:
+    // the box is left for the tab strip, as a click on a tab leaves it,
+    // before its page is hidden. Its check may refuse and select its page
+    // again, which ends this switch.
+    const qint32 chosen = m_c.value(kTabs);
+    const QString focused = m_c.activeControl();
+    if (chosen != vars.miCurrentTab && vars.miCurrentTab >= 1 && vars.miCurrentTab <= kPageCount
+        && !focused.isEmpty() && liesIn(m_c, focused, pageFrame(vars.miCurrentTab))
+        && m_c.canTakeFocus(kTabs)) {
+        m_c.setFocus(kTabs);
+    }
     const qint32 tab = m_c.value(kTabs);
     if (tab == vars.miCurrentTab && vars.mlLastTabFieldIndex == vars.mlIndex)
         return;

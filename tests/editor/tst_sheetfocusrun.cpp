@@ -64,6 +64,8 @@ private Q_SLOTS:
     void zoomTargetTakesOverTheSessionTable();
     void groupColumns();
     void expressionRefusedOnEntry();
+    void boxLeftByCtrlTab_data();
+    void boxLeftByCtrlTab();
 
 private:
     PropertySheetDialog &showProperties(frm_QuillmarEditor &w, const QString &key);
@@ -360,6 +362,49 @@ void TestSheetFocusRun::expressionRefusedOnEntry()
     click(QStringLiteral("txtMessage"));
     QCOMPARE(c.activeControl(), QStringLiteral("txtMessage"));
     QCOMPARE(m_checks->checked, QStringList {expression});
+    QVERIFY(!sheet.vars.mbValidationFailed);
+    sheet.cmdCancel_Click();
+}
+
+void TestSheetFocusRun::boxLeftByCtrlTab_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << "xx" << true;
+    QTest::newRow("accepted") << "" << false;
+}
+
+// Ctrl+Tab in a box leaves the box for the tab strip before its page is
+// hidden, as a click on a tab would: a refused box keeps its page and the
+// focus with one message; an accepted one lets the next page come.
+void TestSheetFocusRun::boxLeftByCtrlTab()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, refused);
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_7"));
+    PropertySheet &sheet = dialog.sheet();
+    SheetControls &c = sheet.controls();
+    const QString message = QStringLiteral("txtMessage");
+    clickTab(5);
+    click(message);
+    QTest::keyClicks(dialog.controls().widget(message), code);
+    m_checks->checked.clear();
+    if (refused)
+        f.expectHostBox(QStringLiteral("qmrs0207"), kExclamation, vbOK, {code, QStringLiteral("dm")});
+
+    QTest::keyClick(dialog.controls().widget(message), Qt::Key_Tab, Qt::ControlModifier);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(m_checks->checked, QStringList {message});
+    const int page = refused ? 5 : 6;
+    QCOMPARE(c.value(kTabs), page);
+    QCOMPARE(sheet.vars.miCurrentTab, page);
+    QVERIFY(c.visible(QStringLiteral("fraProperties(%1)").arg(page)));
+    QVERIFY(!c.visible(QStringLiteral("fraProperties(%1)").arg(refused ? 6 : 5)));
+    QCOMPARE(c.activeControl(), refused ? message : kTabs);
     QVERIFY(!sheet.vars.mbValidationFailed);
     sheet.cmdCancel_Click();
 }
