@@ -68,7 +68,9 @@ private Q_SLOTS:
     void boxLeftByCtrlTab();
 
 private:
-    PropertySheetDialog &showProperties(frm_QuillmarEditor &w, const QString &key);
+    // The editor opened on the demo form with the sheet shown and active
+    // for the node of key; null when the editor ended at its start.
+    PropertySheetDialog *openSheet(const QString &key);
     // A mouse click in the middle of a control's widget, or of tab i.
     void click(const QString &control);
     void clickTab(int tab);
@@ -100,8 +102,11 @@ void TestSheetFocusRun::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-PropertySheetDialog &TestSheetFocusRun::showProperties(frm_QuillmarEditor &w, const QString &key)
+PropertySheetDialog *TestSheetFocusRun::openSheet(const QString &key)
 {
+    frm_QuillmarEditor &w = f.open();
+    if (w.programEnded())
+        return nullptr;
     w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
     w.mShowProperties();
     m_dialog = w.findChild<PropertySheetDialog *>(kWindow);
@@ -110,7 +115,7 @@ PropertySheetDialog &TestSheetFocusRun::showProperties(frm_QuillmarEditor &w, co
     m_dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(m_dialog))
         qFatal("the property sheet does not become active");
-    return *m_dialog;
+    return m_dialog;
 }
 
 void TestSheetFocusRun::click(const QString &control)
@@ -160,9 +165,9 @@ void TestSheetFocusRun::cancelChecksNothing()
     QFETCH(bool, byEsc);
     QFETCH(bool, flagBefore);
 
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     SheetControls &c = sheet.controls();
     clickTab(5);
@@ -205,10 +210,10 @@ void TestSheetFocusRun::refusedMessageUnderAClick()
 {
     QFETCH(QString, target);
 
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
     // The amount takes a language or unit expression.
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_7"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_7"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     SheetControls &c = sheet.controls();
     const QString message = QStringLiteral("txtMessage");
@@ -245,9 +250,9 @@ void TestSheetFocusRun::refusedMessageUnderAClick()
 // the name box.
 void TestSheetFocusRun::fieldNameLeftThroughItsZoomButton()
 {
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     const QString name = QStringLiteral("txtFieldName");
     const QString unknown = QStringLiteral("dmord100.zzzz");
@@ -279,9 +284,9 @@ void TestSheetFocusRun::fieldNameLeftThroughItsZoomButton()
 // nothing and takes nothing over.
 void TestSheetFocusRun::zoomTargetTakesOverTheSessionTable()
 {
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_2"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_2"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     SheetControls &c = sheet.controls();
     const QString target = QStringLiteral("txtFieldZoomTo");
@@ -312,9 +317,9 @@ void TestSheetFocusRun::zoomTargetTakesOverTheSessionTable()
 // an emptied count is 1 when left.
 void TestSheetFocusRun::groupColumns()
 {
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("g_1"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("g_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     SheetControls &c = dialog.sheet().controls();
     const QString columns = QStringLiteral("txtGroupCols");
     const QString labelCode = QStringLiteral("txtGroupLabelCode");
@@ -343,9 +348,9 @@ void TestSheetFocusRun::groupColumns()
 // focus stays in the box; leaving it checks nothing and lowers the flag.
 void TestSheetFocusRun::expressionRefusedOnEntry()
 {
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     SheetControls &c = sheet.controls();
     const QString expression = QStringLiteral("txtInpRefExpr");
@@ -382,9 +387,9 @@ void TestSheetFocusRun::boxLeftByCtrlTab()
     QFETCH(QString, code);
     QFETCH(bool, refused);
 
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_7"));
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_7"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
     PropertySheet &sheet = dialog.sheet();
     SheetControls &c = sheet.controls();
     const QString message = QStringLiteral("txtMessage");
