@@ -7,6 +7,7 @@
 #include "editor/MainWindow.h"
 
 #include "model/CommandScope.h"
+#include "platform/KeyCodes.h"
 #include "platform/NodeTreeView.h"
 
 #include <QAction>
@@ -29,6 +30,10 @@ struct KeyRow
     void (*run)(frm_QuillmarEditor &window);
     bool (*consumed)(frm_QuillmarEditor &window);
     bool (*leavesFocus)(frm_QuillmarEditor &window) = nullptr;
+    // For Shift with a digit: the digit on the key, which the row takes
+    // whatever character the keyboard layout gives it with Shift; the key
+    // above is that character on a US layout.
+    char digit = 0;
 };
 
 bool always(frm_QuillmarEditor &)
@@ -134,15 +139,15 @@ const QList<KeyRow> &keyRows()
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_AsciiCircum),
          [](frm_QuillmarEditor &w) { return w.tvwGroups().selectedItem() != nullptr; },
          [](frm_QuillmarEditor &w) { w.mShowDebugView(); },
-         [](frm_QuillmarEditor &) { return true; }},
+         [](frm_QuillmarEditor &) { return true; }, nullptr, '6'},
         // Shift+0, the hidden overview copies: ")" on a US keyboard.
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenRight), nullptr,
          [](frm_QuillmarEditor &w) { w.treeCommands().mAddHiddenOverviewCopies(); },
-         [](frm_QuillmarEditor &) { return false; }},
+         [](frm_QuillmarEditor &) { return false; }, nullptr, '0'},
         // Shift+9: the key gives the character above the 9, "(" on a US keyboard.
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_ParenLeft), nullptr,
          [](frm_QuillmarEditor &w) { w.treeCommands().mInsertHiddenTableFields(); },
-         [](frm_QuillmarEditor &) { return false; }},
+         [](frm_QuillmarEditor &) { return false; }, nullptr, '9'},
         // Alt+Enter opens the property sheet of the selected node.
         {QKeyCombination(Qt::AltModifier, Qt::Key_Return),
          [](frm_QuillmarEditor &w) {
@@ -168,8 +173,15 @@ const QList<KeyRow> &keyRows()
 const KeyRow *keyRow(const QKeyEvent *event)
 {
     const QKeyCombination pressed = event->keyCombination();
+    const int digit = event->modifiers() == Qt::ShiftModifier
+        ? giDigitKeyOf(event->key(), event->nativeScanCode(),
+                       QGuiApplication::platformName() == QLatin1String("xcb"))
+        : 0;
+    // A digit key is known by the digit on it; its row's character only
+    // stands in for an event that does not tell the key.
     for (const KeyRow &row : keyRows()) {
-        if (row.key == pressed)
+        const bool matches = digit != 0 ? row.digit == digit : row.key == pressed;
+        if (matches)
             return &row;
     }
     return nullptr;

@@ -35,4 +35,14 @@ int giKeyCode(int qtKey, bool withModifiers)
     }
 }
 
+int giDigitKeyOf(int qtKey, unsigned nativeScanCode, bool xcb)
+{
+    constexpr unsigned kFirstDigitCode = 10; // the 1; the 0 follows the 9
+    if (xcb && nativeScanCode >= kFirstDigitCode && nativeScanCode <= kFirstDigitCode + 9)
+        return nativeScanCode == kFirstDigitCode + 9 ? '0' : int('1' + (nativeScanCode - kFirstDigitCode));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    return 0;
+}
+
 } // namespace qme

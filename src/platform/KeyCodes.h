@@ -11,4 +11,12 @@ namespace qme {
 // give 0, as does any other key.
 int giKeyCode(int qtKey, bool withModifiers = false);
 
+// The digit written on the key pressed, '0' to '9', whatever character the
+// keyboard layout puts on its shifted level ("^" or "&" for the 6); 0 for
+// any other key. Under X (xcb) the key is known by its key code, the
+// position on the keyboard (10 to 18 for the digits 1 to 9, 19 for 0);
+// elsewhere, and for a key event made without one, by an unshifted digit
+// as the Qt key.
+int giDigitKeyOf(int qtKey, unsigned nativeScanCode, bool xcb);
+
 } // namespace qme

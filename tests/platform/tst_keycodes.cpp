@@ -13,6 +13,8 @@ class TestKeyCodes : public QObject
 private Q_SLOTS:
     void codes_data();
     void codes();
+    void digitKeys_data();
+    void digitKeys();
 };
 
 void TestKeyCodes::codes_data()
@@ -44,6 +46,37 @@ void TestKeyCodes::codes()
     QFETCH(bool, withModifiers);
     QFETCH(int, code);
     QCOMPARE(giKeyCode(key, withModifiers), code);
+}
+
+void TestKeyCodes::digitKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("scanCode");
+    QTest::addColumn<bool>("xcb");
+    QTest::addColumn<int>("digit");
+
+    // Shift+6 on a US and on a German layout, Shift+9 and Shift+0, under X.
+    QTest::newRow("^ on the 6 key") << int(Qt::Key_AsciiCircum) << 15u << true << int('6');
+    QTest::newRow("& on the 6 key") << int(Qt::Key_Ampersand) << 15u << true << int('6');
+    QTest::newRow("( on the 9 key") << int(Qt::Key_ParenLeft) << 18u << true << int('9');
+    QTest::newRow(") on the 9 key") << int(Qt::Key_ParenRight) << 18u << true << int('9');
+    QTest::newRow("= on the 0 key") << int(Qt::Key_Equal) << 19u << true << int('0');
+    QTest::newRow("! on the 1 key") << int(Qt::Key_Exclam) << 10u << true << int('1');
+    QTest::newRow("the key beside the 0") << int(Qt::Key_Minus) << 20u << true << 0;
+    QTest::newRow("a letter") << int(Qt::Key_Q) << 24u << true << 0;
+    // Events without a key code, as tests make them, and other platforms.
+    QTest::newRow("a digit without a code") << int(Qt::Key_6) << 0u << true << int('6');
+    QTest::newRow("a digit elsewhere") << int(Qt::Key_0) << 0u << false << int('0');
+    QTest::newRow("a code elsewhere means nothing") << int(Qt::Key_AsciiCircum) << 15u << false << 0;
+}
+
+void TestKeyCodes::digitKeys()
+{
+    QFETCH(int, key);
+    QFETCH(uint, scanCode);
+    QFETCH(bool, xcb);
+    QFETCH(int, digit);
+    QCOMPARE(giDigitKeyOf(key, scanCode, xcb), digit);
 }
 
 QTEST_MAIN(TestKeyCodes)
