@@ -440,6 +440,9 @@ public:
     qint16 mCalculateFieldLength() override;
     bool currentIsTableField() const override { return vars.mbCurrentIsTableField; }
     void setCurrentIsTableField(bool value) override { vars.mbCurrentIsTableField = value; }
+    // The start keys of the zoom sessions, from the boxes as they stand.
+    void mSetKeyInBuf(const QString &sTableName, QString &sBuf, bool bZoomFieldName) override;
+    void setFieldNameChecked(bool value) override { vars.mbFieldNameChecked = value; }
 
     // ---- PropertySheetServices --------------------------------------------------------
     bool isVisible() const override;

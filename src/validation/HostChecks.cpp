@@ -47,10 +47,12 @@ bool zoomsToSession(const SheetControls &controls)
     return gsChosenZoomType(controls) == kSessionZoom;
 }
 
+} // namespace
+
 // The main table of the session the zoom target names, "" when the host
 // does not know the session or the session has none. The target is split by the widths and
 // start positions of the sessions' dictionary table.
-QString mainTableOfSession(const QString &target)
+QString gsMainTableOfSession(const QString &target)
 {
     const QString sessions = QStringLiteral("kxadv200");
     const QString packageColumn = QStringLiteral("cpac");
@@ -72,8 +74,6 @@ QString mainTableOfSession(const QString &target)
     // A session without a main table answers blank columns: no table.
     return (tablePackage + tableModule + tableNumber).trimmed();
 }
-
-} // namespace
 
 bool mbExistsInHost(SheetControls &controls, const QString &sControlName)
 {
@@ -149,7 +149,7 @@ bool mbValidateZoomReturnField(SheetControls &controls)
     if (controls.enabled(kSessionTableZoom) && field != gsOldZoomReturnField && !field.isEmpty()
         && gbIsTableFieldName(field)) {
         if (gsZoomSessionTable.isEmpty() && !controls.text(kZoomTo).trimmed().isEmpty())
-            gsZoomSessionTable = mainTableOfSession(controls.text(kZoomTo));
+            gsZoomSessionTable = gsMainTableOfSession(controls.text(kZoomTo));
         if (field.section(QLatin1Char('.'), 0, 0) != gsZoomSessionTable) {
             gShowCheckMessage(kMsgError, kForeignReturnField, field, gsZoomSessionTable, QString());
             return false;

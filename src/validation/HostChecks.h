@@ -21,6 +21,12 @@ class SheetControls;
 // false.
 bool mbExistsInHost(SheetControls &controls, const QString &sControlName);
 
+// The main table (package, module and number joined) of the session the
+// zoom target names, split by the column widths of the sessions' table and
+// asked with its VRC; "" when the host does not know the session or the
+// session has none.
+QString gsMainTableOfSession(const QString &target);
+
 bool mbValidateMessage(SheetControls &controls);
 bool mbValidateFieldZoomTo(SheetControls &controls);
 bool mbValidateZoomReturnField(SheetControls &controls);

@@ -51,6 +51,15 @@ public:
 
     virtual bool currentIsTableField() const = 0;
     virtual void setCurrentIsTableField(bool value) = 0;
+
+    // ---- The zoom sessions ----
+    // The start key named sTableName built from the sheet's boxes as they
+    // stand (properties/SheetStartKeys.h).
+    virtual void mSetKeyInBuf(const QString &sTableName, QString &sBuf, bool bZoomFieldName) = 0;
+    // The form variable that says the field name was checked since its
+    // last edit; a field-name zoom lowers it, so that leaving the box checks
+    // the name the zoom wrote.
+    virtual void setFieldNameChecked(bool value) = 0;
 };
 
 // Returns the previous callbacks; nullptr uninstalls.

@@ -105,6 +105,19 @@ public:
         isTableField = value;
     }
 
+    // Logged as "mSetKeyInBuf <key set> <flag 1 or 0>"; the key is startKey.
+    void mSetKeyInBuf(const QString &sTableName, QString &sBuf, bool bZoomFieldName) override
+    {
+        calls << QStringLiteral("mSetKeyInBuf %1 %2").arg(sTableName).arg(bZoomFieldName ? 1 : 0);
+        sBuf = startKey;
+    }
+    // Logged as "setFieldNameChecked 1" or "... 0".
+    void setFieldNameChecked(bool value) override
+    {
+        calls << QStringLiteral("setFieldNameChecked %1").arg(value ? 1 : 0);
+        fieldNameChecked = value;
+    }
+
     // The calls whose log line starts with prefix, in order.
     QStringList callsStartingWith(const QString &prefix) const
     {
@@ -127,6 +140,9 @@ public:
     // The shown field's reference table, 8 characters ("dmcom010"), or ""
     // for none.
     QString refTable;
+    // The start key every zoom gets, and the field-name flag as set last.
+    QString startKey;
+    bool fieldNameChecked = true;
 
     std::function<bool(const QString &, qint16, const QString &)> onLostFocus;
     std::function<void()> onSetDomainDefaults;

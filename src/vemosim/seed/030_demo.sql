@@ -60,9 +60,11 @@ INSERT INTO sim_script_tivs (cpac, cmod, cprs, tiv) VALUES
 INSERT INTO kxadv360 (clan, cpac, cmod, cmen, parm, vers, rele, cust) VALUES
     ('2', 'dm', 'ord', 'ordmenu1', '1', 'D01', '00', '');
 
--- A message of the demo package, for the message code of a field.
+-- Messages of the demo package, for the message code of a field: two, so
+-- that the message zoom has a choice.
 INSERT INTO kxadv450 (clan, cpac, vers, rele, cust, cmes, mess) VALUES
-    ('2', 'dm', 'D01', '00', '', 'dmord0001', 'The order number must be positive');
+    ('2', 'dm', 'D01', '00', '', 'dmord0001', 'The order number must be positive'),
+    ('2', 'dm', 'D01', '00', '', 'dmord0002', 'The customer %s is blocked.');
 
 -- The tables of the demo: the order headers (dmord100) and the customers
 -- (dmcom010), with their fields in field-number order. The domains are
