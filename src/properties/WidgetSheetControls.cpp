@@ -99,6 +99,11 @@ WidgetSheetControls::WidgetSheetControls(QWidget *window, std::span<const SheetC
       m_focus([this](const QString &control) {
           m_movingFocus = true;
           at(control).widget->setFocus(Qt::OtherFocusReason);
+          // The focus put on a control brings its window forward, as after a
+          // host session that left the main window active.
+          if (m_window->isVisible() && QApplication::activeWindow()
+              && QApplication::activeWindow() != m_window)
+              m_window->activateWindow();
           m_movingFocus = false;
       })
 {
@@ -389,7 +394,20 @@ void WidgetSheetControls::setEnabled(const QString &name, bool enabled)
         m_widgets.tabBar->setTabEnabled(tab - 1, enabled);
         return;
     }
-    at(name).widget->setEnabled(enabled);
+    QWidget *widget = at(name).widget;
+    widget->setEnabled(enabled);
+    // Qt takes the focus out of a disabled window (a host session locks the
+    // sheet while it runs). For the sheet the focus never left: enabled
+    // again, the window gives it back to the control it remembers, and no
+    // rule runs.
+    if (widget == m_window && enabled && !m_focus.remembered().isEmpty()) {
+        const Control &remembered = at(m_focus.remembered());
+        if (reachable(remembered)) {
+            m_movingFocus = true;
+            remembered.widget->setFocus(Qt::OtherFocusReason);
+            m_movingFocus = false;
+        }
+    }
 }
 
 bool WidgetSheetControls::visible(const QString &name) const

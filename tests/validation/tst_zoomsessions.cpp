@@ -15,6 +15,7 @@
 #include "PlatformDoubles.h"
 #include "TableDescriptionsSetup.h"
 #include "VemoDictionaryFixture.h"
+#include "ZoomSessionScript.h"
 
 #include "host/CallPath.h"
 #include "host/globals.h"
@@ -168,25 +169,13 @@ void TestZoomSessions::startHost(int bytesPerChar)
 void TestZoomSessions::expectSession(const tZoomSessionRow &row, const QString &outcome,
                                      const QVariantMap &pick)
 {
-    sim::SessionExpectation e;
-    e.call = QStringLiteral("start.vemo.session");
-    e.session = QString::fromLatin1(row.session);
-    e.table = QString::fromLatin1(row.table);
-    e.startKeyPrefix = m_sheet->startKey;
-    e.columns = gsZoomColumnList(row);
-    if (outcome == QLatin1String("pick")) {
-        e.answer.kind = sim::SessionAnswer::Kind::Pick;
-        e.answer.row = pick;
-    } else if (outcome == QLatin1String("refused")) {
-        e.answer.kind = sim::SessionAnswer::Kind::Result;
-        e.answer.result = -1;
-    }
-    e.check = [this](const sim::SessionRequest &request) {
-        m_locks << LockSeen {m_mainWindow->enabled, m_sheetWindow->enabled,
-                             m_platform->busy.isBusy()};
-        m_bufferLengths << request.format.bufferLength;
-    };
-    m_sessions->expect(e);
+    m_sessions->expect(zoomSessionExpectation(
+        QString::fromLatin1(row.session), QString::fromLatin1(row.table), outcome, pick,
+        m_sheet->startKey, gsZoomColumnList(row), [this](const sim::SessionRequest &request) {
+            m_locks << LockSeen {m_mainWindow->enabled, m_sheetWindow->enabled,
+                                 m_platform->busy.isBusy()};
+            m_bufferLengths << request.format.bufferLength;
+        }));
 }
 
 // The start.vemo.session calls the host received.

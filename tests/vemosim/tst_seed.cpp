@@ -555,10 +555,11 @@ void TestSeed::demoSystem_data()
             = gbGetMenuVrc("dm", "ord", "ordmenu1", "1", 1, version, release, customer);
         return show(found) + ' ' + version.trimmed() + '/' + release.trimmed();
     }) << "true D01/00";
-    QTest::newRow("a message of the demo package") << Ask([] {
+    QTest::newRow("the messages of the demo package") << Ask([] {
         return show(gbGetMessageVrc("dm", "dmord0001   ")) + ' '
-            + show(gbGetMessageVrc("dm", "dmord0002   "));
-    }) << "true false";
+            + show(gbGetMessageVrc("dm", "dmord0002   ")) + ' '
+            + show(gbGetMessageVrc("dm", "dmord0003   "));
+    }) << "true true false";
     QTest::newRow("tables of the table-field picker") << Ask([] {
         QStringList answers;
         for (const char *table : {"dmord100", "dmcom010", "kxocm999"}) {

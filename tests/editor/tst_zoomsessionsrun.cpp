@@ -1,0 +1,457 @@
+// The zoom sessions on the demo form, with the program's checks installed
+// and the real sheet offscreen against the simulated host, its sessions
+// answered from a script: the exact call a zoom sends, the windows locked
+// and the pointer busy while the session runs, what a pick, a blank choice
+// or a refused check leaves on the sheet, and where the focus ends.
+
+#include "EditorRunFixture.h"
+#include "ZoomSessionScript.h"
+
+#include "host/globals.h"
+#include "model/globals.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+#include "properties/WidgetSheetControls.h"
+#include "validation/PropertyChecks.h"
+#include "validation/globals.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_Properties");
+const QString kStartSession = QStringLiteral("start.vemo.session");
+
+// The boxes and buttons a zoom may leave the focus on.
+const QStringList kFocusCandidates {
+    "txtLabelCode",     "cmdLabelsZoom",      "txtDomainCode",        "cmdDomainZoom",
+    "txtFieldName",     "cmdFieldNameZoom",   "txtFieldZoomTo",       "cmdZoomFieldZoom",
+    "txtZoomReturnField", "cmdZoomSessionTable"};
+
+// The field label's code, sizes and texts, which a label zoom writes.
+const QStringList kLabelBoxes {"txtLabelCode",     "txtLabelLengthSO", "txtLabelHeightSO",
+                               "txtLabelLengthMO", "txtLabelHeightMO", "lblLabelDescSOText",
+                               "lblLabelDescMOText"};
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// What the windows and the pointer were while a session ran.
+struct LockSeen
+{
+    bool mainWindowEnabled = true;
+    bool sheetEnabled = true;
+    bool busy = false;
+};
+
+} // namespace
+
+class TestZoomSessionsRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fieldLabelZoom_data();
+    void fieldLabelZoom();
+    void fieldLabelZoomRefusedByTheCheck();
+    void domainZoomOnPlainField_data();
+    void domainZoomOnPlainField();
+    void fieldNameZoom_data();
+    void fieldNameZoom();
+    void fieldNameZoomWithoutMainTable();
+    void doubleQuoteReachesTheStartKey();
+    void zoomTargetAndReturnField();
+
+private:
+    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
+    // One start.vemo.session expected; the lock is noted while it runs.
+    void expectSession(const QString &session, const QString &table, const QString &outcome,
+                       const QVariantMap &pick = {}, const QString &startKey = QString());
+    // Clicks the zoom button as the mouse does: the focus moves to it,
+    // then its Click rule runs.
+    void clickZoom(PropertySheet &sheet, const QString &button);
+    // The control the sheet's window gives the focus to, whichever window
+    // is active.
+    QString sheetFocus() const;
+
+    EditorRunFixture f;
+    std::unique_ptr<PropertyChecks> m_checks;
+    SheetChecks *m_previous = nullptr;
+    frm_QuillmarEditor *m_window = nullptr;
+    QList<LockSeen> m_locks;
+    QStringList m_startKeys;
+};
+
+void TestZoomSessionsRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    m_checks = std::make_unique<PropertyChecks>();
+    m_previous = installSheetChecks(m_checks.get());
+    m_locks.clear();
+    m_startKeys.clear();
+}
+
+void TestZoomSessionsRun::cleanup()
+{
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    if (f.sessions)
+        QCOMPARE(f.sessions->verdict(), QString());
+    f.tearDown();
+    installSheetChecks(m_previous);
+    m_checks.reset();
+    m_window = nullptr;
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+PropertySheet &TestZoomSessionsRun::showProperties(frm_QuillmarEditor &w, const QString &key)
+{
+    m_window = &w;
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
+    if (!dialog)
+        qFatal("no property sheet after Properties");
+    return dialog->sheet();
+}
+
+void TestZoomSessionsRun::expectSession(const QString &session, const QString &table,
+                                        const QString &outcome, const QVariantMap &pick,
+                                        const QString &startKey)
+{
+    std::optional<QString> prefix;
+    if (!startKey.isEmpty())
+        prefix = startKey;
+    f.sessions->expect(zoomSessionExpectation(
+        session, table, outcome, pick, prefix, std::nullopt,
+        [this](const sim::SessionRequest &request) {
+            auto *dialog = m_window->findChild<PropertySheetDialog *>(kWindow);
+            m_locks << LockSeen {m_window->isEnabled(), dialog && dialog->isEnabled(),
+                                 f.platform->busy.isBusy()};
+            m_startKeys << request.startKey;
+        }));
+}
+
+void TestZoomSessionsRun::clickZoom(PropertySheet &sheet, const QString &button)
+{
+    auto *dialog = m_window->findChild<PropertySheetDialog *>(kWindow);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The page that holds the button is shown first, as the user does.
+    SheetControls &c = sheet.controls();
+    for (QString frame = c.container(button); !frame.isEmpty() && frame != kWindow;
+         frame = c.container(frame)) {
+        if (frame.startsWith(QLatin1String("fraProperties(")))
+            c.setValue(QStringLiteral("tabProperties"), frame.mid(14).chopped(1).toInt());
+    }
+    c.setFocus(button);
+    QCOMPARE(c.activeControl(), button);
+    sheet.sheetClick(button);
+    // The session gave the main window the focus; a zoom that moves the
+    // focus to its box brings the sheet forward again.
+    QCoreApplication::processEvents();
+}
+
+QString TestZoomSessionsRun::sheetFocus() const
+{
+    auto *dialog = m_window->findChild<PropertySheetDialog *>(kWindow);
+    for (const QString &name : kFocusCandidates)
+        if (dialog->controls().widget(name) == dialog->focusWidget())
+            return name;
+    return dialog->focusWidget() ? QStringLiteral("other: ") + dialog->focusWidget()->objectName()
+                                   + QLatin1Char(' ') + dialog->focusWidget()->metaObject()->className()
+                                 : QString();
+}
+
+void TestZoomSessionsRun::fieldLabelZoom_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("pick, MO length as the label's") << " " << false << "pick";
+    // The label has no text of the display length: the check says so and
+    // keeps the label.
+    QTest::newRow("pick, MO length linked to the display length") << " " << true << "pick";
+    QTest::newRow("no choice") << " " << false << "blank";
+    QTest::newRow("read-only pick") << "r" << false << "pick";
+}
+
+// The field label zoom on the order number: the call as the host gets it,
+// the lock while it runs, and the label with its sizes afterwards.
+void TestZoomSessionsRun::fieldLabelZoom()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, linked);
+    QFETCH(QString, outcome);
+    frm_QuillmarEditor &w = f.open(mode);
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    QCOMPARE(c.text(QStringLiteral("txtLabelCode")), QStringLiteral("dmorno"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("5"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelHeightSO")), QStringLiteral("1"));
+    if (linked)
+        c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 1);
+    else if (mode != QLatin1String("r"))
+        c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+    QStringList before;
+    for (const QString &name : kLabelBoxes)
+        before << c.text(name);
+    expectSession(QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv140"), outcome,
+                  {{"clab", "dmcuno"}, {"leng", 8}});
+    if (linked && outcome == QLatin1String("pick"))
+        f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK, {QStringLiteral("Multi-occurrence")});
+    const qsizetype mark = f.callMark();
+
+    clickZoom(sheet, QStringLiteral("cmdLabelsZoom"));
+
+    const QStringList sent = f.calls({kStartSession}, mark);
+    QCOMPARE(sent, QStringList {QStringLiteral("start.vemo.session(\"kxadv1140m000\",\"kxadv140\","
+                                               "\"2dmdmorno           +1+05\",0,\"clab ,leng ,lhgt\","
+                                               "\"%1\",\"\")")
+                                    .arg(blanks(100))});
+    QCOMPARE(m_locks.size(), 1);
+    QVERIFY(!m_locks.first().mainWindowEnabled);
+    QVERIFY(!m_locks.first().sheetEnabled);
+    QVERIFY(m_locks.first().busy);
+    QVERIFY(w.isEnabled());
+    QVERIFY(w.findChild<PropertySheetDialog *>(kWindow)->isEnabled());
+    QVERIFY(!f.platform->busy.isBusy());
+
+    QStringList after;
+    for (const QString &name : kLabelBoxes)
+        after << c.text(name);
+    if (outcome == QLatin1String("blank") || mode == QLatin1String("r")) {
+        QCOMPARE(after, before);
+        QCOMPARE(f.calls({QStringLiteral("get.label")}, mark), QStringList());
+        QCOMPARE(sheetFocus(), mode == QLatin1String("r") ? QStringLiteral("cmdLabelsZoom")
+                                                          : QStringLiteral("txtLabelCode"));
+        return;
+    }
+    QCOMPARE(c.text(QStringLiteral("txtLabelCode")), QStringLiteral("dmcuno"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("8"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelHeightSO")), QStringLiteral("1"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelHeightMO")), QStringLiteral("1"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelLengthMO")),
+             linked ? QString::number(sheet.mCalculateFieldLength()) : QStringLiteral("8"));
+    QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), QStringLiteral("Customer"));
+    QCOMPARE(sheetFocus(), QStringLiteral("txtLabelCode"));
+}
+
+// A code the label check refuses: the sizes and texts the zoom wrote go
+// back to what the sheet showed before.
+void TestZoomSessionsRun::fieldLabelZoomRefusedByTheCheck()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    QStringList before;
+    for (const QString &name : kLabelBoxes)
+        before << c.text(name);
+    expectSession(QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv140"),
+                  QStringLiteral("pick"), {{"clab", "dmcuno"}, {"leng", 8}});
+    sim::HandlerResult notFound;
+    notFound.returnValue = QStringLiteral("1");
+    sim::CatalogueAnswers::of(*f.host)->overrideAnswer(QStringLiteral("okxdllextint"),
+                                                       QStringLiteral("get.label"), 1, notFound);
+    f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK, {QStringLiteral("Single occurrence")});
+
+    clickZoom(sheet, QStringLiteral("cmdLabelsZoom"));
+
+    QStringList after;
+    for (const QString &name : kLabelBoxes)
+        after << c.text(name);
+    QCOMPARE(after, before);
+    QCOMPARE(sheetFocus(), QStringLiteral("txtLabelCode"));
+}
+
+void TestZoomSessionsRun::domainZoomOnPlainField_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("pickedCode");
+    QTest::addColumn<bool>("labelOnly");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("domainChecks");
+    QTest::newRow("a new domain") << "pick" << "note" << false << "note" << 1;
+    QTest::newRow("the same domain") << "pick" << "amnt" << false << "amnt" << 0;
+    QTest::newRow("no choice") << "blank" << "" << false << "amnt" << 0;
+    QTest::newRow("label only") << "none" << "" << true << "amnt" << 0;
+}
+
+void TestZoomSessionsRun::domainZoomOnPlainField()
+{
+    QFETCH(QString, outcome);
+    QFETCH(QString, pickedCode);
+    QFETCH(bool, labelOnly);
+    QFETCH(QString, code);
+    QFETCH(int, domainChecks);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // The amount, made a plain field with its domain.
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.amnt"));
+    QVERIFY(slot > 0);
+    tField &amount = gaFields[size_t(slot)];
+    amount.sFieldName = QStringLiteral("ord.total");
+    amount.bIsTableField = false;
+    amount.sDomainPackage = QStringLiteral("dm");
+    amount.sDomainCode = QStringLiteral("amnt");
+    w.tvwGroups().node(QStringLiteral("f_%1").arg(slot))->setImage(QStringLiteral("ntfield"));
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_%1").arg(slot));
+    SheetControls &c = sheet.controls();
+    QCOMPARE(c.text(QStringLiteral("txtDomainPackage")), QStringLiteral("dm"));
+    QCOMPARE(c.text(QStringLiteral("txtDomainCode")), QStringLiteral("amnt"));
+    QVERIFY(c.enabled(QStringLiteral("cmdDomainZoom")));
+    if (labelOnly)
+        c.setValue(QStringLiteral("chkNoControl"), 1);
+    if (outcome != QLatin1String("none"))
+        expectSession(QStringLiteral("kxadv4500m000"), QStringLiteral("kxadv400"), outcome,
+                      {{"cpac", "dm"}, {"cdom", pickedCode}});
+    const qsizetype mark = f.callMark();
+
+    // A label-only field's domain zoom is disabled; Ctrl+B in the domain
+    // boxes still runs its Click rule.
+    if (labelOnly)
+        sheet.sheetClick(QStringLiteral("cmdDomainZoom"));
+    else
+        clickZoom(sheet, QStringLiteral("cmdDomainZoom"));
+
+    const QStringList sent = f.calls({kStartSession}, mark);
+    if (outcome == QLatin1String("none")) {
+        QCOMPARE(sent, QStringList());
+        return;
+    }
+    QCOMPARE(sent, QStringList {QStringLiteral("start.vemo.session(\"kxadv4500m000\",\"kxadv400\","
+                                               "\"dmamnt        \",0,\"cpac ,cdom\",\"%1\",\"\")")
+                                    .arg(blanks(14))});
+    QCOMPARE(c.text(QStringLiteral("txtDomainPackage")), QStringLiteral("dm"));
+    QCOMPARE(c.text(QStringLiteral("txtDomainCode")), code);
+    QCOMPARE(f.calls({QStringLiteral("get.domain.vrc")}, mark).size(), domainChecks);
+    QCOMPARE(sheetFocus(), QStringLiteral("txtDomainCode"));
+    if (code == QLatin1String("note"))
+        QCOMPARE(gaDomains[size_t(gaFields[size_t(slot)].nDomainIndex)].sDomain.trimmed(),
+                 QStringLiteral("dmnote"));
+}
+
+void TestZoomSessionsRun::fieldNameZoom_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pick") << "pick" << "dmord100.cuno";
+    QTest::newRow("no choice") << "blank" << "dmord100.orno";
+    QTest::newRow("refused") << "refused" << "dmord100.orno";
+}
+
+// The field name is checked when the box is left, not when the zoom
+// writes it.
+void TestZoomSessionsRun::fieldNameZoom()
+{
+    QFETCH(QString, outcome);
+    QFETCH(QString, name);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    sheet.vars.mbFieldNameChecked = true;
+    expectSession(QStringLiteral("kxadv4529m000"), QStringLiteral("kxadv422"), outcome,
+                  {{"cpac", "dm"}, {"cmod", "ord"}, {"flno", "100"}, {"fdnm", "cuno"}},
+                  QStringLiteral("dmord100"));
+    const qsizetype mark = f.callMark();
+
+    clickZoom(sheet, QStringLiteral("cmdFieldNameZoom"));
+
+    const QStringList sent = f.calls({kStartSession}, mark);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().contains(QStringLiteral(",0,\"cpac ,cmod ,flno ,fdnm\",\"%1\",\"\")")
+                                      .arg(blanks(16))));
+    QCOMPARE(c.text(QStringLiteral("txtFieldName")), name);
+    QCOMPARE(sheet.vars.mbFieldNameChecked, outcome != QLatin1String("pick"));
+    QCOMPARE(sheetFocus(), QStringLiteral("txtFieldName"));
+    QCOMPARE(f.calls({QStringLiteral("get.tablefield.info")}, mark), QStringList());
+}
+
+void TestZoomSessionsRun::fieldNameZoomWithoutMainTable()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    gsMainTable.clear();
+    const qsizetype mark = f.callMark();
+    clickZoom(sheet, QStringLiteral("cmdFieldNameZoom"));
+    QCOMPARE(f.calls({}, mark), QStringList());
+    QCOMPARE(sheetFocus(), QStringLiteral("cmdFieldNameZoom"));
+}
+
+// A quote in the code box goes to the host inside the start key, and the
+// call stays one call.
+void TestZoomSessionsRun::doubleQuoteReachesTheStartKey()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dm\"x"));
+    expectSession(QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv140"),
+                  QStringLiteral("blank"));
+    const qsizetype mark = f.callMark();
+
+    clickZoom(sheet, QStringLiteral("cmdLabelsZoom"));
+
+    QCOMPARE(f.calls({kStartSession}, mark).size(), 1);
+    QCOMPARE(m_startKeys, QStringList {QStringLiteral("2dm") + QStringLiteral("dm\"x").leftJustified(17)
+                                       + QStringLiteral("+1+05")});
+    QCOMPARE(c.text(QStringLiteral("txtLabelCode")), QStringLiteral("dm\"x"));
+}
+
+// The customer's zoom target, then its return field: the target session's
+// main table found by the zoom target's check, and the return field's zoom
+// opened at that table.
+void TestZoomSessionsRun::zoomTargetAndReturnField()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    SheetControls &c = sheet.controls();
+    QCOMPARE(c.text(QStringLiteral("txtFieldZoomTo")), QStringLiteral("dmcom1500m000"));
+    expectSession(QStringLiteral("kxadv2500m000"), QStringLiteral("kxadv200"),
+                  QStringLiteral("pick"),
+                  {{"cpac", "dm"}, {"cmod", "com"}, {"cses", "1500m000"}},
+                  QStringLiteral("dmcom1500m000"));
+    qsizetype mark = f.callMark();
+
+    clickZoom(sheet, QStringLiteral("cmdZoomFieldZoom"));
+
+    QCOMPARE(f.calls({kStartSession}, mark),
+             QStringList {QStringLiteral("start.vemo.session(\"kxadv2500m000\",\"kxadv200\","
+                                         "\"dmcom1500m000\",0,\"cpac ,cmod ,cses ,mpac ,mmod ,"
+                                         "mfln\",\"%1\",\"\")")
+                              .arg(blanks(21))});
+    QCOMPARE(c.text(QStringLiteral("txtFieldZoomTo")), QStringLiteral("dmcom1500m000"));
+    QCOMPARE(gsZoomSessionTable, QStringLiteral("dmcom010"));
+    QVERIFY(c.enabled(QStringLiteral("txtZoomReturnField")));
+    QVERIFY(c.enabled(QStringLiteral("cmdZoomSessionTable")));
+    QCOMPARE(sheetFocus(), QStringLiteral("txtFieldZoomTo"));
+
+    expectSession(QStringLiteral("kxadv4522m000"), QStringLiteral("kxadv422"),
+                  QStringLiteral("pick"),
+                  {{"cpac", "dm"}, {"cmod", "com"}, {"flno", "010"}, {"fdnm", "dsca"}},
+                  QStringLiteral("dmcom010"));
+    mark = f.callMark();
+    clickZoom(sheet, QStringLiteral("cmdZoomSessionTable"));
+    QCOMPARE(f.calls({kStartSession}, mark).size(), 1);
+    QCOMPARE(c.text(QStringLiteral("txtZoomReturnField")), QStringLiteral("dmcom010.dsca"));
+    QCOMPARE(sheetFocus(), QStringLiteral("txtZoomReturnField"));
+}
+
+QTEST_MAIN(TestZoomSessionsRun)
+#include "tst_zoomsessionsrun.moc"
