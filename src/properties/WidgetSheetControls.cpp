@@ -100,9 +100,9 @@ WidgetSheetControls::WidgetSheetControls(QWidget *window, std::span<const SheetC
           m_movingFocus = true;
           at(control).widget->setFocus(Qt::OtherFocusReason);
           // The focus put on a control brings its window forward, as after a
-          // host session that left the main window active.
-          if (m_window->isVisible() && QApplication::activeWindow()
-              && QApplication::activeWindow() != m_window)
+          // host session that gave the main window the focus (its activation
+          // may still be on its way).
+          if (m_window->isVisible())
               m_window->activateWindow();
           m_movingFocus = false;
       })

@@ -84,6 +84,7 @@ private:
     // The control the sheet's window gives the focus to, whichever window
     // is active.
     QString sheetFocus() const;
+    void showPageOf(PropertySheet &sheet, const QString &control);
 
     EditorRunFixture f;
     std::unique_ptr<PropertyChecks> m_checks;
@@ -147,19 +148,26 @@ void TestZoomSessionsRun::clickZoom(PropertySheet &sheet, const QString &button)
     auto *dialog = m_window->findChild<PropertySheetDialog *>(kWindow);
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
-    // The page that holds the button is shown first, as the user does.
+    showPageOf(sheet, button);
     SheetControls &c = sheet.controls();
-    for (QString frame = c.container(button); !frame.isEmpty() && frame != kWindow;
-         frame = c.container(frame)) {
-        if (frame.startsWith(QLatin1String("fraProperties(")))
-            c.setValue(QStringLiteral("tabProperties"), frame.mid(14).chopped(1).toInt());
-    }
     c.setFocus(button);
     QCOMPARE(c.activeControl(), button);
     sheet.sheetClick(button);
     // The session gave the main window the focus; a zoom that moves the
     // focus to its box brings the sheet forward again.
     QCoreApplication::processEvents();
+}
+
+// The page that holds the control is shown, as the user does before a
+// click; showing a page may fetch what it shows.
+void TestZoomSessionsRun::showPageOf(PropertySheet &sheet, const QString &control)
+{
+    SheetControls &c = sheet.controls();
+    for (QString frame = c.container(control); !frame.isEmpty() && frame != kWindow;
+         frame = c.container(frame)) {
+        if (frame.startsWith(QLatin1String("fraProperties(")))
+            c.setValue(QStringLiteral("tabProperties"), frame.mid(14).chopped(1).toInt());
+    }
 }
 
 QString TestZoomSessionsRun::sheetFocus() const
@@ -197,6 +205,7 @@ void TestZoomSessionsRun::fieldLabelZoom()
     QVERIFY(!w.programEnded());
     PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
+    showPageOf(sheet, QStringLiteral("cmdLabelsZoom"));
     QCOMPARE(c.text(QStringLiteral("txtLabelCode")), QStringLiteral("dmorno"));
     QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("5"));
     QCOMPARE(c.text(QStringLiteral("txtLabelHeightSO")), QStringLiteral("1"));
@@ -256,6 +265,7 @@ void TestZoomSessionsRun::fieldLabelZoomRefusedByTheCheck()
     QVERIFY(!w.programEnded());
     PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
+    showPageOf(sheet, QStringLiteral("cmdLabelsZoom"));
     QStringList before;
     for (const QString &name : kLabelBoxes)
         before << c.text(name);
