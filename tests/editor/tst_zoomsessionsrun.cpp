@@ -72,6 +72,10 @@ private Q_SLOTS:
     void fieldNameZoomWithoutMainTable();
     void doubleQuoteReachesTheStartKey();
     void zoomTargetAndReturnField();
+    void ctrlBSendsTheButtonsSession_data();
+    void ctrlBSendsTheButtonsSession();
+    void fieldNameCheckWaitsForTheZoomButton_data();
+    void fieldNameCheckWaitsForTheZoomButton();
 
 private:
     PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
@@ -85,6 +89,8 @@ private:
     // is active.
     QString sheetFocus() const;
     void showPageOf(PropertySheet &sheet, const QString &control);
+    // The sheet active with the focus on control; its widget, or null.
+    QWidget *focusInSheet(PropertySheet &sheet, const QString &control);
 
     EditorRunFixture f;
     std::unique_ptr<PropertyChecks> m_checks;
@@ -168,6 +174,18 @@ void TestZoomSessionsRun::showPageOf(PropertySheet &sheet, const QString &contro
         if (frame.startsWith(QLatin1String("fraProperties(")))
             c.setValue(QStringLiteral("tabProperties"), frame.mid(14).chopped(1).toInt());
     }
+}
+
+QWidget *TestZoomSessionsRun::focusInSheet(PropertySheet &sheet, const QString &control)
+{
+    auto *dialog = m_window->findChild<PropertySheetDialog *>(kWindow);
+    showPageOf(sheet, control);
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        return nullptr;
+    sheet.controls().setFocus(control);
+    return sheet.controls().activeControl() == control ? dialog->controls().widget(control)
+                                                       : nullptr;
 }
 
 QString TestZoomSessionsRun::sheetFocus() const
@@ -461,6 +479,96 @@ void TestZoomSessionsRun::zoomTargetAndReturnField()
     QCOMPARE(f.calls({kStartSession}, mark).size(), 1);
     QCOMPARE(c.text(QStringLiteral("txtZoomReturnField")), QStringLiteral("dmcom010.dsca"));
     QCOMPARE(sheetFocus(), QStringLiteral("txtZoomReturnField"));
+}
+
+void TestZoomSessionsRun::ctrlBSendsTheButtonsSession_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("returnFieldEnabled");
+    QTest::addColumn<QString>("session"); // "" for none
+    QTest::newRow("field name") << "f_1" << "txtFieldName" << true << "kxadv4529m000";
+    QTest::newRow("field label") << "f_1" << "txtLabelCode" << true << "kxadv1140m000";
+    QTest::newRow("message") << "f_1" << "txtMessage" << true << "kxadv4551m000";
+    QTest::newRow("group label") << "g_2" << "txtGroupLabelCode" << true << "kxadv1140m000";
+    QTest::newRow("search field") << "f_2" << "txtSearchDesc" << true << "kxadv4522m000";
+    QTest::newRow("zoom target") << "f_2" << "txtFieldZoomTo" << true << "kxadv2500m000";
+    QTest::newRow("return field") << "f_2" << "txtZoomReturnField" << true << "kxadv4522m000";
+    QTest::newRow("return field, its zoom disabled")
+        << "f_2" << "txtZoomReturnField" << false << "";
+    QTest::newRow("element") << "f_1" << "txtElement" << true << "";
+}
+
+// Ctrl+B in a box starts the session of the box's zoom button, through the
+// sheet's key handling and the button's Click rule.
+void TestZoomSessionsRun::ctrlBSendsTheButtonsSession()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, box);
+    QFETCH(bool, returnFieldEnabled);
+    QFETCH(QString, session);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, node);
+    SheetControls &c = sheet.controls();
+    c.setEnabled(QStringLiteral("cmdZoomSessionTable"), returnFieldEnabled);
+    QWidget *edit = focusInSheet(sheet, box);
+    QVERIFY(edit);
+    if (!session.isEmpty())
+        expectSession(session, QString(), QStringLiteral("blank"));
+    const qsizetype mark = f.callMark();
+
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+
+    const QStringList sent = f.calls({kStartSession}, mark);
+    QCOMPARE(sent.size(), session.isEmpty() ? 0 : 1);
+    if (!session.isEmpty())
+        QVERIFY(sent.first().startsWith(kStartSession + QStringLiteral("(\"") + session));
+    sheet.cmdCancel_Click();
+}
+
+void TestZoomSessionsRun::fieldNameCheckWaitsForTheZoomButton_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("checks");
+    QTest::newRow("button left for the element") << "txtElement" << 1;
+    QTest::newRow("button left for the name box") << "txtFieldName" << 0;
+}
+
+// An edited field name is not checked on the way to its zoom button; the
+// button checks it when the focus goes anywhere but back to the box.
+void TestZoomSessionsRun::fieldNameCheckWaitsForTheZoomButton()
+{
+    QFETCH(QString, then);
+    QFETCH(int, checks);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    SheetControls &c = sheet.controls();
+    QWidget *edit = focusInSheet(sheet, QStringLiteral("txtFieldName"));
+    QVERIFY(edit);
+    c.selectAllText(QStringLiteral("txtFieldName"));
+    QTest::keyClicks(edit, QStringLiteral("dmord100.cuno"));
+    QCOMPARE(c.text(QStringLiteral("txtFieldName")), QStringLiteral("dmord100.cuno"));
+    QVERIFY(!sheet.vars.mbFieldNameChecked);
+    const qsizetype mark = f.callMark();
+    const QStringList fieldNameCalls {QStringLiteral("get.table.vrc"),
+                                      QStringLiteral("get.tablefield.info")};
+
+    c.setFocus(QStringLiteral("cmdFieldNameZoom"));
+    QCOMPARE(c.activeControl(), QStringLiteral("cmdFieldNameZoom"));
+    QCOMPARE(f.calls(fieldNameCalls, mark), QStringList());
+
+    c.setFocus(then);
+    QCOMPARE(c.activeControl(), then);
+    // One check asks whether the table field exists, then reads its
+    // definition: two questions of each function.
+    QStringList functions;
+    for (const QString &call : f.calls(fieldNameCalls, mark))
+        functions << call.left(call.indexOf(QLatin1Char('(')));
+    QStringList once {"get.table.vrc", "get.tablefield.info", "get.table.vrc", "get.tablefield.info"};
+    QCOMPARE(functions, checks ? once : QStringList());
+    QCOMPARE(sheet.vars.mbFieldNameChecked, checks > 0);
 }
 
 QTEST_MAIN(TestZoomSessionsRun)

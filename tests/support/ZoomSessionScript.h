@@ -2,7 +2,7 @@
 
 // One zoom session as a test scripts it for the simulated host: the
 // session and table asked for, optionally the start key's beginning and
-// the column list, and the answer by outcome: "pick" (the row matching
+// the column list, and the answer by outcome (an empty table: any): "pick" (the row matching
 // pick), "refused" (the result -1) or anything else (closed without a
 // choice). check runs while the session runs.
 //
@@ -26,7 +26,8 @@ inline sim::SessionExpectation zoomSessionExpectation(
     sim::SessionExpectation e;
     e.call = QStringLiteral("start.vemo.session");
     e.session = session;
-    e.table = table;
+    if (!table.isEmpty())
+        e.table = table;
     e.startKeyPrefix = std::move(startKeyPrefix);
     e.columns = std::move(columns);
     if (outcome == QLatin1String("pick")) {
