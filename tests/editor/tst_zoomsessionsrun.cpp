@@ -76,6 +76,7 @@ private Q_SLOTS:
     void ctrlBSendsTheButtonsSession();
     void fieldNameCheckWaitsForTheZoomButton_data();
     void fieldNameCheckWaitsForTheZoomButton();
+    void refusedBoxThenZoomButtonChecksAgain();
 
 private:
     PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
@@ -569,6 +570,33 @@ void TestZoomSessionsRun::fieldNameCheckWaitsForTheZoomButton()
     QStringList once {"get.table.vrc", "get.tablefield.info", "get.table.vrc", "get.tablefield.info"};
     QCOMPARE(functions, checks ? once : QStringList());
     QCOMPARE(sheet.vars.mbFieldNameChecked, checks > 0);
+}
+
+// A refused box takes the focus back from a zoom button; the button, left
+// so, lowers the skip-once flag, and the next move checks the box again.
+void TestZoomSessionsRun::refusedBoxThenZoomButtonChecksAgain()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    SheetControls &c = sheet.controls();
+    const QString box = QStringLiteral("txtZoomReturnField");
+    QVERIFY(focusInSheet(sheet, box));
+    c.setText(box, QStringLiteral("dmord100.orno"));
+    const QStringList parameters {QStringLiteral("dmord100.orno"), QStringLiteral("dmcom010")};
+    f.expectHostBox(QStringLiteral("qmrs0114"), 48, vbOK, parameters);
+
+    c.setFocus(QStringLiteral("cmdZoomFieldZoom"));
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.activeControl(), box);
+    QVERIFY(!sheet.vars.mbValidationFailed);
+
+    f.expectHostBox(QStringLiteral("qmrs0114"), 48, vbOK, parameters);
+    c.setFocus(QStringLiteral("txtSearchDesc"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.activeControl(), box);
+    sheet.cmdCancel_Click();
 }
 
 QTEST_MAIN(TestZoomSessionsRun)
