@@ -60,6 +60,35 @@ inline const QVariantList kDemoDesignKey {QStringLiteral("2"),   QStringLiteral(
                                           QString(),             QStringLiteral("ord"),
                                           QStringLiteral("1110m0001")};
 
+// The call texts of a host's call log from entry `from` on whose function
+// is one of functions (all when empty), in order; LinkState and Quit as
+// "LinkState <value>" and "Quit".
+inline QStringList callTexts(const sim::VemoSimulator &host, const QStringList &functions = {},
+                             qsizetype from = 0)
+{
+    QStringList texts;
+    const QList<sim::CallLogEntry> &log = host.callLog();
+    for (qsizetype i = from; i < log.size(); ++i) {
+        const sim::CallLogEntry &e = log.at(i);
+        QString text;
+        QString function;
+        if (e.kind == sim::CallLogEntry::Kind::LinkState) {
+            text = QStringLiteral("LinkState %1").arg(e.value);
+            function = QStringLiteral("LinkState");
+        } else if (e.kind == sim::CallLogEntry::Kind::Quit) {
+            text = function = QStringLiteral("Quit");
+        } else if (e.kind == sim::CallLogEntry::Kind::ExecFunction) {
+            text = e.callText;
+            function = e.callText.left(e.callText.indexOf(QLatin1Char('(')));
+        } else {
+            continue;
+        }
+        if (functions.isEmpty() || functions.contains(function))
+            texts << text;
+    }
+    return texts;
+}
+
 // The production services a started editor reaches the host through: the
 // text source and the message service that fetch host texts, and the
 // model's bridge to the host with the store's hooks.
@@ -177,31 +206,10 @@ public:
     }
 
     // The call texts of the host's call log from entry `from` on whose
-    // function is one of functions (all when empty), in order; LinkState and
-    // Quit as "LinkState <value>" and "Quit".
+    // function is one of functions (all when empty), in order.
     QStringList calls(const QStringList &functions = {}, qsizetype from = 0) const
     {
-        QStringList texts;
-        const QList<sim::CallLogEntry> &log = host->callLog();
-        for (qsizetype i = from; i < log.size(); ++i) {
-            const sim::CallLogEntry &e = log.at(i);
-            QString text;
-            QString function;
-            if (e.kind == sim::CallLogEntry::Kind::LinkState) {
-                text = QStringLiteral("LinkState %1").arg(e.value);
-                function = QStringLiteral("LinkState");
-            } else if (e.kind == sim::CallLogEntry::Kind::Quit) {
-                text = function = QStringLiteral("Quit");
-            } else if (e.kind == sim::CallLogEntry::Kind::ExecFunction) {
-                text = e.callText;
-                function = e.callText.left(e.callText.indexOf(QLatin1Char('(')));
-            } else {
-                continue;
-            }
-            if (functions.isEmpty() || functions.contains(function))
-                texts << text;
-        }
-        return texts;
+        return callTexts(*host, functions, from);
     }
 
     // Where the call log stands now, for calls(..., from).
