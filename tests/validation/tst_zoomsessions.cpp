@@ -88,6 +88,7 @@ private Q_SLOTS:
     void blankDomainChoiceKeepsTheDomain();
     void zoomTargets_data();
     void zoomTargets();
+    void zoomTypeByItemValue();
     void returnField_data();
     void returnField();
     void hostRecordReadByColumnSet_data();
@@ -623,6 +624,30 @@ void TestZoomSessions::zoomTargets()
     }
     QCOMPARE(c.activeControl(), focus);
     QCOMPARE(m_sheet->calls, sheetCalls);
+}
+
+// The zoom list offers only the zoom types with a description: without
+// "none" the menu stands second, where its position would name the session
+// type. The entry's item value names the menu.
+void TestZoomSessions::zoomTypeByItemValue()
+{
+    startHost(1);
+    if (QTest::currentTestFailed())
+        return;
+    MemorySheetControls &c = *m_controls;
+    const QString list = QStringLiteral("cboFieldZoom");
+    c.addItem(list, QStringLiteral("Session"), 2);
+    c.addItem(list, QStringLiteral("Menu"), 3);
+    c.setListIndex(list, 1);
+    c.setText(QStringLiteral("txtFieldZoomTo"), QString());
+    m_sheet->startKey = QStringLiteral("2dmord");
+    expectSession(gZoomSessionRow(ZoomSession::ZoomTargetMenu), QStringLiteral("blank"));
+
+    cmdZoomFieldZoom_Click(c, *m_sheet);
+
+    QCOMPARE(m_sheet->calls, QStringList {"mSetKeyInBuf kxadv360_2 0"});
+    QCOMPARE(zoomCalls().size(), 1);
+    QVERIFY(zoomCalls().first().startsWith(QLatin1String("start.vemo.session(\"kxadv3560m000\"")));
 }
 
 void TestZoomSessions::returnField_data()
