@@ -149,8 +149,15 @@ public:
     virtual void setWidth(const QString &name, int twips) = 0;
     virtual void setHeight(const QString &name, int twips) = 0;
 
-    // Shows the picture file in an image control; "" clears it.
+    // Shows the picture file in an image control; "" clears it, and so does
+    // a file that is no readable picture.
     virtual void setPicture(const QString &name, const QString &path) = 0;
+    // An image control shows its picture at the picture's own size from its
+    // top left corner, clipped by the control, or stretched to the control.
+    virtual bool stretch(const QString &name) const = 0;
+    virtual void setStretch(const QString &name, bool stretched) = 0;
+    // Gives the control the mouse cursor that the control `from` carries.
+    virtual void setCursorFrom(const QString &name, const QString &from) = 0;
     virtual void repaint(const QString &name) = 0;
     // Lets the event loop run once.
     virtual void yield() = 0;

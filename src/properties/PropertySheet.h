@@ -127,9 +127,9 @@ public:
     // The label whose text is sLabelSearchString, put on the sheet of the
     // kind; a search that finds none says so and sends the focus to the
     // kind's code box, keeping the search text for a creation.
-    void mGetLabelDataWithDesc(const QString &sLabelSearchString);
-    void mGetGroupLabelWithDesc(const QString &sLabelSearchString);
-    void mGetPictLabelWithDesc(const QString &sLabelSearchString);
+    void mGetLabelDataWithDesc(const QString &sLabelSearchString) override;
+    void mGetGroupLabelWithDesc(const QString &sLabelSearchString) override;
+    void mGetPictLabelWithDesc(const QString &sLabelSearchString) override;
 
     // ---- The label code and size boxes -------------------------------------------------
     // Entering a box selects its text; a size box also notes its text as the
@@ -433,11 +433,19 @@ public:
     // the selected tab, without anchor; error 16 without a help file.
     void cmdHelp_Click();
 
+    // ---- Label search boxes, icon choice and documentation text (LookupRules.cpp) --------
+    // The typed-key rule of the label search box of a kind: 0 field, 1
+    // picture, 2 group.
+    template <int Kind>
+    void mLabelSearchBox_KeyPress(int &keyAscii);
+
     // ---- SheetCallbacks: what the property checks read of the sheet ----------------------
     // The shown field's reference table (properties/SheetStartKeys.h).
     bool msGetRefTable(QString &sPack, QString &sMod, QString &sTableNr) override;
     // The shown field's display length (properties/DisplayLength.h).
     qint16 mCalculateFieldLength() override;
+    // The icon's local picture file (properties/IconFiles.h).
+    QString msGetIconFile(const QString &sIcon) override;
     bool currentIsTableField() const override { return vars.mbCurrentIsTableField; }
     void setCurrentIsTableField(bool value) override { vars.mbCurrentIsTableField = value; }
     // The start keys of the zoom sessions, from the boxes as they stand.

@@ -109,8 +109,11 @@ QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zo
         return label;
     }
     case K::Image: {
+        // At its own size a picture is drawn from the top left and clipped
+        // by the control; the picture never sizes the control.
         auto *image = new QLabel(window);
-        image->setAlignment(Qt::AlignCenter);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         image->setMinimumSize(32, 32);
         return image;
     }
@@ -346,6 +349,9 @@ SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow>
     if (const auto unstretch = made.controls.constFind(QStringLiteral("cmdDummyUnstretchCursor"));
         unstretch != made.controls.constEnd())
         (*unstretch)->setCursor(QCursor(Qt::ArrowCursor));
+    // The icon preview starts at the picture's own size: a click stretches it.
+    if (QWidget *preview = made.controls.value(QStringLiteral("imgIcon")))
+        preview->setCursor(QCursor(Qt::SizeFDiagCursor));
 
     // Then each frame's controls into the frame's grid, by its arrangement.
     QHash<QString, QList<QWidget *>> children;

@@ -634,10 +634,32 @@ void WidgetSheetControls::setPicture(const QString &name, const QString &path)
     if (c.kind != K::Image)
         qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
     auto *image = static_cast<QLabel *>(c.widget.data());
-    if (path.isEmpty())
+    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (picture.isNull())
         image->clear();
     else
-        image->setPixmap(QPixmap(path));
+        image->setPixmap(picture);
+}
+
+bool WidgetSheetControls::stretch(const QString &name) const
+{
+    const Control &c = at(name);
+    if (c.kind != K::Image)
+        qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
+    return static_cast<const QLabel *>(c.widget.data())->hasScaledContents();
+}
+
+void WidgetSheetControls::setStretch(const QString &name, bool stretched)
+{
+    const Control &c = at(name);
+    if (c.kind != K::Image)
+        qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
+    static_cast<QLabel *>(c.widget.data())->setScaledContents(stretched);
+}
+
+void WidgetSheetControls::setCursorFrom(const QString &name, const QString &from)
+{
+    at(name).widget->setCursor(at(from).widget->cursor());
 }
 
 void WidgetSheetControls::repaint(const QString &name)
@@ -977,6 +999,11 @@ bool WidgetSheetControls::eventFilter(QObject *watched, QEvent *event)
             return contextMenu(*control, static_cast<QContextMenuEvent *>(event)->globalPos());
         return false;
     case QEvent::MouseButtonRelease:
+        // An image takes no focus: a left click on it is its Click.
+        if (control->kind == K::Image && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            runClick(control->name);
+            return true;
+        }
         // A middle-button paste of the selection passes the rules as well.
         if (sheetKindIsBox(control->kind) && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
             if (QGuiApplication::clipboard()->supportsSelection())

@@ -86,6 +86,9 @@ public:
     void setHeight(const QString &name, int twips) override;
 
     void setPicture(const QString &name, const QString &path) override;
+    bool stretch(const QString &name) const override;
+    void setStretch(const QString &name, bool stretched) override;
+    void setCursorFrom(const QString &name, const QString &from) override;
     void repaint(const QString &name) override;
     void yield() override;
 

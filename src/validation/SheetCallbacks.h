@@ -60,6 +60,18 @@ public:
     // last edit; a field-name zoom lowers it, so that leaving the box checks
     // the name the zoom wrote.
     virtual void setFieldNameChecked(bool value) = 0;
+
+    // ---- The label search boxes and the icon choice ----------------------------------
+    // The label searches by description of the field, picture and group
+    // sheets, with the text as typed: each raises its kind's search-done
+    // flag; a hit fills the kind's code box, a miss says so and sends the
+    // focus to the code box.
+    virtual void mGetLabelDataWithDesc(const QString &sLabelSearchString) = 0;
+    virtual void mGetPictLabelWithDesc(const QString &sLabelSearchString) = 0;
+    virtual void mGetGroupLabelWithDesc(const QString &sLabelSearchString) = 0;
+    // The local picture file of an icon of the form's image group, "" when
+    // the host has none.
+    virtual QString msGetIconFile(const QString &sIcon) = 0;
 };
 
 // Returns the previous callbacks; nullptr uninstalls.

@@ -1,8 +1,9 @@
 // The host connection's side of a field's technical documentation against
 // the simulated host and its bundled seed, which documents the customer
-// field of the demo form: check.tech.doc.exists answers from kxadv150, and
-// the documentation key built from a field's name deletes that row and no
-// other through the update buffer, as the design store sends it.
+// and the order number fields of the demo form: check.tech.doc.exists
+// answers from kxadv150, and the documentation key built from a field's
+// name deletes that row and no other through the update buffer, as the
+// design store sends it.
 
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
@@ -19,7 +20,6 @@ using namespace qme;
 using namespace qme::test;
 using sim::VemoSimulator;
 using sim::test::demoDocumentationKey;
-using sim::test::demoDocumentationRow;
 using sim::test::VemoDictionaryFixture;
 
 namespace {
@@ -65,9 +65,6 @@ void TestFieldDocumentation::init()
     gFormContext.sVrcCustomer = QStringLiteral("    ");
 
     QVERIFY2(m_fixture.create(1, VemoDictionaryFixture::Contents::Seeded),
-             qPrintable(m_fixture.reason()));
-    // A second documented field, to show what a delete leaves.
-    QVERIFY2(m_fixture.insert("kxadv150", {demoDocumentationRow(kOrder, "The order.")}),
              qPrintable(m_fixture.reason()));
     m_host = std::make_shared<VemoSimulator>(m_fixture.config());
     goVemoApplication = m_host;

@@ -365,9 +365,11 @@ void TestLabelBoxes::leavingACodeBox_data()
         << "txtLabelSearchString" << false;
     QTest::newRow("field code to OK")
         << "txtLabelCode" << "cmdOk" << false << true << true << "cmdOk" << false;
+    // The search box loses the focus it had just received, and its rule
+    // clears the flag.
     QTest::newRow("field code refused: the focus comes back")
         << "txtLabelCode" << "txtLabelSearchString" << false << false << true << "txtLabelCode"
-        << true;
+        << false;
     QTest::newRow("field code after a failure elsewhere")
         << "txtLabelCode" << "txtLabelSearchString" << true << true << false
         << "txtLabelSearchString" << false;

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace qme::test {
 
 namespace {
@@ -53,6 +55,15 @@ MemorySheetControls::MemorySheetControls(std::span<const SheetControlRow> rows)
     }
     for (int i = 0; i < m_controls.size(); ++i)
         m_index.insert(m_controls[i].name, i);
+    // The preview's cursors, as the widget sheet's build gives them: the
+    // preview starts at the picture's own size, showing that a click
+    // stretches it.
+    for (const auto &[control, shape] : {std::pair {"cmdDummyStretchCursor", Qt::SizeFDiagCursor},
+                                         std::pair {"cmdDummyUnstretchCursor", Qt::ArrowCursor},
+                                         std::pair {"imgIcon", Qt::SizeFDiagCursor}}) {
+        if (const auto it = m_index.constFind(QLatin1String(control)); it != m_index.constEnd())
+            m_controls[*it].cursor = shape;
+    }
 }
 
 void MemorySheetControls::setEventSink(SheetEventSink *sink)
@@ -358,6 +369,37 @@ void MemorySheetControls::setPicture(const QString &name, const QString &path)
     if (c.kind != SheetControlKind::Image)
         qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
     c.picture = path;
+}
+
+QString MemorySheetControls::picture(const QString &name) const
+{
+    return at(name).picture;
+}
+
+bool MemorySheetControls::stretch(const QString &name) const
+{
+    const Control &c = at(name);
+    if (c.kind != SheetControlKind::Image)
+        qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
+    return c.stretched;
+}
+
+void MemorySheetControls::setStretch(const QString &name, bool stretched)
+{
+    Control &c = at(name);
+    if (c.kind != SheetControlKind::Image)
+        qFatal("The sheet's control \"%s\" shows no picture", qPrintable(name));
+    c.stretched = stretched;
+}
+
+void MemorySheetControls::setCursorFrom(const QString &name, const QString &from)
+{
+    at(name).cursor = at(from).cursor;
+}
+
+int MemorySheetControls::cursorShape(const QString &name) const
+{
+    return at(name).cursor;
 }
 
 void MemorySheetControls::repaint(const QString &name)

@@ -76,6 +76,9 @@ public:
     void setHeight(const QString &name, int twips) override;
 
     void setPicture(const QString &name, const QString &path) override;
+    bool stretch(const QString &name) const override;
+    void setStretch(const QString &name, bool stretched) override;
+    void setCursorFrom(const QString &name, const QString &from) override;
     void repaint(const QString &name) override;
     void yield() override;
 
@@ -123,6 +126,12 @@ public:
     QString selectedText(const QString &name) const;
     // Whether the control is in the tab order.
     bool tabStop(const QString &name) const;
+    // The picture file an image control shows, "" when none.
+    QString picture(const QString &name) const;
+    // The mouse cursor of a control, as a Qt::CursorShape: the arrow until
+    // set; the two hidden cursor buttons carry the preview's cursors as the
+    // widget sheet gives them.
+    int cursorShape(const QString &name) const;
 
 private:
     struct Control
@@ -143,6 +152,8 @@ private:
         QString tag;
         int left = 0, top = 0, width = 0, height = 0;
         QString picture;
+        bool stretched = false;
+        int cursor = 0; // Qt::ArrowCursor
         int repaints = 0;
         bool allSelected = false;
     };

@@ -9,6 +9,7 @@
 
 #include "validation/SheetCallbacks.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -118,6 +119,26 @@ public:
         fieldNameChecked = value;
     }
 
+    // Logged as "mGetLabelDataWithDesc <text>" and so on, the text as given.
+    void mGetLabelDataWithDesc(const QString &text) override
+    {
+        log(QStringLiteral("mGetLabelDataWithDesc ") + text, onLabelSearch);
+    }
+    void mGetPictLabelWithDesc(const QString &text) override
+    {
+        log(QStringLiteral("mGetPictLabelWithDesc ") + text, onLabelSearch);
+    }
+    void mGetGroupLabelWithDesc(const QString &text) override
+    {
+        log(QStringLiteral("mGetGroupLabelWithDesc ") + text, onLabelSearch);
+    }
+    // Logged as "msGetIconFile <icon>"; answers iconFiles' path for it, or "".
+    QString msGetIconFile(const QString &sIcon) override
+    {
+        calls << QStringLiteral("msGetIconFile ") + sIcon;
+        return iconFiles.value(sIcon);
+    }
+
     // The calls whose log line starts with prefix, in order.
     QStringList callsStartingWith(const QString &prefix) const
     {
@@ -143,6 +164,8 @@ public:
     // The start key every zoom gets, and the field-name flag as set last.
     QString startKey;
     bool fieldNameChecked = true;
+    // The picture files of the icons msGetIconFile knows.
+    QHash<QString, QString> iconFiles;
 
     std::function<bool(const QString &, qint16, const QString &)> onLostFocus;
     std::function<void()> onSetDomainDefaults;
@@ -157,6 +180,7 @@ public:
     std::function<void()> onResetLabelProps;
     std::function<void()> onResetGroupLabelProps;
     std::function<void()> onResetPictLabelProps;
+    std::function<void()> onLabelSearch;
 
 private:
     void log(const QString &call, const std::function<void()> &hook)

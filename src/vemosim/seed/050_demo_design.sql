@@ -81,11 +81,15 @@ INSERT INTO kxadv402 (cpac, cdom, cnst, clan, edes) VALUES
 
 -- The icon the picture shows, in the package's image group.
 INSERT INTO kxdsk903 (icgp, icon) VALUES
-    ('form_dm', 'ordlogo');
+    ('form_dm', 'ordlogo'),
+    ('form_dm', 'ordtruck');
 
 INSERT INTO sim_icon_pictures (icgp, icon, png) VALUES
     ('form_dm', 'ordlogo',
-     'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==');
+     'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
+    -- A small truck of 24 by 16 pixels.
+    ('form_dm', 'ordtruck',
+     'iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAAMElEQVR42mP4TyXAMGoQfQ2Ss5lGPBp8Bp3Q0EBDI8IgRICBAeGYxqaMNgYNipQNAH32fbxXFle0AAAAAElFTkSuQmCC');
 
 -- Groups.
 INSERT INTO kxadv315 (clan, cpac, vers, rele, cust, cmod, cfrm,
@@ -178,8 +182,9 @@ INSERT INTO kxadv316 (clan, cpac, vers, rele, cust, cmod, cfrm, btyp, sern, mscf
     ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 3, 3, 'Customer details', 20),
     ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 4, 4, 'Order menu',       0);
 
--- Technical documentation of the customer field: rkey is the module, the
--- form code (9 characters) and the field name; ktex 4 and hdre 2 mark a
--- field's documentation.
+-- Technical documentation of the customer and order number fields: rkey
+-- is the module, the form code (9 characters) and the field name; ktex 4
+-- and hdre 2 mark a field's documentation.
 INSERT INTO kxadv150 (cpac, vers, rele, cust, ktex, rkey, hdre, text) VALUES
-    ('dm', 'D01', '00', '', 4, 'ord1110m0001dmord100.cuno', 2, 'The customer who ordered.');
+    ('dm', 'D01', '00', '', 4, 'ord1110m0001dmord100.cuno', 2, 'The customer who ordered.'),
+    ('dm', 'D01', '00', '', 4, 'ord1110m0001dmord100.orno', 2, 'The number of the order.');

@@ -1,0 +1,455 @@
+// The sheet's look-ups that are no zoom sessions, on the demo form against
+// the simulated host, on the real sheet offscreen driven with keys and
+// clicks: the label search boxes of the field, picture and group sheets,
+// the picture's icon choice, its check on leaving the box and the preview's
+// stretching, and the documentation text of a field with its flags on
+// every field of that name. Host sessions and message boxes are scripted.
+
+#include "EditorRunFixture.h"
+
+#include "model/globals.h"
+#include "platform/NodeTree.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+#include "properties/WidgetSheetControls.h"
+#include "validation/PropertyChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_Properties");
+const QString kIcon = QStringLiteral("txtIcon");
+const QString kIconZoom = QStringLiteral("cmdIconZoom");
+const QString kPreview = QStringLiteral("imgIcon");
+const QString kWidth = QStringLiteral("txtPictureWidth");
+const QString kHeight = QStringLiteral("txtPictureHeight");
+constexpr int kExclamation = 48;
+
+sim::SessionExpectation expectation(const QString &call)
+{
+    sim::SessionExpectation e;
+    e.call = call;
+    return e;
+}
+
+sim::SessionExpectation iconChosen(const QString &icon)
+{
+    sim::SessionExpectation e = expectation(QStringLiteral("select.icon"));
+    e.answer.kind = sim::SessionAnswer::Kind::Icon;
+    e.answer.icon = icon;
+    return e;
+}
+
+// The demo's documentation calls name the form and its VRC like this.
+QString docuArguments(const QString &field)
+{
+    return QStringLiteral("\"dm\",\"ord\",\"1110m0001\",\"D01 \",\"00\",\"    \",\"%1\")").arg(field);
+}
+
+} // namespace
+
+class TestLookupsRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void labelSearchByKeysAndClicks_data();
+    void labelSearchByKeysAndClicks();
+    void iconChoiceOnTheDemoPicture();
+    void typedIconNames();
+    void previewClicks();
+    void documentationOnEveryFieldOfTheName();
+    void documentationOfTheRecordsName();
+    void documentationReadOnly();
+
+private:
+    // The demo form opened, the host's pictures put where the editor looks
+    // for them.
+    frm_QuillmarEditor &open(const QString &mode = QStringLiteral(" "));
+    PropertySheetDialog &showProperties(frm_QuillmarEditor &w, const QString &key);
+    // Shows the dialog active, so that keys and clicks reach it.
+    void activate(PropertySheetDialog &dialog);
+    void focus(PropertySheetDialog &dialog, const QString &control);
+
+    EditorRunFixture f;
+    std::unique_ptr<PropertyChecks> m_checks;
+    SheetChecks *m_previous = nullptr;
+};
+
+void TestLookupsRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    m_checks = std::make_unique<PropertyChecks>();
+    m_previous = installSheetChecks(m_checks.get());
+}
+
+void TestLookupsRun::cleanup()
+{
+    const bool allShown = f.platform->prompts.verifyAllShown();
+    const QString verdict = f.sessions ? f.sessions->verdict() : QString();
+    f.tearDown();
+    installSheetChecks(m_previous);
+    m_checks.reset();
+    QVERIFY(allShown);
+    QCOMPARE(verdict, QString());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+frm_QuillmarEditor &TestLookupsRun::open(const QString &mode)
+{
+    frm_QuillmarEditor &w = f.open(mode);
+    if (!sim::CatalogueAnswers::of(*f.host)->setInstallFolder(gsInstallPath).ok())
+        qFatal("the host takes no install folder");
+    return w;
+}
+
+PropertySheetDialog &TestLookupsRun::showProperties(frm_QuillmarEditor &w, const QString &key)
+{
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
+    if (!dialog)
+        qFatal("no property sheet after Properties");
+    return *dialog;
+}
+
+void TestLookupsRun::activate(PropertySheetDialog &dialog)
+{
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+}
+
+void TestLookupsRun::focus(PropertySheetDialog &dialog, const QString &control)
+{
+    dialog.controls().widget(control)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(dialog.controls().activeControl(), control);
+}
+
+// Each search box on its sheet of the demo: the field's label page, the
+// picture and the details group.
+void TestLookupsRun::labelSearchByKeysAndClicks_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("codeBox");
+    QTest::newRow("field") << "f_1" << 2 << "txtLabelSearchString" << "cmdLabelSearch"
+                           << "txtLabelCode";
+    QTest::newRow("picture") << "p_14" << 0 << "txtLabelSearchPict" << "cmdLabelSearchPict"
+                             << "txtLabelCodePict";
+    QTest::newRow("group") << "g_2" << 0 << "txtLabelSearchGroups" << "cmdLabelSearchGroups"
+                           << "txtGroupLabelCode";
+}
+
+// Typing, Tab to the button and a click find the label; a text that
+// finds nothing stays for a correction; typing stops at the width of the
+// description column, Backspace still works.
+void TestLookupsRun::labelSearchByKeysAndClicks()
+{
+    QFETCH(QString, node);
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QString, codeBox);
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, node);
+    WidgetSheetControls &c = dialog.controls();
+    if (tab > 0)
+        c.setValue(QStringLiteral("tabProperties"), tab);
+    activate(dialog);
+    auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+    QVERIFY(line);
+
+    // Entering the box selects its text. Tab to its button keeps the text;
+    // Tab on from the button without a search empties it.
+    c.setText(box, QStringLiteral("Order"));
+    focus(dialog, box);
+    QCOMPARE(line->selectedText(), QStringLiteral("Order"));
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClick(line, Qt::Key_Tab);
+    QCOMPARE(c.activeControl(), button);
+    QCOMPARE(c.text(box), QStringLiteral("Order"));
+    QTest::keyClick(c.widget(button), Qt::Key_Tab);
+    QVERIFY(c.activeControl() != button);
+    QCOMPARE(c.text(box), QString());
+
+    // At 70 characters a typed letter is dropped and Backspace works.
+    qsizetype mark = f.callMark();
+    focus(dialog, box);
+    QTest::keyClicks(line, QString(75, QLatin1Char('x')));
+    QCOMPARE(c.text(box), QString(70, QLatin1Char('x')));
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(c.text(box), QString(69, QLatin1Char('x')));
+    QTest::keyClicks(line, QStringLiteral("yz"));
+    QCOMPARE(c.text(box), QString(69, QLatin1Char('x')) + QLatin1Char('y'));
+    // A click on the button of an emptied box asks nothing.
+    line->clear();
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QCOMPARE(c.activeControl(), button);
+    QCOMPARE(f.calls({QStringLiteral("search.existing.labels")}, mark), QStringList());
+
+    // Typed, tabbed to the button and searched.
+    focus(dialog, box);
+    QTest::keyClicks(line, QStringLiteral("Customer"));
+    QTest::keyClick(line, Qt::Key_Tab);
+    QCOMPARE(c.activeControl(), button);
+    QCOMPARE(c.text(box), QStringLiteral("Customer"));
+    mark = f.callMark();
+    const bool field = box == QLatin1String("txtLabelSearchString");
+    // The demo's customer label has no multi-occurrence text in the
+    // field's size.
+    if (field)
+        f.expectHostBox(QStringLiteral("qmrs0208"), kExclamation, vbOK, {QStringLiteral("Multi-occurrence")});
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.calls({QStringLiteral("search.existing.labels")}, mark).size(), 1);
+    QCOMPARE(c.text(codeBox), QStringLiteral("dmcuno"));
+    QCOMPARE(c.text(box), QString());
+    if (field) {
+        QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("8"));
+        QCOMPARE(c.text(QStringLiteral("txtLabelHeightSO")), QStringLiteral("1"));
+        QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), QStringLiteral("Customer"));
+    }
+
+    // Nothing found: the message with the text as typed, the focus on the
+    // code box, the text kept.
+    focus(dialog, box);
+    QTest::keyClicks(line, QStringLiteral("Nothing like it"));
+    f.expectHostBox(QStringLiteral("qmrs0125"), kExclamation, vbOK, {QStringLiteral("Nothing like it")});
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QTRY_COMPARE(c.activeControl(), codeBox);
+    QCOMPARE(c.text(box), QStringLiteral("Nothing like it"));
+    QCOMPARE(c.text(codeBox), QStringLiteral("dmcuno"));
+    dialog.sheet().cmdCancel_Click();
+}
+
+// The icon choice on the demo's picture: the host asked with the box's
+// name, the chosen icon shown at the frame's size, its picture fetched
+// once in the run, the size boxes zeroed and locked.
+void TestLookupsRun::iconChoiceOnTheDemoPicture()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    WidgetSheetControls &c = dialog.controls();
+    activate(dialog);
+    QCOMPARE(c.text(kIcon), QStringLiteral("ordlogo"));
+    const auto *preview = qobject_cast<QLabel *>(c.widget(kPreview));
+    QVERIFY(preview);
+
+    const qsizetype mark = f.callMark();
+    f.sessions->expect(iconChosen(QStringLiteral("ordtruck")));
+    QTest::mouseClick(c.widget(kIconZoom), Qt::LeftButton);
+    QCOMPARE(f.calls({QStringLiteral("select.icon")}, mark),
+             QStringList {QStringLiteral("select.icon(\"form_dm\",\"ordlogo%1\")").arg(QString(9, QLatin1Char(' ')))});
+    QCOMPARE(c.text(kIcon), QStringLiteral("ordtruck"));
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().size(), QSize(24, 16));
+    QCOMPARE(c.width(kPreview), c.width(QStringLiteral("fraIconPreview")));
+    QCOMPARE(c.height(kPreview), c.height(QStringLiteral("fraIconPreview")));
+    for (const QString &box : {kWidth, kHeight}) {
+        QCOMPARE(c.text(box), QStringLiteral("0"));
+        QVERIFY(!c.enabled(box));
+    }
+    // No check of the host's own choice.
+    QCOMPARE(f.calls({QStringLiteral("validate.iconname")}, mark), QStringList());
+
+    // The same choice again: no second fetch in the run.
+    f.sessions->expect(iconChosen(QStringLiteral("ordtruck")));
+    QTest::mouseClick(c.widget(kIconZoom), Qt::LeftButton);
+    QStringList fetched;
+    for (const QString &call : f.calls({QStringLiteral("get.picture")}))
+        if (call.contains(QLatin1String("\"ordtruck\"")))
+            fetched << call;
+    QCOMPARE(fetched.size(), 1);
+
+    // No choice leaves the box; the preview follows it.
+    f.sessions->expect(expectation(QStringLiteral("select.icon")));
+    QTest::mouseClick(c.widget(kIconZoom), Qt::LeftButton);
+    QCOMPARE(c.text(kIcon), QStringLiteral("ordtruck"));
+    QCOMPARE(preview->pixmap().size(), QSize(24, 16));
+    dialog.sheet().cmdCancel_Click();
+}
+
+// A typed name is checked when the box is left, except for the choice
+// button; an unknown one is reported and emptied with the preview kept.
+// The box takes 16 characters.
+void TestLookupsRun::typedIconNames()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    WidgetSheetControls &c = dialog.controls();
+    activate(dialog);
+    const auto *preview = qobject_cast<QLabel *>(c.widget(kPreview));
+    const qint64 shownBefore = preview->pixmap().cacheKey();
+    QVERIFY(!preview->pixmap().isNull());
+    auto *line = qobject_cast<QLineEdit *>(c.widget(kIcon));
+
+    // Towards the choice button: no check, no preview.
+    qsizetype mark = f.callMark();
+    focus(dialog, kIcon);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("nosuchicon"));
+    focus(dialog, kIconZoom);
+    QCOMPARE(f.calls({QStringLiteral("validate.iconname"), QStringLiteral("get.picture")}, mark),
+             QStringList());
+    QCOMPARE(c.text(kIcon), QStringLiteral("nosuchicon"));
+    QVERIFY(!c.enabled(kWidth));
+
+    // Anywhere else: reported, emptied, the preview kept, the size boxes
+    // open with their values, the focus back in the box.
+    focus(dialog, kIcon);
+    f.expectHostBox(QStringLiteral("qmrs0139"), kExclamation, vbOK,
+                    {QStringLiteral("nosuchicon"), QStringLiteral("form_dm")});
+    c.widget(QStringLiteral("txtFieldNamePict"))->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QTRY_COMPARE(c.activeControl(), kIcon);
+    QCOMPARE(f.calls({QStringLiteral("validate.iconname")}, mark).size(), 1);
+    QCOMPARE(c.text(kIcon), QString());
+    QCOMPARE(preview->pixmap().cacheKey(), shownBefore);
+    for (const QString &box : {kWidth, kHeight}) {
+        QVERIFY(c.enabled(box));
+        QCOMPARE(c.text(box), QStringLiteral("0"));
+    }
+
+    // A 17th character is taken away at once.
+    QTest::keyClicks(line, QStringLiteral("abcdefghijklmnopq"));
+    QCOMPARE(c.text(kIcon), QStringLiteral("abcdefghijklmnop"));
+    dialog.sheet().cmdCancel_Click();
+}
+
+// Two clicks on the preview bring back its first scaling and cursor.
+void TestLookupsRun::previewClicks()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    WidgetSheetControls &c = dialog.controls();
+    activate(dialog);
+    auto *preview = qobject_cast<QLabel *>(c.widget(kPreview));
+    const Qt::CursorShape first = preview->cursor().shape();
+    QCOMPARE(first, c.widget(QStringLiteral("cmdDummyStretchCursor"))->cursor().shape());
+    QVERIFY(!preview->hasScaledContents());
+
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QVERIFY(preview->hasScaledContents());
+    QCOMPARE(preview->cursor().shape(), c.widget(QStringLiteral("cmdDummyUnstretchCursor"))->cursor().shape());
+    QVERIFY(preview->cursor().shape() != first);
+
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QVERIFY(!preview->hasScaledContents());
+    QCOMPARE(preview->cursor().shape(), first);
+    dialog.sheet().cmdCancel_Click();
+}
+
+// The documentation edited on one field of the delivery address shows on
+// its two other elements without asking the host again.
+void TestLookupsRun::documentationOnEveryFieldOfTheName()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_10"));
+    WidgetSheetControls &c = dialog.controls();
+    c.setValue(QStringLiteral("tabProperties"), 5);
+    activate(dialog);
+    QCOMPARE(c.text(QStringLiteral("txtFieldName")), QStringLiteral("dmord100.dlad"));
+    sim::SessionExpectation edit = expectation(QStringLiteral("write.tech.doc"));
+    edit.answer.kind = sim::SessionAnswer::Kind::Text;
+    edit.answer.text = QStringLiteral("Street and number");
+    f.sessions->expect(edit);
+
+    const qsizetype mark = f.callMark();
+    QTest::mouseClick(c.widget(QStringLiteral("cmdDocuText")), Qt::LeftButton);
+    const QStringList docuCalls = {QStringLiteral("write.tech.doc"), QStringLiteral("read.tech.doc"),
+                                   QStringLiteral("check.tech.doc.exists")};
+    QCOMPARE(f.calls(docuCalls, mark),
+             (QStringList {QStringLiteral("write.tech.doc(\"2\",") + docuArguments("dmord100.dlad"),
+                           QStringLiteral("check.tech.doc.exists(") + docuArguments("dmord100.dlad")}));
+    QCOMPARE(c.value(QStringLiteral("chkDocu")), 1);
+    QVERIFY(c.enabled(QStringLiteral("cmdDocuText")));
+    dialog.sheet().cmdCancel_Click();
+
+    const qsizetype after = f.callMark();
+    for (const char *other : {"f_11", "f_12", "f_10"}) {
+        PropertySheetDialog &shown = showProperties(w, QLatin1String(other));
+        shown.controls().setValue(QStringLiteral("tabProperties"), 5);
+        QCOMPARE(shown.controls().value(QStringLiteral("chkDocu")), 1);
+        shown.sheet().cmdCancel_Click();
+    }
+    QCOMPARE(f.calls(docuCalls, after), QStringList());
+}
+
+// A new name typed but not stored: both calls name the record's field, and
+// the field of the typed name keeps its flags.
+void TestLookupsRun::documentationOfTheRecordsName()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    const qint32 note = f.slotOf(QStringLiteral("dmord100.note"));
+    QCOMPARE(note, 9);
+    const bool noteChecked = gaFields[size_t(note)].bDocuChecked;
+    const bool noteAvailable = gaFields[size_t(note)].bDocuAvailable;
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_10"));
+    WidgetSheetControls &c = dialog.controls();
+    c.setValue(QStringLiteral("tabProperties"), 5);
+    c.setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.note"));
+    sim::SessionExpectation edit = expectation(QStringLiteral("write.tech.doc"));
+    edit.answer.kind = sim::SessionAnswer::Kind::Text;
+    edit.answer.text = QStringLiteral("Street and number");
+    f.sessions->expect(edit);
+
+    const qsizetype mark = f.callMark();
+    dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
+    QCOMPARE(f.calls({QStringLiteral("write.tech.doc"), QStringLiteral("check.tech.doc.exists")}, mark),
+             (QStringList {QStringLiteral("write.tech.doc(\"2\",") + docuArguments("dmord100.dlad"),
+                           QStringLiteral("check.tech.doc.exists(") + docuArguments("dmord100.dlad")}));
+    QCOMPARE(gaFields[size_t(note)].bDocuChecked, noteChecked);
+    QCOMPARE(gaFields[size_t(note)].bDocuAvailable, noteAvailable);
+    for (qint32 slot = 10; slot <= 12; ++slot) {
+        QVERIFY(gaFields[size_t(slot)].bDocuChecked);
+        QVERIFY(gaFields[size_t(slot)].bDocuAvailable);
+    }
+    dialog.sheet().cmdCancel_Click();
+}
+
+// Read-only: the text is only shown, and no flag changes.
+void TestLookupsRun::documentationReadOnly()
+{
+    frm_QuillmarEditor &w = open(QStringLiteral("r"));
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    WidgetSheetControls &c = dialog.controls();
+    c.setValue(QStringLiteral("tabProperties"), 5);
+    const tField before = gaFields[1];
+    const int shownBefore = c.value(QStringLiteral("chkDocu"));
+    f.sessions->expect(expectation(QStringLiteral("read.tech.doc")));
+
+    const qsizetype mark = f.callMark();
+    dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
+    QCOMPARE(f.calls({QStringLiteral("write.tech.doc"), QStringLiteral("read.tech.doc"),
+                      QStringLiteral("check.tech.doc.exists")},
+                     mark),
+             QStringList {QStringLiteral("read.tech.doc(\"2\",") + docuArguments("dmord100.orno")});
+    QCOMPARE(gaFields[1].bDocuChecked, before.bDocuChecked);
+    QCOMPARE(gaFields[1].bDocuAvailable, before.bDocuAvailable);
+    QCOMPARE(c.value(QStringLiteral("chkDocu")), shownBefore);
+    dialog.sheet().cmdCancel_Click();
+}
+
+QTEST_MAIN(TestLookupsRun)
+#include "tst_lookupsrun.moc"
