@@ -68,6 +68,7 @@ private Q_SLOTS:
     void labelSearchByKeysAndClicks();
     void iconChoiceOnTheDemoPicture();
     void typedIconNames();
+    void iconChoiceByCtrlB();
     void previewClicks();
     void documentationOnEveryFieldOfTheName();
     void documentationOfTheRecordsName();
@@ -330,6 +331,26 @@ void TestLookupsRun::typedIconNames()
     // A 17th character is taken away at once.
     QTest::keyClicks(line, QStringLiteral("abcdefghijklmnopq"));
     QCOMPARE(c.text(kIcon), QStringLiteral("abcdefghijklmnop"));
+    dialog.sheet().cmdCancel_Click();
+}
+
+// Ctrl+B in the icon box runs the icon choice as its button does.
+void TestLookupsRun::iconChoiceByCtrlB()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    WidgetSheetControls &c = dialog.controls();
+    activate(dialog);
+    focus(dialog, kIcon);
+
+    const qsizetype mark = f.callMark();
+    f.sessions->expect(iconChosen(QStringLiteral("ordtruck")));
+    QTest::keyClick(c.widget(kIcon), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.calls({QStringLiteral("select.icon")}, mark),
+             QStringList {QStringLiteral("select.icon(\"form_dm\",\"ordlogo%1\")").arg(QString(9, QLatin1Char(' ')))});
+    QCOMPARE(c.text(kIcon), QStringLiteral("ordtruck"));
+    QCOMPARE(qobject_cast<QLabel *>(c.widget(kPreview))->pixmap().size(), QSize(24, 16));
     dialog.sheet().cmdCancel_Click();
 }
 

@@ -13,6 +13,7 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
+#include "validation/LabelSearchBoxes.h"
 #include "validation/PropertyChecks.h"
 #include "validation/SheetCallbacks.h"
 #include "vemosim/ScriptedProvider.h"
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void leavingTheIconBox_data();
     void leavingTheIconBox();
     void iconNameIsCutAtSixteen();
+    void ctrlBInTheIconBoxChoosesAnIcon();
     void previewClicks();
 
     void documentationFlags_data();
@@ -283,12 +285,13 @@ void TestLookupRules::searchBoxKeys()
     QFETCH(int, length);
     QFETCH(int, key);
     QFETCH(int, passed);
+    // The box's own rule: the window's key rule sees Enter first and uses
+    // it up as OK.
     makeSheet(QStringLiteral("field"));
-    for (const char *box : {"txtLabelSearchString", "txtLabelSearchPict", "txtLabelSearchGroups"}) {
-        const QString name = QString::fromLatin1(box);
-        m_controls->setText(name, QString(length, QLatin1Char('d')));
+    for (const LabelSearchBox &row : labelSearchBoxes()) {
+        m_controls->setText(QString::fromLatin1(row.box), QString(length, QLatin1Char('d')));
         int keyAscii = key;
-        m_sheet->sheetKeyPress(name, keyAscii);
+        mSearchBox_KeyPress(*m_controls, row, keyAscii);
         QCOMPARE(keyAscii, passed);
     }
 }
@@ -444,6 +447,23 @@ void TestLookupRules::iconNameIsCutAtSixteen()
     QCOMPARE(c.text(kIcon), QStringLiteral("abcdefghijklmnop"));
     c.paste(kIcon, QStringLiteral("xyz"));
     QCOMPARE(c.text(kIcon), QStringLiteral("abcdefghijklmnop"));
+}
+
+// The zoom key in the icon box runs the icon choice; the box keeps the
+// focus and is not checked on the way.
+void TestLookupRules::ctrlBInTheIconBoxChoosesAnIcon()
+{
+    makeSheet(QStringLiteral("picture"));
+    MemorySheetControls &c = *m_controls;
+    c.setText(kIcon, QStringLiteral("ordlogo"));
+    c.moveFocus(kIcon);
+    expect(iconAnswer(QStringLiteral("ordtruck")));
+    c.pressKey(66, 2);
+    QCOMPARE(calls(QStringLiteral("select.icon")).size(), 1);
+    QCOMPARE(c.text(kIcon), QStringLiteral("ordtruck"));
+    QCOMPARE(c.activeControl(), kIcon);
+    QCOMPARE(calls(QStringLiteral("validate.iconname")), QStringList());
+    QCOMPARE(c.picture(kPreview), gsInstallPath + QStringLiteral("/tmp/ordtruck.png"));
 }
 
 // Each click switches the preview between its own size and stretched, with
