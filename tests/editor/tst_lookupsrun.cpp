@@ -14,6 +14,8 @@
 #include "properties/WidgetSheetControls.h"
 #include "validation/PropertyChecks.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -196,6 +198,12 @@ void TestLookupsRun::labelSearchByKeysAndClicks()
     QCOMPARE(c.text(box), QString(69, QLatin1Char('x')));
     QTest::keyClicks(line, QStringLiteral("yz"));
     QCOMPARE(c.text(box), QString(69, QLatin1Char('x')) + QLatin1Char('y'));
+    // A keyboard paste passes the same rule character by character: it
+    // stops at 70 as typing does.
+    line->clear();
+    QGuiApplication::clipboard()->setText(QString(75, QLatin1Char('p')));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(c.text(box), QString(70, QLatin1Char('p')));
     // A click on the button of an emptied box asks nothing.
     line->clear();
     QTest::mouseClick(c.widget(button), Qt::LeftButton);
