@@ -6,6 +6,7 @@
 // every field of that name. Host sessions and message boxes are scripted.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -80,21 +82,18 @@ private:
     // The demo form opened, the host's pictures put where the editor looks
     // for them.
     frm_QuillmarEditor &open(const QString &mode = QStringLiteral(" "));
-    PropertySheetDialog &showProperties(frm_QuillmarEditor &w, const QString &key);
     // Shows the dialog active, so that keys and clicks reach it.
     void activate(PropertySheetDialog &dialog);
     void focus(PropertySheetDialog &dialog, const QString &control);
 
     EditorRunFixture f;
-    std::unique_ptr<PropertyChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
+    std::optional<InstalledPropertyChecks> m_checks;
 };
 
 void TestLookupsRun::init()
 {
     QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<PropertyChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    m_checks.emplace();
 }
 
 void TestLookupsRun::cleanup()
@@ -102,7 +101,6 @@ void TestLookupsRun::cleanup()
     const bool allShown = f.platform->prompts.verifyAllShown();
     const QString verdict = f.sessions ? f.sessions->verdict() : QString();
     f.tearDown();
-    installSheetChecks(m_previous);
     m_checks.reset();
     QVERIFY(allShown);
     QCOMPARE(verdict, QString());
@@ -115,16 +113,6 @@ frm_QuillmarEditor &TestLookupsRun::open(const QString &mode)
     if (!sim::CatalogueAnswers::of(*f.host)->setInstallFolder(gsInstallPath).ok())
         qFatal("the host takes no install folder");
     return w;
-}
-
-PropertySheetDialog &TestLookupsRun::showProperties(frm_QuillmarEditor &w, const QString &key)
-{
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!dialog)
-        qFatal("no property sheet after Properties");
-    return *dialog;
 }
 
 void TestLookupsRun::activate(PropertySheetDialog &dialog)
@@ -168,7 +156,7 @@ void TestLookupsRun::labelSearchByKeysAndClicks()
     QFETCH(QString, codeBox);
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, node);
+    PropertySheetDialog &dialog = openSheetDialog(w, node);
     WidgetSheetControls &c = dialog.controls();
     if (tab > 0)
         c.setValue(QStringLiteral("tabProperties"), tab);
@@ -253,7 +241,7 @@ void TestLookupsRun::iconChoiceOnTheDemoPicture()
 {
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("p_14"));
     WidgetSheetControls &c = dialog.controls();
     activate(dialog);
     QCOMPARE(c.text(kIcon), QStringLiteral("ordlogo"));
@@ -301,7 +289,7 @@ void TestLookupsRun::typedIconNames()
 {
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("p_14"));
     WidgetSheetControls &c = dialog.controls();
     activate(dialog);
     const auto *preview = qobject_cast<QLabel *>(c.widget(kPreview));
@@ -347,7 +335,7 @@ void TestLookupsRun::iconChoiceByCtrlB()
 {
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("p_14"));
     WidgetSheetControls &c = dialog.controls();
     activate(dialog);
     focus(dialog, kIcon);
@@ -367,7 +355,7 @@ void TestLookupsRun::previewClicks()
 {
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("p_14"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("p_14"));
     WidgetSheetControls &c = dialog.controls();
     activate(dialog);
     auto *preview = qobject_cast<QLabel *>(c.widget(kPreview));
@@ -392,7 +380,7 @@ void TestLookupsRun::documentationOnEveryFieldOfTheName()
 {
     frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_10"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_10"));
     WidgetSheetControls &c = dialog.controls();
     c.setValue(QStringLiteral("tabProperties"), 5);
     activate(dialog);
@@ -415,7 +403,7 @@ void TestLookupsRun::documentationOnEveryFieldOfTheName()
 
     const qsizetype after = f.callMark();
     for (const char *other : {"f_11", "f_12", "f_10"}) {
-        PropertySheetDialog &shown = showProperties(w, QLatin1String(other));
+        PropertySheetDialog &shown = openSheetDialog(w, QLatin1String(other));
         shown.controls().setValue(QStringLiteral("tabProperties"), 5);
         QCOMPARE(shown.controls().value(QStringLiteral("chkDocu")), 1);
         shown.sheet().cmdCancel_Click();
@@ -433,7 +421,7 @@ void TestLookupsRun::documentationOfTheRecordsName()
     QCOMPARE(note, 9);
     const bool noteChecked = gaFields[size_t(note)].bDocuChecked;
     const bool noteAvailable = gaFields[size_t(note)].bDocuAvailable;
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_10"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_10"));
     WidgetSheetControls &c = dialog.controls();
     c.setValue(QStringLiteral("tabProperties"), 5);
     c.setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.note"));
@@ -461,7 +449,7 @@ void TestLookupsRun::documentationReadOnly()
 {
     frm_QuillmarEditor &w = open(QStringLiteral("r"));
     QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = showProperties(w, QStringLiteral("f_1"));
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_1"));
     WidgetSheetControls &c = dialog.controls();
     c.setValue(QStringLiteral("tabProperties"), 5);
     const tField before = gaFields[1];

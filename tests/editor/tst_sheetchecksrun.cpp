@@ -5,6 +5,7 @@
 // message code the host knows; OK without an edit asking the host nothing.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -45,19 +47,16 @@ private Q_SLOTS:
     void multiCurrencyElementIsStored();
 
 private:
-    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
     QStringList changesLogged() const;
 
     EditorRunFixture f;
-    std::unique_ptr<PropertyChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
+    std::optional<InstalledPropertyChecks> m_checks;
 };
 
 void TestSheetChecksRun::init()
 {
     QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<PropertyChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    m_checks.emplace();
 }
 
 void TestSheetChecksRun::cleanup()
@@ -65,19 +64,8 @@ void TestSheetChecksRun::cleanup()
     gbLogging = false;
     QVERIFY(f.platform->prompts.verifyAllShown());
     f.tearDown();
-    installSheetChecks(m_previous);
     m_checks.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-PropertySheet &TestSheetChecksRun::showProperties(frm_QuillmarEditor &w, const QString &key)
-{
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!dialog)
-        qFatal("no property sheet after Properties");
-    return dialog->sheet();
 }
 
 // The changes the log holds, each line from its text on.
@@ -110,7 +98,7 @@ void TestSheetChecksRun::unknownMessageRefusesOk()
     QVERIFY(!w.programEnded());
     const qint32 slot = f.slotOf(QStringLiteral("dmord100.orno"));
     QCOMPARE(slot, 1);
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
     const tField before = gaFields[size_t(slot)];
     gbDesignChanged = false;
@@ -147,7 +135,7 @@ void TestSheetChecksRun::knownMessageIsStored()
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
     gbLogging = true;
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
     QCOMPARE(c.text(QStringLiteral("txtMessage")), QString());
 
@@ -166,7 +154,7 @@ void TestSheetChecksRun::groupBoxWithoutLabelRefusesOk()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("g_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_1"));
     SheetControls &c = sheet.controls();
     const tGroup before = gaGroups[1];
     gbDesignChanged = false;
@@ -192,7 +180,7 @@ void TestSheetChecksRun::uneditedOkAsksTheHostNothing()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_4"));
     const qsizetype mark = f.callMark();
     sheet.cmdOk_Click();
     QVERIFY(!sheet.controls().visible(kWindow));
@@ -205,17 +193,17 @@ void TestSheetChecksRun::refusedColumnsComeBackAsThisGroups()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &second = showProperties(w, QStringLiteral("g_2"));
+    PropertySheet &second = openSheet(w, QStringLiteral("g_2"));
     const QString own = second.controls().text(QStringLiteral("txtGroupCols"));
     second.cmdCancel_Click();
     const QString other = own == QLatin1String("3") ? QStringLiteral("4") : QStringLiteral("3");
 
-    PropertySheet &first = showProperties(w, QStringLiteral("g_1"));
+    PropertySheet &first = openSheet(w, QStringLiteral("g_1"));
     first.controls().setText(QStringLiteral("txtGroupCols"), other);
     first.cmdOk_Click();
     QVERIFY(!first.controls().visible(kWindow));
 
-    PropertySheet &sheet = showProperties(w, QStringLiteral("g_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_2"));
     SheetControls &c = sheet.controls();
     const tGroup before = gaGroups[2];
     c.setText(QStringLiteral("txtGroupCols"), QStringLiteral("0"));
@@ -236,7 +224,7 @@ void TestSheetChecksRun::elementOutOfRangeRefusesOk()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
     const tField before = gaFields[1];
     gbDesignChanged = false;
@@ -261,7 +249,7 @@ void TestSheetChecksRun::multiCurrencyElementIsStored()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
     c.setValue(QStringLiteral("chkMultiCurrency"), 1);
     QCOMPARE(c.text(QStringLiteral("txtElement")), QStringLiteral("-1"));

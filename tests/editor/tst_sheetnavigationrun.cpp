@@ -7,6 +7,7 @@
 // sheet's widgets.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "host/CallPath.h"
 #include "model/globals.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -79,22 +81,19 @@ private Q_SLOTS:
     void ctrlBRunsTheZoomsClick();
 
 private:
-    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
     // The widget sheet, active, with the focus on control.
     QWidget *focusInSheet(PropertySheet &sheet, const QString &control);
     // A documentation row for the demo form's field name.
     void addDocumentation(const QString &fieldName);
 
     EditorRunFixture f;
-    std::unique_ptr<PropertyChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
+    std::optional<InstalledPropertyChecks> m_checks;
 };
 
 void TestSheetNavigationRun::init()
 {
     QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<PropertyChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    m_checks.emplace();
 }
 
 void TestSheetNavigationRun::cleanup()
@@ -102,19 +101,8 @@ void TestSheetNavigationRun::cleanup()
     gbLogging = false;
     QVERIFY(f.platform->prompts.verifyAllShown());
     f.tearDown();
-    installSheetChecks(m_previous);
     m_checks.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-PropertySheet &TestSheetNavigationRun::showProperties(frm_QuillmarEditor &w, const QString &key)
-{
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!dialog)
-        qFatal("no property sheet after Properties");
-    return dialog->sheet();
 }
 
 QWidget *TestSheetNavigationRun::focusInSheet(PropertySheet &sheet, const QString &control)
@@ -162,7 +150,7 @@ void TestSheetNavigationRun::nextAndPrevious()
 
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, start);
+    PropertySheet &sheet = openSheet(w, start);
     SheetControls &c = sheet.controls();
 
     if (forward)
@@ -191,7 +179,7 @@ void TestSheetNavigationRun::refusedBoxStopsNextPreviousAndEnter()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     const QStringList params {QStringLiteral("xx"), QStringLiteral("dm")};
     c.setValue(kTabs, 5);
@@ -226,7 +214,7 @@ void TestSheetNavigationRun::refusedStoreKeepsTheNode()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     c.setText(QStringLiteral("txtMessage"), QStringLiteral("xx"));
     c.setFocus(QStringLiteral("cmdHelp"));
@@ -249,7 +237,7 @@ void TestSheetNavigationRun::readOnlyMovesWithoutStoring()
     frm_QuillmarEditor &w = f.open(QStringLiteral("r"));
     QVERIFY(!w.programEnded());
     gbLogging = true;
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     // A value no check would take and no store may write.
     c.setText(QStringLiteral("txtMessage"), QStringLiteral("xx"));
@@ -272,7 +260,7 @@ void TestSheetNavigationRun::sameTabAsksNothing()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_9"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_9"));
     SheetControls &c = sheet.controls();
     for (int page : {2, 5}) {
         c.setValue(kTabs, page);
@@ -294,7 +282,7 @@ void TestSheetNavigationRun::labelPageFetchesTheMoLabel()
     gaFields[1].iLabelLengthMO = 20;
     gaFields[1].iLabelHeightMO = 1;
     gaFields[1].sLabelDescMO.clear();
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
     QVERIFY(!c.text(QStringLiteral("txtLabelCode")).isEmpty());
     QCOMPARE(c.text(QStringLiteral("lblLabelDescMOText")), QString());
@@ -319,7 +307,7 @@ void TestSheetNavigationRun::miscPageOfANewField()
     QVERIFY(!w.programEnded());
     gaFields[9].bStored = false;
     gaFields[9].b302Loaded = false;
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_9"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_9"));
     SheetControls &c = sheet.controls();
     const qsizetype mark = f.callMark();
 
@@ -347,7 +335,7 @@ void TestSheetNavigationRun::documentationSharedByName()
     addDocumentation(QStringLiteral("dmord100.dlad"));
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_10"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_10"));
     SheetControls &c = sheet.controls();
     const qsizetype mark = f.callMark();
 
@@ -380,7 +368,7 @@ void TestSheetNavigationRun::documentationOfAnEditedName()
         gaFields[size_t(slot)].bDocuChecked = true;
         gaFields[size_t(slot)].bDocuAvailable = true;
     }
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_10"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_10"));
     SheetControls &c = sheet.controls();
     c.setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.note"));
     const qsizetype mark = f.callMark();
@@ -414,7 +402,7 @@ void TestSheetNavigationRun::failedTextRowIsReadAgain()
     QVERIFY(!w.programEnded());
     QVERIFY(gaFields[9].bStored);
     gaFields[9].b302Loaded = false;
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_9"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_9"));
     SheetControls &c = sheet.controls();
     QVERIFY(!gaFields[9].b302Loaded);
     const qsizetype mark = f.callMark();
@@ -447,7 +435,7 @@ void TestSheetNavigationRun::keysTyped()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     c.setValue(kTabs, 1);
 
@@ -499,7 +487,7 @@ void TestSheetNavigationRun::enterNeverTypesANewLine()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     const QString box = QStringLiteral("txtDefaultValue");
     c.setValue(QStringLiteral("chkDefault"), 1);
@@ -530,7 +518,7 @@ void TestSheetNavigationRun::ctrlBRunsTheZoomsClick()
 
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
     SheetControls &c = sheet.controls();
     c.setValue(kTabs, 5);
     c.setEnabled(QStringLiteral("cmdMessageZoom"), false);

@@ -5,6 +5,7 @@
 // dictionary through OK and Save, and Cancel leaves the records as they were.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -84,7 +85,6 @@ private:
     frm_QuillmarEditor &openStored();
     QStringList changesLogged(qsizetype from) const;
     qsizetype logSize() const;
-    PropertySheet &showProperties(frm_QuillmarEditor &w, const QString &key);
 
     EditorRunFixture f;
 };
@@ -113,16 +113,6 @@ frm_QuillmarEditor &TestSheetStoreRun::openStored()
     return w;
 }
 
-PropertySheet &TestSheetStoreRun::showProperties(frm_QuillmarEditor &w, const QString &key)
-{
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!dialog)
-        qFatal("no property sheet after Properties");
-    return dialog->sheet();
-}
-
 // The demo's picture, its enumerated status and the field its form command
 // is linked to, each as the fill shows it on the widget sheet.
 void TestSheetStoreRun::demoFill()
@@ -131,7 +121,7 @@ void TestSheetStoreRun::demoFill()
     QVERIFY(!w.programEnded());
 
     qsizetype mark = f.callMark();
-    PropertySheet &picture = showProperties(w, QStringLiteral("p_14"));
+    PropertySheet &picture = openSheet(w, QStringLiteral("p_14"));
     SheetControls &c = picture.controls();
     QCOMPARE(c.text(QStringLiteral("txtIcon")), QStringLiteral("ordlogo"));
     for (const char *box : {"txtPictureHeight", "txtPictureWidth"}) {
@@ -142,7 +132,7 @@ void TestSheetStoreRun::demoFill()
     picture.cmdCancel_Click();
 
     mark = f.callMark();
-    PropertySheet &status = showProperties(w, QStringLiteral("f_5"));
+    PropertySheet &status = openSheet(w, QStringLiteral("f_5"));
     QCOMPARE(status.controls().text(QStringLiteral("txtFieldName")), QStringLiteral("dmord100.stat"));
     QVERIFY(status.controls().visible(QStringLiteral("cboDefaultValue")));
     QStringList entries;
@@ -157,7 +147,7 @@ void TestSheetStoreRun::demoFill()
     QCOMPARE(f.calls({QStringLiteral("am_define_full_query")}, mark), QStringList());
     status.cmdCancel_Click();
 
-    PropertySheet &customer = showProperties(w, QStringLiteral("f_2"));
+    PropertySheet &customer = openSheet(w, QStringLiteral("f_2"));
     QCOMPARE(c.text(QStringLiteral("lblCommand")), QStringLiteral("Customer details"));
     QCOMPARE(c.text(QStringLiteral("lblFieldId")), QStringLiteral(" 20"));
     customer.cmdCancel_Click();
@@ -204,7 +194,7 @@ void TestSheetStoreRun::unchangedSheetChangesNothing()
 
     const auto okOnEveryNode = [&] {
         for (const QString &key : keys) {
-            PropertySheet &sheet = showProperties(w, key);
+            PropertySheet &sheet = openSheet(w, key);
             const QString image = w.tvwGroups().node(key)->image();
             sheet.cmdOk_Click();
             QVERIFY2(!sheet.controls().visible(kWindow), qPrintable(key + ": the store was refused"));
@@ -268,7 +258,7 @@ void TestSheetStoreRun::editedFieldIsStored()
     const qint32 slot = f.slotOf(QStringLiteral("dmord100.note"));
     QVERIFY(slot > 0);
     const QString key = QStringLiteral("f_%1").arg(slot);
-    PropertySheet &sheet = showProperties(w, key);
+    PropertySheet &sheet = openSheet(w, key);
     SheetControls &c = sheet.controls();
     const qint16 height = gaFields[size_t(slot)].iFieldHeight;
     const qint32 mandatory = c.value(QStringLiteral("chkMandatoryInput"));
@@ -294,7 +284,7 @@ void TestSheetStoreRun::editedFieldIsStored()
     QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), slot).value("mand").toLongLong(), mandatory == 0 ? 1 : 2);
 
     // Shown again, the sheet holds what was stored.
-    PropertySheet &again = showProperties(w, key);
+    PropertySheet &again = openSheet(w, key);
     QCOMPARE(again.controls().text(QStringLiteral("txtDispHeight")), QString::number(height + 1));
     QCOMPARE(again.controls().value(QStringLiteral("chkMandatoryInput")), 1 - mandatory);
     again.cmdCancel_Click();
@@ -303,7 +293,7 @@ void TestSheetStoreRun::editedFieldIsStored()
 void TestSheetStoreRun::editedGroupIsStored()
 {
     frm_QuillmarEditor &w = openStored();
-    PropertySheet &sheet = showProperties(w, QStringLiteral("g_2"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_2"));
     SheetControls &c = sheet.controls();
     const bool shown = gaGroups[2].bShowGroupBox;
 
@@ -317,7 +307,7 @@ void TestSheetStoreRun::editedGroupIsStored()
 
     w.mnuFSave_Click();
     QCOMPARE(changeFlags(), QStringList());
-    PropertySheet &again = showProperties(w, QStringLiteral("g_2"));
+    PropertySheet &again = openSheet(w, QStringLiteral("g_2"));
     QCOMPARE(again.controls().value(QStringLiteral("chkShowGroupBox")), shown ? 0 : 1);
     again.cmdCancel_Click();
 }
@@ -330,14 +320,14 @@ void TestSheetStoreRun::cancelKeepsTheRecords()
     const QStringList before = f.designRows();
     const qint32 slot = f.slotOf(QStringLiteral("dmord100.odat"));
     const tField field = gaFields[size_t(slot)];
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_%1").arg(slot));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_%1").arg(slot));
     sheet.controls().setText(QStringLiteral("txtDispHeight"), QStringLiteral("7"));
     sheet.controls().setValue(QStringLiteral("chkMandatoryInput"), field.bMandatoryInput ? 0 : 1);
     sheet.cmdCancel_Click();
     QCOMPARE(gaFields[size_t(slot)].iFieldHeight, field.iFieldHeight);
     QCOMPARE(gaFields[size_t(slot)].bMandatoryInput, field.bMandatoryInput);
 
-    PropertySheet &group = showProperties(w, QStringLiteral("g_2"));
+    PropertySheet &group = openSheet(w, QStringLiteral("g_2"));
     group.controls().setText(QStringLiteral("txtGroupCols"), QStringLiteral("3"));
     group.cmdCancel_Click();
     QCOMPARE(changeFlags(), QStringList());
@@ -352,12 +342,12 @@ void TestSheetStoreRun::multiOccurrenceOffSurvivesARestart()
 {
     frm_QuillmarEditor &w = openStored();
     // The first OK stores what the sheet's rules make of the demo's rows.
-    showProperties(w, QStringLiteral("f_4")).cmdOk_Click();
+    openSheet(w, QStringLiteral("f_4")).cmdOk_Click();
     w.mnuFSave_Click();
     gbLogging = true;
     const qsizetype mark = logSize();
 
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_4"));
     QCOMPARE(sheet.controls().value(QStringLiteral("chkFieldInMultiOcc")), 1);
     sheet.controls().setValue(QStringLiteral("chkFieldInMultiOcc"), 0);
     sheet.cmdOk_Click();
@@ -378,7 +368,7 @@ void TestSheetStoreRun::multiOccurrenceOffSurvivesARestart()
     frm_QuillmarEditor &reopened = f.open();
     QVERIFY(!reopened.programEnded());
     QVERIFY(!gaFields[4].bFieldInMultiOcc);
-    PropertySheet &again = showProperties(reopened, QStringLiteral("f_4"));
+    PropertySheet &again = openSheet(reopened, QStringLiteral("f_4"));
     QCOMPARE(again.controls().value(QStringLiteral("chkFieldInMultiOcc")), 0);
     again.cmdCancel_Click();
 }
@@ -388,7 +378,7 @@ void TestSheetStoreRun::groupBoxReachesTheDictionary()
     frm_QuillmarEditor &w = openStored();
     gbLogging = true;
     const qsizetype mark = logSize();
-    PropertySheet &sheet = showProperties(w, QStringLiteral("g_1"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_1"));
     QCOMPARE(sheet.controls().value(QStringLiteral("chkShowGroupBox")), 0);
     sheet.controls().setValue(QStringLiteral("chkShowGroupBox"), 1);
     // A shown group box needs a label or a check box on it; the group has its label.
@@ -419,7 +409,7 @@ void TestSheetStoreRun::readOnlyOkChangesNothing()
         field.bChanged = field.bChanged301 = field.bChanged302 = field.bChanged308 = false;
     gbLogging = true;
     const qsizetype mark = logSize();
-    PropertySheet &sheet = showProperties(w, QStringLiteral("f_4"));
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_4"));
     QVERIFY(w.mbEditorDisabled());
     sheet.cmdOk_Click();
     QVERIFY(!w.mbEditorDisabled());

@@ -5,6 +5,7 @@
 // or a refused check leaves on the sheet, and where the focus ends.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 #include "ZoomSessionScript.h"
 
 #include "host/globals.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -94,8 +96,7 @@ private:
     QWidget *focusInSheet(PropertySheet &sheet, const QString &control);
 
     EditorRunFixture f;
-    std::unique_ptr<PropertyChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
+    std::optional<InstalledPropertyChecks> m_checks;
     frm_QuillmarEditor *m_window = nullptr;
     QList<LockSeen> m_locks;
     QStringList m_startKeys;
@@ -104,8 +105,7 @@ private:
 void TestZoomSessionsRun::init()
 {
     QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<PropertyChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    m_checks.emplace();
     m_locks.clear();
     m_startKeys.clear();
 }
@@ -116,7 +116,6 @@ void TestZoomSessionsRun::cleanup()
     if (f.sessions)
         QCOMPARE(f.sessions->verdict(), QString());
     f.tearDown();
-    installSheetChecks(m_previous);
     m_checks.reset();
     m_window = nullptr;
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -125,12 +124,7 @@ void TestZoomSessionsRun::cleanup()
 PropertySheet &TestZoomSessionsRun::showProperties(frm_QuillmarEditor &w, const QString &key)
 {
     m_window = &w;
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!dialog)
-        qFatal("no property sheet after Properties");
-    return dialog->sheet();
+    return openSheet(w, key);
 }
 
 void TestZoomSessionsRun::expectSession(const QString &session, const QString &table,
