@@ -85,8 +85,9 @@ INSERT INTO kxdsk903 (icgp, icon) VALUES
     ('form_dm', 'ordtruck');
 
 INSERT INTO sim_icon_pictures (icgp, icon, png) VALUES
+    -- The order form's logo of 32 by 32 pixels.
     ('form_dm', 'ordlogo',
-     'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
+     'iVBORw0KGgoAAAANSUhEUgAAACAAAAAgBAMAAACBVGfHAAAAKlBMVEUAAAAfTpwfTpwfTpwfTpwfTpwwVo9/fVfQph3xtgXQphz///9qc2bytwVA669mAAAABXRSTlMACGHPHvineasAAACJSURBVCjPY2AgAzAqh8KBkQBQwDUUCYQAFYSiAAEGJlQBBQZmVAEDBlZUgQCQQFjFrLLQ0N1AsBUicPbu3btHkQRigPy7d5AEckECd1MRZtSCBUoRAr1ggVaElrlggasIAYiKpQgBDDMwbMFwB4ZLgX6ZgeoXDN+iCmAEEEYQYgQyRjRgRhTJAADl1K9RFUQCUAAAAABJRU5ErkJggg=='),
     -- A small truck of 24 by 16 pixels.
     ('form_dm', 'ordtruck',
      'iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAAMElEQVR42mP4TyXAMGoQfQ2Ss5lGPBp8Bp3Q0EBDI8IgRICBAeGYxqaMNgYNipQNAH32fbxXFle0AAAAAElFTkSuQmCC');
