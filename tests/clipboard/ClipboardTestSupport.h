@@ -3,9 +3,11 @@
 // The clipboard library over a design made by the design builder, without a
 // window: the tree commands' environment with the library installed as the
 // clipboard's seam, the main window's paste entries handed to the real tree
-// commands, and helpers for documents.
+// commands, helpers for documents, a small design to copy from and paste
+// into, and the model's state as text to compare before and after a paste.
 //
-// Header only, for the test executables of this folder.
+// Header only, for the test executables of this folder and the paste's
+// fuzz target.
 
 #include "TreeTestSupport.h"
 #include "clipboard/ClipboardXml.h"
@@ -101,6 +103,94 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every box with OK and counts them by text.
+class CountingPrompts : public Prompts
+{
+public:
+    CountingPrompts()
+    {
+        PlatformServices services = installedPlatform();
+        m_previous = services.prompts;
+        services.prompts = this;
+        installPlatform(services);
+    }
+    ~CountingPrompts() override
+    {
+        PlatformServices services = installedPlatform();
+        services.prompts = m_previous;
+        installPlatform(services);
+    }
+    int messageBox(const QString &text, int, const QString &) override
+    {
+        texts << text;
+        return vbOK;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QStringList texts;
+
+private:
+    Prompts *m_previous = nullptr;
+};
+
+// The form g_0 holds g_1 (label "dmgrp") with f_1 "dm.top" (omod 10,
+// label "dmlab", texts, documentation found) and its children f_2 "dm.kid"
+// (20, itself holding f_3 "dm.grand", 30) and f_4 "dm.kid2" (40), and g_2
+// holding f_5 (50). fieldSlots gives the slots after slot 0.
+inline void buildSmallDesign(NodeTree &tree, qint32 fieldSlots = 50)
+{
+    DesignBuilder b(tree, 20, fieldSlots);
+    Node *g1 = b.group(b.form(), 1);
+    gaGroups[1].sLabelCode = QStringLiteral("dmgrp");
+    Node *top = b.field(g1, 1, 10, 5, QStringLiteral("dm.top"));
+    tField &f = gaFields[1];
+    f.sLabelCode = QStringLiteral("dmlab");
+    f.sLabelDescSO = QStringLiteral("Top & <so>");
+    f.sLabelDescMO = QStringLiteral("Top mo");
+    f.bDocuAvailable = true;
+    f.bDocuChecked = true;
+    f.bFieldInSingleOcc = true;
+    f.bFieldInMultiOcc = false;
+    Node *kid = b.field(top, 2, 20, 5, QStringLiteral("dm.kid"));
+    b.field(kid, 3, 30, 5, QStringLiteral("dm.grand"));
+    b.field(top, 4, 40, 5, QStringLiteral("dm.kid2"));
+    Node *g2 = b.group(b.form(), 2);
+    b.field(g2, 5, 50, 5, QStringLiteral("dm.other"));
+    gRebuildPointers();
+}
+
+// Every live record and the omod list as text, to compare before and
+// after a paste.
+inline QStringList modelState()
+{
+    QStringList state;
+    state << QStringLiteral("fields %1 of %2 groups %3")
+                 .arg(giNrOfFields)
+                 .arg(gaFields.size())
+                 .arg(gaGroups.size());
+    for (size_t i = 1; i < gaFields.size(); ++i) {
+        const tField &f = gaFields[i];
+        QString line = QStringLiteral("f%1 %2").arg(i).arg(f.lFieldId);
+        if (f.lFieldId != -1) {
+            for (const tFieldElement &e : fieldElements())
+                line += QLatin1Char('|') + gvFieldValue(f, e.member).toString();
+        }
+        state << line;
+    }
+    for (size_t i = 0; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        QString line = QStringLiteral("g%1").arg(i);
+        for (const tGroupElement &e : groupElements())
+            line += QLatin1Char('|') + gvGroupValue(g, e.member).toString();
+        state << line + QStringLiteral("|%1|%2").arg(g.sNodeKey).arg(g.bChanged);
+    }
+    for (size_t i = 1; i < gaOmodList.size(); ++i)
+        state << QStringLiteral("o %1 %2").arg(gaOmodList[i].nOmod).arg(gaOmodList[i].lFieldIndex);
+    return state;
 }
 
 } // namespace qme::test
