@@ -25,7 +25,7 @@ namespace {
 // knows initially hidden fields.
 bool hiddenFieldsAllowed()
 {
-    return !gbMainTableUnavailable() && gFormContext.sEditMode.text() != QLatin1String("r")
+    return !gbMainTableUnavailable() && !gbReadOnlyMode()
         && gbFormVersionSupports(kFeatureInitialHidden);
 }
 

@@ -68,7 +68,7 @@ void TreeCommands::mScrollInView()
 CommandStateChanges TreeCommands::mUpdateCommandStates() const
 {
     CommandStateChanges changes;
-    if (gFormContext.sEditMode.text() == QLatin1String("r"))
+    if (gbReadOnlyMode())
         return changes;
     Node *s = m_tree.selectedItem();
     if (!s)

@@ -16,6 +16,11 @@ namespace qme {
 
 // ---- Command line and form context ----------------------------------------
 inline tFormContext gFormContext;
+// Whether the form is open for reading only (edit mode "r").
+inline bool gbReadOnlyMode()
+{
+    return gFormContext.sEditMode.text() == QLatin1String("r");
+}
 inline QString gsCaller;          // the program that started the editor
 inline QString gsToolsVersionArg; // the tools version, last token of the command line
 inline QString gsMainTable;       // the session's main table as one code, or empty

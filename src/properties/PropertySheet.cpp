@@ -102,11 +102,6 @@ QString eventKey(const QString &control, SheetEvent event)
     return control + QLatin1Char('|') + QString::number(int(event));
 }
 
-bool readOnlyMode()
-{
-    return gFormContext.sEditMode.text() == QLatin1String("r");
-}
-
 NodeTree *mainTree()
 {
     MainWindowServices *window = installedMainWindowServices();
@@ -423,7 +418,7 @@ void PropertySheet::mLoad(bool AlreadyVisible)
         mApplyPictureRows();
     }
 
-    if (readOnlyMode())
+    if (gbReadOnlyMode())
         mApplyReadOnly();
 
     m_c.setVisible(kWindow, true);
@@ -639,7 +634,7 @@ void PropertySheet::mHideAndUnlock()
 
 void PropertySheet::cmdOk_Click()
 {
-    if (readOnlyMode()) {
+    if (gbReadOnlyMode()) {
         cmdCancel_Click();
         return;
     }

@@ -61,11 +61,6 @@ QString chosenFieldType(SheetControls &c)
     return gaFieldTypes[size_t(type)].sName;
 }
 
-bool editModeReadOnly()
-{
-    return gFormContext.sEditMode.text() == QLatin1String("r");
-}
-
 Node *treeSelection()
 {
     MainWindowServices *window = installedMainWindowServices();
@@ -381,7 +376,7 @@ void PropertySheet::mFillFieldDataAndLabels()
     c.setText(QStringLiteral("txtInpRefExpr"), read.sInpRefExpr);
     c.setValue(QStringLiteral("chkSyncField"), checked(read.bSyncField));
 
-    const bool readOnly = editModeReadOnly();
+    const bool readOnly = gbReadOnlyMode();
     const QString docuButton = QStringLiteral("cmdDocuText");
     if (field.bDocuChecked) {
         c.setValue(QStringLiteral("chkDocu"), checked(field.bDocuAvailable));

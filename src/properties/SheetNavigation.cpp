@@ -50,11 +50,6 @@ constexpr ZoomOfBox kCtrlBZooms[] = {
 };
 constexpr const char *kSessionTableZoom = "cmdZoomSessionTable";
 
-bool readOnly()
-{
-    return gFormContext.sEditMode.text() == QLatin1String("r");
-}
-
 QString pageFrame(qint32 tab)
 {
     return QStringLiteral("fraProperties(%1)").arg(tab);
@@ -99,7 +94,7 @@ void PropertySheet::cmdPrev_Click()
 
 void PropertySheet::mStepToNode(bool bForward)
 {
-    if (!readOnly()) {
+    if (!gbReadOnlyMode()) {
         // The focused box is checked where it stands: the focus stays, and a
         // refusal has shown its own message.
         if (!sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
@@ -227,7 +222,7 @@ void PropertySheet::tabProperties_Click()
         mReadTextRowOnce();
         mShowDocuAnswer();
     }
-    if (tab == vars.miCurrentTab && !readOnly() && m_c.visible(kTabs)) {
+    if (tab == vars.miCurrentTab && !gbReadOnlyMode() && m_c.visible(kTabs)) {
         m_inPageSwitchYield = true;
         m_c.yield();
         m_inPageSwitchYield = false;
@@ -294,7 +289,7 @@ void PropertySheet::mShowDocuAnswer()
     const QString docu = QStringLiteral("chkDocu");
     m_c.setEnabled(docu, false);
     m_c.setValue(docu, available ? 1 : 0);
-    m_c.setEnabled(QStringLiteral("cmdDocuText"), !(readOnly() && !available));
+    m_c.setEnabled(QStringLiteral("cmdDocuText"), !(gbReadOnlyMode() && !available));
 }
 
 } // namespace qme

@@ -372,7 +372,7 @@ bool gbStoreDesignDefinitions()
     // The documentation of deleted fields goes in the same transaction as
     // their rows; a read-only editor leaves it, and does not even ask.
     QStringList docuDeleted;
-    if (!gsPendingDocuDeletes.isEmpty() && gFormContext.sEditMode.text() != QLatin1String("r")) {
+    if (!gsPendingDocuDeletes.isEmpty() && !gbReadOnlyMode()) {
         qint32 documentationSet = 0;
         if (!open(kDocumentationTable, documentationSet)
             || !mbStoreDocuDeletes(documentationSet, docuDeleted)) {

@@ -14,7 +14,7 @@ void cmdDocuText_Click(SheetControls &controls, qint32 lIndex)
         return;
     const tFormContext &form = gFormContext;
     const QString name = gaFields[size_t(lIndex)].sFieldName;
-    if (form.sEditMode.text() == QLatin1String("r")) {
+    if (gbReadOnlyMode()) {
         gReadTechDoc(form.sFormLanguage.text(), form.sPackage.text(), form.sModule.text(), form.sFormCode,
                      form.sVrcVersion.text(), form.sVrcRelease.text(), form.sVrcCustomer.text(), name);
         return;

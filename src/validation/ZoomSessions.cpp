@@ -46,7 +46,6 @@ constexpr int kChecked = 1;
 // The option of a record-length text; it does not matter for that kind.
 constexpr qint16 kRecordLengthOption = 11;
 const QString kAnyLanguage = QStringLiteral("0");
-const QString kReadOnlyMode = QStringLiteral("r");
 
 const QLatin1Char kDot('.');
 
@@ -292,7 +291,7 @@ void runPlainZoom(SheetControls &c, SheetCallbacks &sheet, const tPlainZoom &zoo
     const bool ran = gbRunZoomSession(sheet, row, record);
 
     const bool lookOnly
-        = zoom.lookOnlyWhenReadOnly && gFormContext.sEditMode.text() == kReadOnlyMode;
+        = zoom.lookOnlyWhenReadOnly && gbReadOnlyMode();
     if (!ran) {
         if (!lookOnly && zoom.refused == RefusedRule::FocusToBox)
             c.setFocus(zoom.box);
