@@ -338,6 +338,8 @@ bool gbCheckTechDocExists(const QString &sPackage, const QString &sModule,
                           const QString &sFormCode, const QString &sVersion,
                           const QString &sRelease, const QString &sCustomer,
                           const QString &sFieldName);
+// The same for a field of the form being edited (gFormContext's form and VRC).
+bool gbFormFieldTechDocExists(const QString &sFieldName);
 
 // ---- Icons and pictures ---------------------------------------------------------------
 

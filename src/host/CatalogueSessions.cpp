@@ -323,6 +323,14 @@ bool gbCheckTechDocExists(const QString &sPackage, const QString &sModule,
     return okWhenNotZero(call);
 }
 
+bool gbFormFieldTechDocExists(const QString &sFieldName)
+{
+    const tFormContext &form = gFormContext;
+    return gbCheckTechDocExists(form.sPackage.text(), form.sModule.text(), form.sFormCode,
+                                form.sVrcVersion.text(), form.sVrcRelease.text(),
+                                form.sVrcCustomer.text(), sFieldName);
+}
+
 // ---- Icons and pictures ---------------------------------------------------------------
 
 QString gsFormImageGroup()

@@ -280,10 +280,7 @@ void PropertySheet::mShowDocuAnswer()
         }
     }
     if (!known) {
-        const tFormContext &form = gFormContext;
-        available = gbCheckTechDocExists(form.sPackage.text(), form.sModule.text(), form.sFormCode,
-                                         form.sVrcVersion.text(), form.sVrcRelease.text(),
-                                         form.sVrcCustomer.text(), boxName);
+        available = gbFormFieldTechDocExists(boxName);
         gFileDocuAnswer(name, available);
     }
     const QString docu = QStringLiteral("chkDocu");

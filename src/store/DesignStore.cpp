@@ -159,15 +159,6 @@ bool mbFieldNameInUse(const QString &name)
     return false;
 }
 
-// check.tech.doc.exists for fieldName in the form of gFormContext.
-bool mbHasTechDoc(const QString &fieldName)
-{
-    const tFormContext &c = gFormContext;
-    return gbCheckTechDocExists(c.sPackage.text(), c.sModule.text(), c.sFormCode,
-                                c.sVrcVersion.text(), c.sVrcRelease.text(), c.sVrcCustomer.text(),
-                                fieldName);
-}
-
 void closeSets(const QList<qint32> &sets)
 {
     for (qint32 set : sets)
@@ -311,7 +302,7 @@ bool mbStoreDocuDeletes(qint32 documentationSet, QStringList &deleted)
     deleted.clear();
     for (const QString &name : std::as_const(gsPendingDocuDeletes)) {
         // A field pasted back or inserted again keeps the documentation.
-        if (mbFieldNameInUse(name) || !mbHasTechDoc(name))
+        if (mbFieldNameInUse(name) || !gbFormFieldTechDocExists(name))
             continue;
         if (!gbKirvDelete(documentationSet, gsTable150Key(name)))
             return false;

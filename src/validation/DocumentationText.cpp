@@ -21,10 +21,7 @@ void cmdDocuText_Click(SheetControls &controls, qint32 lIndex)
     }
     gWriteTechDoc(form.sFormLanguage.text(), form.sPackage.text(), form.sModule.text(), form.sFormCode,
                   form.sVrcVersion.text(), form.sVrcRelease.text(), form.sVrcCustomer.text(), name);
-    const bool available
-        = gbCheckTechDocExists(form.sPackage.text(), form.sModule.text(), form.sFormCode,
-                               form.sVrcVersion.text(), form.sVrcRelease.text(),
-                               form.sVrcCustomer.text(), name);
+    const bool available = gbFormFieldTechDocExists(name);
     tField &field = gaFields[size_t(lIndex)];
     field.bDocuAvailable = available;
     field.bDocuChecked = true;
