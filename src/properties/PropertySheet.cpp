@@ -30,11 +30,6 @@ namespace {
 const QString kWindow = QString::fromLatin1(kSheetWindowName);
 const QString kTabs = QString::fromLatin1(kSheetTabStripName);
 
-QString pageFrame(qint32 tab)
-{
-    return QStringLiteral("fraProperties(%1)").arg(tab);
-}
-
 // The five buttons of the row under every kind: name, Left and width.
 struct ButtonPlace
 {
@@ -118,7 +113,7 @@ Node *selectedNode()
 qint32 pageOfContainer(const QString &container)
 {
     for (qint32 page = 1; page <= 7; ++page) {
-        if (container == pageFrame(page))
+        if (container == gsSheetPageFrame(page))
             return page;
     }
     for (const FramePage &entry : kFramePages) {
@@ -262,7 +257,7 @@ PropertySheet::PropertySheet(SheetControls &controls, std::function<QSize()> scr
         m_c.setHeight(name, container.height);
     }
     for (qint32 page = 1; page <= 7; ++page) {
-        const QString frame = pageFrame(page);
+        const QString frame = gsSheetPageFrame(page);
         m_c.setLeft(frame, 200);
         m_c.setTop(frame, 600);
         m_c.setWidth(frame, 7800);
@@ -410,7 +405,7 @@ void PropertySheet::mLoad(bool AlreadyVisible)
         if (!vars.mbFieldTabsInitialised) {
             vars.miCurrentTab = 1;
             m_c.setValue(kTabs, 1);
-            m_c.setVisible(pageFrame(1), true);
+            m_c.setVisible(gsSheetPageFrame(1), true);
             vars.mbFieldTabsInitialised = true;
         }
         tabProperties_Click();
@@ -482,13 +477,13 @@ void PropertySheet::mHideAllFrames()
     for (const char *name : {"tabProperties", "fraGroups", "fraForm", "fraPictures"})
         m_c.setVisible(QString::fromLatin1(name), false);
     for (qint32 page = 1; page <= 7; ++page)
-        m_c.setVisible(pageFrame(page), false);
+        m_c.setVisible(gsSheetPageFrame(page), false);
 }
 
 void PropertySheet::mEnableTabFrame(qint32 iTab, bool bEnabled)
 {
     if (iTab >= 1 && iTab <= 7)
-        m_c.setEnabled(pageFrame(iTab), bEnabled);
+        m_c.setEnabled(gsSheetPageFrame(iTab), bEnabled);
 }
 
 void PropertySheet::mInitForSelectedNode()
@@ -597,10 +592,10 @@ void PropertySheet::mInitForSelectedNode()
         command = command || (specific.lFieldId == index && specific.nSpecificCommandId >= 0);
     enable("chkImmediateBehind", node->childCount() > 0 || command);
     for (qint32 page = 1; page <= 7; ++page)
-        m_c.setVisible(pageFrame(page), false);
+        m_c.setVisible(gsSheetPageFrame(page), false);
     const qint32 tab = m_c.value(kTabs);
     mEnableTabFrame(tab, true);
-    m_c.setVisible(pageFrame(tab), true);
+    m_c.setVisible(gsSheetPageFrame(tab), true);
     vars.miCurrentTab = tab;
 }
 

@@ -45,6 +45,11 @@ struct SheetControlRow
 // The name of the window itself and of its tab strip.
 inline constexpr const char *kSheetWindowName = "frm_Properties";
 inline constexpr const char *kSheetTabStripName = "tabProperties";
+// The frame of the field sheet's page under tab 1 to 7.
+inline QString gsSheetPageFrame(qint32 tab)
+{
+    return QStringLiteral("fraProperties(%1)").arg(tab);
+}
 // The design-time captions of the tab strip's tabs 1 to 7.
 inline constexpr const char *kSheetTabCaptions[7] = {
     "qmtab.general", "qmtab.label", "qmtab.data", "qmtab.display",

@@ -50,11 +50,6 @@ constexpr ZoomOfBox kCtrlBZooms[] = {
 };
 constexpr const char *kSessionTableZoom = "cmdZoomSessionTable";
 
-QString pageFrame(qint32 tab)
-{
-    return QStringLiteral("fraProperties(%1)").arg(tab);
-}
-
 // Whether the control lies on the page frame, itself or in a frame on it.
 bool liesIn(const SheetControls &c, QString control, const QString &frame)
 {
@@ -199,7 +194,7 @@ void PropertySheet::tabProperties_Click()
     const qint32 chosen = m_c.value(kTabs);
     const QString focused = m_c.activeControl();
     if (chosen != vars.miCurrentTab && vars.miCurrentTab >= 1 && vars.miCurrentTab <= kPageCount
-        && !focused.isEmpty() && liesIn(m_c, focused, pageFrame(vars.miCurrentTab))
+        && !focused.isEmpty() && liesIn(m_c, focused, gsSheetPageFrame(vars.miCurrentTab))
         && m_c.canTakeFocus(kTabs)) {
         m_c.setFocus(kTabs);
     }
@@ -230,9 +225,9 @@ void PropertySheet::tabProperties_Click()
     const qint32 shown = m_c.value(kTabs);
     if (shown != vars.miCurrentTab) {
         if (vars.miCurrentTab >= 1 && vars.miCurrentTab <= kPageCount)
-            m_c.setVisible(pageFrame(vars.miCurrentTab), false);
+            m_c.setVisible(gsSheetPageFrame(vars.miCurrentTab), false);
         mEnableTabFrame(shown, true);
-        m_c.setVisible(pageFrame(shown), true);
+        m_c.setVisible(gsSheetPageFrame(shown), true);
         vars.miCurrentTab = shown;
     }
     vars.mlLastTabFieldIndex = vars.mlIndex;
