@@ -81,9 +81,9 @@ struct tPlainZoom
     // The new text of the box; no choice was made when noChoice says so.
     QString (*newText)(const tZoomRecord &record);
     bool (*noChoice)(const tZoomRecord &record, const QString &newText);
-    // Writes the box and its companions for a choice.
-    void (*write)(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord &record,
-                  const QString &newText);
+    // Writes the companions of the box after the box took the new text;
+    // null for a box without companions.
+    void (*writeCompanions)(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord &record);
     ZoomCheck check;
     // The companions noted before the session and put back when the check
     // refuses the box.
@@ -145,21 +145,14 @@ bool never(const tZoomRecord &, const QString &)
 
 // ---- Writes ----
 
-void writeBox(SheetControls &c, const QString &box, const QString &text)
+// The name is checked when the box is left.
+void writeFieldName(SheetControls &, SheetCallbacks &sheet, const tZoomRecord &)
 {
-    c.setText(box, text);
-}
-
-void writeFieldName(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord &, const QString &text)
-{
-    writeBox(c, kFieldName, text);
-    // The name is checked when the box is left.
     sheet.setFieldNameChecked(false);
 }
 
-void writeFieldLabel(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord &r, const QString &text)
+void writeFieldLabel(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord &r)
 {
-    writeBox(c, kLabelCode, text);
     c.setText(kLengthSO, r.number("leng"));
     c.setText(kLengthMO, c.value(kLinkLabelLength) == kChecked
                              ? QString::number(sheet.mCalculateFieldLength())
@@ -168,37 +161,15 @@ void writeFieldLabel(SheetControls &c, SheetCallbacks &sheet, const tZoomRecord 
     c.setText(kHeightMO, c.text(kHeightSO));
 }
 
-void writeGroupLabel(SheetControls &c, SheetCallbacks &, const tZoomRecord &, const QString &text)
+void writePictureLabel(SheetControls &c, SheetCallbacks &, const tZoomRecord &r)
 {
-    writeBox(c, kGroupLabelCode, text);
-}
-
-void writePictureLabel(SheetControls &c, SheetCallbacks &, const tZoomRecord &r, const QString &text)
-{
-    writeBox(c, kPictCode, text);
     c.setText(kPictLength, r.number("leng"));
     c.setText(kPictHeight, r.number("lhgt"));
 }
 
-void writeDomain(SheetControls &c, SheetCallbacks &, const tZoomRecord &r, const QString &text)
+void writeDomainPackage(SheetControls &c, SheetCallbacks &, const tZoomRecord &r)
 {
-    writeBox(c, kDomainCode, text);
     c.setText(kDomainPackage, r.text("cpac"));
-}
-
-void writeMessage(SheetControls &c, SheetCallbacks &, const tZoomRecord &, const QString &text)
-{
-    writeBox(c, kMessage, text);
-}
-
-void writeParentTable(SheetControls &c, SheetCallbacks &, const tZoomRecord &, const QString &text)
-{
-    writeBox(c, kParentTable, text);
-}
-
-void writeSearchDesc(SheetControls &c, SheetCallbacks &, const tZoomRecord &, const QString &text)
-{
-    writeBox(c, kSearchDesc, text);
 }
 
 const QList<tPlainZoom> &plainZooms()
@@ -211,26 +182,25 @@ const QList<tPlainZoom> &plainZooms()
          RefusedRule::FocusToBox, true, labelCode, isEmpty, writeFieldLabel, ZoomCheck::Check,
          {&kLengthSO, &kLengthMO, &kHeightSO, &kHeightMO, &kDescSO, &kDescMO}, true},
         {"cmdGroupLabelsZoom", ZoomSession::GroupLabel, kGroupLabelCode, ZoomGuard::None,
-         RefusedRule::FocusToBox, true, labelCode, isEmpty, writeGroupLabel, ZoomCheck::Check,
+         RefusedRule::FocusToBox, true, labelCode, isEmpty, nullptr, ZoomCheck::Check,
          {&kFrameDesc, &kTabDesc}, false},
         {"cmdLabelsZoomPict", ZoomSession::PictureLabel, kPictCode, ZoomGuard::None,
          RefusedRule::FocusToBox, true, labelCode, isEmpty, writePictureLabel, ZoomCheck::Check,
          {&kPictDesc}, false},
         {"cmdDomainZoom", ZoomSession::Domain, kDomainCode, ZoomGuard::LabelOnly,
-         RefusedRule::FocusToBox, false, domainCode, noDomain, writeDomain, ZoomCheck::Domain, {},
-         false},
+         RefusedRule::FocusToBox, false, domainCode, noDomain, writeDomainPackage,
+         ZoomCheck::Domain, {}, false},
         // The message check's answer is not used: a refused code is put
         // back by the check itself.
         {"cmdMessageZoom", ZoomSession::Message, kMessage, ZoomGuard::None,
-         RefusedRule::FocusToBox, false, messageCode, isEmpty, writeMessage, ZoomCheck::Check, {},
+         RefusedRule::FocusToBox, false, messageCode, isEmpty, nullptr, ZoomCheck::Check, {},
          false},
         // The group sheet checks the parent table before it is stored.
         {"cmdParentTableZoom", ZoomSession::ParentTable, kParentTable, ZoomGuard::None,
-         RefusedRule::Nothing, true, tableCode, never, writeParentTable, ZoomCheck::None, {},
-         false},
+         RefusedRule::Nothing, true, tableCode, never, nullptr, ZoomCheck::None, {}, false},
         // The search field is checked when its box is left.
         {"cmdZoomSearchDesc", ZoomSession::SearchField, kSearchDesc, ZoomGuard::None,
-         RefusedRule::Nothing, false, tableFieldText, endsInDot, writeSearchDesc, ZoomCheck::None,
+         RefusedRule::Nothing, false, tableFieldText, endsInDot, nullptr, ZoomCheck::None,
          {}, false},
     };
     return zooms;
@@ -307,7 +277,9 @@ void runPlainZoom(SheetControls &c, SheetCallbacks &sheet, const tPlainZoom &zoo
         c.setFocus(zoom.box);
         return;
     }
-    zoom.write(c, sheet, chosen, text);
+    c.setText(zoom.box, text);
+    if (zoom.writeCompanions)
+        zoom.writeCompanions(c, sheet, chosen);
 
     switch (zoom.check) {
     case ZoomCheck::None:
