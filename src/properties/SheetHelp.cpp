@@ -214,13 +214,13 @@ QString gsGetTabHelpPage(qint16 iTab)
 
 QString gsSheetHelpPage(const QString &sKind, qint16 iTab)
 {
-    if (sKind == QLatin1String("Field &Properties"))
+    if (sKind == kFieldSheet)
         return gsGetTabHelpPage(iTab);
-    if (sKind == QLatin1String("Group &Properties"))
+    if (sKind == kGroupSheet)
         return QString::fromLatin1(kGroupPage);
-    if (sKind == QLatin1String("Form &Properties"))
+    if (sKind == kFormSheet)
         return QString::fromLatin1(kSessionPage);
-    if (sKind == QLatin1String("Picture &Properties"))
+    if (sKind == kPictureSheet)
         return QString::fromLatin1(kPicturePage);
     return QString();
 }
