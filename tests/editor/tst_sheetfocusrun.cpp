@@ -8,6 +8,7 @@
 // a refusal finds.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -107,11 +108,7 @@ PropertySheetDialog *TestSheetFocusRun::openSheet(const QString &key)
     frm_QuillmarEditor &w = f.open();
     if (w.programEnded())
         return nullptr;
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    m_dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!m_dialog)
-        qFatal("no property sheet after Properties");
+    m_dialog = &openSheetDialog(w, key);
     m_dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(m_dialog))
         qFatal("the property sheet does not become active");

@@ -5,6 +5,7 @@
 // pages that hold every topic's anchor.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -121,11 +122,7 @@ PropertySheetDialog &TestSheetHelpRun::openOn(const QString &key, const QString 
     frm_QuillmarEditor &w = f.open(mode);
     if (w.programEnded())
         qFatal("the demo form did not open");
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    m_dialog = w.findChild<PropertySheetDialog *>(kWindow);
-    if (!m_dialog)
-        qFatal("no property sheet after Properties");
+    m_dialog = &openSheetDialog(w, key);
     m_dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(m_dialog))
         qFatal("the property sheet did not become active");
