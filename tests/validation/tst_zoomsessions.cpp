@@ -65,6 +65,21 @@ struct LockSeen
     bool busy = false;
 };
 
+// The zoom-type list filled from the host's zoom types, with the type of
+// that name chosen.
+void chooseZoomType(MemorySheetControls &c, const QString &type)
+{
+    const QString list = QStringLiteral("cboFieldZoom");
+    for (const tEnumEntry &zoomType : gaZoomTypes) {
+        if (!zoomType.sDescription.isEmpty())
+            c.addItem(list, zoomType.sDescription, int(zoomType.lValue));
+    }
+    for (int i = 0; i < c.listCount(list); ++i) {
+        if (gaZoomTypes[size_t(c.itemData(list, i))].sName == type)
+            c.setListIndex(list, i);
+    }
+}
+
 void typeTexts(SheetControls &c, const QVariantMap &texts)
 {
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
@@ -586,15 +601,7 @@ void TestZoomSessions::zoomTargets()
     if (QTest::currentTestFailed())
         return;
     MemorySheetControls &c = *m_controls;
-    const QString list = QStringLiteral("cboFieldZoom");
-    for (const tEnumEntry &zoomType : gaZoomTypes) {
-        if (!zoomType.sDescription.isEmpty())
-            c.addItem(list, zoomType.sDescription, int(zoomType.lValue));
-    }
-    for (int i = 0; i < c.listCount(list); ++i) {
-        if (gaZoomTypes[size_t(c.itemData(list, i))].sName == type)
-            c.setListIndex(list, i);
-    }
+    chooseZoomType(c, type);
     c.setText(QStringLiteral("txtFieldZoomTo"), QStringLiteral("dmord1120m000"));
     c.setText(QStringLiteral("txtZoomToParallelMenus"), QString());
     c.setEnabled(QStringLiteral("txtZoomReturnField"), true);
@@ -703,15 +710,7 @@ void TestZoomSessions::returnField()
     if (QTest::currentTestFailed())
         return;
     MemorySheetControls &c = *m_controls;
-    const QString list = QStringLiteral("cboFieldZoom");
-    for (const tEnumEntry &zoomType : gaZoomTypes) {
-        if (!zoomType.sDescription.isEmpty())
-            c.addItem(list, zoomType.sDescription, int(zoomType.lValue));
-    }
-    for (int i = 0; i < c.listCount(list); ++i) {
-        if (gaZoomTypes[size_t(c.itemData(list, i))].sName == type)
-            c.setListIndex(list, i);
-    }
+    chooseZoomType(c, type);
     c.setText(QStringLiteral("txtFieldZoomTo"), target);
     c.setText(QStringLiteral("txtZoomReturnField"), QStringLiteral("dmcom010.cuno"));
     gsZoomSessionTable = sessionTable;
