@@ -1,5 +1,6 @@
 # qme_add_library(<folder> DEPENDS <libs...>)
-# One static library per subsystem folder under src/. Sources are collected
+# One library per subsystem folder under src/: static, or shared in the
+# sanitizer build (QME_LIBRARY_TYPE). Sources are collected
 # from the folder, so adding a file needs no change here.
 function(qme_add_library folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -15,9 +16,28 @@ function(qme_add_library folder)
         target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
         return()
     endif()
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${QME_LIBRARY_TYPE} ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# Qt's headers, which every test includes, compiled once for each folder of
+# tests: the folder's first test makes the precompiled header and the others
+# reuse it. One header cannot serve every folder, since Qt Test defines each
+# test's source and build folder as macros that its headers look at.
+set(QME_TEST_PCH_HEADERS <QtTest> <QtWidgets> <QtSql> <algorithm> <functional> <memory> <optional>)
+function(qme_use_test_pch target)
+    get_property(owner DIRECTORY PROPERTY QME_TEST_PCH_OWNER)
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${QME_TEST_PCH_HEADERS})
+        set_property(DIRECTORY PROPERTY QME_TEST_PCH_OWNER ${target})
+    endif()
+    # A test includes its own moc output, so the file that collects the
+    # others is empty: loading the header there would only cost time.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Tests run against a private dictionary, and a simulated host made through
@@ -38,6 +58,7 @@ function(qme_add_tests folder)
         set(target tst_${folder}_${topic})
         add_executable(${target} ${test_source})
         target_link_libraries(${target} PRIVATE qme_testsupport ${ARG_DEPENDS} Qt6::Test)
+        qme_use_test_pch(${target})
         add_test(NAME ${folder}_${topic} COMMAND ${target})
         set_tests_properties(${folder}_${topic} PROPERTIES
             ENVIRONMENT "${QME_TEST_ENVIRONMENT}"
