@@ -26,7 +26,14 @@ endfunction()
 # reuse it. One header cannot serve every folder, since Qt Test defines each
 # test's source and build folder as macros that its headers look at.
 set(QME_TEST_PCH_HEADERS <QtTest> <QtWidgets> <QtSql> <algorithm> <functional> <memory> <optional>)
-function(qme_use_test_pch target)
+
+# qme_prepare_test_target(<target>)
+# What every test, benchmark and fuzz executable gets: the folder's shared
+# precompiled header, and moc run on each of its sources that includes its
+# own "<name>.moc". A test's Q_OBJECT class needs nothing moc could learn
+# from the include paths, so moc reads the one source instead of Qt's
+# headers, as CMake's automatic moc would for each target.
+function(qme_prepare_test_target target)
     get_property(owner DIRECTORY PROPERTY QME_TEST_PCH_OWNER)
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -34,10 +41,28 @@ function(qme_use_test_pch target)
         target_precompile_headers(${target} PRIVATE ${QME_TEST_PCH_HEADERS})
         set_property(DIRECTORY PROPERTY QME_TEST_PCH_OWNER ${target})
     endif()
-    # A test includes its own moc output, so the file that collects the
-    # others is empty: loading the header there would only cost time.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    get_target_property(sources ${target} SOURCES)
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    foreach(source ${sources})
+        get_filename_component(name ${source} NAME_WE)
+        get_filename_component(path ${source} ABSOLUTE)
+        file(READ ${path} text)
+        string(FIND "${text}" "#include \"${name}.moc\"" at)
+        if(at EQUAL -1)
+            continue()
+        endif()
+        set(output ${moc_dir}/${name}.moc)
+        add_custom_command(OUTPUT ${output}
+            COMMAND Qt6::moc -DQT_NO_KEYWORDS ${path} -o ${output}
+            DEPENDS ${path} Qt6::moc
+            COMMENT "moc ${name}.cpp"
+            VERBATIM)
+        set_source_files_properties(${output} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${output})
+    endforeach()
+    target_include_directories(${target} PRIVATE ${moc_dir})
 endfunction()
 
 # Tests run against a private dictionary, and a simulated host made through
@@ -58,7 +83,7 @@ function(qme_add_tests folder)
         set(target tst_${folder}_${topic})
         add_executable(${target} ${test_source})
         target_link_libraries(${target} PRIVATE qme_testsupport ${ARG_DEPENDS} Qt6::Test)
-        qme_use_test_pch(${target})
+        qme_prepare_test_target(${target})
         add_test(NAME ${folder}_${topic} COMMAND ${target})
         set_tests_properties(${folder}_${topic} PROPERTIES
             ENVIRONMENT "${QME_TEST_ENVIRONMENT}"
