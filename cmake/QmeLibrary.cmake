@@ -31,8 +31,8 @@ set(QME_TEST_PCH_HEADERS <QtTest> <QtWidgets> <QtSql> <algorithm> <functional> <
 # What every test, benchmark and fuzz executable gets: the folder's shared
 # precompiled header, and moc run on each of its sources that includes its
 # own "<name>.moc". A test's Q_OBJECT class needs nothing moc could learn
-# from the include paths, so moc reads the one source instead of Qt's
-# headers, as CMake's automatic moc would for each target.
+# from the include paths, so moc reads only that source; CMake's automatic
+# moc would parse Qt's headers again in a separate step for every target.
 function(qme_prepare_test_target target)
     get_property(owner DIRECTORY PROPERTY QME_TEST_PCH_OWNER)
     if(owner)
