@@ -21,25 +21,33 @@ function(qme_add_library folder)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# Qt's headers, which every test includes, compiled once for each folder of
-# tests: the folder's first test makes the precompiled header and the others
-# reuse it. One header cannot serve every folder, since Qt Test defines each
-# test's source and build folder as macros that its headers look at.
+# Qt's headers, which every test includes, compiled once for all tests: the
+# first test made makes the precompiled header and every other reuses it.
+# Qt Test defines each test's source and build folder as macros that its
+# headers look at, and a header made with other values of them would be
+# refused; those folders only serve QFINDTESTDATA, which no test uses, so
+# every test gets the same two, the folders of the tests.
 set(QME_TEST_PCH_HEADERS <QtTest> <QtWidgets> <QtSql> <algorithm> <functional> <memory> <optional>)
+get_target_property(qme_qttest_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qme_qttest_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+list(APPEND qme_qttest_definitions
+    "QT_TESTCASE_BUILDDIR=\"${PROJECT_BINARY_DIR}/tests\""
+    "QT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qme_qttest_definitions}")
 
 # qme_prepare_test_target(<target>)
-# What every test, benchmark and fuzz executable gets: the folder's shared
+# What every test, benchmark and fuzz executable gets: the shared
 # precompiled header, and moc run on each of its sources that includes its
 # own "<name>.moc". A test's Q_OBJECT class needs nothing moc could learn
 # from the include paths, so moc reads only that source; CMake's automatic
 # moc would parse Qt's headers again in a separate step for every target.
 function(qme_prepare_test_target target)
-    get_property(owner DIRECTORY PROPERTY QME_TEST_PCH_OWNER)
+    get_property(owner GLOBAL PROPERTY QME_TEST_PCH_OWNER)
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})
     else()
         target_precompile_headers(${target} PRIVATE ${QME_TEST_PCH_HEADERS})
-        set_property(DIRECTORY PROPERTY QME_TEST_PCH_OWNER ${target})
+        set_property(GLOBAL PROPERTY QME_TEST_PCH_OWNER ${target})
     endif()
 
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
