@@ -1,3 +1,37 @@
+# Sources of the libraries that the sanitizer build's batches leave out:
+# each defines a file-local name that another source of its library defines
+# too, which one batch cannot hold twice.
+set(QME_SEPARATE_SOURCES
+    editor/TableFieldInsert.cpp
+    editor/TableFieldLoad.cpp
+    host/CatalogueSessions.cpp
+    layout/AlignmentFields.cpp
+    layout/AlignmentRows.cpp
+    layout/DesignChecksTree.cpp
+    properties/EnablingRules.cpp
+    properties/EnumLists.cpp
+    properties/LabelSearch.cpp
+    properties/Labels.cpp
+    properties/SheetHelp.cpp
+    properties/SheetNavigation.cpp
+    store/DesignLoad.cpp
+    store/DesignStore.cpp
+    store/DomainFetchers.cpp
+    store/EnumCache.cpp
+    store/FieldRows.cpp
+    store/LabelFetchers.cpp
+    validation/FieldNameChecks.cpp
+    validation/IconChoice.cpp
+    validation/ZoomTargets.cpp
+    vemosim/CatalogueAnswersDomains.cpp
+    vemosim/CatalogueAnswersForms.cpp
+    vemosim/CatalogueAnswersLabels.cpp
+    vemosim/CatalogueAnswersTables.cpp
+    vemosim/KirvQuery.cpp
+    vemosim/RecordImage.cpp
+    vemosim/SessionHost.cpp
+)
+
 # qme_add_library(<folder> DEPENDS <libs...>)
 # One library per subsystem folder under src/: static, or shared in the
 # sanitizer build (QME_LIBRARY_TYPE). Sources are collected
@@ -17,6 +51,21 @@ function(qme_add_library folder)
         return()
     endif()
     add_library(${target} ${QME_LIBRARY_TYPE} ${sources})
+    if(QME_SANITIZE AND NOT QME_FUZZ)
+        # The sanitizer build compiles a library's sources in a few batches
+        # (CMake's unity build): the headers every source includes, the
+        # globals among them, are compiled once a batch instead of once a
+        # source, which makes the libraries about three times cheaper to
+        # build. A source whose file-local names are also another source's
+        # of the same library is compiled on its own (QME_SEPARATE_SOURCES).
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+        foreach(separate ${QME_SEPARATE_SOURCES})
+            if(separate MATCHES "^${folder}/")
+                set_source_files_properties(${PROJECT_SOURCE_DIR}/src/${separate}
+                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endforeach()
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
