@@ -175,7 +175,8 @@ const std::vector<ElementColumn> &groupColumns()
 // for an element without a column. Multibyte columns count at the host's
 // bytes per character, as the host measures the texts it takes.
 template <typename Elements>
-std::vector<qint32> columnWidths(const Elements &elements, const std::vector<ElementColumn> &columns)
+std::vector<qint32> columnWidths(const Elements &elements,
+                                 const std::vector<ElementColumn> &columns)
 {
     std::vector<qint32> widths(elements.size(), 0);
     for (const ElementColumn &c : columns) {
@@ -310,6 +311,8 @@ public:
 
     bool run()
     {
+        m_fieldWidths = columnWidths(fieldElements(), fieldColumns());
+        m_groupWidths = columnWidths(groupElements(), groupColumns());
         QStringView value;
         if (!start(value) || !element(u"key306", key) || !take(u"</header>")
             || !take(u"<definition>"))
@@ -353,15 +356,20 @@ private:
     {
         m_pos += 5;
         const auto version = [](QStringView v) {
-            return v.size() > 2 && v.startsWith(u"1.") && numberShaped(v.mid(2))
-                && v.at(2) != QLatin1Char(' ');
+            if (v.size() < 3 || !v.startsWith(u"1."))
+                return false;
+            for (const QChar c : v.mid(2)) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return false;
+            }
+            return true;
         };
         const auto encoding = [](QStringView v) {
             if (v.isEmpty() || !(v.front().isLetter() && v.front().unicode() < 128))
                 return false;
             for (const QChar c : v) {
-                const bool ascii = c.unicode() < 128 && (c.isLetterOrNumber());
-                if (!ascii && c != QLatin1Char('.') && c != QLatin1Char('_')
+                const bool letterOrDigit = c.unicode() < 128 && c.isLetterOrNumber();
+                if (!letterOrDigit && c != QLatin1Char('.') && c != QLatin1Char('_')
                     && c != QLatin1Char('-'))
                     return false;
             }
@@ -576,8 +584,9 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    std::vector<qint32> m_fieldWidths = columnWidths(fieldElements(), fieldColumns());
-    std::vector<qint32> m_groupWidths = columnWidths(groupElements(), groupColumns());
+    // The widths of the elements' columns, by their position in their tables.
+    std::vector<qint32> m_fieldWidths;
+    std::vector<qint32> m_groupWidths;
 };
 
 // Whether the links of the items follow their nesting as a copy writes
@@ -617,8 +626,10 @@ bool linksFollowNesting(const QList<CheckedItem> &items)
             if (item.value("lchildgroup") != (groups ? number(children.first()) : 0)
                 || item.value("lfirstfield") != (fields ? number(children.first()) : 0))
                 return false;
-        } else if (item.value("lchildfield") != (children.isEmpty() ? 0 : number(children.first()))) {
-            return false;
+        } else {
+            const qint64 firstChild = children.isEmpty() ? 0 : number(children.first());
+            if (item.value("lchildfield") != firstChild)
+                return false;
         }
         for (qsizetype k = 0; k < children.size(); ++k) {
             const CheckedItem &child = items[children[k]];
@@ -626,7 +637,8 @@ bool linksFollowNesting(const QList<CheckedItem> &items)
             if (child.group) {
                 const qint64 previous = k > 0 ? number(children[k - 1]) : 0;
                 if (child.value("lparentgroup") != item.value("grpi")
-                    || child.value("lpreviousgroup") != previous || child.value("lnextgroup") != next)
+                    || child.value("lpreviousgroup") != previous
+                    || child.value("lnextgroup") != next)
                     return false;
             } else if (child.value("lparentfield") != (item.group ? 0 : item.value("nomod"))
                        || child.value("lnextfield") != next
@@ -795,7 +807,7 @@ qint64 glLargestCopyLength()
         return measured;
     // Save stores no design of 1000 fields or more.
     constexpr qint64 kFields = 999;
-    // As many groups again, and a virtual group beside each.
+    // Each field in a group of its own, beside a virtual group.
     constexpr qint64 kGroups = 2 * kFields;
     // Tabs before a line: 20 group levels and as many of fields below them.
     constexpr qint64 kIndent = 40;
@@ -908,7 +920,9 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
     const qint64 lastGroup = mlGetLastUsed(kGroup);
     const qint64 maxOmod = mlGetLastUsed(QStringLiteral("nOmod"));
     const qint64 highestGroup = highestGroupNumber();
+    // 16-bit numbers; the omod columns hold five digits.
     constexpr qint64 highestOmod = std::numeric_limits<qint16>::max();
+    const bool fieldDocument = !check.items.first().group;
     qint64 groups = 0;
     for (const CheckedItem &item : check.items)
         groups += item.group ? 1 : 0;
@@ -932,7 +946,10 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
             if (omod < 1 || omods.contains(omod) || !fitsShifted(omod, maxOmod, highestOmod))
                 return false;
             omods.insert(omod);
-            if (!fitsShifted(item.value("grpi"), lastGroup + 1, highestGroup))
+            // A field document's group number names no pasted group: the
+            // link rebuild gives the fields the group they are placed in.
+            if (!fitsShifted(item.value("grpi"), lastGroup + 1,
+                             fieldDocument ? highestOmod : highestGroup))
                 return false;
             for (const char *link : {"lparentfield", "lchildfield", "lnextfield"}) {
                 if (!fitsShifted(item.value(link), maxOmod, highestOmod))
@@ -940,7 +957,6 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
             }
         }
     }
-    const bool fieldDocument = !check.items.first().group;
     fieldsNeeded = fieldDocument && iOneLevelDeep ? 1 : qint32(omods.size());
     tPasteState &state = pasteState();
     state.mlItemStart = qint32(check.itemStart + 1);

@@ -30,8 +30,7 @@ inline const QString kPasteRefusedText
 // A document the check accepted that needs more field slots than are free:
 // the counts of the copy's fields and of the free slots are filled in.
 inline const QString kPasteNoRoomText
-    = QStringLiteral("The copy holds %1 fields, but the design has room for only %2 more; "
-                     "nothing was pasted.");
+    = QStringLiteral("The copy needs %1 free field slots; the design has %2. Nothing was pasted.");
 
 // The paste's state, owned by the clipboard library.
 struct tPasteState
@@ -66,12 +65,13 @@ bool gbHasDefinition(const QString &sText);
 // counted where it stands without a copy of it.
 bool gbLooksLikeCopy(QStringView sText);
 // The length of the longest document a copy can write: the largest design
-// Save stores (999 fields) with as many groups again and a virtual group
-// for each of them, every text at the full width of its host column and
-// every character of it escaped, every number at its column's width, and
-// the lines indented by 40 levels (the 20 group levels Insert group and a
-// drag allow, and as many of fields below them). Multibyte columns count
-// at the host's bytes per character.
+// Save stores (999 fields), each field in a group of its own beside a
+// virtual group (1998 groups), every text at the full width of its host
+// column with every character of it escaped, every number at its longest,
+// and every line indented by 40 levels (the 20 group levels Insert group
+// and a drag allow, and as many of fields below them). Multibyte columns
+// count at the host's bytes per character. A copy of a real design is far
+// shorter; a longer text is no copy of this editor.
 qint64 glLargestCopyLength();
 // The width of the host column in which a field's or a group's element of
 // a copy ends (positions; multibyte columns at the host's bytes per

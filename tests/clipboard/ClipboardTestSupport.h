@@ -228,7 +228,10 @@ inline QStringList valuesBeyondColumns()
             const tFieldElement &element = fieldElements()[size_t(e)];
             const QVariant value = gvFieldValue(f, element.member);
             if (!fits(value, fieldWidths[size_t(e)]))
-                beyond << QStringLiteral("f%1 %2 %3").arg(i).arg(element.name).arg(value.toString().left(40));
+                beyond << QStringLiteral("f%1 %2 %3")
+                              .arg(i)
+                              .arg(element.name)
+                              .arg(value.toString().left(40));
         }
     }
     for (size_t i = 1; i < gaGroups.size(); ++i) {
@@ -239,7 +242,10 @@ inline QStringList valuesBeyondColumns()
             const tGroupElement &element = groupElements()[e];
             const QVariant value = gvGroupValue(g, element.member);
             if (!fits(value, groupWidths[e]))
-                beyond << QStringLiteral("g%1 %2 %3").arg(i).arg(element.name).arg(value.toString().left(40));
+                beyond << QStringLiteral("g%1 %2 %3")
+                              .arg(i)
+                              .arg(element.name)
+                              .arg(value.toString().left(40));
         }
     }
     return beyond;

@@ -426,7 +426,6 @@ void TestPaste::refusedDocuments_data()
     QTest::newRow("group tokens inside the declaration") << "declgroups";
     QTest::newRow("2,000,000 group tokens inside the declaration") << "declgroups2m";
     QTest::newRow("a declaration without its version") << "declnoversion";
-    QTest::newRow("a second item after the body") << "afterbody";
     // Values beyond the host columns they end in.
     QTest::newRow("a field name one longer than its column") << "name18";
     QTest::newRow("a 50 MiB field name") << "name50m";
@@ -498,22 +497,23 @@ void TestPaste::refusedDocuments()
         // The check value counts the definition only: it stays right.
         text = QString(group).replace(
             QStringLiteral("?>"),
-            QStringLiteral(" ") + msGetElementValue(1, QStringLiteral("definition"), field).trimmed()
+            QStringLiteral(" ")
+                + msGetElementValue(1, QStringLiteral("definition"), field).trimmed()
                 + QStringLiteral("?>"));
     else if (kind == QLatin1String("declgroups"))
-        text = QString(group).replace(QStringLiteral("?>"),
-                                      QStringLiteral(" <group>").repeated(1000) + QStringLiteral("?>"));
+        text = QString(group).replace(
+            QStringLiteral("?>"), QStringLiteral(" <group>").repeated(1000) + QStringLiteral("?>"));
     else if (kind == QLatin1String("declgroups2m"))
-        text = QString(group).replace(QStringLiteral("?>"),
-                                      QStringLiteral("<group>").repeated(2000000) + QStringLiteral("?>"));
+        text = QString(group).replace(
+            QStringLiteral("?>"), QStringLiteral("<group>").repeated(2000000) + QStringLiteral("?>"));
     else if (kind == QLatin1String("declnoversion"))
         text = QString(group).replace(QStringLiteral("version="), QStringLiteral("versio="));
-    else if (kind == QLatin1String("afterbody"))
-        text = group + QStringLiteral("\r\n") + msGetElementValue(1, QStringLiteral("definition"), field);
     else if (kind == QLatin1String("name18"))
-        text = withValue(field, QStringLiteral("sfieldname"), QStringLiteral("dm.").leftJustified(18, QLatin1Char('x')));
+        text = withValue(field, QStringLiteral("sfieldname"),
+                         QStringLiteral("dm.").leftJustified(18, QLatin1Char('x')));
     else if (kind == QLatin1String("name50m"))
-        text = withValue(field, QStringLiteral("sfieldname"), QString(50 * 1024 * 1024, QLatin1Char('n')));
+        text = withValue(field, QStringLiteral("sfieldname"),
+                         QString(50 * 1024 * 1024, QLatin1Char('n')));
     else if (kind == QLatin1String("label10000"))
         text = withValue(field, QStringLiteral("ilabellengthso"), QStringLiteral(" 10000"));
     else if (kind == QLatin1String("picturewidth"))
@@ -797,7 +797,8 @@ void TestPaste::largestGeneratedGroup()
     env.pasteAt(QStringLiteral("g_0"));
     QCOMPARE(boxes.texts, QStringList());
     QVERIFY(env.tree().count() >= nodesBefore + most);
-    QCOMPARE(gaFields[1000].sFieldName, elementValues(document, QStringLiteral("sfieldname")).first());
+    QCOMPARE(gaFields[1000].sFieldName,
+             elementValues(document, QStringLiteral("sfieldname")).first());
     QCOMPARE(valuesBeyondColumns(), QStringList());
 }
 

@@ -73,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     env.pasteAt(target, oneLevelDeep);
 
     const QString noRoom = kPasteNoRoomText.left(kPasteNoRoomText.indexOf(QLatin1Char('%')));
-    const bool refused = std::any_of(boxes->texts.cbegin(), boxes->texts.cend(),
-                                     [&noRoom](const QString &text) {
-                                         return text == kPasteRefusedText || text.startsWith(noRoom);
-                                     });
+    const bool refused
+        = std::any_of(boxes->texts.cbegin(), boxes->texts.cend(), [&noRoom](const QString &text) {
+              return text == kPasteRefusedText || text.startsWith(noRoom);
+          });
     if (refused) {
         QME_FUZZ_CHECK(kTarget, modelState() == before,
                        QStringLiteral("a refused paste changed the model"));
