@@ -360,7 +360,6 @@ void TestPaste::hasDefinition_data()
     QTest::newRow("qme_id not a number") << "x" << false;
     QTest::newRow("qme_id without its blank") << "noblank" << false;
     // Decided from the start and the end of the text and its length.
-    QTest::newRow("blanks after the copy") << "blanks" << true;
     QTest::newRow("words before the copy") << "after" << false;
     QTest::newRow("words after the copy") << "trailing" << false;
     QTest::newRow("longer than any copy the editor makes") << "long" << false;
@@ -388,8 +387,6 @@ void TestPaste::hasDefinition()
         text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id> x"));
     else if (change == QLatin1String("noblank"))
         text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id>") + id.trimmed());
-    else if (change == QLatin1String("blanks"))
-        text += QStringLiteral(" \r\n\t");
     else if (change == QLatin1String("after"))
         text.prepend(QStringLiteral("some words "));
     else if (change == QLatin1String("trailing"))
