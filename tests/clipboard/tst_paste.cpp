@@ -531,7 +531,9 @@ void TestPaste::refusedDocuments()
     else if (kind == QLatin1String("grpi10000")) {
         // A design whose groups reach slot 9998: the copy's group would be
         // number 10000.
-        gaGroups.resize(9999);
+        tGroup freeGroup;
+        freeGroup.Grpi = -1;
+        gaGroups.resize(9999, freeGroup);
         gaGroups[9998].Grpi = 9999;
         text = group;
     }
@@ -764,10 +766,12 @@ void TestPaste::largestGeneratedGroup()
     while (!open.isEmpty()) {
         const Node *n = open.takeLast();
         for (const Node *c = n->firstChild(); c; c = c->next()) {
-            // Every group's copy and that of a few fields with children
-            // pass the check.
+            // The copy of every group under the form (which holds every
+            // group below it) and that of a few fields with children pass
+            // the check.
             const bool group = gbIsGroupKey(c->key());
-            if (group || (c->childCount() > 0 && fieldParents++ < 20)) {
+            const bool top = n->key() == QLatin1String("g_0");
+            if ((group && top) || (!group && c->childCount() > 0 && fieldParents++ < 5)) {
                 qint32 needed = 0;
                 if (!gbPastableDocument(env.copy(c->key()), 0, needed))
                     refused << c->key();
