@@ -6,12 +6,17 @@
 // the selected node, then their domains, constants and group label texts
 // fetched.
 //
-// A document is checked in full before anything is made: its check value,
-// its shape (one definition holding one item, every item a property block
+// A document is checked in full before anything is made: its length (no
+// longer than the largest copy the editor can write), its check value, its
+// shape (nothing but a well-formed XML declaration before the body, nothing
+// after it, one definition holding one item, every item a property block
 // followed only by child items), each element of its table exactly once,
-// numbers that convert to their member's kind, group numbers 1 to n, omods
-// above 0 and distinct, and new numbers that fit 16 bits. A document that
-// fails, or that needs more field slots than are free, makes nothing.
+// every value within the host column it is stored in (texts no longer than
+// the column, numbers of the member's kind that the column can hold), group
+// numbers 1 to n, omods above 0 and distinct, links that follow the items'
+// nesting as a copy writes them, and new numbers that fit 16 bits and their
+// columns. A document that fails, or that needs more field slots than are
+// free, makes nothing; the reader then reads the very item the check read.
 
 #include <QString>
 #include <QtGlobal>
@@ -22,6 +27,10 @@ class Node;
 
 inline const QString kPasteRefusedText
     = QStringLiteral("The clipboard holds no design of the Quillmar Editor; nothing was pasted.");
+// A document the check accepted that needs more field slots than are free:
+// the counts of the copy's fields and of the free slots are filled in.
+inline const QString kPasteNoRoomText
+    = QStringLiteral("The copy needs %1 free field slots; the design has %2. Nothing was pasted.");
 
 // The paste's state, owned by the clipboard library.
 struct tPasteState
@@ -33,15 +42,42 @@ struct tPasteState
     qint32 mlMaxOmod = 0;
     QString msFirstPastedKind;
     qint32 mlFirstPastedIndex = 0;
+    // Of the document gbPastableDocument accepted last: the 1-based position
+    // of its item's start tag, the number of its group items and the value
+    // of its form key, which the reader takes instead of searching the text.
+    qint32 mlItemStart = 0;
+    qint32 mlGroupItems = 0;
+    QString msDocumentKey;
 };
 tPasteState &pasteState();
 
 // The clipboard's text is a document of this editor with the right check
-// value.
+// value: gbLooksLikeCopy of the clipboard's text.
 bool gbClipboardHasDefinition();
 // The same test on a text: its "qme_id" (a decimal number with a leading
 // blank or a minus sign) equals the check value of its definition text.
 bool gbHasDefinition(const QString &sText);
+// The test that enables Paste, cheap whatever the text: false at once for a
+// text longer than glLargestCopyLength; otherwise the text must begin as a
+// copy begins (blanks, an XML declaration, "<body>", "<header>" and a
+// "qme_id" number), end as one ends ("</definition>", "</body>" and
+// blanks) and its "qme_id" equal the check value of the definition text,
+// counted where it stands without a copy of it.
+bool gbLooksLikeCopy(QStringView sText);
+// The length of the longest document a copy can write: the largest design
+// Save stores (999 fields), each field in a group of its own beside a
+// virtual group (1998 groups), every text at the full width of its host
+// column with every character of it escaped, every number at its longest,
+// and every line indented by 40 levels (the 20 group levels Insert group
+// and a drag allow, and as many of fields below them). Multibyte columns
+// count at the host's bytes per character. A copy of a real design is far
+// shorter; a longer text is no copy of this editor.
+qint64 glLargestCopyLength();
+// The width of the host column in which a field's or a group's element of
+// a copy ends (positions; multibyte columns at the host's bytes per
+// character); 0 for an element without one, a Boolean or an unknown name.
+qint32 glFieldElementWidth(const QString &sElement);
+qint32 glGroupElementWidth(const QString &sElement);
 
 // Pastes the clipboard's document at the node (null: nothing happens).
 // iOneLevelDeep pastes only the top field of a field document, shown only

@@ -5,7 +5,9 @@
 //                       the Edit menu's enabling at the key's shortcut
 //                       override, which asks the clipboard whether it holds
 //                       a definition of this editor; also the enabling
-//                       alone (mnuEdit_Click);
+//                       alone (mnuEdit_Click); then Ctrl+F12 with 50 MB of
+//                       plain text on the clipboard, as another program
+//                       leaves it, which must switch Paste off;
 //   F5                  every node text rewritten in the default field and
 //                       group views, then in each other view.
 // Per key it prints the median and the maximum over the rounds of the key's
@@ -148,6 +150,35 @@ public:
         return row;
     }
 
+    // Ctrl+F12 with 50 MB of plain text on the clipboard instead of the
+    // copy, Paste switched on before each round; the copy is put back.
+    StepRow keyWithLargeText()
+    {
+        StepRow row;
+        row.name = QStringLiteral("Ctrl+F12, 50 MB of text on the clipboard");
+        row.goalMs = kKeyGoalMs;
+        const QString copy = m_platform->clipboard.content;
+        QString text(50 * 1000 * 1000, QLatin1Char('w'));
+        for (qsizetype i = 79; i < text.size(); i += 80)
+            text[i] = QLatin1Char('\n');
+        m_platform->clipboard.content = text;
+        measure(
+            row,
+            [&] {
+                if (!select(m_groupKey))
+                    return false;
+                m_window->setMenuItemEnabled(QStringLiteral("mnuEPaste"), true);
+                return true;
+            },
+            [&] { QTest::keyClick(m_window->tvwGroupsView(), Qt::Key_F12, Qt::ControlModifier); },
+            [&]() -> QString {
+                return pasteSwitchedOn().isEmpty() ? QStringLiteral("Paste stayed on")
+                                                   : treeHasTheKeyboard();
+            });
+        m_platform->clipboard.content = copy;
+        return row;
+    }
+
     // F5 in the tree with the field view and the group view given.
     StepRow refresh(const char *fieldView, const char *groupView, double goalMs)
     {
@@ -286,6 +317,7 @@ int main(int argc, char *argv[])
                                          Qt::ControlModifier));
         rows.push_back(bench.modifiedKey(QStringLiteral("Shift+F12 in the tree"), Qt::Key_F12,
                                          Qt::ShiftModifier));
+        rows.push_back(bench.keyWithLargeText());
         rows.push_back(bench.refresh(kDefaultFieldView, kDefaultGroupView, kRefreshGoalMs));
         for (const char *view : kOtherFieldViews)
             rows.push_back(bench.refresh(view, kDefaultGroupView, 0));

@@ -193,4 +193,62 @@ inline QStringList modelState()
     return state;
 }
 
+// Every value of a live record that its host column cannot hold, as
+// "f<slot> <element> <value>" or "g<index> ...": a text longer than the
+// column (trailing blanks left out), a number it cannot write.
+inline QStringList valuesBeyondColumns()
+{
+    QStringList beyond;
+    const auto fits = [](const QVariant &value, qint32 width) {
+        if (width <= 0)
+            return true;
+        if (value.typeId() == QMetaType::QString) {
+            QString text = value.toString();
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            return text.size() <= width;
+        }
+        if (value.typeId() == QMetaType::Bool)
+            return true;
+        const qint64 v = value.toLongLong();
+        const QString digits = QString::number(v < 0 ? -v : v);
+        return digits.size() + (v < 0 ? 1 : 0) <= width;
+    };
+    std::vector<qint32> fieldWidths;
+    for (const tFieldElement &element : fieldElements())
+        fieldWidths.push_back(glFieldElementWidth(QString::fromLatin1(element.name)));
+    std::vector<qint32> groupWidths;
+    for (const tGroupElement &element : groupElements())
+        groupWidths.push_back(glGroupElementWidth(QString::fromLatin1(element.name)));
+    for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
+        const tField &f = gaFields[i];
+        if (f.lFieldId <= 0)
+            continue;
+        for (int e = 0; e < kClipboardFieldElements; ++e) {
+            const tFieldElement &element = fieldElements()[size_t(e)];
+            const QVariant value = gvFieldValue(f, element.member);
+            if (!fits(value, fieldWidths[size_t(e)]))
+                beyond << QStringLiteral("f%1 %2 %3")
+                              .arg(i)
+                              .arg(element.name)
+                              .arg(value.toString().left(40));
+        }
+    }
+    for (size_t i = 1; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        if (g.Grpi == -1)
+            continue;
+        for (size_t e = 0; e < groupElements().size(); ++e) {
+            const tGroupElement &element = groupElements()[e];
+            const QVariant value = gvGroupValue(g, element.member);
+            if (!fits(value, groupWidths[e]))
+                beyond << QStringLiteral("g%1 %2 %3")
+                              .arg(i)
+                              .arg(element.name)
+                              .arg(value.toString().left(40));
+        }
+    }
+    return beyond;
+}
+
 } // namespace qme::test

@@ -5,6 +5,7 @@
 // after which the model is what the link rebuild alone leaves.
 
 #include "ClipboardTestSupport.h"
+#include "DesignGenerator.h"
 #include "LogLines.h"
 #include "model/ModelDump.h"
 
@@ -12,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace qme;
 using namespace qme::test;
@@ -81,6 +84,7 @@ private Q_SLOTS:
     void reusedGroupSlotStartsFresh();
     void fieldWithoutPlaceLeavesNothing();
     void mutatedDocuments();
+    void largestGeneratedGroup();
 };
 
 void TestPaste::groupNumbersAndGrowth()
@@ -282,9 +286,10 @@ void TestPaste::roundTripMembers_data()
 }
 
 // Every member the document carries comes back as it was copied, for
-// values at the edges of their kinds and texts with every special
-// character, but for what a document from another form or package leaves
-// out; the numbers the paste renumbers are left out.
+// values at the edges of their kinds and of the host columns they are
+// stored in and texts with every special character as long as their
+// columns take, but for what a document from another form or package
+// leaves out; the numbers the paste renumbers are left out.
 void TestPaste::roundTripMembers()
 {
     QFETCH(QString, key);
@@ -297,18 +302,23 @@ void TestPaste::roundTripMembers()
     for (const tFieldElement &e : fieldElements()) {
         if (n++ >= kClipboardFieldElements)
             break;
+        const qint32 width = glFieldElementWidth(QString::fromLatin1(e.name));
         std::visit(
-            [&f, n](auto pointer) {
+            [&f, n, width](auto pointer) {
                 using T = std::remove_reference_t<decltype(f.*pointer)>;
-                if constexpr (std::is_same_v<T, QString>)
-                    f.*pointer = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n);
-                else if constexpr (std::is_same_v<T, bool>)
+                if constexpr (std::is_same_v<T, QString>) {
+                    f.*pointer = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n).left(width);
+                } else if constexpr (std::is_same_v<T, bool>) {
                     f.*pointer = n % 2 == 0;
-                else if constexpr (std::is_same_v<T, quint8>)
-                    f.*pointer = 255;
-                else
-                    f.*pointer = T(n % 3 == 0 ? std::numeric_limits<T>::min()
-                                              : (n % 3 == 1 ? std::numeric_limits<T>::max() : 0));
+                } else {
+                    const qint64 highest = qint64(std::pow(10.0, width)) - 1;
+                    const qint64 lowest = -(qint64(std::pow(10.0, width - 1)) - 1);
+                    f.*pointer = T(n % 3 == 0
+                                       ? qMax<qint64>(std::numeric_limits<T>::min(), lowest)
+                                       : (n % 3 == 1
+                                              ? qMin<qint64>(std::numeric_limits<T>::max(), highest)
+                                              : 0));
+                }
             },
             e.member);
     }
@@ -349,6 +359,10 @@ void TestPaste::hasDefinition_data()
     QTest::newRow("no definition") << "nodefinition" << false;
     QTest::newRow("qme_id not a number") << "x" << false;
     QTest::newRow("qme_id without its blank") << "noblank" << false;
+    // Decided from the start and the end of the text and its length.
+    QTest::newRow("words before the copy") << "after" << false;
+    QTest::newRow("words after the copy") << "trailing" << false;
+    QTest::newRow("longer than any copy the editor makes") << "long" << false;
 }
 
 void TestPaste::hasDefinition()
@@ -373,6 +387,14 @@ void TestPaste::hasDefinition()
         text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id> x"));
     else if (change == QLatin1String("noblank"))
         text.replace(QStringLiteral("<qme_id>") + id, QStringLiteral("<qme_id>") + id.trimmed());
+    else if (change == QLatin1String("after"))
+        text.prepend(QStringLiteral("some words "));
+    else if (change == QLatin1String("trailing"))
+        text += QStringLiteral(" some words");
+    else if (change == QLatin1String("long"))
+        // Still a copy with its right check value, but padded with blanks
+        // beyond the longest copy: not ours, whatever follows its start.
+        text += QString(glLargestCopyLength(), QLatin1Char(' '));
     env.platform.clipboard.content = text;
     QCOMPARE(gbClipboardHasDefinition(), expected);
 }
@@ -396,6 +418,24 @@ void TestPaste::refusedDocuments_data()
     QTest::newRow("two items in the definition") << "twoitems";
     QTest::newRow("new omod above 16 bits") << "overflow";
     QTest::newRow("neither field nor group") << "noitem";
+    // What stands before and after the body.
+    QTest::newRow("a field inside the declaration") << "declfield";
+    QTest::newRow("group tokens inside the declaration") << "declgroups";
+    QTest::newRow("2,000,000 group tokens inside the declaration") << "declgroups2m";
+    QTest::newRow("a declaration without its version") << "declnoversion";
+    // Values beyond the host columns they end in.
+    QTest::newRow("a field name one longer than its column") << "name18";
+    QTest::newRow("a 50 MiB field name") << "name50m";
+    QTest::newRow("a label length beyond its column") << "label10000";
+    QTest::newRow("picture width 999999999999") << "picturewidth";
+    QTest::newRow("picture height -70000") << "pictureheight";
+    // Links that name their own item, or that do not follow the nesting.
+    QTest::newRow("a first field whose next link names itself") << "nextself";
+    QTest::newRow("a group whose child-group link names itself") << "childgroupself";
+    QTest::newRow("a child link to an omod outside the document") << "childoutside";
+    QTest::newRow("a next link that skips a field") << "nextskips";
+    QTest::newRow("the copied group linked to a group of the design") << "topnext";
+    QTest::newRow("a group number outside the group columns") << "grpi10000";
 }
 
 void TestPaste::refusedDocuments()
@@ -450,6 +490,53 @@ void TestPaste::refusedDocuments()
         text = withCheckValue(QStringLiteral("<body><header><qme_id> 0</qme_id><key306>")
                               + msGetFormKey()
                               + QStringLiteral("</key306></header><definition> x </definition></body>"));
+    else if (kind == QLatin1String("declfield"))
+        // The check value counts the definition only: it stays right.
+        text = QString(group).replace(
+            QStringLiteral("?>"),
+            QStringLiteral(" ")
+                + msGetElementValue(1, QStringLiteral("definition"), field).trimmed()
+                + QStringLiteral("?>"));
+    else if (kind == QLatin1String("declgroups"))
+        text = QString(group).replace(
+            QStringLiteral("?>"), QStringLiteral(" <group>").repeated(1000) + QStringLiteral("?>"));
+    else if (kind == QLatin1String("declgroups2m"))
+        text = QString(group).replace(
+            QStringLiteral("?>"), QStringLiteral("<group>").repeated(2000000) + QStringLiteral("?>"));
+    else if (kind == QLatin1String("declnoversion"))
+        text = QString(group).replace(QStringLiteral("version="), QStringLiteral("versio="));
+    else if (kind == QLatin1String("name18"))
+        text = withValue(field, QStringLiteral("sfieldname"),
+                         QStringLiteral("dm.").leftJustified(18, QLatin1Char('x')));
+    else if (kind == QLatin1String("name50m"))
+        text = withValue(field, QStringLiteral("sfieldname"),
+                         QString(50 * 1024 * 1024, QLatin1Char('n')));
+    else if (kind == QLatin1String("label10000"))
+        text = withValue(field, QStringLiteral("ilabellengthso"), QStringLiteral(" 10000"));
+    else if (kind == QLatin1String("picturewidth"))
+        text = withValue(field, QStringLiteral("ipictureWidth"), QStringLiteral(" 999999999999"));
+    else if (kind == QLatin1String("pictureheight"))
+        text = withValue(field, QStringLiteral("ipictureHeight"), QStringLiteral("-70000"));
+    else if (kind == QLatin1String("nextself"))
+        text = withValue(group, QStringLiteral("lnextfield"), QStringLiteral(" 10"));
+    else if (kind == QLatin1String("childgroupself"))
+        text = withValue(group, QStringLiteral("lchildgroup"), QStringLiteral(" 1"));
+    else if (kind == QLatin1String("childoutside"))
+        text = withValue(field, QStringLiteral("lchildfield"), QStringLiteral(" 90"));
+    else if (kind == QLatin1String("nextskips"))
+        // f_2's next link names its own child f_3 in place of f_4.
+        text = withValue(group, QStringLiteral("lnextfield"), QStringLiteral(" 30"), 1);
+    else if (kind == QLatin1String("topnext"))
+        text = withValue(group, QStringLiteral("lnextgroup"), QStringLiteral(" 2"));
+    else if (kind == QLatin1String("grpi10000")) {
+        // A design whose groups reach slot 9998: the copy's group would be
+        // number 10000.
+        tGroup freeGroup;
+        freeGroup.Grpi = -1;
+        gaGroups.resize(9999, freeGroup);
+        gaGroups[9998].Grpi = 9999;
+        text = group;
+    }
     QVERIFY(gbHasDefinition(text));
 
     gRebuildPointers();
@@ -507,10 +594,12 @@ void TestPaste::freeFieldSlots()
     QCOMPARE(glFreeFieldSlots(), slots - 3);
     env.copy(QStringLiteral("f_1"));
     const QStringList state = modelState();
+    // Taking the last free slot warns as every insert does; a copy that
+    // does not fit changes nothing and says so, with no restart asked for.
     if (pasted)
         env.platform.prompts.expectMessage(kOutOfResourcesText, vbOKOnly);
     else
-        env.platform.prompts.expectMessage(kOutOfResourcesText, vbExclamation);
+        env.platform.prompts.expectMessage(kPasteNoRoomText.arg(3).arg(2), vbExclamation);
     env.pasteAt(QStringLiteral("g_1"));
     QVERIFY(env.platform.prompts.verifyAllShown());
     if (!pasted) {
@@ -646,6 +735,72 @@ void TestPaste::mutatedDocuments()
     }
     QVERIFY(refused > 0);
     QVERIFY(pasted > 0);
+}
+
+// The largest group of the generated 999-field design, copied, still
+// pastes whole: every field of it comes back with its node, and every value
+// within its column.
+void TestPaste::largestGeneratedGroup()
+{
+    ClipboardEnvironment env;
+    CountingPrompts boxes;
+    generateDesign(env.tree(), 999, 1);
+    gRebuildPointers();
+    const auto fieldsBelow = [](const Node *node) {
+        qint32 count = 0;
+        QList<const Node *> open {node};
+        while (!open.isEmpty()) {
+            const Node *n = open.takeLast();
+            for (const Node *c = n->firstChild(); c; c = c->next()) {
+                count += gbIsFieldKey(c->key()) ? 1 : 0;
+                open << c;
+            }
+        }
+        return count;
+    };
+    const Node *largest = nullptr;
+    qint32 most = 0;
+    QList<const Node *> open {env.node(QStringLiteral("g_0"))};
+    QStringList refused;
+    qint32 fieldParents = 0;
+    while (!open.isEmpty()) {
+        const Node *n = open.takeLast();
+        for (const Node *c = n->firstChild(); c; c = c->next()) {
+            // The copy of every group under the form (which holds every
+            // group below it) and that of a few fields with children pass
+            // the check.
+            const bool group = gbIsGroupKey(c->key());
+            const bool top = n->key() == QLatin1String("g_0");
+            if ((group && top) || (!group && c->childCount() > 0 && fieldParents++ < 5)) {
+                qint32 needed = 0;
+                if (!gbPastableDocument(env.copy(c->key()), 0, needed))
+                    refused << c->key();
+            }
+            if (!group)
+                continue;
+            open << c;
+            if (const qint32 count = fieldsBelow(c); count > most) {
+                most = count;
+                largest = c;
+            }
+        }
+    }
+    QCOMPARE(refused, QStringList());
+    QVERIFY(largest);
+    QVERIFY2(most > 20, qPrintable(QString::number(most)));
+    const QString document = env.copy(largest->key());
+    QVERIFY(gbClipboardHasDefinition());
+    // Room for the copy beside the design, as a load leaves spare slots.
+    tField freeSlot;
+    freeSlot.lFieldId = -1;
+    gaFields.resize(gaFields.size() + size_t(most), freeSlot);
+    const qint32 nodesBefore = env.tree().count();
+    env.pasteAt(QStringLiteral("g_0"));
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY(env.tree().count() >= nodesBefore + most);
+    QCOMPARE(gaFields[1000].sFieldName,
+             elementValues(document, QStringLiteral("sfieldname")).first());
+    QCOMPARE(valuesBeyondColumns(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPaste)

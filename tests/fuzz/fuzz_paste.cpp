@@ -6,13 +6,17 @@
 // level deep (one byte), whether the document's check value is made right
 // for its text first (one byte, so that the reader behind the check gets
 // most inputs), then the document as UTF-8. Then
-//   - a paste the program refuses leaves every record and the omod list as
-//     they were;
+//   - a paste the program refuses (as no copy, or as one that does not fit
+//     the free field slots) leaves every record and the omod list as they
+//     were;
 //   - after any other paste the links of the design rebuild without a
-//     report of a broken link.
+//     report of a broken link, and every value of every record fits the
+//     host column it is stored in.
 
 #include "ClipboardTestSupport.h"
 #include "FuzzSupport.h"
+
+#include <algorithm>
 
 using namespace qme;
 using namespace qme::test;
@@ -68,7 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     env.platform.clipboard.content = document;
     env.pasteAt(target, oneLevelDeep);
 
-    if (boxes->texts.contains(kPasteRefusedText)) {
+    const QString noRoom = kPasteNoRoomText.left(kPasteNoRoomText.indexOf(QLatin1Char('%')));
+    const bool refused
+        = std::any_of(boxes->texts.cbegin(), boxes->texts.cend(), [&noRoom](const QString &text) {
+              return text == kPasteRefusedText || text.startsWith(noRoom);
+          });
+    if (refused) {
         QME_FUZZ_CHECK(kTarget, modelState() == before,
                        QStringLiteral("a refused paste changed the model"));
         return 0;
@@ -81,5 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QME_FUZZ_CHECK(kTarget, reports.isEmpty(),
                    QStringLiteral("the links do not rebuild after a paste: ")
                        + fuzz::printable(reports.join(QStringLiteral("; "))));
+    const QStringList beyond = valuesBeyondColumns();
+    QME_FUZZ_CHECK(kTarget, beyond.isEmpty(),
+                   QStringLiteral("a pasted value does not fit its column: ")
+                       + fuzz::printable(beyond.join(QStringLiteral("; "))));
     return 0;
 }
