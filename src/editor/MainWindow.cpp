@@ -14,6 +14,7 @@
 #include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "host/HostTexts.h"
+#include "host/UnattendedPrompts.h"
 #include "host/globals.h"
 #include "layout/ModelessErrors.h"
 #include "model/CommandScope.h"
@@ -116,6 +117,8 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
 
 frm_QuillmarEditor::~frm_QuillmarEditor()
 {
+    // The boxes of the run go to the platform's prompts again.
+    gRemoveUnattendedPrompts();
     // The picker works on this window's tree: it goes before it.
     m_tableFields.reset();
     // The message list docks against this window: it goes first.
@@ -134,7 +137,7 @@ bool frm_QuillmarEditor::editMode(const QChar &letter) const
 
 bool frm_QuillmarEditor::mbEditModeAutomatic() const
 {
-    return editMode(QLatin1Char('a')) || editMode(QLatin1Char('i'));
+    return gbUnattendedRun();
 }
 
 // ---- Frame -----------------------------------------------------------------------------

@@ -145,8 +145,10 @@ void frm_QuillmarEditor::mnuFSave_Click()
     if (!editMode(QLatin1Char('a'))) {
         if (mbErrorsShown)
             clearModelessErrors();
-        // The findings go to the message list, which the first one loads.
-        ModelessMessages *previous = installModelessMessages(&modelessMessageList());
+        // The findings go to the message list, which the first one loads;
+        // with no one at the screen, to the log.
+        ModelessMessages *previous = installModelessMessages(
+            gbUnattendedRun() ? &modelessMessageLog() : &modelessMessageList());
         const bool passed = mbValidateDesign(m_groups.node(kRootKey));
         installModelessMessages(previous);
         if (passed) {
@@ -162,6 +164,10 @@ void frm_QuillmarEditor::mnuFSave_Click()
             case Answer::Yes:
                 break;
             case Answer::No:
+                // With no one at the screen the question had no answer:
+                // the run must not end as if the design were saved.
+                if (gbUnattendedRun())
+                    mbSaveCancelled = true;
                 return;
             case Answer::Cancel:
                 mbSaveCancelled = true;

@@ -12,6 +12,7 @@
 #include "host/FormVersionCheck.h"
 #include "host/HostTables.h"
 #include "host/HostTexts.h"
+#include "host/UnattendedPrompts.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
 #include "model/CommandScope.h"
@@ -75,6 +76,9 @@ void frm_QuillmarEditor::Form_Load()
 {
     // Start-up is one command, from the first text to the ready line.
     const CommandScope command;
+    // From here on a box of a run with no one at the screen goes to the
+    // log, whatever road it comes by.
+    gInstallUnattendedPrompts();
     const QStringList topMenus = {QStringLiteral("mnuFile"),   QStringLiteral("mnuEdit"),
                                   QStringLiteral("mnuOptions"), QStringLiteral("mnuInsert"),
                                   QStringLiteral("mnuTools"),  QStringLiteral("mnuHelp")};
@@ -225,19 +229,20 @@ void frm_QuillmarEditor::Form_Load()
         mnuFSaveExit_Click();
         if (m_programEnded)
             return;
-        if (editMode(QLatin1Char('i'))) {
-            // The invisible window cannot be used: leave unsaved.
-            gLogMessage(QStringLiteral("Automatic save not completed"));
-            gQuitHostUnloadAndEnd();
-            return;
-        }
+        // No one is there to go on with the design: leave unsaved. The
+        // boxes and findings that stopped the save are in the log.
+        gLogMessage(QStringLiteral("Automatic save not completed"));
+        gQuitHostUnloadAndEnd();
+        if (!m_programEnded)
+            endProgram(1);
+        return;
     }
     // 21. - 23.
     gFetchFieldLabels(1, true);
     glShowMessage(4, 5, -1, QStringLiteral("95%"));
     busyPointer().setBusy(true);
     gFetchGroupLabels();
-    // 24. The tree is filled once: mode "a" may have filled it already.
+    // 24. The tree is filled once.
     gbTreeVisible = false;
     m_treeView->setTreeVisible(false);
     if (m_groups.count() == 0)

@@ -188,6 +188,10 @@ const std::vector<tDescribedTable> &gHostTableCatalogue()
         {"kxdsk903", 33, false, {
             {"icgp", 16, kFixed}, {"icon", 16, kFixed}
         }},
+        // The program scripts: the key columns of the start key on a session's script.
+        {"kxadv230", 34, false, {
+            {"cpac", 2, kFixed}, {"cmod", 3, kFixed}, {"cprs", 9, kFixed}
+        }},
         {"kxadv401", 14, false, {
             {"cdom", 12, kFixed}, {"ctnm", 15, kFixed}, {"cnst", 4, kFixed}
         }},

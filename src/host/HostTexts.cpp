@@ -59,13 +59,6 @@ bool namesLanguageKey(const QString &language)
     return language.size() == 1 && language.at(0).isLetterOrNumber();
 }
 
-// The modes "a" and "i" save and end the program with no one at the screen.
-bool unattendedRun()
-{
-    const QString &mode = gFormContext.sEditMode.text();
-    return mode == QLatin1String("a") || mode == QLatin1String("i");
-}
-
 QString readCopy(const QString &code, const QString &language)
 {
     if (!namesLanguageKey(language))
@@ -136,7 +129,7 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
     const QString result = withoutBlanks(text);
     if (copied && !unknownMessage && !result.isEmpty() && result != withoutBlanks(copy)) {
         if (namesLanguageKey(sLanguage)) {
-            gbSaveRegStringCopy(gsLanguageKey(sLanguage), sCode, result, !unattendedRun());
+            gbSaveRegStringCopy(gsLanguageKey(sLanguage), sCode, result, !gbUnattendedRun());
         } else {
             gLogMessage(QStringLiteral("No registry copy of ") + sCode
                         + QStringLiteral(" for the language '") + sLanguage + QLatin1Char('\''));

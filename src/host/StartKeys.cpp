@@ -301,6 +301,11 @@ void mSetKeyInBuf(const QString &sTableName, QString &sBuf, bool bZoomFieldName,
         writeFormKey(key,
                      gFormContext.bFormTypeOk ? QStringLiteral("2")
                                               : gFormContext.sFormLanguage.text());
+    } else if (sTableName == QLatin1String("kxadv230_1")) {
+        KeyWriter key(QStringLiteral("kxadv230"), sBuf, true);
+        key.text(QStringLiteral("cpac"), gFormContext.sPackage);
+        key.text(QStringLiteral("cmod"), gFormContext.sScriptModule);
+        key.text(QStringLiteral("cprs"), gFormContext.sScriptCode);
     } else if (sTableName == QLatin1String("kxadv360_2")) {
         KeyWriter key(QStringLiteral("kxadv360"), sBuf, true);
         key.text(QStringLiteral("clan"), gFormContext.sFormLanguage);

@@ -67,11 +67,11 @@ qint16 mFillRecBuf(const QString &sTableName, const QString &sTableField, qint32
 
 // Builds the start key named sTableName into sBuf ("kxadv140_2",
 // "kxadv400_2", "kxdsk903", "kxadv450_2", "kxadv200_2", "kxadv200_1",
-// "kxadv300_1", "kxadv360_2", "kxadv422_2", "searchdesc", "kxadv420_1",
-// "kxadv300"); any other name leaves sBuf unchanged. bZoomFieldName chooses,
-// for "kxadv422_2", the field-name zoom (true) or the zoom-return-field
-// zoom. Without lookups the table-field keys take the form's VRC and no
-// reference table.
+// "kxadv300_1", "kxadv230_1", "kxadv360_2", "kxadv422_2", "searchdesc",
+// "kxadv420_1", "kxadv300"); any other name leaves sBuf unchanged.
+// bZoomFieldName chooses, for "kxadv422_2", the field-name zoom (true) or
+// the zoom-return-field zoom. Without lookups the table-field keys take the
+// form's VRC and no reference table.
 void mSetKeyInBuf(const QString &sTableName, QString &sBuf, bool bZoomFieldName,
                   const tStartKeySources &sources = tStartKeySources(),
                   StartKeyLookups *lookups = nullptr);

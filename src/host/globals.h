@@ -21,6 +21,13 @@ inline bool gbReadOnlyMode()
 {
     return gFormContext.sEditMode.text() == QLatin1String("r");
 }
+// Whether the run is one of the automatic modes "a" and "i", which save and
+// end the program with no one at the screen to answer a box.
+inline bool gbUnattendedRun()
+{
+    const QString &mode = gFormContext.sEditMode.text();
+    return mode == QLatin1String("a") || mode == QLatin1String("i");
+}
 inline QString gsCaller;          // the program that started the editor
 inline QString gsToolsVersionArg; // the tools version, last token of the command line
 inline QString gsMainTable;       // the session's main table as one code, or empty

@@ -1,6 +1,7 @@
 #include "layout/ModelessErrors.h"
 
 #include "model/Fonts.h"
+#include "model/Log.h"
 #include "model/MessageService.h"
 #include "model/TextSource.h"
 #include "platform/Environment.h"
@@ -26,6 +27,32 @@ int pixelsHolding(qint32 twips)
 {
     return twipsToPixels(twips + kTwipsPerPixel - 1);
 }
+
+// The text of one finding, as the list shows it. Asked anew for every
+// line: the host holds the texts.
+QString findingText(const QString &sMessageCode, const QString &sMsgParam1,
+                    const QString &sMsgParam2, const QString &sMsgParam3)
+{
+    QString language = QStringLiteral("0");
+    const QString text
+        = textSource().getText(kToolsPackage + sMessageCode, kTextMessage, language, kTextOption);
+    return gsFillMessageParameters(text, sMsgParam1, sMsgParam2, sMsgParam3);
+}
+
+// The sink of a run with no one at the screen: one log line per finding.
+class ModelessMessageLog : public ModelessMessages
+{
+public:
+    bool gbShowModelessMessage(const QString &sMessageCode, const QString &sMsgParam1,
+                               const QString &sMsgParam2, const QString &sMsgParam3,
+                               const QString &sKey) override
+    {
+        Q_UNUSED(sKey);
+        gLogMessage(QStringLiteral("Design check: ")
+                    + gsLogLine(findingText(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3)));
+        return true;
+    }
+};
 
 // The sink of the design checks: loads the window by the first line.
 class ModelessErrorsSink : public ModelessMessages
@@ -140,12 +167,8 @@ bool frm_ModelessErrors::gbShowModelessMessage(const QString &sMessageCode,
             setOuterGeometry(m_docked);
         }
     }
-    // Asked anew for every line: the host holds the texts.
-    QString language = QStringLiteral("0");
-    const QString text
-        = textSource().getText(kToolsPackage + sMessageCode, kTextMessage, language, kTextOption);
-    auto *line = new QListWidgetItem(gsFillMessageParameters(text, sMsgParam1, sMsgParam2,
-                                                             sMsgParam3));
+    auto *line
+        = new QListWidgetItem(findingText(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3));
     line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
     line->setCheckState(Qt::Unchecked);
     m_list->addItem(line);
@@ -290,6 +313,12 @@ ModelessMessages &modelessMessageList()
 {
     static ModelessErrorsSink sink;
     return sink;
+}
+
+ModelessMessages &modelessMessageLog()
+{
+    static ModelessMessageLog log;
+    return log;
 }
 
 } // namespace qme

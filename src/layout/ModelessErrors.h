@@ -146,5 +146,9 @@ void clearModelessErrors();
 // The sink for the design checks: each line goes to modelessErrors(), so
 // the window is loaded by the first finding, not before.
 ModelessMessages &modelessMessageList();
+// The sink for the design checks of a run with no one at the screen: each
+// finding is written to the log as one line with the text the list would
+// show, and no window is loaded.
+ModelessMessages &modelessMessageLog();
 
 } // namespace qme

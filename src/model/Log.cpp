@@ -42,6 +42,15 @@ QString gsLogSeconds(quint32 previousTick, quint32 currentTick)
     return locale.toString(double(elapsed) / 1000.0, 'f', 3);
 }
 
+QString gsLogLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 void gResetLogClock()
 {
     g_previousTick.reset();

@@ -10,6 +10,9 @@ namespace qme {
 // that cannot be written is lost and nothing else happens.
 void gLogMessage(const QString &text);
 
+// The text as one log line: every line break (CR LF, CR or LF) made a blank.
+QString gsLogLine(const QString &text);
+
 // Forgets the interval clock, as at the start of a new run (for tests).
 void gResetLogClock();
 

@@ -9,25 +9,34 @@ double gdValueOfText(const QString &text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
+    // Blanks count for nothing wherever they stand in the number.
+    const auto skipBlanks = [&] {
+        while (i < n && text.at(i) == QLatin1Char(' '))
+            ++i;
+    };
+    const auto isDigit = [&] { return i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; };
+    skipBlanks();
     bool negative = false;
     if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
         negative = text.at(i) == QLatin1Char('-');
         ++i;
+        skipBlanks();
     }
     double value = 0;
-    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+    while (isDigit()) {
         value = value * 10 + (text.at(i).unicode() - '0');
         ++i;
+        skipBlanks();
     }
     if (i < n && text.at(i) == QLatin1Char('.')) {
         ++i;
+        skipBlanks();
         double scale = 0.1;
-        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        while (isDigit()) {
             value += scale * (text.at(i).unicode() - '0');
             scale /= 10;
             ++i;
+            skipBlanks();
         }
     }
     return negative ? -value : value;

@@ -4,9 +4,10 @@
 
 namespace qme {
 
-// The numeric value of a text: leading blanks are skipped, then an optional
-// sign, decimal digits and an optional fraction after "."; 0 when no digit
-// follows. Whatever comes after the number is ignored.
+// The numeric value of a text: an optional sign, decimal digits and an
+// optional fraction after "."; blanks anywhere in the number are ignored
+// (" 1 2" is 12, "- 3 . 5" is -3.5), and it is 0 when no digit follows.
+// Whatever comes after the number is ignored.
 double gdValueOfText(const QString &text);
 
 // A number as boxes and logs write it: a leading blank when not negative,

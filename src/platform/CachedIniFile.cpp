@@ -37,7 +37,7 @@ bool CachedIniFile::keepCopy(const Copy &copy)
 {
     if (!refresh())
         return false;
-    IniFile::setEntry(m_file.ensureSection(copy.section), copy.name, copy.storedValue);
+    m_file.setValue(copy.section, copy.name, copy.storedValue);
     for (Copy &waiting : m_copies) {
         if (waiting.section.compare(copy.section, Qt::CaseInsensitive) == 0
             && waiting.name.compare(copy.name, Qt::CaseInsensitive) == 0) {
@@ -65,7 +65,7 @@ QList<CachedIniFile::Copy> CachedIniFile::flushCopies(const Writer &write)
 void CachedIniFile::applyCopies()
 {
     for (const Copy &copy : std::as_const(m_copies))
-        IniFile::setEntry(m_file.ensureSection(copy.section), copy.name, copy.storedValue);
+        m_file.setValue(copy.section, copy.name, copy.storedValue);
 }
 
 } // namespace qme

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 
 namespace qme {
 
@@ -24,6 +27,19 @@ constexpr qint64 kCoarseTickNs = 2'000'000'000;
 qint64 nanoseconds(const timespec &t)
 {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// A damaged file is reported once per run: the cached files are read
+// again whenever another write may have changed them.
+bool firstReportOf(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    if (reported.contains(path))
+        return false;
+    reported.insert(path);
+    return true;
 }
 
 FileStamp stampOf(const struct stat &st)
@@ -100,7 +116,7 @@ bool IniFile::load(FileStamp *read)
     if (read)
         *read = FileStamp::ofDescriptor(file.handle());
     const int damaged = parse(file.readAll());
-    if (damaged > 0) {
+    if (damaged > 0 && firstReportOf(m_path)) {
         std::fprintf(stderr,
                      "%s: %d line(s) could not be read; they are ignored and kept as they stand\n",
                      qPrintable(QDir::toNativeSeparators(m_path)), damaged);
@@ -134,7 +150,9 @@ int IniFile::parse(const QByteArray &content)
             bool ok = true;
             const QString name = unescape(line.mid(1, line.size() - 2), &ok);
             if (ok) {
-                current = &ensureSection(name);
+                // A header met again starts a part of its own, where it stands.
+                m_sections.append({name, {}, raw});
+                current = &m_sections.last();
                 continue;
             }
         }
@@ -154,7 +172,7 @@ int IniFile::parse(const QByteArray &content)
             keep(raw, line);
             continue;
         }
-        current->entries.append({name, line.mid(eq + 1), false, {}});
+        current->entries.append({name, line.mid(eq + 1), false, raw});
     }
     return damaged;
 }
@@ -165,9 +183,12 @@ QByteArray IniFile::toBytes() const
     for (const QByteArray &line : m_preamble)
         out += line + '\n';
     for (const Section &s : m_sections) {
-        out += '[' + escape(s.name).toUtf8() + "]\n";
+        if (s.rawHeader.isEmpty())
+            out += '[' + escape(s.name).toUtf8() + "]\n";
+        else
+            out += s.rawHeader + '\n';
         for (const Entry &e : s.entries) {
-            if (e.verbatim)
+            if (e.verbatim || !e.raw.isEmpty())
                 out += e.raw + '\n';
             else
                 out += escape(e.name).toUtf8() + '=' + e.value.toUtf8() + '\n';
@@ -216,7 +237,7 @@ IniFile::Section &IniFile::ensureSection(const QString &name)
 {
     if (Section *s = section(name))
         return *s;
-    m_sections.append({name, {}});
+    m_sections.append({name, {}, {}});
     return m_sections.last();
 }
 
@@ -244,11 +265,57 @@ void IniFile::setEntry(Section &section, const QString &name, const QString &val
 {
     for (Entry &e : section.entries) {
         if (!e.verbatim && e.name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (e.value == value)
+                return;
             e.value = value;
+            // The line keeps its place, its name as it was written and its
+            // line end; only the text after "=" is new.
+            if (!e.raw.isEmpty()) {
+                qsizetype crs = 0;
+                while (crs < e.raw.size() && e.raw.at(e.raw.size() - 1 - crs) == '\r')
+                    ++crs;
+                e.raw = e.raw.left(e.raw.indexOf('=') + 1) + value.toUtf8() + e.raw.right(crs);
+            }
             return;
         }
     }
     section.entries.append({name, value, false, {}});
+}
+
+const IniFile::Entry *IniFile::value(const QString &section, const QString &name) const
+{
+    for (const Section &s : m_sections) {
+        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Entry *e = entry(s, name))
+            return e;
+    }
+    return nullptr;
+}
+
+void IniFile::setValue(const QString &section, const QString &name, const QString &value)
+{
+    for (Section &s : m_sections) {
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0 && entry(s, name)) {
+            setEntry(s, name, value);
+            return;
+        }
+    }
+    setEntry(ensureSection(section), name, value);
+}
+
+QList<const IniFile::Entry *> IniFile::values(const QString &section) const
+{
+    QList<const Entry *> found;
+    for (const Section &s : m_sections) {
+        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Entry &e : s.entries) {
+            if (!e.verbatim)
+                found.append(&e);
+        }
+    }
+    return found;
 }
 
 QString IniFile::escape(const QString &text)

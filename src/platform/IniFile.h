@@ -38,11 +38,14 @@ struct FileStamp
 // A small INI file of named sections with ordered "name=value" lines, read
 // and written as UTF-8. Section and value names compare without regard to
 // case and keep the case they were first written with. Lines are separated
-// by LF; every CR at the end of a line belongs to its line end. Lines that
-// are neither a section header nor a value - blank lines, comments and lines
-// that cannot be read, also those that are not UTF-8 - are kept byte for
-// byte with their line end, so that writing the file never loses them or
-// changes what they mean. The file is replaced as a whole on save (new file
+// by LF; every CR at the end of a line belongs to its line end. Every line
+// read stays where it stood and is written back byte for byte with its line
+// end unless the program changes it: section headers, values, blank lines,
+// comments and lines that cannot be read, also those that are not UTF-8. A
+// value the program changes keeps its place and its line end. A section
+// whose header stands more than once keeps each of its parts where it
+// stood; the look-ups by section name (value, setValue, values) read the
+// parts in file order, so the first value of a name counts. The file is replaced as a whole on save (new file
 // renamed over the old), so a crash in the middle of a write leaves the
 // previous file intact.
 class IniFile
@@ -53,19 +56,21 @@ public:
         QString name;
         QString value; // escaped text as it stands in the file
         bool verbatim = false; // no value: the line's text is in name
-        QByteArray raw; // a verbatim line as read, line-end CRs included
+        QByteArray raw; // the line as read, line-end CRs included; empty for a new value
     };
 
     struct Section
     {
         QString name;
         QList<Entry> entries;
+        QByteArray rawHeader; // the header line as read; empty for a new section
     };
 
     explicit IniFile(QString path);
 
-    // Reads the file; a missing file is an empty one. Lines that cannot be
-    // read are reported on the standard error output once per load.
+    // Reads the file; a missing file is an empty one. A file with lines that
+    // cannot be read is reported on the standard error output, once per run
+    // and file, however often it is read.
     // When read is given, it receives the stamp of the file read (of a missing
     // file when there was none); when written is given, the stamp of the
     // file the save put in place (not valid when it cannot be told).
@@ -78,20 +83,32 @@ public:
     int parse(const QByteArray &content);
     QByteArray toBytes() const;
 
-    // The lines before the first section, as read; the sections in the
-    // order they first appear (a header met again adds to its section).
+    // The lines before the first section, as read; the sections in file
+    // order, a header met again starting a part of its own.
     const QList<QByteArray> &preamble() const { return m_preamble; }
     const QList<Section> &sections() const { return m_sections; }
 
     const QString &path() const { return m_path; }
 
+    // The first part of the section of that name; ensureSection adds an
+    // empty section at the end when there is none.
     Section *section(const QString &name);
     Section &ensureSection(const QString &name);
     // True when a section of that name, or one below it ("name/..."), exists.
     bool sectionOrChildExists(const QString &name) const;
 
+    // Within one part of a section: the first value of the name, and
+    // writing it (a new value goes to the end of the part).
     static const Entry *entry(const Section &section, const QString &name);
     static void setEntry(Section &section, const QString &name, const QString &value);
+
+    // By section name, over every part of the section in file order: the
+    // first value of the name (null when none); writing it where it stands,
+    // or at the end of the first part (a new section at the end of the file
+    // when there is none); every value of the section in order.
+    const Entry *value(const QString &section, const QString &name) const;
+    void setValue(const QString &section, const QString &name, const QString &value);
+    QList<const Entry *> values(const QString &section) const;
 
     // The escaping of names and values: backslash, "=", "[" at the start,
     // NUL and every other character below code 32 become escape sequences.

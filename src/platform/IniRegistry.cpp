@@ -117,10 +117,7 @@ bool IniRegistry::queryValue(Handle handle, const QString &name, Value &value)
         return false;
     if (!m_cache.refresh())
         return false;
-    const IniFile::Section *section = m_cache.content().section(*it);
-    if (!section)
-        return false;
-    const IniFile::Entry *e = IniFile::entry(*section, name);
+    const IniFile::Entry *e = m_cache.content().value(*it, name);
     if (!e)
         return false;
     value = decodeValue(e->value);
@@ -134,7 +131,7 @@ bool IniRegistry::setValue(Handle handle, const QString &name, const Value &valu
         return false;
     if (!m_cache.refresh())
         return false;
-    IniFile::setEntry(m_cache.content().ensureSection(*it), name, encodeValue(value));
+    m_cache.content().setValue(*it, name, encodeValue(value));
     return save();
 }
 

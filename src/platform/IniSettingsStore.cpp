@@ -25,8 +25,7 @@ QString IniSettingsStore::value(const QString &application, const QString &secti
 {
     if (!m_cache.refresh())
         return defaultValue;
-    const IniFile::Section *s = m_cache.content().section(sectionName(application, section));
-    const IniFile::Entry *e = s ? IniFile::entry(*s, key) : nullptr;
+    const IniFile::Entry *e = m_cache.content().value(sectionName(application, section), key);
     return e ? IniFile::unescape(e->value) : defaultValue;
 }
 
@@ -36,12 +35,8 @@ QList<QPair<QString, QString>> IniSettingsStore::allValues(const QString &applic
     QList<QPair<QString, QString>> result;
     if (!m_cache.refresh())
         return result;
-    if (const IniFile::Section *s = m_cache.content().section(sectionName(application, section))) {
-        for (const IniFile::Entry &e : s->entries) {
-            if (!e.verbatim)
-                result.append({e.name, IniFile::unescape(e.value)});
-        }
-    }
+    for (const IniFile::Entry *e : m_cache.content().values(sectionName(application, section)))
+        result.append({e->name, IniFile::unescape(e->value)});
     return result;
 }
 
@@ -53,7 +48,7 @@ bool IniSettingsStore::setValue(const QString &application, const QString &secti
         return false;
     if (!m_cache.refresh())
         return false;
-    IniFile::setEntry(m_cache.content().ensureSection(name), key, IniFile::escape(value));
+    m_cache.content().setValue(name, key, IniFile::escape(value));
     return m_cache.save(write);
 }
 

@@ -121,6 +121,8 @@ QList<ImageLayout> buildImageLayouts()
             text("cpac", 2), text("cmod", 3), text("cmen", 8), text("parm", 1)}},
         {"kxdsk903", {
             text("icgp", 16), text("icon", 16)}},
+        {"kxadv230", {
+            text("cpac", 2), text("cmod", 3), text("cprs", 9)}},
         {"kxadv401", {
             text("cdom", 12), text("ctnm", 15), number("cnst", 4)}},
         {"kxadv402", {

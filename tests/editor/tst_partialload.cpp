@@ -120,7 +120,6 @@ void TestPartialLoad::automaticModesStoreNothing()
     const QStringList before = f.designRows();
 
     for (const QString &mode : {QStringLiteral("a"), QStringLiteral("i")}) {
-        expectRefusal();
         f.ends.clear();
         frm_QuillmarEditor &w = f.open(mode);
 
@@ -131,6 +130,14 @@ void TestPartialLoad::automaticModesStoreNothing()
         QCOMPARE(f.calls(kLeaving).mid(f.calls(kLeaving).size() - 2), kReleased);
         QVERIFY(f.calls({QStringLiteral("execute.kirv.set"), QStringLiteral("ext.dump.form")})
                     .isEmpty());
+        // The host's refusal waited for no one: its box is in the log.
+        bool refusalLogged = false;
+        for (const QString &line : logLines())
+            refusalLogged = refusalLogged
+                || (line.contains(QLatin1String("Box not shown, answered OK: "))
+                    && line.contains(QLatin1String("am_query_fetch")));
+        QVERIFY2(refusalLogged, qPrintable(mode));
+        QVERIFY(f.platform->prompts.shown().isEmpty());
         QVERIFY(logLines().join(QLatin1Char('\n')).contains(kIncompleteLog));
         QCOMPARE(f.designRows(), before);
 

@@ -69,6 +69,8 @@ void setDemoFormContext()
     gFormContext.sMainTableModule = QStringLiteral("ord");
     gFormContext.sMainTableNumber = QStringLiteral("100");
     gFormContext.bFormTypeOk = true;
+    gFormContext.sScriptModule = QStringLiteral("ord");
+    gFormContext.sScriptCode = QStringLiteral("1110m000");
     gsMainTable = QStringLiteral("dmord100");
 }
 
@@ -249,6 +251,8 @@ void TestStartKeys::startKeys_data()
     QTest::newRow("main table") << "kxadv420_1" << false << none << QString() << false
                                 << QStringList() << QStringList() << "dmord100D01 00    "
                                 << QStringList();
+    QTest::newRow("script") << "kxadv230_1" << false << none << QString() << false
+                            << QStringList() << QStringList() << "dmord1110m000 " << QStringList();
 
     QTest::newRow("field label with sizes 0")
         << "kxadv140_2" << false << fieldSheet("dmorno", "0", "0") << QString() << false
@@ -351,9 +355,6 @@ void TestStartKeys::startKeys_data()
         << "searchdesc" << false << none << QString() << false << tableVrc << QStringList()
         << blanks(8) + "D01 00    " << QStringList {"|||1"};
 
-    QTest::newRow("program script key is not built")
-        << "kxadv230_1" << false << none << "abc" << false << QStringList() << QStringList()
-        << "abc" << QStringList();
     QTest::newRow("unknown name") << "kxadv999" << false << none << "abc" << false << QStringList()
                                   << QStringList() << "abc" << QStringList();
     QTest::newRow("names compare exactly")
@@ -400,6 +401,7 @@ void TestStartKeys::formContextKeysWithoutSheet_data()
                                  << "dmord1110m000D01 00    ";
     QTest::newRow("main table key") << "kxadv420_1" << false << "3"
                                     << "dmord100D01 00    ";
+    QTest::newRow("script key") << "kxadv230_1" << false << "3" << "dmord1110m000 ";
 }
 
 void TestStartKeys::formContextKeysWithoutSheet()

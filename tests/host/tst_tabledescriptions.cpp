@@ -154,6 +154,9 @@ const std::vector<ExpectedTable> kExpectedTables = {
     {"kxdsk903", 33, 32, 32, {
         {"icgp", 16, 6, 1, 1}, {"icon", 16, 6, 17, 17}
     }},
+    {"kxadv230", 34, 14, 14, {
+        {"cpac", 2, 6, 1, 1}, {"cmod", 3, 6, 3, 3}, {"cprs", 9, 6, 6, 6}
+    }},
     {"kxadv401", 14, 31, 31, {
         {"cdom", 12, 6, 1, 1}, {"ctnm", 15, 6, 13, 13}, {"cnst", 4, 6, 28, 28}
     }},
@@ -312,13 +315,13 @@ void TestTableDescriptions::catalogue()
 void TestTableDescriptions::tableNumbersInUse()
 {
     registerAll(1);
-    QCOMPARE(gcolTables.size(), 29);
+    QCOMPARE(gcolTables.size(), 30);
     QList<int> numbers;
     for (qint16 number : std::as_const(gcolTables))
         numbers.append(number);
     std::sort(numbers.begin(), numbers.end());
     const QList<int> expected {1,  2,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 16, 17,
-                               18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33};
+                               18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34};
     QCOMPARE(numbers, expected);
 }
 

@@ -2,10 +2,15 @@
 // means, and every other value keeps its value and its section.
 
 #include "platform/IniFile.h"
+#include "platform/IniRegistry.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 using namespace qme;
@@ -47,6 +52,41 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// What the program writes to the standard error output while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        if (m_file.open())
+            ::dup2(m_file.handle(), 2);
+    }
+    ~StderrCapture() { release(); }
+
+    QByteArray text()
+    {
+        release();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void release()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 class TestIniFile : public QObject
@@ -57,6 +97,8 @@ private Q_SLOTS:
     void damagedFileThroughTwoWrites_data();
     void damagedFileThroughTwoWrites();
     void generatedFilesKeepTheirMeaning();
+    void fileAfterRegistryWrites_data();
+    void fileAfterRegistryWrites();
 };
 
 void TestIniFile::damagedFileThroughTwoWrites_data()
@@ -186,6 +228,71 @@ void TestIniFile::generatedFilesKeepTheirMeaning()
         IniFile::setEntry(read.ensureSection(section), "WindowTop", "sz:10");
         QVERIFY2(everythingIn(changed) == everythingIn(read), qPrintable(what));
     }
+}
+
+void TestIniFile::fileAfterRegistryWrites_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("writes"); // "name=text", each a string value of the key "s"
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("reports"); // reports of unreadable lines in the whole run
+
+    QTest::newRow("repeated section, values of both parts and a new one")
+        << QByteArray("[s]\nA=sz:1\n; first\n[t]\nB=sz:2\n[s]\n; second\nC=sz:3\n")
+        << QStringList {"A=9", "C=8", "D=7"}
+        << QByteArray("[s]\nA=sz:9\n; first\nD=sz:7\n[t]\nB=sz:2\n[s]\n; second\nC=sz:8\n") << 0;
+    QTest::newRow("repeated section: the first value of a name is the one written")
+        << QByteArray("[s]\nA=sz:1\n[S]\r\nA=sz:2\r\n") << QStringList {"A=9"}
+        << QByteArray("[s]\nA=sz:9\n[S]\r\nA=sz:2\r\n") << 0;
+    QTest::newRow("CR CR LF value lines keep their line ends")
+        << QByteArray("[s]\r\nA=sz:1\r\r\nB=sz:2\r\r\n") << QStringList {"A=9", "E=6"}
+        << QByteArray("[s]\r\nA=sz:9\r\r\nB=sz:2\r\r\nE=sz:6\n") << 0;
+    QTest::newRow("lines not written stay as they were written")
+        << QByteArray("[s]\na=sz:1\nB\\x3Dc=sz:2\n C=dword:3\n") << QStringList {"A=9"}
+        << QByteArray("[s]\na=sz:9\nB\\x3Dc=sz:2\n C=dword:3\n") << 0;
+    QTest::newRow("two unreadable lines, read many times, reported once")
+        << QByteArray("[s]\ngarbage\r\nA=sz:1\n[s]\nB=sz:bad\\q\n") << QStringList {"A=9", "B=8"}
+        << QByteArray("[s]\ngarbage\r\nA=sz:9\nB=sz:8\n[s]\nB=sz:bad\\q\n") << 1;
+}
+
+// The registry writes its values one save at a time and reads the file
+// again between them; the file ends as it was, but for the values written.
+void TestIniFile::fileAfterRegistryWrites()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, writes);
+    QFETCH(QByteArray, after);
+    QFETCH(int, reports);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registry.ini");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    StderrCapture capture;
+    IniRegistry registry(path);
+    for (const QString &write : writes) {
+        const qsizetype eq = write.indexOf('=');
+        Registry::Handle handle = 0;
+        QVERIFY(registry.createKey("s", handle));
+        Registry::Value value;
+        value.type = Registry::ValueType::String;
+        value.text = write.mid(eq + 1);
+        QVERIFY(registry.setValue(handle, write.left(eq), value));
+        Registry::Value back;
+        QVERIFY(registry.queryValue(handle, write.left(eq), back));
+        QCOMPARE(back.text, value.text);
+        registry.closeKey(handle);
+        // Another reader of the same file in the same run.
+        IniFile other(path);
+        QVERIFY(other.load());
+    }
+    const QByteArray said = capture.text();
+
+    QCOMPARE(fileBytes(path), after);
+    QCOMPARE(int(said.count("could not be read")), reports);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -191,6 +191,9 @@ void TestLabelBoxes::normalisation_data()
     QTest::newRow("a number and more") << "12x" << "12";
     QTest::newRow("negative stays") << "-1" << "-1";
     QTest::newRow("blanks around") << "  42 " << "42";
+    QTest::newRow("blanks inside are ignored") << "1 2" << "12";
+    QTest::newRow("blanks after the sign and in the fraction") << "- 1 2 . 6" << "-13";
+    QTest::newRow("the number ends at its first other character") << "1 2x3" << "12";
     QTest::newRow("no number") << "abc" << "0";
     QTest::newRow("a fraction is rounded") << "2.5" << "3";
     QTest::newRow("beyond 16 bits is fitted, not wrapped") << "65537" << "32767";

@@ -26,7 +26,8 @@ const QStringList kNames
        "kxadv308",   "kxadv140",   "kxadv450",       "kxadv200",      "kxadv360",     "kxadv401",
        "kxadv402",   "kxadv300",   "kxadv422fields", "grouplabelset", "tabelveldset", "domainset",
        "kxadv450_2", "kxadv200_2", "kxadv360_2",     "kxadv422_2",    "kxadv140_2",   "kxadv400_2",
-       "labelset",   "kxadv420",   "enum descs",     "enum set",      "kxdsk903"};
+       "labelset",   "kxadv420",   "enum descs",     "enum set",      "kxdsk903",
+       "kxadv230"};
 
 // Registers the editor's descriptions with every conditional column.
 void registerEditorDescriptions(int bytesPerChar)
