@@ -857,6 +857,12 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
         m_sink->sheetKeyDown(name, keyCode, shift);
         if (keyCode == 0)
             return true;
+        // A rule that took the focus from the control (Ctrl+B's host
+        // session leaves no window active when it ends) has used the key:
+        // the control would leave it to the window, whose rules would run
+        // once more for the control it remembers.
+        if (control && controlOf(QApplication::focusWidget()) != control)
+            return true;
     }
     const int typed = characterOf(event);
     if (typed == 0)
