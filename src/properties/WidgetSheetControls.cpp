@@ -423,7 +423,9 @@ void WidgetSheetControls::setVisible(const QString &name, bool visible)
         m_widgets.tabBar->setTabVisible(tab - 1, visible);
         return;
     }
+    ++m_changingVisibility;
     at(name).widget->setVisible(visible);
+    --m_changingVisibility;
 }
 
 bool WidgetSheetControls::reachable(const Control &control) const
