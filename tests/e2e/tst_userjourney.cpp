@@ -501,7 +501,15 @@ void TestUserJourney::journey()
     QVERIFY(shown);
     QTest::mouseClick(shown, Qt::LeftButton);
     QTRY_COMPARE(tree.selectedItem()->key(), added);
-    activate(preview);
+    // The click gave the main window the focus for its node; under X that
+    // window's activation may arrive after the preview's own.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        activate(preview);
+        QTest::qWait(200);
+        if (QApplication::activeWindow() == preview)
+            break;
+    }
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(preview));
     m_keys.press(Qt::Key_Escape);
     QTRY_VERIFY(!m_preview->window());
     QTRY_VERIFY(!w.mbEditorDisabled());
