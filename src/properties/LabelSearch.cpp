@@ -14,6 +14,7 @@
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
+#include "validation/globals.h"
 
 #include <algorithm>
 
@@ -84,6 +85,10 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
     m_c.setText(kLengthSO, QString::number(found.length));
     m_c.setText(kHeightSO, QString::number(found.height));
     m_c.setText(kDescSO, found.description);
+    // The texts shown are the found code's: the code's check compares
+    // with it, so that a code given next (typed, or picked in the zoom,
+    // the one shown before the search too) reads its own texts.
+    gsOldLabelCode = found.code;
 
     // Unlike the look-up, an unlinked MO length of 0 is asked for in the
     // display length too.
@@ -108,8 +113,10 @@ void PropertySheet::mGetGroupLabelWithDesc(const QString &sLabelSearchString)
     m_c.setText(kGroupSearch, QString());
     m_c.setText(kGroupCode, found.code);
     // The texts come from the group-label request, which warns of a code it
-    // does not know; what it answers changes nothing here.
-    mlGetGroupLabelData();
+    // does not know. Texts it read are the found code's, which the code's
+    // check then compares with, as after the field's search.
+    if (mlGetGroupLabelData() != 0)
+        gsOldGroupLabelCode = found.code;
 }
 
 void PropertySheet::mGetPictLabelWithDesc(const QString &sLabelSearchString)
@@ -123,6 +130,7 @@ void PropertySheet::mGetPictLabelWithDesc(const QString &sLabelSearchString)
     m_c.setText(kPictDesc, found.description);
     m_c.setText(kPictHeight, QString::number(found.height));
     m_c.setText(kPictLength, QString::number(found.length));
+    gsOldPictLabelCode = found.code;
 }
 
 } // namespace qme

@@ -408,6 +408,9 @@ void PropertySheet::mLoad(bool AlreadyVisible)
             m_c.setVisible(gsSheetPageFrame(1), true);
             vars.mbFieldTabsInitialised = true;
         }
+        // The fill has replaced what the page showed, also for the record
+        // shown last: the page's own data is fetched again.
+        vars.mlLastTabFieldIndex = -1;
         tabProperties_Click();
     } else if (kind == kPictureSheet) {
         mApplyPictureRows();

@@ -29,18 +29,26 @@ namespace {
 using K = SheetControlKind;
 
 // The zoom buttons' picture: a small magnifying glass, drawn here so that
-// the program carries no image file for it.
-QIcon zoomIcon()
+// the program carries no image file for it; a disabled button shows it in
+// grey (the style's own disabled form of a black picture stays black).
+QPixmap magnifyingGlass(const QColor &colour)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.6));
+    painter.setPen(QPen(colour, 1.6));
     painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
-    painter.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, 2.4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(10, 10), QPointF(14, 14));
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+QIcon zoomIcon()
+{
+    QIcon icon(magnifyingGlass(Qt::black));
+    icon.addPixmap(magnifyingGlass(QColor(160, 160, 160)), QIcon::Disabled);
+    return icon;
 }
 
 // A box for a number of a few digits or a short code: as wide as its

@@ -77,8 +77,9 @@ bool SheetHelpFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::Enter:
         // The text line of a combo lies inside the combo, which had its
-        // own Enter when the mouse came in.
-        if (watched == m_controls.widget(control))
+        // own Enter when the mouse came in. A control shown under a mouse
+        // that did not move (a page turned by the keys) was not entered.
+        if (watched == m_controls.widget(control) && !m_controls.changingVisibility())
             glSubclassWndProc(m_controls, control, SubclassMessage::MouseEntered);
         return false;
     default:

@@ -423,7 +423,9 @@ void WidgetSheetControls::setVisible(const QString &name, bool visible)
         m_widgets.tabBar->setTabVisible(tab - 1, visible);
         return;
     }
+    ++m_changingVisibility;
     at(name).widget->setVisible(visible);
+    --m_changingVisibility;
 }
 
 bool WidgetSheetControls::reachable(const Control &control) const
@@ -856,6 +858,12 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
     if (keyCode != 0 && m_sink) {
         m_sink->sheetKeyDown(name, keyCode, shift);
         if (keyCode == 0)
+            return true;
+        // A rule that took the focus from the control (Ctrl+B's host
+        // session leaves no window active when it ends) has used the key:
+        // the control would leave it to the window, whose rules would run
+        // once more for the control it remembers.
+        if (control && controlOf(QApplication::focusWidget()) != control)
             return true;
     }
     const int typed = characterOf(event);

@@ -41,6 +41,9 @@ public:
 
     // The widget of a control, for the window that shows them.
     QWidget *widget(const QString &name) const;
+    // Whether the sheet is showing or hiding a control at this moment: the
+    // mouse "enters" whatever appears under it then without moving.
+    bool changingVisibility() const { return m_changingVisibility > 0; }
 
     void setEventSink(SheetEventSink *sink) override;
 
@@ -144,6 +147,7 @@ private:
     SheetEventSink *m_sink = nullptr;
     SheetFocusProtocol m_focus;
     bool m_movingFocus = false;
+    int m_changingVisibility = 0;
     QString m_windowTag;
     int m_windowGeometry[4] = {-1, -1, -1, -1};
 };

@@ -1,7 +1,8 @@
 // A user's journey through the whole editor, in-process against the
 // simulated host on a dictionary file of its own: start on the demo form,
 // insert and move a field, give it a label on the property sheet, preview
-// it, copy a group, look at a copy's document, save, exit and start again.
+// it, copy a group, look at a copy's document, save, exit and start again;
+// and the sheet's zooms and label search with the host's own picker windows.
 //
 // The same steps run offscreen, with the keys sent by Qt Test, and under a
 // virtual X server (platform "xcb"), with the keys typed as real X key
@@ -26,13 +27,18 @@
 #include "properties/WidgetSheetControls.h"
 #include "validation/PropertyChecks.h"
 #include "vemosim/Dictionary.h"
+#include "vemosim/InteractiveProvider.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -71,6 +77,18 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Types a text into the focused widget.
+    void type(const QString &text)
+    {
+        if (m_real) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), text});
+            QTest::qWait(150);
+            return;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCoreApplication::processEvents();
+    }
+
     // xdotool's name for a key with its modifiers, such as "ctrl+F7".
     static QString xdotoolName(QKeyCombination key)
     {
@@ -88,6 +106,7 @@ public:
         case Qt::Key_Up: parts << QStringLiteral("Up"); break;
         case Qt::Key_Down: parts << QStringLiteral("Down"); break;
         case Qt::Key_Tab: parts << QStringLiteral("Tab"); break;
+        case Qt::Key_Space: parts << QStringLiteral("space"); break;
         default:
             if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) {
                 parts << QStringLiteral("F%1").arg(key.key() - Qt::Key_F1 + 1);
@@ -196,6 +215,36 @@ QStringList childKeys(const Node *node)
     return keys;
 }
 
+// Answers every picker of the host as it opens, once it is the active
+// window, as a user does; counts them.
+class PickerAnswerer : public QObject
+{
+public:
+    explicit PickerAnswerer(std::function<void(QWidget *picker)> answer) : m_answer(std::move(answer))
+    {
+        m_timer.callOnTimeout(this, [this] { look(); });
+        m_timer.start(50);
+    }
+
+    int pickers = 0;
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("sessionPicker") || modal == m_last
+            || QApplication::activeWindow() != modal)
+            return;
+        m_last = modal;
+        ++pickers;
+        m_answer(modal);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    std::function<void(QWidget *)> m_answer;
+};
+
 } // namespace
 
 class TestUserJourney : public QObject
@@ -208,6 +257,7 @@ private Q_SLOTS:
     void cleanup();
 
     void journey();
+    void zoomKeysAndLabelSearchWithTheHostsPicker();
     void shiftDigitKeysOnLayouts_data();
     void shiftDigitKeysOnLayouts();
 
@@ -230,6 +280,8 @@ private:
     std::unique_ptr<ClipboardXml> m_clipboardXml;
     std::unique_ptr<PropertyChecks> m_checks;
     std::shared_ptr<sim::ScriptedProvider> m_sessions;
+    // The host's own pickers instead of the script.
+    bool m_hostsPicker = false;
     std::shared_ptr<sim::VemoSimulator> m_host;
     std::unique_ptr<frm_QuillmarEditor> m_window;
     std::unique_ptr<PreviewLauncher> m_preview;
@@ -267,6 +319,7 @@ void TestUserJourney::init()
     m_checks = std::make_unique<PropertyChecks>();
     installSheetChecks(m_checks.get());
     m_sessions = std::make_shared<sim::ScriptedProvider>();
+    m_hostsPicker = false;
     QVERIFY(setUpHost());
     m_ends.clear();
     gbDesignChanged = false;
@@ -306,7 +359,10 @@ bool TestUserJourney::setUpHost()
         config.dictionary = sim::Dictionary::open(m_dictionaryFile, &reason);
         if (!config.dictionary)
             qFatal("the dictionary file cannot be opened: %s", qPrintable(reason));
-        config.sessionProvider = m_sessions;
+        if (m_hostsPicker)
+            config.sessionProvider = std::make_shared<sim::InteractiveProvider>();
+        else
+            config.sessionProvider = m_sessions;
         m_host = std::make_shared<sim::VemoSimulator>(config);
         return m_host;
     };
@@ -445,7 +501,15 @@ void TestUserJourney::journey()
     QVERIFY(shown);
     QTest::mouseClick(shown, Qt::LeftButton);
     QTRY_COMPARE(tree.selectedItem()->key(), added);
-    activate(preview);
+    // The click gave the main window the focus for its node; under X that
+    // window's activation may arrive after the preview's own.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        activate(preview);
+        QTest::qWait(200);
+        if (QApplication::activeWindow() == preview)
+            break;
+    }
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(preview));
     m_keys.press(Qt::Key_Escape);
     QTRY_VERIFY(!m_preview->window());
     QTRY_VERIFY(!w.mbEditorDisabled());
@@ -507,6 +571,96 @@ void TestUserJourney::journey()
     QVERIFY(!again.programEnded());
     QCOMPARE(visibleTree(again.tvwGroups()), saved);
     QCOMPARE(gaFields[size_t(slot)].sLabelCode, QStringLiteral("dmnote"));
+}
+
+// The property sheet with the host's own picker windows: Ctrl+B in a label
+// code box opens one picker, whichever way it is closed; a group label found
+// by its description, then the code it had picked in the picker, shows that
+// code's texts on the sheet and in the tree.
+void TestUserJourney::zoomKeysAndLabelSearchWithTheHostsPicker()
+{
+    m_hostsPicker = true;
+    // The pointer rests away from the windows: a disabled box under it
+    // would open its help.
+    if (m_keys.real())
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    frm_QuillmarEditor &w = start();
+    QVERIFY(!w.programEnded());
+    NodeTree &tree = w.tvwGroups();
+    const QStringList session {QStringLiteral("start.vemo.session")};
+
+    clickNode(w, QStringLiteral("f_7"));
+    m_keys.press(Qt::ALT | Qt::Key_Return);
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    activate(dialog);
+    WidgetSheetControls &c = dialog->controls();
+    c.setValue(QStringLiteral("tabProperties"), 2);
+    QWidget *labelCode = c.widget(QStringLiteral("txtLabelCode"));
+    QTRY_VERIFY(labelCode->isVisible());
+    QTest::mouseClick(labelCode, Qt::LeftButton);
+    QTRY_VERIFY(labelCode->hasFocus());
+
+    // Picked with Enter, closed with Esc, closed with its Cancel button.
+    for (const QString &close : {QStringLiteral("Enter"), QStringLiteral("Esc"), QStringLiteral("Cancel")}) {
+        PickerAnswerer answerer([&](QWidget *picker) {
+            if (close == QLatin1String("Enter"))
+                m_keys.press(Qt::Key_Return);
+            else if (close == QLatin1String("Esc"))
+                m_keys.press(Qt::Key_Escape);
+            else
+                QTest::mouseClick(picker->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+        });
+        const qsizetype mark = m_host->callLog().size();
+        m_keys.press(Qt::CTRL | Qt::Key_B);
+        QTRY_COMPARE(answerer.pickers, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // Time for a second picker to come, as it would come at once.
+        QTest::qWait(500);
+        QVERIFY2(answerer.pickers == 1, qPrintable(close));
+        QCOMPARE(calls(session, mark).size(), 1);
+        QCOMPARE(c.text(QStringLiteral("txtLabelCode")), QStringLiteral("dmamnt"));
+        activate(dialog);
+        QTRY_VERIFY(labelCode->hasFocus());
+    }
+    m_keys.press(Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+    activate(&w);
+
+    // The overview group: "Details" found, then its own code picked again.
+    clickNode(w, QStringLiteral("g_1"));
+    m_keys.press(Qt::ALT | Qt::Key_Return);
+    QTRY_VERIFY(dialog->isVisible());
+    activate(dialog);
+    QWidget *search = c.widget(QStringLiteral("txtLabelSearchGroups"));
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_VERIFY(search->hasFocus());
+    m_keys.type(QStringLiteral("Details"));
+    m_keys.press(Qt::Key_Tab);
+    QTRY_COMPARE(c.activeControl(), QStringLiteral("cmdLabelSearchGroups"));
+    m_keys.press(Qt::Key_Space);
+    QTRY_COMPARE(c.text(QStringLiteral("txtGroupLabelCode")), QStringLiteral("dmgrp.det"));
+    QCOMPARE(c.text(QStringLiteral("lblGroupFrameDescText")), QStringLiteral("Order details"));
+    {
+        PickerAnswerer answerer([&](QWidget *) {
+            m_keys.type(QStringLiteral("dmgrp.ovw"));
+            m_keys.press(Qt::Key_Return);
+        });
+        QTest::mouseClick(c.widget(QStringLiteral("cmdGroupLabelsZoom")), Qt::LeftButton);
+        QTRY_COMPARE(answerer.pickers, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QTRY_COMPARE(c.text(QStringLiteral("txtGroupLabelCode")), QStringLiteral("dmgrp.ovw"));
+    QCOMPARE(c.text(QStringLiteral("lblGroupFrameDescText")), QStringLiteral("Order overview"));
+    QCOMPARE(c.text(QStringLiteral("lblGroupTabDescText")), QStringLiteral("Orders"));
+    shoot(dialog, QStringLiteral("z-group-sheet"));
+    activate(dialog);
+    m_keys.press(Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(tree.node(QStringLiteral("g_1"))->text(), QStringLiteral("Order overview"));
+    w.menuItem(QStringLiteral("mnuFExit"))->trigger();
 }
 
 void TestUserJourney::shiftDigitKeysOnLayouts_data()

@@ -70,6 +70,8 @@ private Q_SLOTS:
 
     void labelSearchByKeysAndClicks_data();
     void labelSearchByKeysAndClicks();
+    void codeAfterASearchShowsItsTexts_data();
+    void codeAfterASearchShowsItsTexts();
     void iconChoiceOnTheDemoPicture();
     void typedIconNames();
     void iconChoiceByCtrlB();
@@ -232,6 +234,98 @@ void TestLookupsRun::labelSearchByKeysAndClicks()
     QCOMPARE(c.text(box), QStringLiteral("Nothing like it"));
     QCOMPARE(c.text(codeBox), QStringLiteral("dmcuno"));
     dialog.sheet().cmdCancel_Click();
+}
+
+// A label found by its description, then the code shown before the search
+// given back, picked in the zoom or typed: the sheet shows that code's
+// texts, and OK gives the node the stored text at once.
+void TestLookupsRun::codeAfterASearchShowsItsTexts_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("codeBox");
+    QTest::addColumn<bool>("zoom"); // else typed and left with Tab
+    QTest::addColumn<QVariantMap>("pick");
+    QTest::addColumn<QStringList>("texts"); // box=text after the code came back
+    QTest::addColumn<QString>("nodeText");
+    // The found field label is asked for in the multi-occurrence size too,
+    // which the demo's labels do not have: a warning.
+    QTest::addColumn<int>("sizeWarnings");
+    const QStringList group {"lblGroupFrameDescText=Order overview", "lblGroupTabDescText=Orders"};
+    QTest::newRow("group, picked in the zoom")
+        << "g_1" << "Details" << "txtGroupLabelCode" << true
+        << QVariantMap {{"clab", "dmgrp.ovw"}} << group << "Order overview" << 0;
+    QTest::newRow("group, typed")
+        << "g_1" << "Details" << "txtGroupLabelCode" << false << QVariantMap {} << group
+        << "Order overview" << 0;
+    QTest::newRow("field, picked in the zoom")
+        << "f_7" << "Approved" << "txtLabelCode" << true
+        << QVariantMap {{"clab", "dmamnt"}, {"leng", 6}}
+        << QStringList {"lblLabelDescSOText=Amount", "lblLabelDescMOText=Amount"}
+        << "dmord100.amnt - Amount" << 1;
+}
+
+void TestLookupsRun::codeAfterASearchShowsItsTexts()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, search);
+    QFETCH(QString, codeBox);
+    QFETCH(bool, zoom);
+    QFETCH(QVariantMap, pick);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, nodeText);
+    QFETCH(int, sizeWarnings);
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    PropertySheetDialog &dialog = openSheetDialog(w, node);
+    WidgetSheetControls &c = dialog.controls();
+    const bool field = codeBox == QLatin1String("txtLabelCode");
+    if (field)
+        c.setValue(QStringLiteral("tabProperties"), 2);
+    activate(dialog);
+    const QString before = c.text(codeBox);
+    const QString box = field ? QStringLiteral("txtLabelSearchString")
+                              : QStringLiteral("txtLabelSearchGroups");
+    const QString button = field ? QStringLiteral("cmdLabelSearch")
+                                 : QStringLiteral("cmdLabelSearchGroups");
+
+    for (int i = 0; i < sizeWarnings; ++i)
+        f.expectHostBox(QStringLiteral("qmrs0208"), kExclamation, vbOK,
+                        {QStringLiteral("Multi-occurrence")});
+    focus(dialog, box);
+    QTest::keyClicks(c.widget(box), search);
+    QTest::keyClick(c.widget(box), Qt::Key_Tab);
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QVERIFY(c.text(codeBox) != before);
+
+    if (zoom) {
+        sim::SessionExpectation e = expectation(QStringLiteral("start.vemo.session"));
+        e.session = QStringLiteral("kxadv1140m000");
+        e.answer.kind = sim::SessionAnswer::Kind::Pick;
+        e.answer.row = pick;
+        f.sessions->expect(e);
+        const QString zoomButton = field ? QStringLiteral("cmdLabelsZoom")
+                                         : QStringLiteral("cmdGroupLabelsZoom");
+        QTest::mouseClick(c.widget(zoomButton), Qt::LeftButton);
+        QCOMPARE(f.sessions->outstanding().size(), 0);
+    } else {
+        focus(dialog, codeBox);
+        c.setText(codeBox, QString());
+        QTest::keyClicks(c.widget(codeBox), before);
+        // Back to the search button: a move to the zoom button would leave
+        // the box unchecked.
+        QTest::keyClick(c.widget(codeBox), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(c.activeControl(), button);
+    }
+    QCOMPARE(c.text(codeBox), before);
+    for (const QString &pair : texts) {
+        const QString control = pair.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(control + QLatin1Char('=') + c.text(control), pair);
+    }
+
+    dialog.sheet().cmdOk_Click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(w.tvwGroups().node(node)->text(), nodeText);
 }
 
 // The icon choice on the demo's picture: the host asked with the box's

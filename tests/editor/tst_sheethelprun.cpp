@@ -28,6 +28,36 @@ using namespace qme::test;
 
 namespace {
 
+// Sends the Enter a window system's pointer gives a widget that appears
+// under it, while the page that holds the widget is shown.
+class EnterWhenShown : public QObject
+{
+public:
+    EnterWhenShown(QWidget *page, QWidget *under) : m_page(page), m_under(under)
+    {
+        page->installEventFilter(this);
+    }
+    ~EnterWhenShown() override { m_page->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show) {
+            const QPointF middle = QRectF(m_under->rect()).center();
+            QEnterEvent enter(middle, m_under->mapTo(m_under->window(), middle),
+                              m_under->mapToGlobal(middle));
+            QCoreApplication::sendEvent(m_under, &enter);
+            ++entries;
+        }
+        return false;
+    }
+
+    int entries = 0;
+
+private:
+    QWidget *m_page;
+    QWidget *m_under;
+};
+
 const QString kWindow = QStringLiteral("frm_Properties");
 const QString kTabs = QStringLiteral("tabProperties");
 const QString kHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
@@ -82,6 +112,7 @@ private Q_SLOTS:
     void f1WithoutTopicOrHelpFile();
     void mouseEnteringADisabledControl();
     void mouseEnteringADisabledEditableList();
+    void pageTurnsUnderTheRestingMouse();
     void readOnlyWithoutHelpFileSaysSoOnce();
     void helpButton_data();
     void helpButton();
@@ -283,6 +314,44 @@ void TestSheetHelpRun::mouseEnteringADisabledEditableList()
     QCoreApplication::processEvents();
     QCOMPARE(f.platform->help.calls,
              QStringList {topicCall(QStringLiteral("/qme/qme/general_properties.htm#chkDefault"))});
+    dialog.sheet().cmdCancel_Click();
+}
+
+// A page turned by the keys shows its boxes under a mouse that does not
+// move: only the mouse's own entry into a disabled box opens its topic.
+void TestSheetHelpRun::pageTurnsUnderTheRestingMouse()
+{
+    PropertySheetDialog &dialog = openOn(QStringLiteral("f_1"), QStringLiteral("r"));
+    SheetControls &c = dialog.controls();
+    c.setValue(kTabs, 1);
+    QVERIFY(!c.enabled(QStringLiteral("txtFieldName")));
+    moveOut();
+    f.platform->help.calls.clear();
+    moveInto(QStringLiteral("txtFieldName"));
+    QCOMPARE(f.platform->help.calls.size(), 1);
+    // The pointer rests there. Under a window system Qt tells the box it
+    // was entered whenever its page is shown under the pointer, while the
+    // page is being shown; offscreen the test does the same.
+    QWidget *box = widget(QStringLiteral("txtFieldName"));
+    EnterWhenShown restingPointer(widget(QStringLiteral("fraProperties(1)")), box);
+
+    c.setFocus(QStringLiteral("cmdOk"));
+    for (int turn = 0; turn < 7; ++turn) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(c.value(kTabs), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(restingPointer.entries, 2);
+    QCOMPARE(f.platform->help.calls.size(), 1);
+
+    // Left and entered again, the box opens its topic again.
+    moveOut();
+    moveInto(QStringLiteral("txtFieldName"));
+    QCOMPARE(f.platform->help.calls.size(), 2);
     dialog.sheet().cmdCancel_Click();
 }
 

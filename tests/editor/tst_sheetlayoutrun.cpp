@@ -16,6 +16,7 @@
 #include "properties/WidgetSheetControls.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void shownControlsFitTheirFrames();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
+    void readOnlyZoomButtonsShowTheirState();
 
 private:
     EditorRunFixture f;
@@ -211,4 +213,44 @@ void TestSheetLayoutRun::tabFollowsTheScreen()
 }
 
 QTEST_MAIN(TestSheetLayoutRun)
+// Read-only mode leaves only the label zooms usable; the others are drawn
+// as disabled: their magnifying glass in grey, not in the black of a
+// button that can be pressed.
+void TestSheetLayoutRun::readOnlyZoomButtonsShowTheirState()
+{
+    frm_QuillmarEditor &w = f.open(QStringLiteral("r"));
+    QVERIFY(!w.programEnded());
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(QStringLiteral("f_1")));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    // The darkest grey of the picture the button shows in its state.
+    const auto darkest = [](const QToolButton *button) {
+        const QImage picture = button->icon()
+                                   .pixmap(button->iconSize(), button->isEnabled() ? QIcon::Normal
+                                                                                  : QIcon::Disabled)
+                                   .toImage();
+        int lowest = 255;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 200)
+                    lowest = std::min(lowest, qGray(picture.pixel(x, y)));
+        return lowest;
+    };
+    const QStringList zooms {"cmdFieldNameZoom", "cmdDomainZoom", "cmdLabelsZoom",
+                             "cmdMessageZoom", "cmdZoomSearchDesc", "cmdZoomFieldZoom",
+                             "cmdZoomSessionTable"};
+    for (const QString &zoom : zooms) {
+        const auto *button = qobject_cast<QToolButton *>(dialog->controls().widget(zoom));
+        QVERIFY2(button, qPrintable(zoom));
+        const bool usable = zoom == QLatin1String("cmdLabelsZoom");
+        QCOMPARE(button->isEnabled(), usable);
+        if (usable)
+            QVERIFY2(darkest(button) < 64, qPrintable(zoom));
+        else
+            QVERIFY2(darkest(button) > 128, qPrintable(zoom));
+    }
+    dialog->sheet().cmdCancel_Click();
+}
+
 #include "tst_sheetlayoutrun.moc"

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void readOnlyMovesWithoutStoring();
     void sameTabAsksNothing();
     void labelPageFetchesTheMoLabel();
+    void pageOpenedOnShowsAsTurnedTo_data();
+    void pageOpenedOnShowsAsTurnedTo();
     void miscPageOfANewField();
     void documentationSharedByName();
     void documentationOfAnEditedName();
@@ -299,6 +301,63 @@ void TestSheetNavigationRun::labelPageFetchesTheMoLabel()
     c.setValue(kTabs, 2);
     QCOMPARE(f.calls({}, again), QStringList());
     sheet.cmdCancel_Click();
+}
+
+void TestSheetNavigationRun::pageOpenedOnShowsAsTurnedTo_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("before"); // the node whose sheet chose the page last
+    QTest::addColumn<QStringList>("controls");
+    const QStringList label {"txtLabelCode", "lblLabelDescSOText", "lblLabelDescMOText"};
+    QTest::newRow("label page, the same field again") << "f_1" << 2 << "f_1" << label;
+    QTest::newRow("label page, after another field") << "f_1" << 2 << "f_2" << label;
+}
+
+// A field sheet opened on the page last chosen shows what turning to that
+// page shows, also for the field it showed last: the multi-occurrence label
+// here, whose text the sheet reads only for its page.
+void TestSheetNavigationRun::pageOpenedOnShowsAsTurnedTo()
+{
+    QFETCH(QString, node);
+    QFETCH(int, page);
+    QFETCH(QString, before);
+    QFETCH(QStringList, controls);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // A multi-occurrence label in the size 20 x 1 the host has, whose text
+    // is not read yet.
+    gaFields[1].iLabelLengthMO = 20;
+    gaFields[1].iLabelHeightMO = 1;
+    gaFields[1].sLabelDescMO.clear();
+    const auto shown = [&controls](SheetControls &c) {
+        QStringList state;
+        for (const QString &control : controls)
+            state << control + QLatin1Char('=')
+                         + (c.kind(control) == SheetControlKind::CheckBox
+                                ? QString::number(c.value(control))
+                                : c.text(control));
+        return state;
+    };
+
+    PropertySheet &sheet = openSheet(w, node);
+    SheetControls &c = sheet.controls();
+    c.setValue(kTabs, 1);
+    c.setValue(kTabs, page);
+    const QStringList turnedTo = shown(c);
+    QVERIFY(!c.text(controls.first()).isEmpty());
+    sheet.cmdCancel_Click();
+
+    if (before != node) {
+        PropertySheet &other = openSheet(w, before);
+        QCOMPARE(other.controls().value(kTabs), page);
+        other.cmdCancel_Click();
+    }
+    PropertySheet &again = openSheet(w, node);
+    QCOMPARE(again.controls().value(kTabs), page);
+    QCOMPARE(again.vars.miCurrentTab, page);
+    QCOMPARE(shown(again.controls()), turnedTo);
+    again.cmdCancel_Click();
 }
 
 void TestSheetNavigationRun::miscPageOfANewField()

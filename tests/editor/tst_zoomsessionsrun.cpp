@@ -482,26 +482,37 @@ void TestZoomSessionsRun::ctrlBSendsTheButtonsSession_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("returnFieldEnabled");
     QTest::addColumn<QString>("session"); // "" for none
-    QTest::newRow("field name") << "f_1" << "txtFieldName" << true << "kxadv4529m000";
-    QTest::newRow("field label") << "f_1" << "txtLabelCode" << true << "kxadv1140m000";
-    QTest::newRow("message") << "f_1" << "txtMessage" << true << "kxadv4551m000";
-    QTest::newRow("group label") << "g_2" << "txtGroupLabelCode" << true << "kxadv1140m000";
-    QTest::newRow("search field") << "f_2" << "txtSearchDesc" << true << "kxadv4522m000";
-    QTest::newRow("zoom target") << "f_2" << "txtFieldZoomTo" << true << "kxadv2500m000";
-    QTest::newRow("return field") << "f_2" << "txtZoomReturnField" << true << "kxadv4522m000";
+    // The host's picker is a window of its own, which takes the activation
+    // while it runs and leaves no window active when it closes.
+    QTest::addColumn<bool>("ownWindow");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("field name") << "f_1" << "txtFieldName" << true << "kxadv4529m000" << false << "blank";
+    QTest::newRow("field label, its window closed")
+        << "f_1" << "txtLabelCode" << true << "kxadv1140m000" << true << "blank";
+    QTest::newRow("field label, picked in its window")
+        << "f_1" << "txtLabelCode" << true << "kxadv1140m000" << true << "pick";
+    QTest::newRow("message") << "f_1" << "txtMessage" << true << "kxadv4551m000" << false << "blank";
+    QTest::newRow("group label, picked in its window")
+        << "g_2" << "txtGroupLabelCode" << true << "kxadv1140m000" << true << "pick";
+    QTest::newRow("search field") << "f_2" << "txtSearchDesc" << true << "kxadv4522m000" << false << "blank";
+    QTest::newRow("zoom target") << "f_2" << "txtFieldZoomTo" << true << "kxadv2500m000" << false << "blank";
+    QTest::newRow("return field") << "f_2" << "txtZoomReturnField" << true << "kxadv4522m000" << false << "blank";
     QTest::newRow("return field, its zoom disabled")
-        << "f_2" << "txtZoomReturnField" << false << "";
-    QTest::newRow("element") << "f_1" << "txtElement" << true << "";
+        << "f_2" << "txtZoomReturnField" << false << "" << false << "blank";
+    QTest::newRow("element") << "f_1" << "txtElement" << true << "" << false << "blank";
 }
 
 // Ctrl+B in a box starts the session of the box's zoom button, through the
-// sheet's key handling and the button's Click rule.
+// sheet's key handling and the button's Click rule, once, also when the
+// session's own window leaves no window of the editor active.
 void TestZoomSessionsRun::ctrlBSendsTheButtonsSession()
 {
     QFETCH(QString, node);
     QFETCH(QString, box);
     QFETCH(bool, returnFieldEnabled);
     QFETCH(QString, session);
+    QFETCH(bool, ownWindow);
+    QFETCH(QString, outcome);
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
     PropertySheet &sheet = showProperties(w, node);
@@ -509,11 +520,27 @@ void TestZoomSessionsRun::ctrlBSendsTheButtonsSession()
     c.setEnabled(QStringLiteral("cmdZoomSessionTable"), returnFieldEnabled);
     QWidget *edit = focusInSheet(sheet, box);
     QVERIFY(edit);
-    if (!session.isEmpty())
-        expectSession(session, QString(), QStringLiteral("blank"));
+    if (!session.isEmpty()) {
+        const QVariantMap pick = box == QLatin1String("txtLabelCode")
+                                     ? QVariantMap {{"clab", "dmnote"}, {"leng", 4}}
+                                     : QVariantMap {{"clab", "dmgrp.ovw"}};
+        f.sessions->expect(zoomSessionExpectation(
+            session, QString(), outcome, pick, std::nullopt, std::nullopt,
+            [ownWindow](const sim::SessionRequest &) {
+                if (!ownWindow)
+                    return;
+                QDialog picker(QApplication::activeWindow());
+                QTimer::singleShot(0, &picker, &QDialog::reject);
+                picker.exec();
+                // Under X no window is active when the picker has closed,
+                // until the window manager activates one.
+                QApplication::setActiveWindow(nullptr);
+            }));
+    }
     const qsizetype mark = f.callMark();
 
     QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QCoreApplication::processEvents();
 
     const QStringList sent = f.calls({kStartSession}, mark);
     QCOMPARE(sent.size(), session.isEmpty() ? 0 : 1);
