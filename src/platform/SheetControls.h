@@ -41,7 +41,25 @@ public:
     virtual void sheetLostFocus(const QString &control) = 0;
     virtual void sheetKeyPress(const QString &control, int &keyAscii) = 0;
     virtual void sheetKeyDown(const QString &control, int &keyCode, int &shift) = 0;
+    // A character of text pasted, dropped or inserted any other way than by
+    // a key: it passes the control's own KeyPress rule only. The window's
+    // key preview reads keys, and a pasted character is none, so a pasted
+    // line break never presses a button. A sink without a key preview of
+    // its own treats it as a typed character.
+    virtual void sheetPastedKeyPress(const QString &control, int &keyAscii)
+    {
+        sheetKeyPress(control, keyAscii);
+    }
+    // The focus rules kept moving the focus and the move was ended, the
+    // focus left on control (see SheetFocusProtocol). Nothing by default.
+    virtual void sheetFocusNotSettled(const QString &control) { Q_UNUSED(control); }
 };
+
+// The part of a pasted text a box takes, before each character passes the
+// box's KeyPress rule and maximum length: a multi-line box takes every line
+// break (CR LF, CR or LF) as one line feed; a one-line box holds one line,
+// so its paste ends at the first line break, as it ends at the box's width.
+QString sheetPastedText(const QString &text, bool multiLine);
 
 // The property sheet's controls, by name. An element of a control array is
 // named with its index in parentheses ("lblFieldName(3)", "fraProperties(5)");
@@ -70,9 +88,11 @@ public:
 //   typed or pasted input runs it at every edit.
 // - The maximum length limits typed and pasted input only; text set in code
 //   is kept whole.
-// - Every typed character reaches the control's KeyPress rule before the
-//   control; text inserted any other way passes the same rule character by
-//   character and the maximum length.
+// - Every typed character reaches the window's key preview and the control's
+//   KeyPress rule before the control; text inserted any other way (paste,
+//   drop) is cut as sheetPastedText says and passes the control's own rule
+//   character by character (sheetPastedKeyPress, never the key preview) and
+//   the maximum length.
 // - Focus: GotFocus and LostFocus follow focus changes inside the sheet,
 //   whether the user or code moves the focus. The sheet remembers the control
 //   that last had the focus; when the focus comes back to another control,
@@ -84,6 +104,9 @@ public:
 //   for while a focus rule runs is applied when that rule returns: the
 //   control that was receiving the focus gets no GotFocus, the asked-for
 //   control gets it.
+//   Rules that keep moving the focus (more than a hundred moves for one
+//   arrival) do not settle: the move ends with the focus on the control the
+//   first rule asked for, and sheetFocusNotSettled reports it.
 // - When the focus move of a mouse press ends elsewhere than on the pressed
 //   control (a check sent it back), the press has no further effect.
 // - Esc runs cmdCancel's Click.

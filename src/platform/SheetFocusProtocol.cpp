@@ -7,8 +7,9 @@
 namespace qme {
 
 namespace {
-// Rules that keep sending the focus elsewhere would never settle; a real
-// window would hang as well, so this is a fault of the rules.
+// Rules that keep sending the focus elsewhere would never settle (two boxes
+// that each refuse because of the other); after this many moves for one
+// arrival the move is ended instead.
 constexpr int kMaxChainedMoves = 100;
 } // namespace
 
@@ -63,25 +64,29 @@ void SheetFocusProtocol::arrived(const QString &control)
     }
     QString losing = m_remembered;
     QString receiving = control;
+    // The control the first rule sent the focus to (a box that refused its
+    // value): where the focus stays when the rules do not settle.
+    QString firstAsked;
     for (int moves = 0; receiving != losing; ++moves) {
-        if (moves > kMaxChainedMoves)
-            qFatal("The sheet's focus rules keep moving the focus (last to %s)",
-                   qPrintable(receiving));
+        if (moves > kMaxChainedMoves) {
+            m_moveFocus(firstAsked);
+            m_remembered = firstAsked;
+            if (m_sink)
+                m_sink->sheetFocusNotSettled(firstAsked);
+            return;
+        }
         m_remembered = receiving;
         QString asked;
-        if (!losing.isEmpty() && runRule(SheetEvent::LostFocus, losing, asked) && asked != receiving) {
-            m_moveFocus(asked);
-            losing = receiving;
-            receiving = asked;
-            continue;
-        }
-        if (runRule(SheetEvent::GotFocus, receiving, asked) && asked != receiving) {
-            m_moveFocus(asked);
-            losing = receiving;
-            receiving = asked;
-            continue;
-        }
-        break;
+        const bool moved = (!losing.isEmpty() && runRule(SheetEvent::LostFocus, losing, asked)
+                            && asked != receiving)
+                           || (runRule(SheetEvent::GotFocus, receiving, asked) && asked != receiving);
+        if (!moved)
+            break;
+        if (firstAsked.isEmpty())
+            firstAsked = asked;
+        m_moveFocus(asked);
+        losing = receiving;
+        receiving = asked;
     }
 }
 

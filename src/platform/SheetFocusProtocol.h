@@ -29,6 +29,9 @@ bool sheetKindIsBox(SheetControlKind kind);
 //   returns; the control that was receiving the focus then loses it (its
 //   LostFocus runs, never its GotFocus) and the asked-for control gets
 //   GotFocus. No focus rule runs inside another.
+// - rules that keep sending the focus on (more than a hundred moves for one
+//   arrival) end the move: the focus is put, without rules, on the control
+//   the first rule asked for, and the sink hears sheetFocusNotSettled.
 class SheetFocusProtocol
 {
 public:

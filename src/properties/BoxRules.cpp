@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 namespace qme {
 
@@ -38,13 +40,75 @@ QString nameOf()
 bool focusGoesTo(PropertySheet &sheet, std::initializer_list<const char *> targets)
 {
     const QString receiving = sheet.controls().activeControl();
-    return std::any_of(targets.begin(), targets.end(),
-                       [&receiving](const char *target) { return receiving == QLatin1String(target); });
+    return std::any_of(targets.begin(), targets.end(), [&receiving](const char *target) {
+        return target && receiving == QLatin1String(target);
+    });
 }
 
 bool checkBox(PropertySheet &sheet, const QString &box)
 {
     return sheet.mbValidate_OnLostFocus(box, 2, QString());
+}
+
+// A box whose LostFocus rule skips the check when the focus goes to its zoom
+// button (for the domain, to the other box of the pair too), with the form
+// variable that says it was checked since its last change.
+struct BoxThroughZoom
+{
+    const char *button;
+    const char *box;
+    const char *partner; // the other box of a pair, or null
+    bool tSheetVariables::*checked;
+    // Leaving the button also ends a pending skip of the focus check.
+    bool buttonClearsFlag;
+    // The sequences before storing check the box whatever its state.
+    bool checkedBeforeStoring;
+};
+
+using V = tSheetVariables;
+constexpr BoxThroughZoom kBoxesThroughZoom[] = {
+    {"cmdFieldNameZoom", "txtFieldName", nullptr, &V::mbFieldNameChecked, false, true},
+    {"cmdDomainZoom", "txtDomainCode", "txtDomainPackage", &V::mbDomainChecked, true, true},
+    {"cmdLabelsZoom", "txtLabelCode", nullptr, &V::mbLabelCodeChecked, true, true},
+    {"cmdLabelsZoomPict", "txtLabelCodePict", nullptr, &V::mbLabelCodePictChecked, true, false},
+    {"cmdGroupLabelsZoom", "txtGroupLabelCode", nullptr, &V::mbGroupLabelCodeChecked, true, true},
+    {"cmdMessageZoom", "txtMessage", nullptr, &V::mbMessageChecked, true, true},
+    {"cmdZoomFieldZoom", "txtFieldZoomTo", nullptr, &V::mbZoomToChecked, true, false},
+    {"cmdZoomSessionTable", "txtZoomReturnField", nullptr, &V::mbZoomReturnFieldChecked, true, false},
+    {"cmdZoomSearchDesc", "txtSearchDesc", nullptr, &V::mbSearchDescChecked, false, false},
+    {"cmdIconZoom", "txtIcon", nullptr, &V::mbIconChecked, false, false},
+};
+
+const BoxThroughZoom *rowOfBox(const QString &box)
+{
+    for (const BoxThroughZoom &row : kBoxesThroughZoom) {
+        if (box == QLatin1String(row.box) || (row.partner && box == QLatin1String(row.partner)))
+            return &row;
+    }
+    return nullptr;
+}
+
+// Each zoom button's LostFocus rule, one per row of the table.
+template <size_t I>
+void leaveZoomButton(PropertySheet &sheet)
+{
+    sheet.mLeaveZoomButton(QString::fromLatin1(kBoxesThroughZoom[I].button));
+}
+
+template <size_t... I>
+QList<SheetRule> zoomButtonRows(std::index_sequence<I...>)
+{
+    return {SheetRule {kBoxesThroughZoom[I].button, SheetEvent::LostFocus, nullptr, nullptr, nullptr,
+                       &leaveZoomButton<I>}...};
+}
+
+const BoxThroughZoom *rowOfButton(const QString &button)
+{
+    for (const BoxThroughZoom &row : kBoxesThroughZoom) {
+        if (button == QLatin1String(row.button))
+            return &row;
+    }
+    return nullptr;
 }
 
 // ---- The shared patterns, one rule per box ------------------------------------------------
@@ -186,27 +250,69 @@ const QList<SheetRule> &sheetBoxRules()
         rule("txtZoomReturnField", E::LostFocus, &S::txtZoomReturnField_LostFocus),
 
         // Leaving only ends a pending skip: the boxes checked before storing
-        // or on entry, the tab strip, and the zoom buttons, so that a button
-        // that held the focus only while a refused box took it back never
-        // lets the flag skip a later check. The field name's zoom button
-        // checks a name left unchecked instead; the parent table's and the
-        // search field's zoom buttons have no rule.
+        // or on entry and the tab strip. The zoom buttons' rows follow.
         clearOnlyRow("txtDefaultValue"),
         clearOnlyRow("txtInpRefExpr"),
         clearOnlyRow("tabProperties"),
-        clearOnlyRow("cmdLabelsZoom"),
-        clearOnlyRow("cmdLabelsZoomPict"),
-        clearOnlyRow("cmdGroupLabelsZoom"),
-        clearOnlyRow("cmdDomainZoom"),
-        clearOnlyRow("cmdMessageZoom"),
-        clearOnlyRow("cmdZoomFieldZoom"),
-        clearOnlyRow("cmdZoomSessionTable"),
-        rule("cmdFieldNameZoom", E::LostFocus, &S::cmdFieldNameZoom_LostFocus),
     };
-    return rules;
+    static const QList<SheetRule> withZoomButtons
+        = rules + zoomButtonRows(std::make_index_sequence<std::size(kBoxesThroughZoom)>());
+    return withZoomButtons;
 }
 
-// ---- The field name and its zoom button ----------------------------------------------------
+// ---- The boxes left through their zoom buttons ----------------------------------------------
+
+void PropertySheet::mNoteZoomBoxEdited(const QString &box)
+{
+    if (const BoxThroughZoom *row = rowOfBox(box))
+        vars.*(row->checked) = false;
+}
+
+void PropertySheet::mNoteZoomBoxChecked(const QString &box, bool bPassed)
+{
+    if (const BoxThroughZoom *row = rowOfBox(box))
+        vars.*(row->checked) = bPassed;
+}
+
+void PropertySheet::mMarkZoomBoxesChecked()
+{
+    for (const BoxThroughZoom &row : kBoxesThroughZoom)
+        vars.*(row.checked) = true;
+}
+
+// A box left for its zoom button went unchecked; when the button is left
+// for anything but the box (or its partner), the box's own LostFocus rule
+// runs as if the box were left now, and it skips or checks as it always
+// does towards that control.
+void PropertySheet::mLeaveZoomButton(const QString &button)
+{
+    const BoxThroughZoom *row = rowOfButton(button);
+    if (!row)
+        return;
+    // The button may have held the focus only while a refused box took it
+    // back: a pending skip must not outlive it.
+    if (row->buttonClearsFlag)
+        vars.mbValidationFailed = false;
+    if (vars.*(row->checked) || focusGoesTo(*this, {row->box, row->partner}))
+        return;
+    dispatch(QString::fromLatin1(row->box), SheetEvent::LostFocus);
+}
+
+// The boxes the sequences before storing leave out are checked here while
+// they are unchecked: a value typed and left through the zoom button, or
+// refused and set back, is never stored without its check.
+bool PropertySheet::mbCheckUncheckedZoomBoxes()
+{
+    for (const BoxThroughZoom &row : kBoxesThroughZoom) {
+        if (row.checkedBeforeStoring || vars.*(row.checked))
+            continue;
+        if (!mbValidateBeforeStore(QString::fromLatin1(row.box), 2, QString()))
+            return false;
+    }
+    return true;
+}
+
+// ---- The field name ----------------------------------------------------------------------
 
 void PropertySheet::txtFieldName_KeyPress(int &keyAscii)
 {
@@ -220,12 +326,6 @@ void PropertySheet::txtFieldName_LostFocus()
         return;
     checkBox(*this, QStringLiteral("txtFieldName"));
     vars.mbFieldNameChecked = true;
-}
-
-void PropertySheet::cmdFieldNameZoom_LostFocus()
-{
-    if (!vars.mbFieldNameChecked && !focusGoesTo(*this, {"txtFieldName"}))
-        txtFieldName_LostFocus();
 }
 
 void PropertySheet::txtFieldNamePict_LostFocus()

@@ -5,6 +5,7 @@
 #include "host/HostTexts.h"
 #include "layout/DesignChecks.h"
 #include "model/Items.h"
+#include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/FormVersions.h"
 #include "model/Messages.h"
@@ -608,6 +609,8 @@ void PropertySheet::mInitForSelectedNode()
 
 bool PropertySheet::mbSaveProperties()
 {
+    if (!mbCheckUncheckedZoomBoxes())
+        return false;
     const QString kind = tag();
     if (kind == kFormSheet)
         return mbSaveFormProperties();
@@ -692,20 +695,37 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
         vars.mbValidationFailed = false;
         return true;
     }
-    if (sheetChecks().gbValidateControl(control, iLevel, sType))
+    // A refused box is taking the focus back: the control that loses it on
+    // the way is not checked, so that no second refusal sends the focus
+    // away again.
+    if (!m_sRefusedBox.isEmpty()) {
+        if (m_c.activeControl() == m_sRefusedBox && control != m_sRefusedBox)
+            return true;
+        m_sRefusedBox.clear();
+    }
+    const bool passed = sheetChecks().gbValidateControl(control, iLevel, sType);
+    if (!passed || (iLevel & 2) != 0)
+        mNoteZoomBoxChecked(control, passed);
+    if (passed)
         return true;
     vars.mbValidationFailed = true;
 
     const qint32 page = pageOfContainer(m_c.container(control));
     if (page > 0)
         m_c.setValue(kTabs, page);
+    QString target;
     if (m_c.enabled(control) && m_c.visible(control)) {
-        m_c.setFocus(control);
+        target = control;
     } else if (tag() == kFieldSheet) {
         m_c.setValue(kTabs, 1);
         const QString name = QStringLiteral("txtFieldName");
         if (m_c.canTakeFocus(name))
-            m_c.setFocus(name);
+            target = name;
+    }
+    if (!target.isEmpty()) {
+        if (target != m_c.activeControl() && m_c.canTakeFocus(target))
+            m_sRefusedBox = target;
+        m_c.setFocus(target);
     }
     return false;
 }
@@ -763,11 +783,15 @@ void PropertySheet::sheetClick(const QString &control)
 
 void PropertySheet::sheetChange(const QString &control)
 {
+    mNoteZoomBoxEdited(control);
     dispatch(control, SheetEvent::Change);
 }
 
+// A focus move has ended on control: a refused box that was taking the
+// focus back has it now.
 void PropertySheet::sheetGotFocus(const QString &control)
 {
+    m_sRefusedBox.clear();
     dispatch(control, SheetEvent::GotFocus);
 }
 
@@ -789,6 +813,20 @@ void PropertySheet::sheetKeyDown(const QString &control, int &keyCode, int &shif
     dispatch(kWindow, SheetEvent::KeyDown, &keyCode, &shift);
     if (keyCode != 0 && control != kWindow)
         dispatch(control, SheetEvent::KeyDown, &keyCode, &shift);
+}
+
+// A pasted character is no key: the window's key preview (Enter checks and
+// presses OK) does not see it, the box's own rule does.
+void PropertySheet::sheetPastedKeyPress(const QString &control, int &keyAscii)
+{
+    if (control != kWindow)
+        dispatch(control, SheetEvent::KeyPress, &keyAscii);
+}
+
+void PropertySheet::sheetFocusNotSettled(const QString &control)
+{
+    gLogMessage(QStringLiteral("The sheet's focus rules kept moving the focus; the move was ended in ")
+                + control);
 }
 
 } // namespace qme

@@ -338,9 +338,19 @@ public:
     // The field name is checked on leaving, except towards its zoom button,
     // and is then taken as checked whatever the check gave.
     void txtFieldName_LostFocus();
-    // Leaving the zoom button for anything but the name box checks a name
-    // typed and not checked yet, as leaving the box would have.
-    void cmdFieldNameZoom_LostFocus();
+    // The boxes left through their zoom buttons without a check (the field
+    // name, the domain pair, the label codes, the message, the zoom target
+    // and return field, the search field, the icon), one table in
+    // BoxRules.cpp: a box counts as checked from a check that passed (or
+    // the fill) until its text changes. Leaving the zoom button for anything
+    // but its box runs the box's own LostFocus rule while it is unchecked,
+    // as leaving the box would have; storing checks those the sequences
+    // before storing do not.
+    void mNoteZoomBoxEdited(const QString &box);
+    void mNoteZoomBoxChecked(const QString &box, bool bPassed);
+    void mMarkZoomBoxesChecked();
+    void mLeaveZoomButton(const QString &button);
+    bool mbCheckUncheckedZoomBoxes();
     void txtFieldNamePict_LostFocus();
     // The domain pair is checked when the focus leaves the pair, its zoom
     // button and the label-only box; leaving the code box then enables the
@@ -464,6 +474,10 @@ public:
     void sheetLostFocus(const QString &control) override;
     void sheetKeyPress(const QString &control, int &keyAscii) override;
     void sheetKeyDown(const QString &control, int &keyCode, int &shift) override;
+    // A pasted character reaches the box's own KeyPress rule only.
+    void sheetPastedKeyPress(const QString &control, int &keyAscii) override;
+    // Written to the log: the focus rules did not settle.
+    void sheetFocusNotSettled(const QString &control) override;
 
 private:
     // The focus check; bCancelPasses lets it pass at once while the focus
@@ -486,6 +500,11 @@ private:
     std::function<QSize()> m_screenTwips;
     // The captions, lists and centring of the first load are done.
     bool m_setUpDone = false;
+    // The box a refused check is taking the focus back to, until it has the
+    // focus: the checks that this move itself sets off in the control it
+    // leaves pass, so that two boxes refusing each other cannot bounce the
+    // focus between them, and one move shows one message.
+    QString m_sRefusedBox;
     QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
 };
 

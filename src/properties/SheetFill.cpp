@@ -82,6 +82,8 @@ bool PropertySheet::mbFillProperties()
         mFillFieldSheet();
     gSaveOldValues(m_c, kind);
     gNoteSetBackValues(m_c, kind);
+    // The record's values stand as checked until the user changes them.
+    mMarkZoomBoxesChecked();
     return true;
 }
 

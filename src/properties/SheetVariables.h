@@ -48,6 +48,17 @@ struct tSheetVariables
     QString msTableDefault;
     // The field name was checked after its last change.
     bool mbFieldNameChecked = false;
+    // The other boxes a zoom button lets the focus leave unchecked: checked
+    // since their last change (the fill counts as a check).
+    bool mbDomainChecked = true;
+    bool mbLabelCodeChecked = true;
+    bool mbLabelCodePictChecked = true;
+    bool mbGroupLabelCodeChecked = true;
+    bool mbMessageChecked = true;
+    bool mbZoomToChecked = true;
+    bool mbZoomReturnFieldChecked = true;
+    bool mbSearchDescChecked = true;
+    bool mbIconChecked = true;
     // A label search by description ran since its box got the focus.
     bool mbLabelSearchDone = false;
     bool mbPictLabelSearchDone = false;

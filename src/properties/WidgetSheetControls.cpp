@@ -908,12 +908,14 @@ void WidgetSheetControls::insertText(Control &box, const QString &text)
         return;
     // Each character goes in before the next one reaches the rule, as typed
     // keys do, so that a rule reading the box's text (the display height's
-    // two digits) sees the characters already taken.
+    // two digits) sees the characters already taken. The window's key
+    // preview never sees them: a pasted line break is no Enter.
     bool inserted = false;
-    for (const QChar typed : text) {
+    const QString taken = sheetPastedText(text, box.kind == K::MultiLineTextBox);
+    for (const QChar typed : taken) {
         int keyAscii = typed.unicode();
         if (m_sink)
-            m_sink->sheetKeyPress(box.name, keyAscii);
+            m_sink->sheetPastedKeyPress(box.name, keyAscii);
         if (keyAscii == 0)
             continue;
         if (box.maxLength > 0

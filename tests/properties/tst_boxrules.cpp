@@ -92,12 +92,20 @@ private Q_SLOTS:
     void bounceAfterARefusal();
     void cancelRunsNoCheck_data();
     void cancelRunsNoCheck();
+    void twoBoxesRefusingEachOther_data();
+    void twoBoxesRefusingEachOther();
+    void boxesLeftThroughTheirZoomButtons_data();
+    void boxesLeftThroughTheirZoomButtons();
+    void uncheckedBoxesCheckedBeforeStoring_data();
+    void uncheckedBoxesCheckedBeforeStoring();
     void selectAllOnEntry_data();
     void selectAllOnEntry();
     void expressionCheckedOnEntry_data();
     void expressionCheckedOnEntry();
     void keysAndPastes_data();
     void keysAndPastes();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void fieldNameThroughItsZoomButton();
     void fieldNameKeysLowerTheCheckedFlag();
     void domainCodeEnablesTheFieldSheet_data();
@@ -390,8 +398,9 @@ void TestBoxRules::bounceAfterARefusal_data()
     QTest::newRow("kind 1") << "chkEchoField" << "" << L {"txtMessage"} << "" << false;
     QTest::newRow("kind 1, a box") << "txtDefaultValue" << "x" << L {"txtMessage"} << "x" << false;
     QTest::newRow("kind 3") << "txtMinInpLength" << "007" << L {"txtMessage"} << "7" << false;
-    // Kind 2 lowers the flag and checks all the same.
-    QTest::newRow("kind 2") << "txtMaxDispLen" << "007" << L {"txtMessage", "txtMaxDispLen"} << "7" << false;
+    // Kind 2 lowers the flag; its check passes unasked while the refused
+    // box takes the focus back, so that it cannot refuse in turn.
+    QTest::newRow("kind 2") << "txtMaxDispLen" << "007" << L {"txtMessage"} << "7" << false;
     // Kind 4 is skipped once, which lowers the flag.
     QTest::newRow("kind 4") << "txtLangUnitExpr" << "'kg'" << L {"txtMessage"} << "'kg'" << false;
     QTest::newRow("kind 4 with skip targets") << "txtZoomReturnField" << "x" << L {"txtMessage"} << "x" << false;
@@ -469,6 +478,204 @@ void TestBoxRules::cancelRunsNoCheck()
     QCOMPARE(checks.calls, QStringList());
     QCOMPARE(c.activeControl(), QStringLiteral("cmdCancel"));
     QCOMPARE(sheet.vars.mbValidationFailed, flagAfter);
+}
+
+void TestBoxRules::twoBoxesRefusingEachOther_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("page");
+
+    // Two boxes whose checks run also right after a failure elsewhere.
+    QTest::newRow("display length, then input length") << "txtMaxDispLen" << "txtMaxInpLen" << 4;
+    QTest::newRow("input length, then display length") << "txtMaxInpLen" << "txtMaxDispLen" << 4;
+    QTest::newRow("message, then display length") << "txtMessage" << "txtMaxDispLen" << 5;
+    QTest::newRow("search field, then message") << "txtSearchDesc" << "txtMessage" << 6;
+    QTest::newRow("field name, then input length") << "txtFieldName" << "txtMaxInpLen" << 1;
+    QTest::newRow("a label size, then another") << "txtLabelLengthSO" << "txtLabelHeightSO" << 2;
+}
+
+// Two boxes that each refuse while the other holds its value: leaving the
+// first for the second shows one refusal, the focus goes back to the first
+// and stays there; each further move shows one again. Correcting the first
+// lets the user into the second, which then refuses on its own; Cancel
+// passes all the time.
+void TestBoxRules::twoBoxesRefusingEachOther()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, page);
+
+    makeSheet();
+    MemorySheetControls &c = *m_controls;
+    WatchingSheetChecks checks(c);
+    const QString tabs = QStringLiteral("tabProperties");
+    checks.controlAnswers.insert(first, false);
+    checks.controlAnswers.insert(second, false);
+    c.setValue(tabs, page);
+    c.moveFocus(first);
+    c.setText(first, QStringLiteral("30"));
+    checks.calls.clear();
+
+    for (int move = 0; move < 2; ++move) {
+        c.moveFocus(second);
+        QCOMPARE(checks.checked(), L {first});
+        QCOMPARE(c.activeControl(), first);
+        QCOMPARE(c.value(tabs), page);
+        checks.calls.clear();
+    }
+
+    checks.controlAnswers.insert(first, true);
+    c.moveFocus(second);
+    QCOMPARE(checks.checked(), L {first});
+    QCOMPARE(c.activeControl(), second);
+    checks.calls.clear();
+    c.moveFocus(QStringLiteral("cmdOk"));
+    QCOMPARE(checks.checked(), L {second});
+    QCOMPARE(c.activeControl(), second);
+    checks.calls.clear();
+
+    c.moveFocus(QStringLiteral("cmdCancel"));
+    QCOMPARE(checks.checked(), L {});
+    QCOMPARE(c.activeControl(), QStringLiteral("cmdCancel"));
+}
+
+void TestBoxRules::boxesLeftThroughTheirZoomButtons_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("checked");
+
+    struct Pair
+    {
+        const char *box;
+        const char *button;
+        const char *elsewhere;
+        const char *checked;
+    };
+    const Pair pairs[] = {
+        {"txtFieldName", "cmdFieldNameZoom", "txtElement", "txtFieldName"},
+        {"txtDomainCode", "cmdDomainZoom", "txtElement", "txtDomainCode"},
+        {"txtDomainPackage", "cmdDomainZoom", "txtElement", "txtDomainCode"},
+        {"txtLabelCode", "cmdLabelsZoom", "chkLinkLabLenToDispLen", "txtLabelCode"},
+        {"txtLabelCodePict", "cmdLabelsZoomPict", "cboLabelPosPict", "txtLabelCodePict"},
+        {"txtGroupLabelCode", "cmdGroupLabelsZoom", "chkShowGroupBox", "txtGroupLabelCode"},
+        {"txtMessage", "cmdMessageZoom", "chkEchoField", "txtMessage"},
+        {"txtFieldZoomTo", "cmdZoomFieldZoom", "txtZoomInd", "txtFieldZoomTo"},
+        {"txtZoomReturnField", "cmdZoomSessionTable", "txtZoomInd", "txtZoomReturnField"},
+        {"txtSearchDesc", "cmdZoomSearchDesc", "txtZoomInd", "txtSearchDesc"},
+    };
+    for (const Pair &pair : pairs) {
+        for (const bool passes : {true, false}) {
+            QTest::addRow("%s %s", pair.box, passes ? "accepted" : "refused")
+                << pair.box << pair.button << pair.elsewhere << passes << pair.checked;
+        }
+    }
+    // A refused icon is emptied; an accepted one would be fetched.
+    QTest::newRow("txtIcon refused") << "txtIcon" << "cmdIconZoom" << "cboLabelPosPict" << false << "txtIcon";
+}
+
+// A box left for its zoom button is not checked; leaving the button for
+// its box checks nothing either; leaving it for another control checks the
+// box once, and a refusal takes the focus back to the box. A box checked
+// since its last change is not checked again on that way.
+void TestBoxRules::boxesLeftThroughTheirZoomButtons()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, passes);
+    QFETCH(QString, checked);
+
+    QString kind = kFieldSheet;
+    if (box == QLatin1String("txtGroupLabelCode"))
+        kind = kGroupSheet;
+    else if (box == QLatin1String("txtLabelCodePict") || box == QLatin1String("txtIcon"))
+        kind = kPictureSheet;
+    makeSheet(kind);
+    MemorySheetControls &c = *m_controls;
+    WatchingSheetChecks checks(c);
+    checks.controlAnswers.insert(checked, passes);
+    c.moveFocus(box);
+    c.type(box, QStringLiteral("x"));
+    checks.calls.clear();
+
+    c.moveFocus(button);
+    c.moveFocus(box);
+    c.moveFocus(button);
+    QCOMPARE(checks.checked(), L {});
+
+    c.moveFocus(elsewhere);
+    QCOMPARE(checks.checked(), L {checked});
+    // A refused domain takes the focus to its code box.
+    QCOMPARE(c.activeControl(), passes ? elsewhere : checked);
+    checks.calls.clear();
+
+    if (passes) {
+        c.moveFocus(box);
+        c.moveFocus(button);
+        c.moveFocus(elsewhere);
+        QCOMPARE(checks.checked(), L {});
+    }
+}
+
+void TestBoxRules::uncheckedBoxesCheckedBeforeStoring_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString field = kFieldSheet;
+    for (const char *box : {"txtFieldZoomTo", "txtZoomReturnField", "txtSearchDesc"}) {
+        const QString button = box == QLatin1String("txtFieldZoomTo")       ? "cmdZoomFieldZoom"
+                               : box == QLatin1String("txtZoomReturnField") ? "cmdZoomSessionTable"
+                                                                             : "cmdZoomSearchDesc";
+        QTest::addRow("%s accepted", box)
+            << box << button << field << true
+            << L {QStringLiteral("control %1 2 ").arg(box), QStringLiteral("fieldProps")};
+        QTest::addRow("%s refused", box) << box << button << field << false
+                                         << L {QStringLiteral("control %1 2 ").arg(box)};
+    }
+    // Checked by the sequence of the sheet in any case.
+    QTest::newRow("txtMessage, by the field sheet's sequence")
+        << "txtMessage" << "cmdMessageZoom" << field << false << L {QStringLiteral("fieldProps")};
+    QTest::newRow("txtGroupLabelCode, by the group sheet's sequence")
+        << "txtGroupLabelCode" << "cmdGroupLabelsZoom" << QString(kGroupSheet) << false
+        << L {QStringLiteral("groupProps")};
+}
+
+// Storing right from the zoom button (Enter, or OK while the focus has not
+// left the button) checks first a box the sequences before storing leave
+// out when it is unchecked; a refusal stores nothing.
+void TestBoxRules::uncheckedBoxesCheckedBeforeStoring()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QString, kind);
+    QFETCH(bool, passes);
+    QFETCH(QStringList, calls);
+
+    PropertySheet &sheet = makeSheet(kind);
+    MemorySheetControls &c = *m_controls;
+    ScriptedSheetChecks checks;
+    checks.controlAnswers.insert(box, passes);
+    // The sequences refuse, so that nothing is written.
+    checks.fieldProps = false;
+    checks.groupProps = false;
+    c.moveFocus(box);
+    c.type(box, QStringLiteral("x"));
+    c.moveFocus(button);
+    checks.calls.clear();
+
+    QVERIFY(!sheet.mbSaveProperties());
+
+    QCOMPARE(checks.calls, calls);
+    const bool refusedHere = !passes && calls.contains(QStringLiteral("control %1 2 ").arg(box));
+    QCOMPARE(c.activeControl(), refusedHere ? box : button);
 }
 
 // ---- Entering a box ----------------------------------------------------------------------------
@@ -642,6 +849,87 @@ void TestBoxRules::keysAndPastes()
     else
         c.type(box, input);
     QCOMPARE(c.text(box), after);
+}
+
+void TestBoxRules::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("widgets");
+    QTest::addColumn<QString>("after");
+
+    for (const bool widgets : {false, true}) {
+        const char *on = widgets ? "widgets" : "memory";
+        // Multi-line: the line break is kept as one.
+        QTest::addRow("default value, %s", on) << "txtDefaultValue" << widgets << "first\nsecond";
+        QTest::addRow("expression, %s", on) << "txtInpRefExpr" << widgets << "first\nsecond";
+        // One line: the paste ends at the line break.
+        QTest::addRow("message, %s", on) << "txtMessage" << widgets << "first";
+        QTest::addRow("field name, %s", on) << "txtFieldName" << widgets << "first";
+        QTest::addRow("display length, %s", on) << "txtMaxDispLen" << widgets << "";
+    }
+}
+
+// A pasted CR LF is no Enter: nothing is checked, no OK is pressed and
+// the sheet stays open with the pasted text in the box, as the box takes
+// it.
+void TestBoxRules::pastedLineBreaks()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, widgets);
+    QFETCH(QString, after);
+    const QString pasted = QStringLiteral("first\r\nsecond");
+
+    ScriptedSheetChecks checks;
+    // Were OK pressed, the sequence before storing would refuse.
+    checks.fieldProps = false;
+    QDialog dialog;
+    std::unique_ptr<WidgetSheetControls> widgetControls;
+    std::unique_ptr<PropertySheet> widgetSheet;
+    SheetControls *controls = nullptr;
+    if (widgets) {
+        widgetControls = std::make_unique<WidgetSheetControls>(&dialog, sheetInventory());
+        widgetSheet = std::make_unique<PropertySheet>(*widgetControls, [] { return QSize(12000, 12000); });
+        controls = widgetControls.get();
+        controls->setWidth(kWindow, 8160);
+        controls->setHeight(kWindow, 6800);
+    } else {
+        makeSheet();
+        controls = m_controls.get();
+    }
+    SheetControls &c = *controls;
+    showEverything(c);
+    c.setValue(QStringLiteral("chkDefault"), 1);
+    c.setEnabled(box, true);
+    c.setVisible(QStringLiteral("cboDefaultValue"), false);
+    c.setVisible(kWindow, true);
+    c.setText(box, QString());
+    if (widgets) {
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        widgetControls->widget(box)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(c.activeControl(), box);
+        checks.calls.clear();
+        QMimeData data;
+        data.setText(pasted);
+        QWidget *widget = widgetControls->widget(box);
+        // A multi-line box takes drops on its viewport.
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+            widget = plain->viewport();
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+    } else {
+        m_controls->moveFocus(box);
+        checks.calls.clear();
+        m_controls->paste(box, pasted);
+    }
+
+    QCOMPARE(c.text(box), after);
+    QCOMPARE(checks.calls, QStringList());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(c.activeControl(), box);
 }
 
 // ---- The particular rules of the boxes -------------------------------------------------------------

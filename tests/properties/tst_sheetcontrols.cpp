@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
@@ -41,7 +43,8 @@ constexpr SheetControlRow row(const char *name, K kind, const char *container, c
 constexpr const char *W = "frm_Properties";
 
 // A small sheet: an option frame, a check box, a list, a box of one
-// character, two boxes, a tab strip with two pages, OK and Cancel.
+// character, two boxes, a multi-line box, a tab strip with two pages, OK
+// and Cancel.
 const SheetControlRow kRows[] = {
     row("fraOptions", K::Frame, W, "Options"),
     row("optLeft", K::OptionButton, "fraOptions", "Left"),
@@ -52,6 +55,7 @@ const SheetControlRow kRows[] = {
     row("txtGroupCols", K::TextBox, W, "", 1),
     row("txtA", K::TextBox, W),
     row("txtB", K::TextBox, W),
+    row("txtLines", K::MultiLineTextBox, W, "", 12),
     row("tabProperties", K::TabStrip, W),
     row("fraProperties(1)", K::BorderlessFrame, W),
     row("txtPage1", K::TextBox, "fraProperties(1)"),
@@ -97,6 +101,16 @@ public:
             onKeyPress(control, keyAscii);
     }
     void sheetKeyDown(const QString &, int &, int &) override { }
+    void sheetPastedKeyPress(const QString &control, int &keyAscii) override
+    {
+        log << QStringLiteral("Pasted %1 %2").arg(control).arg(keyAscii);
+        if (onKeyPress)
+            onKeyPress(control, keyAscii);
+    }
+    void sheetFocusNotSettled(const QString &control) override
+    {
+        log << QStringLiteral("NotSettled %1 -> active %2").arg(control, m_controls.activeControl());
+    }
 
     QStringList take() { return std::exchange(log, {}); }
 
@@ -118,6 +132,8 @@ public:
     virtual void clickTab(int tab) = 0;
     virtual void pick(const QString &name, int index) = 0;
     virtual void type(const QString &name, const QString &text) = 0;
+    // Pastes text into a box that has the focus already.
+    virtual void paste(const QString &name, const QString &text) = 0;
     virtual void moveFocus(const QString &name) = 0;
     virtual void pressEscape() = 0;
     virtual void leaveWindow() = 0;
@@ -135,6 +151,7 @@ public:
     void clickTab(int tab) override { m_controls.clickTab(tab); }
     void pick(const QString &name, int index) override { m_controls.pick(name, index); }
     void type(const QString &name, const QString &text) override { m_controls.type(name, text); }
+    void paste(const QString &name, const QString &text) override { m_controls.paste(name, text); }
     void moveFocus(const QString &name) override { m_controls.moveFocus(name); }
     void pressEscape() override { m_controls.pressEscape(); }
     void leaveWindow() override { m_controls.leaveWindow(); }
@@ -156,8 +173,8 @@ public:
         m_controls.setWidth(W, 6000);
         m_controls.setHeight(W, 6000);
         int top = 90;
-        for (const char *name : {"fraOptions", "chkFlag", "cboKind", "txtGroupCols", "txtA", "txtB", "cmdOk",
-                                 "cmdCancel", "tabProperties", "fraProperties(1)", "fraProperties(2)"}) {
+        for (const char *name : {"fraOptions", "chkFlag", "cboKind", "txtGroupCols", "txtA", "txtB", "txtLines",
+                                 "cmdOk", "cmdCancel", "tabProperties", "fraProperties(1)", "fraProperties(2)"}) {
             m_controls.setLeft(name, 120);
             m_controls.setTop(name, top);
             m_controls.setWidth(name, 2400);
@@ -201,6 +218,20 @@ public:
         click(name);
         if (QApplication::focusWidget() == widget(name))
             QTest::keyClicks(widget(name), text);
+    }
+    // A drop onto the box, which passes its text as a paste does.
+    void paste(const QString &name, const QString &text) override
+    {
+        QWidget *target = widget(name);
+        // A multi-line box takes drops on its viewport.
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(target))
+            target = plain->viewport();
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
     }
     void moveFocus(const QString &name) override { widget(name)->setFocus(Qt::TabFocusReason); }
     void pressEscape() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
@@ -386,6 +417,48 @@ const QList<Case> &cases()
              QCOMPARE(sink.take(), QStringList({"LostFocus txtA -> active txtB",
                                                 "LostFocus txtB -> active txtA", "GotFocus txtA"}));
              QCOMPARE(d.controls().activeControl(), QStringLiteral("txtA"));
+         }},
+        {"rules that never settle end the move where the first rule sent the focus",
+         [](Driver &d, RecordingSink &sink) {
+             // Each box refuses to be left, so each sends the focus back to
+             // itself when the other one's refusal takes it away.
+             sink.onLostFocus = [&d](const QString &control) {
+                 if (control == "txtA" || control == "txtB")
+                     d.controls().setFocus(control);
+             };
+             d.controls().setFocus("txtA");
+             sink.take();
+             d.moveFocus("txtB");
+             const QStringList log = sink.take();
+             QCOMPARE(log.filter("NotSettled"), QStringList({"NotSettled txtA -> active txtA"}));
+             QCOMPARE(log.last(), QStringLiteral("NotSettled txtA -> active txtA"));
+             QCOMPARE(log.filter("GotFocus"), none);
+             QCOMPARE(d.controls().activeControl(), QStringLiteral("txtA"));
+             // The rules settle again on the next move.
+             sink.onLostFocus = nullptr;
+             d.moveFocus("txtB");
+             QCOMPARE(sink.take(), QStringList({"LostFocus txtA -> active txtB", "GotFocus txtB"}));
+         }},
+        {"a paste reaches the box's own rule only, its line breaks as the box takes them",
+         [](Driver &d, RecordingSink &sink) {
+             SheetControls &c = d.controls();
+             c.setFocus("txtA");
+             sink.take();
+             d.paste("txtA", "ab\r\ncd");
+             QCOMPARE(c.text("txtA"), QStringLiteral("ab"));
+             QCOMPARE(sink.take(), QStringList({"Pasted txtA 97", "Pasted txtA 98", "Change txtA \"ab\""}));
+             c.setFocus("txtLines");
+             sink.take();
+             // Every kind of line break is one; the width counts it.
+             d.paste("txtLines", "ab\r\ncd\ref\ngh");
+             QCOMPARE(c.text("txtLines"), QStringLiteral("ab\ncd\nef\ngh"));
+             const QStringList log = sink.take();
+             QCOMPARE(log.count("Pasted txtLines 10"), 3);
+             QCOMPARE(log.count("Pasted txtLines 13"), 0);
+             QCOMPARE(log.filter("KeyPress"), none);
+             c.setText("txtLines", "");
+             d.paste("txtLines", "0123456789\r\nabc");
+             QCOMPARE(c.text("txtLines"), QStringLiteral("0123456789\na"));
          }},
         {"focus set in code: LostFocus sees the receiver active",
          [](Driver &d, RecordingSink &sink) {

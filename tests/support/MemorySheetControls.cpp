@@ -493,12 +493,16 @@ void MemorySheetControls::pick(const QString &name, int index)
     runClick(name);
 }
 
-int MemorySheetControls::insertTyped(Control &box, const QString &text, bool changeEach)
+int MemorySheetControls::insertTyped(Control &box, const QString &text, bool pasted)
 {
     int inserted = 0;
-    for (const QChar typed : text) {
+    const QString taken
+        = pasted ? sheetPastedText(text, box.kind == SheetControlKind::MultiLineTextBox) : text;
+    for (const QChar typed : taken) {
         int keyAscii = typed.unicode();
-        if (m_sink)
+        if (m_sink && pasted)
+            m_sink->sheetPastedKeyPress(box.name, keyAscii);
+        else if (m_sink)
             m_sink->sheetKeyPress(box.name, keyAscii);
         if (keyAscii == 0 || box.readOnly)
             continue;
@@ -510,7 +514,7 @@ int MemorySheetControls::insertTyped(Control &box, const QString &text, bool cha
             continue;
         box.text.append(QChar(keyAscii));
         ++inserted;
-        if (changeEach)
+        if (!pasted)
             runChange(box.name);
     }
     return inserted;
@@ -522,7 +526,7 @@ void MemorySheetControls::type(const QString &name, const QString &text)
         qFatal("The sheet's control \"%s\" is no box to type into", qPrintable(name));
     if (!userFocus(name))
         return;
-    insertTyped(at(name), text, true);
+    insertTyped(at(name), text, false);
 }
 
 void MemorySheetControls::paste(const QString &name, const QString &text)
@@ -531,7 +535,7 @@ void MemorySheetControls::paste(const QString &name, const QString &text)
         qFatal("The sheet's control \"%s\" is no box to paste into", qPrintable(name));
     if (!userFocus(name))
         return;
-    if (insertTyped(at(name), text, false) > 0)
+    if (insertTyped(at(name), text, true) > 0)
         runChange(name);
 }
 

@@ -102,8 +102,9 @@ public:
     // maximum length, and every inserted character runs Change.
     void type(const QString &name, const QString &text);
     // Pastes text into a box (a menu or mouse paste): the focus moves to it,
-    // each character passes KeyPress and the maximum length, and Change runs
-    // once when anything was inserted.
+    // the text is cut as the box takes it (sheetPastedText), each character
+    // passes the box's own KeyPress rule (not the window's key preview) and
+    // the maximum length, and Change runs once when anything was inserted.
     void paste(const QString &name, const QString &text);
     // Presses a key in the focused control: KeyDown (virtual key code and
     // modifier mask); returns the key code the rules left.
@@ -166,8 +167,9 @@ private:
     // Moves the focus for a user action; true when it ended on the control.
     bool userFocus(const QString &name);
     // Inserts text typed or pasted, character by character; returns how many
-    // characters went in.
-    int insertTyped(Control &box, const QString &text, bool changeEach);
+    // characters went in. Typed characters run Change each; pasted text is
+    // cut as the box takes it and reaches the box's own rule only.
+    int insertTyped(Control &box, const QString &text, bool pasted);
     void runClick(const QString &name);
     void runChange(const QString &name);
     void selectOption(Control &option);

@@ -1,0 +1,346 @@
+// The real sheet on the demo form, offscreen, with the program's checks
+// against the simulated host and every box answered by the scripted
+// prompts, where a refusal must neither loop nor let a value through: two
+// length boxes that refuse because of each other, the boxes left through
+// their zoom buttons by Tab, by a click elsewhere and by OK, and two lines
+// pasted into a box.
+
+#include "EditorRunFixture.h"
+#include "SheetRun.h"
+
+#include "model/globals.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+#include "properties/WidgetSheetControls.h"
+#include "validation/PropertyChecks.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_Properties");
+const QString kTabs = QStringLiteral("tabProperties");
+constexpr int kExclamation = 48;
+
+// The program's checks, noting which control each check was for.
+class RecordingChecks : public PropertyChecks
+{
+public:
+    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
+    {
+        checked << control;
+        return PropertyChecks::gbValidateControl(control, iLevel, sType);
+    }
+
+    QStringList checked;
+};
+
+} // namespace
+
+class TestSheetRefusalsRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void lengthBoxesRefusingEachOther();
+    void boxLeftThroughItsZoomButton_data();
+    void boxLeftThroughItsZoomButton();
+    void pastedLinesStayInTheBox_data();
+    void pastedLinesStayInTheBox();
+
+private:
+    // The editor opened on the demo form with the sheet shown and active
+    // for the node of key; null when the editor ended at its start.
+    PropertySheetDialog *openSheet(const QString &key);
+    // A mouse click in the middle of a control's widget, or of tab i.
+    void click(const QString &control);
+    void clickTab(int tab);
+    // The focus moved into a control as the Tab key moves it.
+    void tabInto(const QString &control);
+    // Replaces the text of the focused box by typing.
+    void retype(const QString &control, const QString &text);
+
+    EditorRunFixture f;
+    std::unique_ptr<RecordingChecks> m_checks;
+    SheetChecks *m_previous = nullptr;
+    PropertySheetDialog *m_dialog = nullptr;
+};
+
+void TestSheetRefusalsRun::init()
+{
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    m_checks = std::make_unique<RecordingChecks>();
+    m_previous = installSheetChecks(m_checks.get());
+}
+
+void TestSheetRefusalsRun::cleanup()
+{
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    m_dialog = nullptr;
+    f.tearDown();
+    installSheetChecks(m_previous);
+    m_checks.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+PropertySheetDialog *TestSheetRefusalsRun::openSheet(const QString &key)
+{
+    frm_QuillmarEditor &w = f.open();
+    if (w.programEnded())
+        return nullptr;
+    m_dialog = &openSheetDialog(w, key);
+    m_dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_dialog))
+        qFatal("the property sheet does not become active");
+    return m_dialog;
+}
+
+void TestSheetRefusalsRun::click(const QString &control)
+{
+    QWidget *widget = m_dialog->controls().widget(control);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void TestSheetRefusalsRun::clickTab(int tab)
+{
+    auto *bar = qobject_cast<QTabBar *>(m_dialog->controls().widget(kTabs));
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab - 1).center());
+}
+
+void TestSheetRefusalsRun::tabInto(const QString &control)
+{
+    m_dialog->controls().widget(control)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(m_dialog->controls().activeControl(), control);
+}
+
+void TestSheetRefusalsRun::retype(const QString &control, const QString &text)
+{
+    auto *line = qobject_cast<QLineEdit *>(m_dialog->controls().widget(control));
+    QVERIFY(line);
+    QCOMPARE(m_dialog->controls().activeControl(), control);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+    QCOMPARE(line->text(), text);
+}
+
+// The display length below the minimum refuses because of the input
+// length's neighbour, and the input length in turn: one message per move,
+// the focus back in the display length, and the design stored once both
+// are corrected.
+void TestSheetRefusalsRun::lengthBoxesRefusingEachOther()
+{
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
+    PropertySheet &sheet = dialog.sheet();
+    SheetControls &c = sheet.controls();
+    const QString display = QStringLiteral("txtMaxDispLen");
+    const QString input = QStringLiteral("txtMaxInpLen");
+    const QString minimum = QStringLiteral("txtMinInpLength");
+    clickTab(4);
+    for (const char *link : {"chkLinkMaxInpLenToDomain", "chkLinkMaxDisplLenToDomain"}) {
+        c.setValue(QString::fromLatin1(link), 0);
+        QVERIFY(c.enabled(QString::fromLatin1(link)));
+    }
+    click(input);
+    retype(input, QStringLiteral("3"));
+    click(minimum);
+    retype(minimum, QStringLiteral("5"));
+    click(display);
+    retype(display, QStringLiteral("3"));
+    QCOMPARE(f.platform->prompts.shown().size(), 0);
+    m_checks->checked.clear();
+
+    for (int move = 1; move <= 2; ++move) {
+        f.expectHostBox(QStringLiteral("qmrs0121"), kExclamation);
+        if (move == 1)
+            dialog.controls().widget(input)->setFocus(Qt::TabFocusReason);
+        else
+            click(input);
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(f.platform->prompts.shown().size(), move);
+        QCOMPARE(c.activeControl(), display);
+        QCOMPARE(QApplication::focusWidget(), dialog.controls().widget(display));
+        QCOMPARE(m_checks->checked.count(input), 0);
+        QVERIFY(c.visible(kWindow));
+    }
+
+    // The display length corrected, the input length refuses on its own.
+    retype(display, QStringLiteral("5"));
+    click(input);
+    QCOMPARE(c.activeControl(), input);
+    f.expectHostBox(QStringLiteral("qmrs0120"), kExclamation);
+    click(QStringLiteral("cmdOk"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.activeControl(), input);
+    QVERIFY(c.visible(kWindow));
+
+    retype(input, QStringLiteral("5"));
+    click(QStringLiteral("cmdOk"));
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaFields[1].iMaxDispLen, 5);
+    QCOMPARE(gaFields[1].iMaxInpLen, 5);
+    QCOMPARE(gaFields[1].iMinInpLen, 5);
+}
+
+void TestSheetRefusalsRun::boxLeftThroughItsZoomButton_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("questions");
+
+    const QString session = QStringLiteral("get.session.vrc");
+    const QString labels = QStringLiteral("get.group.labels");
+    for (const char *move : {"Tab", "click", "OK"}) {
+        // The refusal asks, and OK asks again for the record's target put
+        // back, which was not checked since.
+        QTest::addRow("unknown zoom target, %s", move)
+            << "f_2" << 6 << "txtFieldZoomTo" << "cmdZoomFieldZoom" << "txtZoomInd" << "dmord9999m000" << move
+            << "qmrs0213" << session << 2;
+        QTest::addRow("known zoom target, %s", move)
+            << "f_2" << 6 << "txtFieldZoomTo" << "cmdZoomFieldZoom" << "txtZoomInd" << "dmord1120m000" << move
+            << "" << session << 1;
+        // The group had no label: an empty code asks nothing.
+        QTest::addRow("unknown group label, %s", move)
+            << "g_1" << 0 << "txtGroupLabelCode" << "cmdGroupLabelsZoom" << "txtGroupCols" << "dmzzzz" << move
+            << "qmrs0201" << labels << 1;
+    }
+    QTest::newRow("known group label, click")
+        << "g_1" << 0 << "txtGroupLabelCode" << "cmdGroupLabelsZoom" << "txtGroupCols" << "dmorno"
+        << "click" << "" << labels << 1;
+}
+
+// A value typed and left for its zoom button is not checked there; leaving
+// the button by Tab, by a click elsewhere or by OK checks it with one host
+// question: an unknown value is refused with its message and the record's
+// value comes back, which OK then checks and stores; a known one is stored.
+void TestSheetRefusalsRun::boxLeftThroughItsZoomButton()
+{
+    QFETCH(QString, key);
+    QFETCH(int, page);
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, value);
+    QFETCH(QString, move);
+    QFETCH(QString, refusal);
+    QFETCH(QString, question);
+    QFETCH(int, questions);
+
+    PropertySheetDialog *opened = openSheet(key);
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
+    PropertySheet &sheet = dialog.sheet();
+    SheetControls &c = sheet.controls();
+    if (page > 0)
+        clickTab(page);
+    const QString record = c.text(box);
+    click(box);
+    retype(box, value);
+    m_checks->checked.clear();
+    const qsizetype mark = f.callMark();
+    tabInto(button);
+    QCOMPARE(m_checks->checked, QStringList());
+    QCOMPARE(f.calls({}, mark), QStringList());
+
+    if (!refusal.isEmpty())
+        f.expectHostBox(refusal, kExclamation, vbOK, {value});
+    if (move == QLatin1String("Tab"))
+        QTest::keyClick(dialog.controls().widget(button), Qt::Key_Tab);
+    else if (move == QLatin1String("click"))
+        click(elsewhere);
+    else
+        click(QStringLiteral("cmdOk"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(m_checks->checked.value(0), box);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(c.activeControl(), box);
+        QCOMPARE(c.text(box), record);
+        QVERIFY(c.visible(kWindow));
+    }
+    if (c.visible(kWindow))
+        click(QStringLiteral("cmdOk"));
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), refusal.isEmpty() ? 0 : 1);
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(f.calls({question}, mark).size(), questions);
+    const QString stored = key == QLatin1String("f_2")
+                               ? gaFields[size_t(f.slotOf(QStringLiteral("dmord100.cuno")))].sZoomTo
+                               : gaGroups[1].sLabelCode;
+    QCOMPARE(stored, refusal.isEmpty() ? value : record);
+}
+
+void TestSheetRefusalsRun::pastedLinesStayInTheBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("the default value, multi-line") << "txtDefaultValue" << 1 << "first\nsecond";
+    QTest::newRow("the message, one line") << "txtMessage" << 5 << "first";
+}
+
+// Two lines pasted with Ctrl+V: the line break presses no button, the text
+// stays in the box as the box takes it, the sheet stays open and nothing
+// is stored.
+void TestSheetRefusalsRun::pastedLinesStayInTheBox()
+{
+    QFETCH(QString, box);
+    QFETCH(int, page);
+    QFETCH(QString, after);
+
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
+    PropertySheet &sheet = dialog.sheet();
+    SheetControls &c = sheet.controls();
+    const tField before = gaFields[1];
+    gbDesignChanged = false;
+    clickTab(page);
+    if (box == QLatin1String("txtDefaultValue")) {
+        click(QStringLiteral("chkDefault"));
+        QCOMPARE(c.value(QStringLiteral("chkDefault")), 1);
+        QVERIFY(c.canTakeFocus(box));
+    }
+    click(box);
+    QCOMPARE(c.activeControl(), box);
+    m_checks->checked.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("first\r\nsecond"));
+
+    QTest::keyClick(dialog.controls().widget(box), Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(c.text(box), after);
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(c.activeControl(), box);
+    QCOMPARE(m_checks->checked, QStringList());
+    QCOMPARE(gaFields[1].sDefaultValue, before.sDefaultValue);
+    QCOMPARE(gaFields[1].sMessage, before.sMessage);
+    QVERIFY(!gbDesignChanged);
+    sheet.cmdCancel_Click();
+}
+
+QTEST_MAIN(TestSheetRefusalsRun)
+#include "tst_sheetrefusalsrun.moc"
