@@ -98,7 +98,7 @@ frm_TableFields::frm_TableFields(TableFieldPickerHost &host, QWidget *parent)
             [this](Node *node, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
                 tvwFields_MouseMove(node, buttons);
             });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { tvwFields_DblClick(); });
+    connect(m_view, &NodeTreeView::nodeDoubleClicked, this, [this] { tvwFields_DblClick(); });
 
     resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     m_previous = installTableFieldPickerServices(this);
