@@ -181,7 +181,7 @@ void frm_TableFields::cmdHelp_Click()
         glShowMessage(2, 16, 48);
         return;
     }
-    help().showTopic(file, helpTopic());
+    frm_QuillmarEditor::gbPageShown(help().showTopic(file, helpTopic()));
 }
 
 // ---- Add ----------------------------------------------------------------------------------
