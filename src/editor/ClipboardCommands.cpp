@@ -66,8 +66,7 @@ void frm_QuillmarEditor::mShowDebugView()
         return;
     if (!clipboardXml->gExportNodeToXml(selected, false))
         return;
-    // The path is one argument of the viewer, never part of a command line.
-    files().openWithViewer(gsDebugFilePath(giDebugXmlCount));
+    gbShowFile(gsDebugFilePath(giDebugXmlCount));
 }
 
 void frm_QuillmarEditor::mPasteGroups(qint32 lCurGroupIndex)

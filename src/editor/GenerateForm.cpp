@@ -117,6 +117,13 @@ void TreeCommands::mGenerateForm()
             glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
     }
 
+    // Whether there is a design to replace: nodes under the root, or a group
+    // without a node of its own (a virtual one) that the new groups take the
+    // place of.
+    bool hadDesign = m_tree.count() > 1;
+    for (size_t g = 1; g < gaGroups.size() && g <= 2 && !hadDesign; ++g)
+        hadDesign = gaGroups[g].Grpi > 0;
+
     Node *root = m_tree.node(kRootKey);
     if (m_tree.count() > 1) {
         for (qint32 g = 1; size_t(g) < gaGroups.size(); ++g)
@@ -284,7 +291,9 @@ void TreeCommands::mGenerateForm()
     gFetchGroupLabels();
     gFetchDomains();
 
-    gbDesignChanged = true;
+    // A table that gave nothing to an empty design leaves it unchanged.
+    if (hadDesign || m_tree.count() > 1)
+        gbDesignChanged = true;
     mScrollInView();
     gRebuildPointers();
 }

@@ -21,6 +21,7 @@
 #include "layout/ModelessErrorsHost.h"
 #include "model/MainWindowServices.h"
 #include "model/globals.h"
+#include "platform/Help.h"
 #include "platform/ImageList.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
@@ -264,6 +265,15 @@ public:
     void mnuHContents_Click();
     void mnuHSearch_Click();
     void mnuHGlossary_Click();
+    // A page of the help that the desktop did not show, and a file handed
+    // to its viewer (gbShowFile) that no program took, are named in one box
+    // with where they are: without a viewer on the desktop the command
+    // would show nothing at all. True when shown.
+    static bool gbPageShown(const HelpPage &page);
+    static bool gbShowFile(const QString &path);
+    // The texts of those boxes.
+    static QString gsPageNotShownText(const HelpPage &page);
+    static QString gsFileNotShownText(const QString &path);
     // The topic Contents opens.
     static const QString &helpContentsTopic();
 

@@ -98,7 +98,7 @@ frm_TableFields::frm_TableFields(TableFieldPickerHost &host, QWidget *parent)
             [this](Node *node, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
                 tvwFields_MouseMove(node, buttons);
             });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { tvwFields_DblClick(); });
+    connect(m_view, &NodeTreeView::nodeDoubleClicked, this, [this] { tvwFields_DblClick(); });
 
     resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     m_previous = installTableFieldPickerServices(this);
@@ -181,7 +181,7 @@ void frm_TableFields::cmdHelp_Click()
         glShowMessage(2, 16, 48);
         return;
     }
-    help().showTopic(file, helpTopic());
+    frm_QuillmarEditor::gbPageShown(help().showTopic(file, helpTopic()));
 }
 
 // ---- Add ----------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "editor/Type4Dialog.h"
 
+#include "host/Catalogue.h"
 #include "host/CommandLine.h"
 #include "host/HostTexts.h"
 #include "host/globals.h"
 #include "model/Fonts.h"
 #include "platform/Environment.h"
+#include "platform/Platform.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,6 +71,12 @@ void frm_Type4::Form_Load()
     }
 }
 
+QString frm_Type4::gsUnknownTableText(const QString &table)
+{
+    return QStringLiteral("The table ") + table
+        + QStringLiteral(" does not exist. Type the code of a table of the host.");
+}
+
 bool frm_Type4::gbIsAcceptedTableCode(const QString &text)
 {
     // The code goes into the picker's query condition: eight characters,
@@ -82,6 +90,16 @@ void frm_Type4::cmdOk_Click()
     const QString text = m_table->text();
     if (!gbIsAcceptedTableCode(text))
         return;
+    // A table the host does not have would give an empty form and stay the
+    // main table, locked in this box, for the rest of the run: it is
+    // refused here, and the box keeps the text to be corrected.
+    if (!gbCheckTableExists(text.mid(0, 2), text.mid(2, 3), text.mid(5, 3))) {
+        prompts().messageBox(gsUnknownTableText(text), vbExclamation | vbOKOnly,
+                             kApplicationTitle);
+        m_table->setFocus();
+        m_table->selectAll();
+        return;
+    }
     gsMainTable = text;
     m_okPressed = true;
     accept();

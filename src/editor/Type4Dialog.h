@@ -4,7 +4,8 @@
 // become the ranges of a selection form, and whether from and to of a
 // range go on separate lines. OK takes only a table code of eight
 // characters that may stand in a query condition; any other text keeps the
-// dialog open.
+// dialog open, and so does a table the host does not have, after a box
+// that says so.
 
 #include <QDialog>
 
@@ -40,6 +41,8 @@ public:
 
     // Whether text can be the table of Generate form.
     static bool gbIsAcceptedTableCode(const QString &text);
+    // What OK says of a table code the host does not know.
+    static QString gsUnknownTableText(const QString &table);
 
 protected:
     // Esc and the close box are Cancel.

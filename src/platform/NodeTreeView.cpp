@@ -221,7 +221,16 @@ void NodeTreeView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QScopedValueRollback<bool> input(m_userInput, true);
+    // The view reports the double click (doubleClicked) before it opens or
+    // closes the row; the node's own report comes once it has.
+    QPersistentModelIndex clicked;
+    const QMetaObject::Connection noting
+        = connect(this, &QAbstractItemView::doubleClicked, this,
+                  [&clicked](const QModelIndex &index) { clicked = index; });
     QTreeView::mouseDoubleClickEvent(event);
+    disconnect(noting);
+    if (Node *node = m_model->node(clicked))
+        Q_EMIT nodeDoubleClicked(node);
 }
 
 void NodeTreeView::keyPressEvent(QKeyEvent *event)

@@ -125,6 +125,11 @@ Q_SIGNALS:
     void dragMayStart(qme::Node *pressedNode, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     // A mouse button was released over node (null: over no node).
     void mouseReleased(qme::Node *node, Qt::MouseButton button, QPoint globalPos);
+    // The left button was double-clicked on node, after the view's own
+    // handling of the double click (which opens or closes a node that has
+    // children): a handler that gives the node children and opens it sees it
+    // stay open.
+    void nodeDoubleClicked(qme::Node *node);
     // The user expanded or collapsed the node in the view; its flag in the
     // tree is already set.
     void nodeExpandedByUser(qme::Node *node, bool expanded);

@@ -82,10 +82,17 @@ QString QtHelp::pageFolder(const QString &helpFile)
     return QDir(info.path()).filePath(base);
 }
 
-void QtHelp::openPage(const QString &path)
+HelpPage QtHelp::openPage(const QString &path, const QUrl &url)
 {
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    HelpPage page;
+    page.path = path;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        page.outcome = HelpPage::Missing;
+    else if (QDesktopServices::openUrl(url))
+        page.outcome = HelpPage::Shown;
+    else
+        page.outcome = HelpPage::NotTaken;
+    return page;
 }
 
 QString QtHelp::topicPage(const QString &helpFile, const QString &topic)
@@ -115,12 +122,10 @@ QUrl QtHelp::topicUrl(const QString &helpFile, const QString &topic)
     return url;
 }
 
-void QtHelp::showTopic(const QString &helpFile, const QString &topic)
+HelpPage QtHelp::showTopic(const QString &helpFile, const QString &topic)
 {
     // The page must exist; the anchor is the viewer's affair.
-    const QUrl url = topicUrl(helpFile, topic);
-    if (url.isValid() && QFileInfo(url.toLocalFile()).isFile())
-        QDesktopServices::openUrl(url);
+    return openPage(topicPage(helpFile, topic), topicUrl(helpFile, topic));
 }
 
 QString QtHelp::contentsPage(const QString &helpFile)
@@ -133,14 +138,16 @@ QString QtHelp::indexPage(const QString &helpFile)
     return QDir(pageFolder(helpFile)).filePath(QStringLiteral("index.html"));
 }
 
-void QtHelp::showContents(const QString &helpFile)
+HelpPage QtHelp::showContents(const QString &helpFile)
 {
-    openPage(contentsPage(helpFile));
+    const QString page = contentsPage(helpFile);
+    return openPage(page, QUrl::fromLocalFile(page));
 }
 
-void QtHelp::showIndex(const QString &helpFile)
+HelpPage QtHelp::showIndex(const QString &helpFile)
 {
-    openPage(indexPage(helpFile));
+    const QString page = indexPage(helpFile);
+    return openPage(page, QUrl::fromLocalFile(page));
 }
 
 QString QtClipboard::text()

@@ -23,9 +23,9 @@ public:
 class QtHelp : public Help
 {
 public:
-    void showTopic(const QString &helpFile, const QString &topic) override;
-    void showContents(const QString &helpFile) override;
-    void showIndex(const QString &helpFile) override;
+    HelpPage showTopic(const QString &helpFile, const QString &topic) override;
+    HelpPage showContents(const QString &helpFile) override;
+    HelpPage showIndex(const QString &helpFile) override;
 
     static QString pageFolder(const QString &helpFile);
     // The page of a topic in the page folder, without its anchor; empty for
@@ -41,7 +41,8 @@ public:
     static QString indexPage(const QString &helpFile);
 
 private:
-    void openPage(const QString &path);
+    // Hands the page, and the URL that names it, to the desktop when it exists.
+    static HelpPage openPage(const QString &path, const QUrl &url);
 };
 
 class QtClipboard : public Clipboard

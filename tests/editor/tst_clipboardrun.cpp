@@ -96,6 +96,7 @@ private Q_SLOTS:
     void cutKeepsWhatDidNotReachTheClipboard();
     void debugViewOfTheDemo();
     void debugViewPathWithABlank();
+    void debugViewWithoutAViewerSaysWhere();
     void overviewCopiesThroughTheClipboard();
     void desktopClipboardKeepsTheDocument();
 
@@ -393,6 +394,24 @@ void TestClipboardRun::debugViewOfTheDemo()
         QVERIFY2(!QFile::exists(gsTempPath + QLatin1Char('/') + QLatin1String(gone)), gone);
     QVERIFY(QFile::exists(gsTempPath + QStringLiteral("/qmeeting.xml")));
     QVERIFY(!gbStylesheetWritten);
+}
+
+void TestClipboardRun::debugViewWithoutAViewerSaysWhere()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    f.platform->files->noViewer = true;
+    const QString written = gsTempPath + QStringLiteral("/qme1.xml");
+    f.platform->prompts.expectMessage(frm_QuillmarEditor::gsFileNotShownText(written),
+                                      vbOKOnly + vbExclamation, vbOK);
+
+    w.SetFocusToNode(QStringLiteral("f_1"));
+    QVERIFY(pressKey(w, Qt::Key_AsciiCircum, Qt::ShiftModifier, QStringLiteral("^")));
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->files->opened, QStringList({written}));
+    QVERIFY(QFile::exists(written));
 }
 
 void TestClipboardRun::debugViewPathWithABlank()

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void selectionFormAgainAndWithoutYeno();
     void typeOneSessionWithoutMainTable();
     void questionThatCannotBeAskedChangesNothing();
+    void unknownTableIsRefusedAndCanBeCorrected();
+    void tableThatGivesNothingLeavesTheDesignUnchanged();
     void commandMarkedForDeletionKeepsItsMark_data();
     void commandMarkedForDeletionKeepsItsMark();
 
@@ -522,6 +524,67 @@ void TestGenerateForm::questionThatCannotBeAskedChangesNothing()
     QVERIFY(!gbDesignChanged);
 }
 
+
+void TestGenerateForm::unknownTableIsRefusedAndCanBeCorrected()
+{
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    QVERIFY(!gbDesignChanged);
+    f.platform->prompts.expectMessage(frm_Type4::gsUnknownTableText(QStringLiteral("dmord999")),
+                                      vbOKOnly + vbExclamation, vbOK);
+
+    // What the dialog looks like after OK on a table the host does not have:
+    // open, the box free with the code in it, no main table taken.
+    QStringList afterRefusal;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [&afterRefusal, poll] {
+        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->txtTablename()->setText(QStringLiteral("dmord999"));
+        dialog->cmdOk()->click();
+        afterRefusal << (dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))
+                     << (dialog->txtTablename()->isEnabled() ? QStringLiteral("enabled")
+                                                             : QStringLiteral("locked"))
+                     << dialog->txtTablename()->text() << gsMainTable;
+        // Corrected in the same dialog.
+        dialog->txtTablename()->setText(QStringLiteral("dmord100"));
+        dialog->cmdOk()->click();
+    });
+    poll->start();
+    w.mnuOGenerateForm_Click();
+
+    QCOMPARE(afterRefusal,
+             (QStringList {"open", "enabled", "dmord999", QString()}));
+    QVERIFY(w.treeCommands().mbOkPressed);
+    QCOMPARE(gsMainTable, QStringLiteral("dmord100"));
+    QCOMPARE(design(w.tvwGroups()).mid(0, 3),
+             (QStringList {"g_0", "  g_1", "    f_1 label.only"}));
+    QVERIFY(gbDesignChanged);
+}
+
+void TestGenerateForm::tableThatGivesNothingLeavesTheDesignUnchanged()
+{
+    // A table of the host without key columns and without fields: the
+    // selection form gets nothing from it.
+    QVERIFY(sql(QStringLiteral("INSERT INTO kxadv420 (cpac, cmod, flno, vers, rele, cust) "
+                               "VALUES ('dm', 'ord', '999', 'D01', '00', '')")));
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    const QStringList before = design(w.tvwGroups());
+    QCOMPARE(before, QStringList {"g_0"});
+
+    answerTableDialog(QStringLiteral("dmord999"), false, true);
+    w.mnuOGenerateForm_Click();
+
+    QVERIFY(w.treeCommands().mbOkPressed);
+    QCOMPARE(design(w.tvwGroups()), before);
+    // Nothing to save: Exit asks nothing.
+    QVERIFY(!gbDesignChanged);
+}
 void TestGenerateForm::commandMarkedForDeletionKeepsItsMark_data()
 {
     QTest::addColumn<bool>("savedBetween");

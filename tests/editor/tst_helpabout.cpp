@@ -1,5 +1,6 @@
 // The Help menu and the About box on the demo form: the three help pages
-// with and without a help file, through the menu, F1 and the toolbar; the
+// with and without a help file, through the menu, F1 and the toolbar, and
+// the box that names a page the desktop did not show; the
 // shipped help folder; the About box's look, its closing, and the key word
 // that puts the credits on the toolbar.
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void helpWithoutAFile_data();
     void helpWithoutAFile();
     void helpOpensTheShippedPages();
+    void pageNotShownSaysWhere_data();
+    void pageNotShownSaysWhere();
     void aboutBoxLooksAndCloses_data();
     void aboutBoxLooksAndCloses();
     void keyCodesOfTheKeyBuffer_data();
@@ -175,6 +178,52 @@ void TestHelpAbout::helpOpensTheShippedPages()
         const QFileInfo info(shipped);
         QVERIFY2(info.isFile() && info.size() > 0, qPrintable(shipped));
     }
+}
+
+void TestHelpAbout::pageNotShownSaysWhere_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("page"); // as the help double names it
+
+    const QString topic = kShippedHelpFile + QLatin1Char('|')
+        + frm_QuillmarEditor::helpContentsTopic();
+    const int noViewer = HelpPage::NotTaken;
+    const int missing = HelpPage::Missing;
+    QTest::newRow("Contents, no viewer") << "mnuHContents" << noViewer << topic;
+    QTest::newRow("Contents, no page") << "mnuHContents" << missing << topic;
+    QTest::newRow("Search, no viewer") << "mnuHSearch" << noViewer
+                                       << kShippedHelpFile + QStringLiteral("|contents");
+    QTest::newRow("Glossary, no page") << "mnuHGlossary" << missing
+                                       << kShippedHelpFile + QStringLiteral("|index");
+    QTest::newRow("F1, no viewer") << "F1" << noViewer << topic;
+    QTest::newRow("toolbar button, no viewer") << "button" << noViewer << topic;
+}
+
+void TestHelpAbout::pageNotShownSaysWhere()
+{
+    QFETCH(QString, how);
+    QFETCH(int, outcome);
+    QFETCH(QString, page);
+    frm_QuillmarEditor &w = openShown();
+    gsHelpFile = kShippedHelpFile;
+    f.platform->help.outcome = HelpPage::Outcome(outcome);
+    const QString text
+        = frm_QuillmarEditor::gsPageNotShownText({HelpPage::Outcome(outcome), page});
+    QVERIFY(text.endsWith(QLatin1Char('\n') + page));
+    // One box that names the page.
+    f.platform->prompts.expectMessage(text, vbOKOnly + vbExclamation, vbOK);
+
+    if (how == QLatin1String("F1"))
+        QTest::keyClick(w.tvwGroupsView(), Qt::Key_F1);
+    else if (how == QLatin1String("button"))
+        w.toolbarButton(QStringLiteral("mnuHContents"))->trigger();
+    else
+        w.menuItem(how)->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->help.calls.size(), 1);
+    QVERIFY(f.ends.isEmpty());
 }
 
 void TestHelpAbout::aboutBoxLooksAndCloses_data()

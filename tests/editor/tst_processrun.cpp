@@ -91,8 +91,9 @@ void TestProcessRun::automaticModes()
         const std::shared_ptr<sim::Dictionary> dictionary = sim::Dictionary::open(database, &reason);
         QVERIFY2(dictionary, qPrintable(reason));
         QSqlQuery move(dictionary->database());
+        // The development VRC's row: the released form keeps a copy of the design.
         QVERIFY(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = %1 WHERE cfrm = '1110m0001' "
-                                         "AND sequ = %2")
+                                         "AND vers = 'D01' AND sequ = %2")
                               .arg(m_computedColumn + 5)
                               .arg(m_slot)));
         QCOMPARE(move.numRowsAffected(), 1);

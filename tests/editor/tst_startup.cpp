@@ -547,6 +547,9 @@ void TestStartup::startUp()
              readOnly ? QStringLiteral("&Exit") : QStringLiteral("&Save and exit"));
     if (line == kDeveloperSwitch)
         QCOMPARE(gsHelpFile, QStringLiteral("/opt/vemo/Vemo Windows/help/hlpqme20.chm"));
+    // Every start that goes on shows the demo form's design, the released
+    // one included.
+    QCOMPARE(shape(window.tvwGroups()), kDemoTree);
 }
 
 // ---- Automatic modes -----------------------------------------------------------------------

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void addMovesTheSelectionOn();
     void addRefusesACombinedField();
     void clickUnderAReferenceFollowsTheForm();
+    void referenceOpensOnItsFields_data();
+    void referenceOpensOnItsFields();
     void dropFromTheMainTreeIsRefused();
     void addFromTheLoadedPickerThenSave();
     void referenceWithNothingToList();
@@ -276,6 +278,56 @@ void TestTableFields::clickUnderAReferenceFollowsTheForm()
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
     picker.tvwFields_NodeClick(description);
     QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("f_13"));
+}
+
+void TestTableFields::referenceOpensOnItsFields_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("Alt+Right") << "Alt+Right";
+}
+
+void TestTableFields::referenceOpensOnItsFields()
+{
+    QFETCH(QString, how);
+    frm_TableFields &picker = openPicker();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    NodeTreeView *view = picker.tvwFieldsView();
+    NodeTree &rows = picker.tvwFields();
+    // The customer reference of the demo's order table.
+    Node *reference = rows.node(QStringLiteral("t_2"));
+    QVERIFY(reference);
+    QVERIFY(reference->text().startsWith(QStringLiteral("dmord100.cuno")));
+    QCOMPARE(reference->childCount(), 0);
+
+    const auto act = [&] {
+        if (how == QLatin1String("double click")) {
+            const QRect row = view->nodeRect(reference);
+            QVERIFY(!row.isEmpty());
+            const QPoint at(row.left() + qMin(row.width() / 2, 60), row.center().y());
+            // A double click arrives as a click and then the double click.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            rows.setSelectedItem(reference);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+        }
+    };
+    act();
+
+    // Listed and open: the referenced fields are rows of the view.
+    QVERIFY(reference->childCount() > 0);
+    QVERIFY(reference->isExpanded());
+    QVERIFY(view->isExpanded(view->nodeModel()->indexOf(reference)));
+    QVERIFY(!view->nodeRect(reference->firstChild()).isEmpty());
+
+    // Again on the listed reference: nothing is loaded a second time.
+    const int children = reference->childCount();
+    const qint16 records = giNrOfTableFields;
+    act();
+    QCOMPARE(reference->childCount(), children);
+    QCOMPARE(giNrOfTableFields, records);
 }
 
 void TestTableFields::dropFromTheMainTreeIsRefused()

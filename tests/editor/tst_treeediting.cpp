@@ -252,7 +252,8 @@ void TestTreeEditing::actualOccFieldIsDroppedAndItsRowsDeleted()
     // never shows.
     QSqlQuery rename(f.dictionary.shared()->database());
     QVERIFY(rename.exec(QStringLiteral("UPDATE kxadv301 SET fldn = 'actual.occ' WHERE cpac = 'dm' "
-                                       "AND cmod = 'ord' AND cfrm = '1110m0001' AND sequ = 9")));
+                                       "AND cmod = 'ord' AND cfrm = '1110m0001' AND vers = 'D01' "
+                                       "AND sequ = 9")));
     QCOMPARE(rename.numRowsAffected(), 1);
     frm_QuillmarEditor &w = f.open(mode);
     QVERIFY(!w.programEnded());

@@ -232,7 +232,9 @@ void TestDemoLayout::driftedValueIsFoundAndStoredBack()
     QVERIFY(seededValue != storedValue);
     QSqlQuery update(m.dictionary.shared()->database());
     // Table and column names are this test's own.
-    QVERIFY(update.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE cfrm = '1110m0001' AND %4 = %5")
+    // The development VRC's row: the released form keeps a copy of the design.
+    QVERIFY(update.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE cfrm = '1110m0001' "
+                                       "AND vers = 'D01' AND %4 = %5")
                             .arg(table, column)
                             .arg(storedValue)
                             .arg(keyColumn)

@@ -204,10 +204,19 @@ void TestServices::helpOpensOnlyPagesOfTheFolderThatExist()
 
     OpenedUrls opened;
     QtHelp help;
-    help.showTopic(helpFile, "/qme/qme/label.htm#txtLabelCode");
-    help.showTopic(helpFile, "/qme/qme/missing.htm#txtLabelCode");
-    help.showTopic(helpFile, "/../label.htm");
-    help.showTopic(helpFile, "/qme/qme");
+    // Each says what became of the page, and which file it is.
+    const HelpPage shown = help.showTopic(helpFile, "/qme/qme/label.htm#txtLabelCode");
+    QCOMPARE(shown.outcome, HelpPage::Shown);
+    QCOMPARE(shown.path, page.fileName());
+    const HelpPage missing = help.showTopic(helpFile, "/qme/qme/missing.htm#txtLabelCode");
+    QCOMPARE(missing.outcome, HelpPage::Missing);
+    QCOMPARE(missing.path, root.filePath("HELP/hlpqme20/qme/qme/missing.htm"));
+    const HelpPage leaving = help.showTopic(helpFile, "/../label.htm");
+    QCOMPARE(leaving.outcome, HelpPage::Missing);
+    QCOMPARE(leaving.path, QString());
+    QCOMPARE(help.showTopic(helpFile, "/qme/qme").outcome, HelpPage::Missing);
+    QCOMPARE(help.showContents(helpFile).outcome, HelpPage::Missing);
+    QCOMPARE(help.showIndex(helpFile).path, root.filePath("HELP/hlpqme20/index.html"));
     QCOMPARE(opened.urls.size(), 1);
     QCOMPARE(opened.urls.first().toLocalFile(), page.fileName());
     QCOMPARE(opened.urls.first().fragment(), QString("txtLabelCode"));

@@ -99,7 +99,8 @@ void TestIncompleteDesign::cleanup()
 bool TestIncompleteDesign::storeOverlongValue(const DesignTable &t)
 {
     QSqlQuery update(m.dictionary.dictionary().database());
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE cfrm = ? AND %3 = ?")
+    // The development VRC's row: the released form keeps a copy of the design.
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE cfrm = ? AND vers = 'D01' AND %3 = ?")
                        .arg(tableCode(QLatin1String(t.name)), QLatin1String(t.column),
                             QLatin1String(t.keyColumn)));
     update.addBindValue(t.overlong);

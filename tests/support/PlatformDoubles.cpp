@@ -91,19 +91,22 @@ bool FakeRegistry::writeFile(const IniFile &file)
     return IniRegistry::writeFile(file);
 }
 
-void RecordingHelp::showTopic(const QString &helpFile, const QString &topic)
+HelpPage RecordingHelp::showTopic(const QString &helpFile, const QString &topic)
 {
     calls.append(QStringLiteral("topic %1 %2").arg(helpFile, topic));
+    return {outcome, helpFile + QLatin1Char('|') + topic};
 }
 
-void RecordingHelp::showContents(const QString &helpFile)
+HelpPage RecordingHelp::showContents(const QString &helpFile)
 {
     calls.append(QStringLiteral("contents %1").arg(helpFile));
+    return {outcome, helpFile + QStringLiteral("|contents")};
 }
 
-void RecordingHelp::showIndex(const QString &helpFile)
+HelpPage RecordingHelp::showIndex(const QString &helpFile)
 {
     calls.append(QStringLiteral("index %1").arg(helpFile));
+    return {outcome, helpFile + QStringLiteral("|index")};
 }
 
 TempFiles::TempFiles(const QString &root)
@@ -129,7 +132,7 @@ bool TempFiles::remove(const QString &path)
 bool TempFiles::openWithViewer(const QString &path)
 {
     opened.append(path);
-    return QFile::exists(path);
+    return !noViewer && QFile::exists(path);
 }
 
 MemorySettings::MemorySettings()

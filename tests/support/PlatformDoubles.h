@@ -78,14 +78,17 @@ protected:
     bool writeFile(const IniFile &file) override;
 };
 
+// Answers every page with outcome, naming the page "<file>|<topic>",
+// "<file>|contents" or "<file>|index".
 class RecordingHelp : public Help
 {
 public:
-    void showTopic(const QString &helpFile, const QString &topic) override;
-    void showContents(const QString &helpFile) override;
-    void showIndex(const QString &helpFile) override;
+    HelpPage showTopic(const QString &helpFile, const QString &topic) override;
+    HelpPage showContents(const QString &helpFile) override;
+    HelpPage showIndex(const QString &helpFile) override;
 
     QStringList calls; // "topic <file> <topic>", "contents <file>", "index <file>"
+    HelpPage::Outcome outcome = HelpPage::Shown;
 };
 
 // With failing set, a text put on it does not arrive and the content stays.
@@ -120,6 +123,8 @@ public:
 
     QString temp, install, system;
     QStringList opened;
+    // Set: no program of the desktop takes a file to show.
+    bool noViewer = false;
 };
 
 class FakeBusyPointer : public BusyPointer
