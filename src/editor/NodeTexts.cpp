@@ -593,6 +593,8 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
             checkItem(gsFieldViewItem(iView));
         if (!bRefresh)
             return;
+        // The view redraws the rewritten texts together at the end.
+        const NodeTreeChangeBatch batch(tree);
         for (qint32 i = 1; i <= giNrOfFields && gbIsFieldSlot(i); ++i) {
             const tField &f = gaFields[size_t(i)];
             if (f.sNodeKey.isEmpty() || f.lFieldId == -1)
@@ -608,6 +610,7 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
         checkItem(gsGroupViewItem(iView));
     if (!bRefresh)
         return;
+    const NodeTreeChangeBatch batch(tree);
     for (qint32 i = 0; gbIsGroupElement(i); ++i) {
         const tGroup &g = gaGroups[size_t(i)];
         if (g.sNodeKey.isEmpty() || g.Grpi == -1)

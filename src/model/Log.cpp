@@ -5,7 +5,6 @@
 #include "platform/OwnFiles.h"
 #include "platform/Platform.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <optional>
@@ -15,6 +14,10 @@ namespace qme {
 namespace {
 
 std::optional<quint32> g_previousTick;
+
+// The log of this run, open from its first line on: a line costs one write
+// instead of an open, a write and a close each.
+OwnAppendFile g_logFile;
 
 const char *const kLogFiles[] = {"QuilmrEd.txt", "Quilmr1.txt", "Quilmr2.txt", "Quilmr3.txt"};
 
@@ -66,22 +69,25 @@ void gLogMessage(const QString &text)
         g_previousTick = current;
 
     // A log name that is a link or someone else's file is never written
-    // through: the line is lost instead.
-    QFile file;
+    // through: the line is lost instead. The first line of a run closes the
+    // log of the run before, shifts the generations and starts a new log;
+    // the later lines go to the file that line opened, and a log that could
+    // not be opened is tried again at the next line.
+    const QString path = logPath(0);
     if (gbLogFirstWrite) {
+        g_logFile.close();
         for (int from = 2; from >= 0; --from)
             shiftGeneration(from);
+        g_logFile.open(path, OwnFileWrite::Truncate);
+    } else if (!g_logFile.isOpen() || g_logFile.path() != path) {
+        g_logFile.open(path, OwnFileWrite::Append);
     }
-    const bool opened = gbOpenOwnFile(
-            logPath(0), gbLogFirstWrite ? OwnFileWrite::Truncate : OwnFileWrite::Append, file);
 
     const QString line = clock.now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (")
             + gsLogSeconds(*g_previousTick, current) + QStringLiteral(") - ") + text
             + QStringLiteral("\r\n");
-    if (opened)
-        file.write(line.toUtf8());
+    g_logFile.append(line.toUtf8());
     g_previousTick = current;
-    file.close();
 }
 
 } // namespace qme

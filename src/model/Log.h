@@ -6,8 +6,10 @@ namespace qme {
 
 // Appends one line to the log "QuilmrEd.txt" in gsTempPath when logging is
 // on: "hh:mm:ss (seconds since the previous line) - text". The first line of
-// a run shifts the older logs by one generation. Errors are ignored: a line
-// that cannot be written is lost and nothing else happens.
+// a run shifts the older logs by one generation and opens the new log, which
+// stays open for the run: each line is written to it with one write call and
+// kept back nowhere, so a crash loses at most the line being written. Errors
+// are ignored: a line that cannot be written is lost and nothing else happens.
 void gLogMessage(const QString &text);
 
 // The text as one log line: every line break (CR LF, CR or LF) made a blank.

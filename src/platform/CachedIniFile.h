@@ -13,6 +13,9 @@ namespace qme {
 // taken (one stat, no read); the file is read again only when its stamp
 // no longer vouches for the content held, so that a value another program
 // wrote is seen at the next look, and a file nobody changed is read once.
+// A file whose times are too recent for its stamp to vouch for it is read
+// at every look, but parsed again only when its bytes differ from those the
+// content was parsed from.
 //
 // Copies - values kept only to save work later, which the program would
 // fetch again without them - may wait in memory and be written together in
@@ -55,18 +58,25 @@ public:
     // the next run); the answer lists those not written.
     QList<Copy> flushCopies(const Writer &write);
 
-    // How often the file was read and saved, for tests and benchmarks.
+    // How often the file was read, parsed and saved, for tests and benchmarks.
     qint64 reads() const { return m_reads; }
+    qint64 parses() const { return m_parses; }
     qint64 saves() const { return m_saves; }
 
 private:
     void applyCopies();
+    bool load();
 
     IniFile m_file;
     FileStamp m_stamp; // of the file the content was read from or saved to
     bool m_loaded = false;
+    // The bytes the content was parsed from, while they are known: not
+    // after a save, whose content is parsed again from the file written.
+    QByteArray m_bytes;
+    bool m_bytesKnown = false;
     QList<Copy> m_copies;
     qint64 m_reads = 0;
+    qint64 m_parses = 0;
     qint64 m_saves = 0;
 };
 

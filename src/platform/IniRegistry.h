@@ -35,6 +35,7 @@ public:
     // How often the file was read and saved.
     qint64 fileReads() const { return m_cache.reads(); }
     qint64 fileSaves() const { return m_cache.saves(); }
+    qint64 fileParses() const { return m_cache.parses(); }
 
     // "Software\Vemo\Quillmar Editor" -> "Software/Vemo/Quillmar Editor".
     static QString sectionName(const QString &keyPath);

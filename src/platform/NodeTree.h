@@ -113,6 +113,9 @@ public:
     virtual void nodeChanged(Node *node) { Q_UNUSED(node); }
     virtual void selectionChanged() { }
     virtual void dropHighlightChanged() { }
+    // The outermost NodeTreeChangeBatch ended: the nodes changed within it
+    // (each also told by nodeChanged) are all there is to redraw.
+    virtual void changesReleased() { }
 };
 
 // A tree of keyed nodes without any widget: the editor's logic reads and
@@ -202,8 +205,12 @@ public:
     NodeTreeObserver *observer() const { return m_observer; }
     void setObserver(NodeTreeObserver *observer) { m_observer = observer; }
 
+    // True while a NodeTreeChangeBatch is open on the tree.
+    bool changesHeld() const { return m_changeBatches > 0; }
+
 private:
     friend class Node;
+    friend class NodeTreeChangeBatch;
 
     bool owns(const Node *node) const { return node && node->m_tree == this; }
     bool rename(Node *node, const QString &key);
@@ -220,6 +227,27 @@ private:
     Node *m_selected = nullptr;
     Node *m_dropHighlight = nullptr;
     NodeTreeObserver *m_observer = nullptr;
+    int m_changeBatches = 0;
+};
+
+// Marks a run of node changes (such as every node text rewritten at once)
+// for the tree's observer: a view may redraw the changed nodes together when
+// the outermost batch ends instead of one by one. The tree and the
+// notifications are the same as without it.
+class NodeTreeChangeBatch
+{
+public:
+    explicit NodeTreeChangeBatch(NodeTree &tree) : m_tree(tree) { ++m_tree.m_changeBatches; }
+    ~NodeTreeChangeBatch()
+    {
+        if (--m_tree.m_changeBatches == 0 && m_tree.m_observer)
+            m_tree.m_observer->changesReleased();
+    }
+    NodeTreeChangeBatch(const NodeTreeChangeBatch &) = delete;
+    NodeTreeChangeBatch &operator=(const NodeTreeChangeBatch &) = delete;
+
+private:
+    NodeTree &m_tree;
 };
 
 } // namespace qme

@@ -41,6 +41,11 @@ public:
         Following following(m_model);
         Q_EMIT m_model->dropHighlightChanged();
     }
+    void changesReleased() override
+    {
+        Following following(m_model);
+        m_model->onChangesReleased();
+    }
 
 private:
     // Marks the model as following the tree for one notification.
@@ -247,13 +252,55 @@ void NodeTreeModel::onNodeChanged(Node *node)
 {
     Item *item = itemOf(node);
     if (item) {
-        const QModelIndex index = indexOf(item);
-        Q_EMIT dataChanged(index, index);
+        if (m_tree->changesHeld()) {
+            m_heldChanges.push_back(node);
+        } else {
+            const QModelIndex index = indexOf(item);
+            Q_EMIT dataChanged(index, index);
+        }
     }
     Q_EMIT nodeChanged(node);
     if (item && item->expanded != node->isExpanded()) {
         item->expanded = node->isExpanded();
         Q_EMIT expandedChanged(node, item->expanded);
+    }
+}
+
+// The nodes changed in a batch are announced as one range of rows per
+// parent. A view given a single changed row works out that row's rectangle
+// at once, and a view whose column is as wide as its widest text measures
+// every row's text for it: once per node that made a rewrite of every node
+// text cost the square of the tree's size. A range is only redrawn. A
+// parent with more than one child is given a range of two rows at least.
+void NodeTreeModel::onChangesReleased()
+{
+    std::vector<const Node *> changed;
+    changed.swap(m_heldChanges);
+    std::unordered_map<Item *, std::pair<int, int>> rows; // parent to first and last row
+    std::vector<Item *> parents; // in the order first met
+    for (const Node *node : changed) {
+        Item *item = itemOf(node);
+        if (!item || !item->parent)
+            continue;
+        const int row = int(item->parent->children.indexOf(item));
+        const auto [it, added] = rows.try_emplace(item->parent, row, row);
+        if (added) {
+            parents.push_back(item->parent);
+        } else {
+            it->second.first = qMin(it->second.first, row);
+            it->second.second = qMax(it->second.second, row);
+        }
+    }
+    for (Item *parent : parents) {
+        auto [first, last] = rows.at(parent);
+        if (first == last && parent->children.size() > 1) {
+            if (last + 1 < parent->children.size())
+                ++last;
+            else
+                --first;
+        }
+        const QModelIndex parentIndex = indexOf(parent);
+        Q_EMIT dataChanged(index(first, 0, parentIndex), index(last, 0, parentIndex));
     }
 }
 
@@ -311,6 +358,7 @@ void NodeTreeModel::dropItem(Item *item)
 
 void NodeTreeModel::rebuild()
 {
+    m_heldChanges.clear();
     m_items.clear();
     m_root.children.clear();
     if (m_tree)

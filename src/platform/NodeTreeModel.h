@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace qme {
 
@@ -90,6 +91,7 @@ private:
     void onNodeAboutToBeRemoved(Node *node);
     void onNodeMoved(Node *node);
     void onNodeChanged(Node *node);
+    void onChangesReleased();
 
     Item *itemOf(const Node *node) const;
     Item *itemOf(const QModelIndex &index) const;
@@ -107,6 +109,8 @@ private:
     int m_following = 0;
     Item m_root; // stands for the tree's root level; never has an index
     std::unordered_map<const Node *, std::unique_ptr<Item>> m_items;
+    // Nodes changed while the tree's changes were held, in the order told.
+    std::vector<const Node *> m_heldChanges;
 };
 
 } // namespace qme

@@ -148,4 +148,39 @@ bool gbCopyOwnFile(const QString &source, const QString &target)
     return true;
 }
 
+OwnAppendFile::~OwnAppendFile()
+{
+    close();
+}
+
+bool OwnAppendFile::open(const QString &path, OwnFileWrite mode)
+{
+    close();
+    const int fd = openOwnForWriting(QFile::encodeName(path), mode);
+    if (fd < 0)
+        return false;
+    // Every write goes to the end, also after an emptying open.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status | O_APPEND) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+void OwnAppendFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+bool OwnAppendFile::append(const QByteArray &bytes)
+{
+    return m_fd >= 0 && writeAll(m_fd, bytes.constData(), bytes.size());
+}
+
 } // namespace qme

@@ -31,4 +31,33 @@ bool gbOpenOwnFile(const QString &path, OwnFileWrite mode, QFile &file);
 // through. Anything else leaves both as they are and returns false.
 bool gbCopyOwnFile(const QString &source, const QString &target);
 
+// A file of ours held open for appending, such as the log for the length of
+// a run: opened as gbOpenOwnFile opens it (a link, another user's file or
+// anything but a plain file is refused), every append written at the file's
+// end with one write call and nothing kept back in memory, so that a crash
+// loses at most the text of the append under way. Once open, the file is
+// written through its descriptor: a name that is later taken away or
+// replaced, by a link or anything else, is not looked at again.
+class OwnAppendFile
+{
+public:
+    OwnAppendFile() = default;
+    ~OwnAppendFile();
+    OwnAppendFile(const OwnAppendFile &) = delete;
+    OwnAppendFile &operator=(const OwnAppendFile &) = delete;
+
+    // Closes what was open and opens path; false when refused.
+    bool open(const QString &path, OwnFileWrite mode);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    // The name the open file was opened under; empty while none is open.
+    const QString &path() const { return m_path; }
+    // Writes bytes at the end of the file; false when they were not all written.
+    bool append(const QByteArray &bytes);
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
 } // namespace qme

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,6 +106,11 @@ frm_Preview::frm_Preview(QWidget *owner)
 {
     setObjectName(QStringLiteral("frm_Preview"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window is as wide as its content while the vertical bar shows,
+    // which can be many times the screen: its background is painted by
+    // paintEvent only where the screen shows it, not filled for the whole
+    // window at its first expose.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(windowIcon());
 
     m_content = new QWidget(this);
@@ -479,6 +486,38 @@ bool frm_Preview::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The window's rectangle that lies on its screen.
+QRect frm_Preview::mOnScreen() const
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return rect();
+    const QRect area = shown->geometry();
+    return QRect(mapFromGlobal(area.topLeft()), area.size()) & rect();
+}
+
+void frm_Preview::paintEvent(QPaintEvent *event)
+{
+    const QRegion background = event->region() & mOnScreen();
+    if (background.isEmpty())
+        return;
+    QPainter painter(this);
+    const QBrush brush = palette().brush(backgroundRole());
+    for (const QRect &r : background)
+        painter.fillRect(r, brush);
+    m_backgroundPainted += background;
+}
+
+// A move that brings a part of the window onto the screen whose background
+// was never painted paints it now.
+void frm_Preview::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    const QRegion unpainted = QRegion(mOnScreen()) - m_backgroundPainted;
+    if (!unpainted.isEmpty())
+        update(unpainted);
 }
 
 void frm_Preview::closeEvent(QCloseEvent *event)

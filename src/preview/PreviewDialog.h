@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class QScrollBar;
@@ -59,6 +60,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void mRender();
@@ -68,6 +71,7 @@ private:
     void mWatch(QWidget *widget, const QString &nodeKey);
     void mSelectNode(const QString &key);
     void Form_Unload();
+    QRect mOnScreen() const;
 
     PreviewPlan m_plan;
     PreviewResizeResult m_bars;
@@ -80,6 +84,8 @@ private:
     QHash<QPair<int, qint32>, QWidget *> m_elements;
     QHash<const QObject *, QString> m_clickKeys; // element to node key
     bool m_unloaded = false;
+    // The part of the window whose background has been painted.
+    QRegion m_backgroundPainted;
 };
 
 // Makes, loads and shows a new frm_Preview at every showModeless(); the

@@ -14,8 +14,8 @@
 // handling (the key click) and the events it leaves for the window (the
 // view's layout and paint, run right after it), the time inside the
 // simulated host, the goal and the host calls by function name. Goals in a
-// Release build: a Shift or Ctrl key at most 20 ms, F5 in the default views
-// at most 100 ms; the other views' F5 have none and are reported.
+// Release build: a Shift or Ctrl key at most 20 ms (median), F5 in every view
+// at most 100 ms at its maximum over the rounds.
 //
 // Setup, not timed: a fresh dictionary from the bundled seed behind the
 // simulated host, the session of the demo form (dm ord "1110m0001"); the
@@ -275,12 +275,17 @@ void printTable(const std::vector<StepRow> &rows)
         for (size_t i = 0; i < row.handler.size(); ++i)
             totals.push_back(row.handler[i] + row.events[i]);
         const double maximum = *std::max_element(totals.begin(), totals.end());
+        // A key's goal holds for the median; F5's, in every view, for the
+        // maximum over the rounds.
+        const bool byMaximum = row.goalMs >= kRefreshGoalMs;
         QString goal = QStringLiteral("-");
         if (row.goalMs > 0)
-            goal = QStringLiteral("%1 %2")
+            goal = QStringLiteral("%1%2 %3")
+                       .arg(byMaximum ? QStringLiteral("max ") : QString())
                        .arg(row.goalMs, 0, 'f', 0)
-                       .arg(median(totals) <= row.goalMs ? QStringLiteral("ok")
-                                                         : QStringLiteral("over goal"));
+                       .arg((byMaximum ? maximum : median(totals)) <= row.goalMs
+                                    ? QStringLiteral("ok")
+                                    : QStringLiteral("over goal"));
         std::printf("%-44s %9.3f %9.3f %9.3f %8.3f  %-14s  %s\n", qPrintable(row.name),
                     median(totals), maximum, median(row.events), median(row.inHost),
                     qPrintable(goal), qPrintable(describedCalls(row.hostCalls)));
@@ -320,8 +325,8 @@ int main(int argc, char *argv[])
         rows.push_back(bench.keyWithLargeText());
         rows.push_back(bench.refresh(kDefaultFieldView, kDefaultGroupView, kRefreshGoalMs));
         for (const char *view : kOtherFieldViews)
-            rows.push_back(bench.refresh(view, kDefaultGroupView, 0));
-        rows.push_back(bench.refresh(kDefaultFieldView, kExtendedGroupView, 0));
+            rows.push_back(bench.refresh(view, kDefaultGroupView, kRefreshGoalMs));
+        rows.push_back(bench.refresh(kDefaultFieldView, kExtendedGroupView, kRefreshGoalMs));
 
         printTable(rows);
         std::printf("\n");

@@ -3,7 +3,7 @@
 // shown window, and the road of a preview command (the layout for the
 // preview, the window loaded and shown), each with the host calls it made
 // against a host without a dictionary. Goal: the command's road within
-// 300 ms in a Release build.
+// 150 ms in a Release build.
 //
 //   bench_preview [rounds] [seed]     (defaults: 9 1)
 
@@ -124,8 +124,8 @@ int main(int argc, char **argv)
         const double widgets = median(load.times) - median(plan.times);
         std::printf("%-28s %s  median %8.2f ms\n", "widgets (load less plan)", view, widgets);
         printRow(load, view, 0);
-        printRow(road, view, 300);
-        failures += median(road.times) > 300 ? 1 : 0;
+        printRow(road, view, 150);
+        failures += median(road.times) > 150 ? 1 : 0;
     }
     goVemoApplication.reset();
     return failures == 0 ? 0 : 1;

@@ -52,6 +52,9 @@ private Q_SLOTS:
     void unwritableFolderLosesLinesOnly();
     void plantedNameIsNeverWrittenThrough_data();
     void plantedNameIsNeverWrittenThrough();
+    void everyLineIsInTheFileAtOnce();
+    void openLogFollowsItsFileNotItsName_data();
+    void openLogFollowsItsFileNotItsName();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -160,16 +163,20 @@ void TestLog::unwritableFolderLosesLinesOnly()
     gLogMessage("lost too");
     QVERIFY(!QFile::exists(gsTempPath + "/QuilmrEd.txt"));
 
-    // A read-only log: the line is lost, the writer returns normally.
+    // A read-only log when a run starts: its lines are lost, the writer
+    // returns normally. (A run writes through the log it opened at its first
+    // line, so the permissions count when the log is opened.)
     gsTempPath = m_platform->files->tempPath();
     startRun(true, "kept");
     QFile::setPermissions(m_log, QFile::ReadOwner);
-    gLogMessage("dropped");
+    startRun(true, "dropped");
+    gLogMessage("dropped too");
     QFile::setPermissions(m_log, QFile::ReadOwner | QFile::WriteOwner);
     const QString text = readFile(m_log);
-    QVERIFY(text.contains("kept"));
-    if (::geteuid() != 0) // root writes through file permissions
+    if (::geteuid() != 0) { // root writes through file permissions
+        QVERIFY(text.contains("kept"));
         QVERIFY(!text.contains("dropped"));
+    }
 }
 
 void TestLog::plantedNameIsNeverWrittenThrough_data()
@@ -257,6 +264,103 @@ void TestLog::plantedNameIsNeverWrittenThrough()
     // The log itself goes on where nothing was planted at it.
     if (name != "QuilmrEd.txt")
         QVERIFY(readFile(m_log).endsWith(" - run 4\r\n"));
+}
+
+// The log stays open for the run, yet nothing waits in memory: each line is
+// in the file as soon as it was logged (a crash loses at most the line being
+// written), and a new run closes the old log, shifts it whole into the next
+// generation and writes its own lines to a fresh one.
+void TestLog::everyLineIsInTheFileAtOnce()
+{
+    ManualClock &clock = m_platform->clock;
+    QStringList expected[2]; // the lines of the current and of the previous run
+    for (int run = 1; run <= 3; ++run) {
+        startRun(true, QStringLiteral("run %1 starts").arg(run));
+        expected[1] = expected[0];
+        expected[0] = QStringList {QStringLiteral("run %1 starts").arg(run)};
+        for (int line = 1; line <= 40; ++line) {
+            clock.advance(7);
+            const QString text = QStringLiteral("run %1, line %2").arg(run).arg(line);
+            gLogMessage(text);
+            expected[0] << text;
+            const QStringList lines = readFile(m_log).split("\r\n");
+            QCOMPARE(lines.size(), expected[0].size() + 1);
+            QCOMPARE(lines.last(), QString());
+            for (qsizetype i = 0; i < expected[0].size(); ++i)
+                QVERIFY2(lines.at(i).endsWith(" - " + expected[0].at(i)), qPrintable(lines.at(i)));
+            QVERIFY(lines.at(lines.size() - 2).contains(" (0.007) - "));
+        }
+        const QString previous = readFile(gsTempPath + "/Quilmr1.txt");
+        if (run == 1) {
+            QCOMPARE(previous, QString("<missing>"));
+        } else {
+            const QStringList lines = previous.split("\r\n");
+            QCOMPARE(lines.size(), expected[1].size() + 1);
+            for (qsizetype i = 0; i < expected[1].size(); ++i)
+                QVERIFY2(lines.at(i).endsWith(" - " + expected[1].at(i)), qPrintable(lines.at(i)));
+        }
+    }
+}
+
+void TestLog::openLogFollowsItsFileNotItsName_data()
+{
+    QTest::addColumn<QString>("planted"); // what is put at the log's name once it was moved away
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("link to a file of the user") << "link";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("file of the user") << "own file";
+}
+
+// Once a run's log is open, its lines go to that file, whatever later
+// stands at its name: a link put there is never followed, and a file put
+// there is neither written nor emptied. A new run starts at the name again.
+void TestLog::openLogFollowsItsFileNotItsName()
+{
+    QFETCH(QString, planted);
+    const QString moved = gsTempPath + "/moved.txt";
+    const QString victim = m_platform->root() + "/victim.txt";
+    const QByteArray victimText = "the user's own file\n";
+
+    startRun(true, "first line");
+    QVERIFY(QFile::rename(m_log, moved));
+    if (planted == "link" || planted == "own file") {
+        QFile v(planted == "link" ? victim : m_log);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write(victimText);
+    }
+    if (planted == "link" || planted == "dangling link")
+        QVERIFY(QFile::link(victim, m_log));
+
+    gLogMessage("second line");
+    gLogMessage("third line");
+
+    const QStringList lines = readFile(moved).split("\r\n");
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(0).endsWith(" - first line"));
+    QVERIFY(lines.at(1).endsWith(" - second line"));
+    QVERIFY(lines.at(2).endsWith(" - third line"));
+    if (planted == "nothing")
+        QVERIFY(!QFileInfo::exists(m_log));
+    if (planted == "link" || planted == "dangling link")
+        QCOMPARE(QFileInfo(m_log).symLinkTarget(), victim);
+    if (planted == "dangling link")
+        QVERIFY(!QFile::exists(victim));
+    if (planted == "link")
+        QCOMPARE(readFile(victim).toUtf8(), victimText);
+    if (planted == "own file")
+        QCOMPARE(readFile(m_log).toUtf8(), victimText);
+
+    // The next run opens the log by its name again, with the same care.
+    startRun(true, "next run");
+    if (planted == "nothing" || planted == "own file") {
+        QVERIFY(readFile(m_log).endsWith(" - next run\r\n"));
+        QCOMPARE(readFile(m_log).count("\r\n"), 1);
+    } else {
+        QCOMPARE(QFileInfo(m_log).symLinkTarget(), victim);
+        QVERIFY(!readFile(moved).contains("next run"));
+    }
+    if (planted == "link")
+        QCOMPARE(readFile(victim).toUtf8(), victimText);
 }
 
 QTEST_GUILESS_MAIN(TestLog)

@@ -7,6 +7,7 @@
 #include "platform/IniSettingsStore.h"
 
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void waitingCopiesOutliveAnotherWriter();
     void failedWriteLeavesWhatTheFileHolds();
     void failedFlushDropsTheCopies();
+    void recentFileIsParsedOnlyWhenItsBytesChange();
 };
 
 // A registry over a file whose writes can be made to fail.
@@ -334,6 +336,66 @@ void TestCachedIniFile::failedFlushDropsTheCopies()
     registry.fail = false;
     QVERIFY(registry.flushCopies().isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+// Set a file's times an hour ahead: its stamp never vouches for it, so it is
+// read at every look however long the test takes.
+static void keepRecent(const QString &path)
+{
+    timespec ahead {};
+    clock_gettime(CLOCK_REALTIME, &ahead);
+    ahead.tv_sec += 3600;
+    const timespec times[2] = {ahead, ahead};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A file whose times are too recent to vouch for it is read at every look,
+// but parsed again only when its bytes changed: another writer's change of
+// the same size and times is still seen, and copies that could not be
+// written do not stay in the content.
+void TestCachedIniFile::recentFileIsParsedOnlyWhenItsBytesChange()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registry.ini");
+    writeInPlace(path, "[" + kSection.toUtf8() + "]\nMode=sz:Hidden\n");
+    keepRecent(path);
+    FailingRegistry registry(path);
+    QCOMPARE(modeOf(registry), QString("Hidden"));
+    const qint64 reads = registry.fileReads();
+    const qint64 parses = registry.fileParses();
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(modeOf(registry), QString("Hidden"));
+    QVERIFY(registry.fileReads() > reads + 50);
+    QCOMPARE(registry.fileParses(), parses);
+
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    writeInPlace(path, "[" + kSection.toUtf8() + "]\nMode=sz:Shown!\n");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QCOMPARE(modeOf(registry), QString("Shown!"));
+    QCOMPARE(registry.fileParses(), parses + 1);
+
+    // Our own save: the file written is parsed again once.
+    Registry::Handle h = 0;
+    QVERIFY(registry.createKey(kKey, h));
+    QVERIFY(registry.setValue(h, "Mode", text("Hidden")));
+    registry.closeKey(h);
+    keepRecent(path);
+    QCOMPARE(modeOf(registry), QString("Hidden"));
+    const qint64 afterSave = registry.fileParses();
+    QCOMPARE(modeOf(registry), QString("Hidden"));
+    QCOMPARE(registry.fileParses(), afterSave);
+
+    // A flush that fails drops its copies from the content, also while the
+    // file's bytes stay the same.
+    registry.setDeferCopies(true);
+    QVERIFY(registry.setCopyValue(kKey, "Mode", text("Copied")));
+    QCOMPARE(modeOf(registry), QString("Copied"));
+    registry.fail = true;
+    QCOMPARE(registry.flushCopies(), QStringList({kKey + "\\Mode"}));
+    QCOMPARE(modeOf(registry), QString("Hidden"));
+    QVERIFY(fileBytes(path).contains("Mode=sz:Hidden"));
 }
 
 QTEST_GUILESS_MAIN(TestCachedIniFile)

@@ -320,6 +320,8 @@ private Q_SLOTS:
     void attachingShowsAnExistingTree();
     void imagesComeFromTheImageList_data();
     void imagesComeFromTheImageList();
+    void batchedChangesAreRedrawnByParent_data();
+    void batchedChangesAreRedrawnByParent();
 
     void mouseSelectsAndExpands_data();
     void mouseSelectsAndExpands();
@@ -601,6 +603,71 @@ void NodeTreeViewTest::imagesComeFromTheImageList()
     // Without an image list no node has an image.
     f.view->setImageList(nullptr);
     QVERIFY(!index.data(Qt::DecorationRole).isValid());
+}
+
+void NodeTreeViewTest::batchedChangesAreRedrawnByParent_data()
+{
+    QTest::addColumn<QStringList>("changed"); // nodes whose text a batch rewrites
+    QTest::addColumn<QStringList>("ranges"); // the rows announced: "parent:first-last"
+
+    QTest::newRow("every node") << QStringList {"g_0", "g_1", "f_1", "f_2", "f_3", "g_2", "f_4"}
+                                << QStringList {"-:0-0", "g_0:0-1", "g_1:0-1", "f_2:0-0", "g_2:0-0"};
+    QTest::newRow("one of two siblings") << QStringList {"f_2"} << QStringList {"g_1:0-1"};
+    QTest::newRow("the first of two siblings") << QStringList {"f_1"} << QStringList {"g_1:0-1"};
+    QTest::newRow("an only child") << QStringList {"f_3"} << QStringList {"f_2:0-0"};
+    QTest::newRow("a node removed within the batch") << QStringList {"f_4", "-f_4", "f_1"}
+                                                     << QStringList {"g_1:0-1"};
+    QTest::newRow("nothing") << QStringList {} << QStringList {};
+}
+
+// A batch of node changes (every text rewritten at once) reaches the view as
+// one range of rows per parent when the batch ends, not one change per node,
+// each of which would have the view measure every row's text again; the
+// view shows the new texts all the same.
+void NodeTreeViewTest::batchedChangesAreRedrawnByParent()
+{
+    QFETCH(QStringList, changed);
+    QFETCH(QStringList, ranges);
+
+    Fixture f;
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase)), QString());
+    QVERIFY(f.show());
+    QSignalSpy changes(f.view->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy told(f.view->nodeModel(), &NodeTreeModel::nodeChanged);
+    int rewritten = 0;
+    {
+        const NodeTreeChangeBatch batch(f.tree);
+        for (const QString &key : changed) {
+            if (key.startsWith('-')) {
+                QVERIFY(f.tree.remove(f.tree.node(key.mid(1))));
+                continue;
+            }
+            f.tree.node(key)->setText(QStringLiteral("new ") + key);
+            ++rewritten;
+        }
+        QVERIFY(f.tree.changesHeld());
+        QCOMPARE(changes.size(), 0);
+    }
+    QVERIFY(!f.tree.changesHeld());
+    QCOMPARE(told.size(), rewritten);
+    QStringList announced;
+    for (const QList<QVariant> &change : std::as_const(changes)) {
+        const QModelIndex first = change.at(0).toModelIndex();
+        const QModelIndex last = change.at(1).toModelIndex();
+        QCOMPARE(first.parent(), last.parent());
+        const Node *parent = f.view->nodeModel()->node(first.parent());
+        announced << QStringLiteral("%1:%2-%3").arg(keyOf(parent)).arg(first.row()).arg(last.row());
+    }
+    QCOMPARE(announced, ranges);
+    for (const QString &key : changed) {
+        if (f.tree.node(key))
+            QCOMPARE(f.index(key).data().toString(), QStringLiteral("new ") + key);
+    }
+
+    // Outside a batch every change is told at once, node by node.
+    f.tree.node(QStringLiteral("f_1"))->setText(QStringLiteral("once more"));
+    QCOMPARE(changes.size(), ranges.size() + 1);
+    QCOMPARE(changes.last().at(0).toModelIndex(), f.index(QStringLiteral("f_1")));
 }
 
 void NodeTreeViewTest::mouseSelectsAndExpands_data()

@@ -3,9 +3,17 @@
 // commands, the lock of the main window, clicks that select nodes, keys,
 // Esc and a new window for every command.
 
+#include "DesignGenerator.h"
 #include "EditorRunFixture.h"
+#include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PreviewFixtures.h"
+
+#include "host/HostTables.h"
+#include "host/TableDescriptions.h"
+#include "host/globals.h"
+#include "layout/Alignment.h"
+#include "vemosim/VemoSimulator.h"
 
 #include "model/CommandScope.h"
 #include "platform/Environment.h"
@@ -17,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -63,6 +72,10 @@ class tst_PreviewWindow : public QObject
 private Q_SLOTS:
     void cleanup();
 
+    // First: the windows the later tests open leave state behind (fonts)
+    // that changes how text is drawn.
+    void paintedContent_data();
+    void paintedContent();
     void rendersItsPlan();
     void seededHostHasTheTexts();
     void singleOccurrenceCommand();
@@ -168,6 +181,80 @@ void tst_PreviewWindow::rendersItsPlan()
     QVERIFY(!busyPointer().isBusy());
     delete w;
     gaAlignment.clear();
+}
+
+void tst_PreviewWindow::paintedContent_data()
+{
+    QTest::addColumn<bool>("singleOcc");
+    QTest::addColumn<int>("key"); // pressed before the window is rendered; 0 for none
+    QTest::addColumn<QString>("reference");
+
+    QTest::newRow("single occurrence") << true << 0 << "generated40-so.png";
+    QTest::newRow("single occurrence, scrolled to the end") << true << int(Qt::Key_End)
+                                                            << "generated40-so-end.png";
+    QTest::newRow("multi-occurrence") << false << 0 << "generated40-mo.png";
+    QTest::newRow("multi-occurrence, scrolled right") << false << int(Qt::Key_Right)
+                                                      << "generated40-mo-right.png";
+}
+
+// What the window shows on its screen, pixel for pixel, for a generated
+// design of 40 fields taller and wider than the window: the window rendered
+// as an image and compared, where the screen shows it, with the reference
+// images in the golden folder. With QME_WRITE_PREVIEW_IMAGES=1 the
+// references are written instead.
+void tst_PreviewWindow::paintedContent()
+{
+    QFETCH(bool, singleOcc);
+    QFETCH(int, key);
+    QFETCH(QString, reference);
+
+    TestPlatform platform;
+    RecordingMessageService messages;
+    RecordingMainWindow main;
+    FakeModelHost modelHost;
+    goVemoApplication = std::make_shared<sim::VemoSimulator>(sim::VemoSimulator::Config {});
+    glBytesPerChar = 1;
+    glSessionTiv = 1075;
+    glBackendGeneration = 5;
+    glCharWidth = 8;
+    gInitFormTableDescriptions();
+    gInitTableDescriptions();
+    generateDesign(main.groups, 40, 1);
+    gCalculateAlignment();
+    gbPreviewSingleOcc = singleOcc;
+
+    auto *w = new frm_Preview(nullptr);
+    w->Form_Load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (key != 0)
+        QTest::keyClick(w, Qt::Key(key));
+    QApplication::processEvents();
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // What the screen shows of the window: it may reach past the screen.
+    const QRect screen = w->screen()->geometry();
+    const QRect shown = QRect(w->mapFromGlobal(screen.topLeft()), screen.size()) & w->rect();
+    delete w;
+    goVemoApplication.reset();
+    gaAlignment.clear();
+
+    const QString path = QStringLiteral(QME_PREVIEW_GOLDEN_DIR "/") + reference;
+    if (qEnvironmentVariableIntValue("QME_WRITE_PREVIEW_IMAGES") == 1) {
+        QVERIFY(image.save(path));
+        return;
+    }
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!expected.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), expected.size());
+    QVERIFY(!shown.isEmpty());
+    int differing = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            differing += a[x] != b[x] ? 1 : 0;
+    }
+    QCOMPARE(differing, 0);
 }
 
 void tst_PreviewWindow::seededHostHasTheTexts()
