@@ -46,12 +46,7 @@ bool CachedIniFile::load()
     if (held && read.exists && bytes == m_bytes)
         return true;
     ++m_parses;
-    const int damaged = m_file.parse(bytes);
-    if (damaged > 0) {
-        std::fprintf(stderr,
-                     "%s: %d line(s) could not be read; they are ignored and kept as they stand\n",
-                     qPrintable(QDir::toNativeSeparators(m_file.path())), damaged);
-    }
+    m_file.reportDamagedLines(m_file.parse(bytes));
     m_bytes = bytes;
     m_bytesKnown = read.exists;
     applyCopies();

@@ -115,13 +115,17 @@ bool IniFile::load(FileStamp *read)
     // it changes the stamp, so the next look sees it.
     if (read)
         *read = FileStamp::ofDescriptor(file.handle());
-    const int damaged = parse(file.readAll());
+    reportDamagedLines(parse(file.readAll()));
+    return true;
+}
+
+void IniFile::reportDamagedLines(int damaged) const
+{
     if (damaged > 0 && firstReportOf(m_path)) {
         std::fprintf(stderr,
                      "%s: %d line(s) could not be read; they are ignored and kept as they stand\n",
                      qPrintable(QDir::toNativeSeparators(m_path)), damaged);
     }
-    return true;
 }
 
 int IniFile::parse(const QByteArray &content)

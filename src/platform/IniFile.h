@@ -81,6 +81,9 @@ public:
     // it; neither touches the file. parse replaces what the object holds and
     // answers the number of lines that could not be read.
     int parse(const QByteArray &content);
+    // Writes the count of lines parse could not read to the standard error
+    // output, the first time in the run for this file only.
+    void reportDamagedLines(int damaged) const;
     QByteArray toBytes() const;
 
     // The lines before the first section, as read; the sections in file
