@@ -15,35 +15,6 @@ namespace qme {
 
 namespace {
 
-// Blanks in a row beyond which the refusal box writes their number instead.
-constexpr qsizetype kLongestBlankRunShown = 16;
-
-// The call text as the refusal box shows it: a long run of blanks (an
-// output placeholder, up to a fetch buffer of thousands) is written as its
-// number, so that the box holds the call, not a page of empty lines. The
-// log keeps the call as it was sent.
-QString callTextShown(const QString &callText)
-{
-    QString shown;
-    shown.reserve(qMin(callText.size(), qsizetype(1024)));
-    for (qsizetype i = 0; i < callText.size();) {
-        qsizetype end = i;
-        while (end < callText.size() && callText.at(end) == QLatin1Char(' '))
-            ++end;
-        const qsizetype run = end - i;
-        if (run > kLongestBlankRunShown) {
-            shown += QStringLiteral("<%1 blanks>").arg(run);
-            i = end;
-        } else if (run > 0) {
-            shown += QString(run, QLatin1Char(' '));
-            i = end;
-        } else {
-            shown += callText.at(i++);
-        }
-    }
-    return shown;
-}
-
 void showAutomationError(const AutomationStatus &status)
 {
     const QString text = QStringLiteral("Ole Automation Error: ") + gsNumberText(status.number);
@@ -172,8 +143,7 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 
     if (errorRead.ok())
         host.LastError(lastError);
-    glShowHostMessage(kMsgWarning, 3, vbCritical, callTextShown(callText), gsNumberText(lastError),
-                      QString());
+    glShowHostMessage(kMsgWarning, 3, vbCritical, callText, gsNumberText(lastError), QString());
     return false;
 }
 

@@ -58,8 +58,6 @@ private Q_SLOTS:
     void developerSwitchConnects();
     void execResults();
     void hostErrorLeavesTheResult();
-    void refusalNamesTheCallWithoutItsPlaceholders_data();
-    void refusalNamesTheCallWithoutItsPlaceholders();
     void automationErrorOnExecKeepsTheEarlierResults();
     void automationErrorOnlyWhileLoggingStillSucceeds();
     void automationErrorOnReadingTheResultFails();
@@ -247,39 +245,6 @@ void TestCallPath::hostErrorLeavesTheResult()
     QCOMPARE(r.p1, QString("no.such.function(1)"));
     QCOMPARE(r.p2, QString(" 2"));
     QCOMPARE(r.p3, QString(""));
-}
-
-void TestCallPath::refusalNamesTheCallWithoutItsPlaceholders_data()
-{
-    QTest::addColumn<QString>("callText");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("no blanks") << "no.such.function(1)" << "no.such.function(1)";
-    const QString keys = QStringLiteral("no.such.function(\"dm ord   2 \",\"") + QString(16, ' ')
-        + QStringLiteral("\")");
-    QTest::newRow("key blanks and a short placeholder") << keys << keys;
-    QTest::newRow("placeholder of 17")
-        << "no.such.function(\"" + QString(17, ' ') + "\",3)"
-        << "no.such.function(\"<17 blanks>\",3)";
-    // A fetch buffer as the data access sends it.
-    QTest::newRow("fetch buffer")
-        << "no.such.function(1,1,1,208,0,\"" + QString(32656, ' ') + "\")"
-        << "no.such.function(1,1,1,208,0,\"<32656 blanks>\")";
-    QTest::newRow("two placeholders")
-        << "no.such.function(\"" + QString(576, ' ') + "\",\"ab  c\",\"" + QString(40, ' ') + "\")"
-        << "no.such.function(\"<576 blanks>\",\"ab  c\",\"<40 blanks>\")";
-}
-
-void TestCallPath::refusalNamesTheCallWithoutItsPlaceholders()
-{
-    QFETCH(QString, callText);
-    QFETCH(QString, shown);
-    QVERIFY(connectWith(kDemoLine));
-    QVariant result;
-    QVERIFY(!gbExecFunction("okxdllextint", callText, 1, 1, result));
-    QCOMPARE(m_messages->records.size(), 1);
-    QCOMPARE(m_messages->records.first().p1, shown);
-    QCOMPARE(m_messages->records.first().p2, QString(" 2"));
 }
 
 void TestCallPath::automationErrorOnExecKeepsTheEarlierResults()
