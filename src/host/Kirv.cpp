@@ -43,12 +43,9 @@ bool fitsHeader(qint32 number)
     return number >= 0 && number <= kKirvMaxHeaderNumber;
 }
 
-// Appends number (0 to 999) as three digits, with leading zeros.
-void appendThreeDigits(QString &text, qint32 number)
+QString threeDigits(qint32 number)
 {
-    text += QLatin1Char(char('0' + number / 100));
-    text += QLatin1Char(char('0' + number / 10 % 10));
-    text += QLatin1Char(char('0' + number % 10));
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
 // The record "letter first second objectSet data", or empty when a number
@@ -57,14 +54,7 @@ QString record(QChar letter, qint32 first, qint32 second, qint32 objectSet, cons
 {
     if (!fitsHeader(first) || !fitsHeader(second) || !fitsHeader(objectSet))
         return QString();
-    QString text;
-    text.reserve(kRecordHeaderLength + data.size());
-    text += letter;
-    appendThreeDigits(text, first);
-    appendThreeDigits(text, second);
-    appendThreeDigits(text, objectSet);
-    text += data;
-    return text;
+    return letter + threeDigits(first) + threeDigits(second) + threeDigits(objectSet) + data;
 }
 
 // The result of a data-access call as a 32-bit number: the host answers

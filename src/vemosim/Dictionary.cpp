@@ -523,8 +523,7 @@ void Dictionary::close()
     }
     if (m_inTransaction)
         rollback();
-    // The statements hold the connection; they go before it is closed.
-    m_tableStatements.clear();
+    // The statements hold the connection; they go before it is removed.
     m_statements.clear();
     m_unprepared.reset();
     {
@@ -642,37 +641,21 @@ QSqlDatabase Dictionary::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-SqliteStatement &Dictionary::statement(const QString &sql, bool *prepared) const
+QSqlQuery &Dictionary::statement(const QString &sql, bool *prepared) const
 {
     if (const auto found = m_statements.constFind(sql); found != m_statements.cend()) {
         *prepared = true;
         return **found;
     }
-    if (!m_handle)
-        m_handle = SqliteStatement::handleOf(database());
-    auto query = std::make_shared<SqliteStatement>(m_handle, sql);
-    *prepared = query->ok();
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    *prepared = query->prepare(sql);
     if (!*prepared) {
         m_unprepared = query;
         return *m_unprepared;
     }
     m_statements.insert(sql, query);
     return *query;
-}
-
-bool Dictionary::runStatement(const QString &sql, QString *error) const
-{
-    bool prepared = false;
-    SqliteStatement &query = statement(sql, &prepared);
-    if (!prepared) {
-        *error = query.error();
-        return false;
-    }
-    const SqliteStatement::Use use {query};
-    if (query.run())
-        return true;
-    *error = query.error();
-    return false;
 }
 
 bool Dictionary::setBytesPerChar(int bytesPerChar)
@@ -693,19 +676,25 @@ RowResult refused(qint32 error, const QString &reason)
     return {RowOutcome::Refused, error, reason};
 }
 
-using StatementUse = SqliteStatement::Use;
+// Resets a reused statement when its use ends, so that no finished read
+// keeps the database busy.
+struct StatementUse
+{
+    QSqlQuery &query;
+    ~StatementUse() { query.finish(); }
+};
 
 // Binds values by position from first on; gives the next position.
-int bindFrom(SqliteStatement &query, int first, const QVariantList &values)
+int bindFrom(QSqlQuery &query, int first, const QVariantList &values)
 {
     for (const QVariant &value : values)
-        query.bind(first++, value);
+        query.bindValue(first++, value);
     return first;
 }
 
-RowResult failed(const SqliteStatement &query)
+RowResult failed(const QSqlQuery &query)
 {
-    return {RowOutcome::Failed, HostError::Dictionary, query.error()};
+    return {RowOutcome::Failed, HostError::Dictionary, query.lastError().text()};
 }
 
 RowResult unknownTable(const QString &table)
@@ -833,19 +822,25 @@ QString keyCondition(const StoredTable &table, qsizetype count)
 }
 
 // Binds the key of a checked row, in key order, from position first on.
-void bindKey(SqliteStatement &query, int first, const StoredTable &table, const ColumnValues &row)
+void bindKey(QSqlQuery &query, int first, const StoredTable &table, const ColumnValues &row)
 {
     for (const qsizetype position : table.keyPositions)
-        query.bind(first++, *row[size_t(position)]);
+        query.bindValue(first++, *row[size_t(position)]);
+}
+
+// What a column not given takes in a new row: the default of its kind.
+QVariant defaultValue(const CatalogColumn &column)
+{
+    return column.isNumber() ? QVariant(qint64(0)) : QVariant(QStringLiteral(""));
 }
 
 } // namespace
 
-SqliteStatement &Dictionary::tableStatement(const StoredTable &table, TableStatement kind,
-                                            bool *prepared, qsizetype leadingKeys) const
+QSqlQuery &Dictionary::tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
+                                      qsizetype leadingKeys) const
 {
     const quint32 slot = (quint32(table.index) << 16) | (quint32(kind) << 8) | quint32(leadingKeys);
-    if (SqliteStatement *const found = m_tableStatements.value(slot, nullptr)) {
+    if (QSqlQuery *const found = m_tableStatements.value(slot, nullptr)) {
         *prepared = true;
         return *found;
     }
@@ -895,7 +890,7 @@ SqliteStatement &Dictionary::tableStatement(const StoredTable &table, TableState
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, condition);
         break;
     }
-    SqliteStatement &query = statement(sql, prepared);
+    QSqlQuery &query = statement(sql, prepared);
     if (*prepared)
         m_tableStatements.insert(slot, &query);
     return query;
@@ -913,24 +908,25 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
         return keyCheck;
 
     bool prepared = false;
-    SqliteStatement &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
+    QSqlQuery &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
     bindFrom(query, 0, key);
+    if (!query.exec())
+        return failed(query);
     QList<QVariantMap> found;
     while (query.next()) {
         QVariantMap row;
         for (qsizetype i = 0; i < table->columns.size(); ++i) {
             const CatalogColumn &column = table->columns.at(i);
+            const QVariant value = query.value(int(i));
             row.insert(column.name,
-                       column.isNumber() ? QVariant(query.int64(int(i)))
-                                         : QVariant(query.text(int(i))));
+                       column.isNumber() ? QVariant(value.toLongLong())
+                                         : QVariant(value.toString()));
         }
         found.append(row);
     }
-    if (query.failed())
-        return failed(query);
     if (rows)
         *rows = found;
     return {};
@@ -955,35 +951,27 @@ RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues
 {
     {
         bool prepared = false;
-        SqliteStatement &exists = tableStatement(table, TableStatement::Exists, &prepared);
+        QSqlQuery &exists = tableStatement(table, TableStatement::Exists, &prepared);
         if (!prepared)
             return failed(exists);
         const StatementUse use {exists};
         bindKey(exists, 0, table, row);
-        const bool there = exists.next();
-        if (exists.failed())
+        if (!exists.exec())
             return failed(exists);
-        if (there) {
+        if (exists.next()) {
             return {RowOutcome::KeyExists, HostError::None,
                     QStringLiteral("%1 has a row with that key").arg(table.name)};
         }
     }
 
     bool prepared = false;
-    SqliteStatement &query = tableStatement(table, TableStatement::Insert, &prepared);
+    QSqlQuery &query = tableStatement(table, TableStatement::Insert, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
-    // A column not given takes the default of its kind.
-    for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i])
-            query.bind(int(i), *row[i]);
-        else if (table.columns.at(qsizetype(i)).isNumber())
-            query.bindInt64(int(i), 0);
-        else
-            query.bindText(int(i), QStringLiteral(""));
-    }
-    if (!query.run())
+    for (size_t i = 0; i < row.size(); ++i)
+        query.bindValue(int(i), row[i] ? *row[i] : defaultValue(table.columns.at(qsizetype(i))));
+    if (!query.exec())
         return failed(query);
     return {};
 }
@@ -1010,7 +998,7 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
         assigns = row[i] && !table.keyColumn.at(qsizetype(i));
     // Nothing to change: only whether the row is there.
     bool prepared = false;
-    SqliteStatement &query = tableStatement(
+    QSqlQuery &query = tableStatement(
         table, assigns ? TableStatement::Update : TableStatement::Exists, &prepared);
     if (!prepared)
         return failed(query);
@@ -1018,25 +1006,14 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
     int position = 0;
     if (assigns) {
         for (size_t i = 0; i < row.size(); ++i) {
-            if (table.keyColumn.at(qsizetype(i)))
-                continue;
-            if (row[i])
-                query.bind(position++, *row[i]);
-            else
-                query.bindNull(position++);
+            if (!table.keyColumn.at(qsizetype(i)))
+                query.bindValue(position++, row[i] ? *row[i] : QVariant());
         }
     }
     bindKey(query, position, table, row);
-    bool found = false;
-    if (assigns) {
-        if (!query.run())
-            return failed(query);
-        found = query.changes() > 0;
-    } else {
-        found = query.next();
-        if (query.failed())
-            return failed(query);
-    }
+    if (!query.exec())
+        return failed(query);
+    const bool found = assigns ? query.numRowsAffected() > 0 : query.next();
     if (!found) {
         return {RowOutcome::RowMissing, HostError::None,
                 QStringLiteral("%1 has no row with that key").arg(table.name)};
@@ -1062,14 +1039,14 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
         return check;
 
     bool prepared = false;
-    SqliteStatement &query = tableStatement(*table, TableStatement::Remove, &prepared);
+    QSqlQuery &query = tableStatement(*table, TableStatement::Remove, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
     bindFrom(query, 0, checked);
-    if (!query.run())
+    if (!query.exec())
         return failed(query);
-    if (query.changes() <= 0) {
+    if (query.numRowsAffected() <= 0) {
         return {RowOutcome::RowMissing, HostError::None,
                 QStringLiteral("%1 has no row with that key").arg(table->name)};
     }
@@ -1118,7 +1095,11 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
             return opened;
     }
     const auto run = [this](const QString &statement, QString *error) {
-        return runStatement(statement, error);
+        QSqlQuery query(database());
+        if (query.exec(statement))
+            return true;
+        *error = query.lastError().text();
+        return false;
     };
     QString error;
     if (!run(QStringLiteral("SAVEPOINT host_write"), &error))
@@ -1139,31 +1120,6 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
         qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
     }
     return result;
-}
-
-RowResult Dictionary::selectRows(const QString &sql, const QVariantList &values,
-                               const std::vector<bool> &numbers, QList<QVariantList> *rows) const
-{
-    bool prepared = false;
-    SqliteStatement &query = statement(sql, &prepared);
-    if (!prepared)
-        return failed(query);
-    const StatementUse use {query};
-    bindFrom(query, 0, values);
-    QList<QVariantList> found;
-    const int columns = int(numbers.size());
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(numbers[size_t(i)] ? QVariant(query.int64(i)) : QVariant(query.text(i)));
-        found.append(std::move(row));
-    }
-    if (query.failed())
-        return failed(query);
-    if (rows)
-        *rows = std::move(found);
-    return {};
 }
 
 } // namespace qme::sim
