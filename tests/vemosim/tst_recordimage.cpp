@@ -179,12 +179,12 @@ void TestRecordImage::layouts()
         QVERIFY2(image.ok(), qPrintable(image.reason));
         QCOMPARE(image.image.size(), bytesPerChar == 1 ? length1 : length2);
     }
-    QCOMPARE(imageLayouts().size(), 29);
+    QCOMPARE(imageLayouts().size(), 30);
 }
 
 void TestRecordImage::unknownLayout()
 {
-    QVERIFY(!findImageLayout("kxadv230"));
+    QVERIFY(!findImageLayout("kxadv999"));
     QVERIFY(!findImageLayout("KXADV300"));
     QVERIFY(!findStoredTable("labelset"));
     QCOMPARE(storedTables().size(), 18);
