@@ -43,9 +43,12 @@ bool fitsHeader(qint32 number)
     return number >= 0 && number <= kKirvMaxHeaderNumber;
 }
 
-QString threeDigits(qint32 number)
+// Appends number (0 to 999) as three digits, with leading zeros.
+void appendThreeDigits(QString &text, qint32 number)
 {
-    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+    text += QLatin1Char(char('0' + number / 100));
+    text += QLatin1Char(char('0' + number / 10 % 10));
+    text += QLatin1Char(char('0' + number % 10));
 }
 
 // The record "letter first second objectSet data", or empty when a number
@@ -54,7 +57,14 @@ QString record(QChar letter, qint32 first, qint32 second, qint32 objectSet, cons
 {
     if (!fitsHeader(first) || !fitsHeader(second) || !fitsHeader(objectSet))
         return QString();
-    return letter + threeDigits(first) + threeDigits(second) + threeDigits(objectSet) + data;
+    QString text;
+    text.reserve(kRecordHeaderLength + data.size());
+    text += letter;
+    appendThreeDigits(text, first);
+    appendThreeDigits(text, second);
+    appendThreeDigits(text, objectSet);
+    text += data;
+    return text;
 }
 
 // The result of a data-access call as a 32-bit number: the host answers

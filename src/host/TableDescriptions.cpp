@@ -1,6 +1,7 @@
 #include "host/TableDescriptions.h"
 
 #include "host/CallStrings.h"
+#include "host/ColumnShapes.h"
 #include "model/globals.h"
 
 #include <limits>
@@ -149,9 +150,11 @@ bool columnsBeforeDescribed(const QString &table, const TableLayout &layout,
     return false;
 }
 
-// The characters of the image from start on, at most count of them; the
-// parts outside the image are left out.
-QString imageSlice(const QString &record, qint64 start, qint64 count)
+// The characters of the image from start on, at most count of them (the
+// parts outside the image left out), without leading and trailing blanks
+// (other white space stays): null when nothing of the image is in range,
+// an empty text when only blanks are. Cut from the image once.
+QString trimmedSlice(const QString &record, qint64 start, qint64 count)
 {
     qint64 first = start;
     qint64 last = start + count - 1;
@@ -161,19 +164,15 @@ QString imageSlice(const QString &record, qint64 start, qint64 count)
         last = record.size();
     if (last < first)
         return QString();
-    return record.mid(qsizetype(first - 1), qsizetype(last - first + 1));
-}
-
-// Leading and trailing blanks removed; other white space stays.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
+    qsizetype from = qsizetype(first - 1);
+    qsizetype to = qsizetype(last);
+    while (from < to && record.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && record.at(to - 1) == QLatin1Char(' '))
+        --to;
+    if (from == to)
+        return QStringLiteral("");
+    return record.mid(from, to - from);
 }
 
 // Reads one column at start. Sets next to the position after it.
@@ -187,11 +186,11 @@ QVariant readColumn(const ColumnDescription &column, const QString &record, qint
             return QVariant();
         }
         next = start + length + 1;
-        const QString text = trimBlanks(imageSlice(record, start, length));
+        const QString text = trimmedSlice(record, start, length);
         return undouble ? gsUndoubleQuotes(text) : text;
     }
     next = start + column.width;
-    const QString text = trimBlanks(imageSlice(record, start, column.width));
+    const QString text = trimmedSlice(record, start, column.width);
     return undouble ? gsUndoubleQuotes(text) : text;
 }
 
@@ -350,6 +349,33 @@ QVariant gvGetNextFieldValue(const QString &table, const QString &column, const 
     if (!findColumn(table, column, found))
         return QVariant();
     return readColumn(found, record, position, false, position);
+}
+
+std::vector<ColumnShape> gColumnShapes(const QString &table, const QStringList &columns)
+{
+    std::vector<ColumnShape> shapes;
+    shapes.reserve(size_t(columns.size()));
+    for (const QString &column : columns) {
+        ColumnShape shape;
+        ColumnDescription found;
+        if (findColumn(table, column, found)) {
+            shape.described = true;
+            shape.width = found.width;
+            shape.type = found.type;
+        }
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+QString gsNextColumnShaped(const ColumnShape &shape, const QString &record, qint32 &position)
+{
+    if (!shape.described)
+        return QString();
+    ColumnDescription column;
+    column.width = shape.width;
+    column.type = shape.type;
+    return readColumn(column, record, position, false, position).toString();
 }
 
 } // namespace qme

@@ -1,5 +1,6 @@
 #include "store/FieldRows.h"
 
+#include "host/ColumnShapes.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Domains.h"
@@ -10,7 +11,9 @@
 #include "store/RowValues.h"
 #include "store/globals.h"
 
-#include <QHash>
+#include <array>
+#include <limits>
+#include <vector>
 
 namespace qme {
 
@@ -26,6 +29,8 @@ constexpr qint32 kFieldGrowth = 50;
 
 constexpr qint32 kControlPicture = 4;
 constexpr qint32 kUuidGeneration = 5;
+// The range giFitByte keeps.
+constexpr qint64 kByteMax = 255;
 constexpr qint32 kSplitHiddenFormVersion = 12;
 
 // Field types of pictures: a drag-and-drop picture has type 2.
@@ -52,6 +57,21 @@ bool uuidColumn()
 {
     return glGetBackendGeneration() >= kUuidGeneration;
 }
+
+// The positions of the columns in the field query's lists below: the
+// kxadv301 part, then the kxadv308 part up to za_able.
+enum Column301 {
+    c301Sequ, c301Xpos, c301Ypos, c301Fldn, c301Elem, c301Pacd, c301Cdom, c301Typf,
+    c301Difo, c301Difl, c301Mini, c301Maxd, c301Mxdl, c301Maxi, c301Mxil, c301Sttp,
+    c301Zoom, c301Zprg, c301Zopm, c301Zret, c301Defa, c301Cmes, c301Echo, c301Flen,
+    c301Mand, c301Dcex, c301Labl, c301Omod, c301Count
+};
+enum Column308 {
+    c308Grpi, c308Pare, c308Next, c308Chld, c308Fwup, c308Behi, c308Inso, c308Inmo,
+    c308Lali, c308Lxpo, c308Depe, c308Lpos, c308Llso, c308Lhso, c308Llmo, c308Lhmo,
+    c308Xend, c308Colu, c308Optx, c308Hght, c308View, c308Yesv, c308Srch, c308Cnst,
+    c308Icon, c308Zind, c308Ctrl, c308Adju, c308Able, c308Count
+};
 
 } // namespace
 
@@ -108,65 +128,83 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
     QStringList columns308 = gFieldQueryColumnNames308();
     const qsizetype misc = columns308.indexOf(QStringLiteral("za_misc"));
     columns308 = columns308.mid(0, misc);
+    Q_ASSERT(columns301.size() == c301Count && columns308.size() == c308Count);
+    // Each column's width and type, looked up once for all rows.
+    const std::vector<ColumnShape> shapes301 = gColumnShapes(kFieldTable, columns301);
+    const std::vector<ColumnShape> shapes308 = gColumnShapes(kPlacementTable, columns308);
     const bool generation5 = uuidColumn();
+    const ColumnShape uuidShape = generation5
+        ? gColumnShapes(kPlacementTable, {QStringLiteral("zb_uuid")}).front()
+        : ColumnShape();
 
     const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
     qint32 read = 0;
+    std::array<QString, c301Count> text301;
+    std::array<QString, c308Count> text308;
     for (; read < rowCount; ++read) {
         if (position > received)
             break;
         const QString row = batch.mid(position - 1, qMax(recordLength, 0));
 
-        QHash<QString, QString> text;
         qint32 p = 1;
-        for (const QString &column : columns301)
-            text.insert(column, gsNextColumn(kFieldTable, column, row, p));
+        for (int c = 0; c < c301Count; ++c)
+            text301[size_t(c)] = gsNextColumnShaped(shapes301[size_t(c)], row, p);
         const QString part = row.mid(p - 1);
         qint32 q = 1;
-        for (const QString &column : columns308)
-            text.insert(QStringLiteral("308.") + column,
-                        gsNextColumn(kPlacementTable, column, part, q));
+        for (int c = 0; c < c308Count; ++c)
+            text308[size_t(c)] = gsNextColumnShaped(shapes308[size_t(c)], part, q);
         const qint64 miscBits
             = glImageNumber(gsColumnByName(kPlacementTable, QStringLiteral("za_misc"), part, q));
         QString uuid;
         if (generation5)
-            uuid = gsNextColumn(kPlacementTable, QStringLiteral("zb_uuid"), part, q);
+            uuid = gsNextColumnShaped(uuidShape, part, q);
         // The next row begins after the last column read; columns that
         // read nothing leave no row to take.
         if (p == 1 && q == 1)
             break;
         position += (p - 1) + (q - 1);
 
-        const qint64 sequ = glImageNumber(text.value(QStringLiteral("sequ")));
+        const qint64 sequ = glImageNumber(text301[c301Sequ]);
         if (sequ < 1 || sequ > kHighestFieldSlot) {
             gLogMessage(QStringLiteral("Field row with sequ ") + QString::number(sequ)
                         + QStringLiteral(" passed over"));
             continue;
         }
-        const QString where = QStringLiteral(" of field ") + QString::number(sequ);
-        const auto number301 = [&](const char *column) {
-            return giFitInt16(glImageNumber(text.value(QLatin1String(column))),
-                              kFieldTable + QLatin1Char('.') + QLatin1String(column) + where);
+        // What names a value out of range in the log line, made only for
+        // such a value.
+        const auto what = [&](const QString &table, const QString &column) {
+            return table + QLatin1Char('.') + column + QStringLiteral(" of field ")
+                + QString::number(sequ);
         };
-        const auto byte301 = [&](const char *column) {
-            return giFitByte(glImageNumber(text.value(QLatin1String(column))),
-                             kFieldTable + QLatin1Char('.') + QLatin1String(column) + where);
+        const auto number301 = [&](Column301 c) {
+            const qint64 value = glImageNumber(text301[size_t(c)]);
+            if (value >= std::numeric_limits<qint16>::min()
+                && value <= std::numeric_limits<qint16>::max())
+                return qint16(value);
+            return giFitInt16(value, what(kFieldTable, columns301.at(c)));
         };
-        const auto boolean301
-            = [&](const char *column) { return gbHostBoolean(text.value(QLatin1String(column))); };
-        const auto text308 = [&](const char *column) {
-            return text.value(QStringLiteral("308.") + QLatin1String(column));
+        const auto byte301 = [&](Column301 c) {
+            const qint64 value = glImageNumber(text301[size_t(c)]);
+            if (value >= 0 && value <= kByteMax)
+                return qint16(value);
+            return giFitByte(value, what(kFieldTable, columns301.at(c)));
         };
-        const auto number308 = [&](const char *column) {
-            return giFitInt16(glImageNumber(text308(column)),
-                              kPlacementTable + QLatin1Char('.') + QLatin1String(column) + where);
+        const auto boolean301 = [&](Column301 c) { return gbHostBoolean(text301[size_t(c)]); };
+        const auto number308 = [&](Column308 c) {
+            const qint64 value = glImageNumber(text308[size_t(c)]);
+            if (value >= std::numeric_limits<qint16>::min()
+                && value <= std::numeric_limits<qint16>::max())
+                return qint16(value);
+            return giFitInt16(value, what(kPlacementTable, columns308.at(c)));
         };
-        const auto byte308 = [&](const char *column) {
-            return giFitByte(glImageNumber(text308(column)),
-                             kPlacementTable + QLatin1Char('.') + QLatin1String(column) + where);
+        const auto byte308 = [&](Column308 c) {
+            const qint64 value = glImageNumber(text308[size_t(c)]);
+            if (value >= 0 && value <= kByteMax)
+                return qint16(value);
+            return giFitByte(value, what(kPlacementTable, columns308.at(c)));
         };
-        const auto boolean308 = [&](const char *column) { return gbHostBoolean(text308(column)); };
+        const auto boolean308 = [&](Column308 c) { return gbHostBoolean(text308[size_t(c)]); };
 
         const qint32 slot = qint32(sequ);
         if (slot >= qint32(gaFields.size())) {
@@ -184,37 +222,37 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         f.bRemove302 = false;
         f.bTableFieldChecked = false;
         f.lFieldId = qint16(slot);
-        f.iFieldXPos = number301("xpos");
-        f.iFieldYPos = number301("ypos");
-        f.sFieldName = text.value(QStringLiteral("fldn"));
-        const qint16 element = number301("elem");
+        f.iFieldXPos = number301(c301Xpos);
+        f.iFieldYPos = number301(c301Ypos);
+        f.sFieldName = text301[c301Fldn];
+        const qint16 element = number301(c301Elem);
         f.iElement = element == 0 ? qint16(1) : element;
-        f.sDomainPackage = text.value(QStringLiteral("pacd"));
-        f.sDomainCode = text.value(QStringLiteral("cdom"));
+        f.sDomainPackage = text301[c301Pacd];
+        f.sDomainCode = text301[c301Cdom];
         if (!f.sDomainPackage.isEmpty())
             f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
-        f.lFieldType = quint8(byte301("typf"));
-        f.sDisplayFormat = text.value(QStringLiteral("difo"));
-        f.bLinkDisplFormatToDomain = boolean301("difl");
-        f.iMinInpLen = number301("mini");
-        f.iMaxDispLen = number301("maxd");
-        f.bLinkMaxDisplLenToDomain = boolean301("mxdl");
-        f.iMaxInpLen = number301("maxi");
-        f.bLinkMaxInpLenToDomain = boolean301("mxil");
-        f.iStartPosOfString = number301("sttp");
-        const qint16 zoom = byte301("zoom");
+        f.lFieldType = quint8(byte301(c301Typf));
+        f.sDisplayFormat = text301[c301Difo];
+        f.bLinkDisplFormatToDomain = boolean301(c301Difl);
+        f.iMinInpLen = number301(c301Mini);
+        f.iMaxDispLen = number301(c301Maxd);
+        f.bLinkMaxDisplLenToDomain = boolean301(c301Mxdl);
+        f.iMaxInpLen = number301(c301Maxi);
+        f.bLinkMaxInpLenToDomain = boolean301(c301Mxil);
+        f.iStartPosOfString = number301(c301Sttp);
+        const qint16 zoom = byte301(c301Zoom);
         f.nZoomField = (zoom == kZoomUnset || zoom == kZoomLegacyNone) ? qint16(1) : zoom;
-        f.sZoomTo = text.value(QStringLiteral("zprg"));
-        f.sZoomToParallelMenus = text.value(QStringLiteral("zopm"));
-        f.sZoomReturnField = text.value(QStringLiteral("zret"));
-        f.bDefault = boolean301("defa");
-        f.sMessage = text.value(QStringLiteral("cmes"));
-        f.bEchoField = boolean301("echo");
-        f.iFieldLength = number301("flen");
-        f.bMandatoryInput = boolean301("mand");
-        f.sLanguageUnitExpression = text.value(QStringLiteral("dcex"));
-        f.sLabelCode = text.value(QStringLiteral("labl"));
-        f.nOmod = number301("omod");
+        f.sZoomTo = text301[c301Zprg];
+        f.sZoomToParallelMenus = text301[c301Zopm];
+        f.sZoomReturnField = text301[c301Zret];
+        f.bDefault = boolean301(c301Defa);
+        f.sMessage = text301[c301Cmes];
+        f.bEchoField = boolean301(c301Echo);
+        f.iFieldLength = number301(c301Flen);
+        f.bMandatoryInput = boolean301(c301Mand);
+        f.sLanguageUnitExpression = text301[c301Dcex];
+        f.sLabelCode = text301[c301Labl];
+        f.nOmod = number301(c301Omod);
         if (f.iElement == -1) {
             f.bMultiCurrency = true;
             f.iElement = 1;
@@ -223,36 +261,39 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         }
 
         // The placement row.
-        f.Grpi = number308("grpi");
-        f.lParentField = number308("pare");
-        f.lNextField = number308("next");
-        f.lChildField = number308("chld");
-        f.bFollowUp = boolean308("fwup");
-        f.bImmediateBehind = boolean308("behi");
-        f.bFieldInSingleOcc = boolean308("inso");
-        f.bFieldInMultiOcc = boolean308("inmo");
-        f.lLabelAlignment = quint8(byte308("lali"));
-        f.nLabelXPos = number308("lxpo");
-        f.bDependent = boolean308("depe");
-        f.lLabelPosition = byte308("lpos");
-        f.iLabelLengthSO = number308("llso");
-        f.iLabelHeightSO = number308("lhso");
-        f.iLabelLengthMO = number308("llmo");
-        f.iLabelHeightMO = number308("lhmo");
-        f.nFieldEndPos = number308("xend");
-        f.iColumnId = number308("colu");
-        f.lOptions
-            = glFitInt32(glImageNumber(text308("optx")), QStringLiteral("kxadv308.optx") + where);
-        f.iFieldHeight = number308("za_hght");
-        f.bIsViewField = boolean308("za_view");
-        f.iYesValue = byte308("za_yesv");
-        f.sSearchField = text308("za_srch");
-        f.iLinkedConst = byte308("za_cnst");
-        f.sIconName = text308("za_icon");
-        f.iZoomIndex = number308("za_zind");
-        f.lControl = byte308("ctrl");
-        f.iDataAli = number308("za_adju");
-        f.bAutoEnable = boolean308("za_able");
+        f.Grpi = number308(c308Grpi);
+        f.lParentField = number308(c308Pare);
+        f.lNextField = number308(c308Next);
+        f.lChildField = number308(c308Chld);
+        f.bFollowUp = boolean308(c308Fwup);
+        f.bImmediateBehind = boolean308(c308Behi);
+        f.bFieldInSingleOcc = boolean308(c308Inso);
+        f.bFieldInMultiOcc = boolean308(c308Inmo);
+        f.lLabelAlignment = quint8(byte308(c308Lali));
+        f.nLabelXPos = number308(c308Lxpo);
+        f.bDependent = boolean308(c308Depe);
+        f.lLabelPosition = byte308(c308Lpos);
+        f.iLabelLengthSO = number308(c308Llso);
+        f.iLabelHeightSO = number308(c308Lhso);
+        f.iLabelLengthMO = number308(c308Llmo);
+        f.iLabelHeightMO = number308(c308Lhmo);
+        f.nFieldEndPos = number308(c308Xend);
+        f.iColumnId = number308(c308Colu);
+        const qint64 options = glImageNumber(text308[c308Optx]);
+        f.lOptions = options >= std::numeric_limits<qint32>::min()
+                && options <= std::numeric_limits<qint32>::max()
+            ? qint32(options)
+            : glFitInt32(options, what(kPlacementTable, QStringLiteral("optx")));
+        f.iFieldHeight = number308(c308Hght);
+        f.bIsViewField = boolean308(c308View);
+        f.iYesValue = byte308(c308Yesv);
+        f.sSearchField = text308[c308Srch];
+        f.iLinkedConst = byte308(c308Cnst);
+        f.sIconName = text308[c308Icon];
+        f.iZoomIndex = number308(c308Zind);
+        f.lControl = byte308(c308Ctrl);
+        f.iDataAli = number308(c308Adju);
+        f.bAutoEnable = boolean308(c308Able);
 
         f.bInGrid = (miscBits & kMiscInGrid) != 0;
         f.bOccIndependentViewField = (miscBits & kMiscOccIndependentView) != 0;

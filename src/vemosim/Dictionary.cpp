@@ -523,7 +523,8 @@ void Dictionary::close()
     }
     if (m_inTransaction)
         rollback();
-    // The statements hold the connection; they go before it is removed.
+    // The statements hold the connection; they go before it is closed.
+    m_tableStatements.clear();
     m_statements.clear();
     m_unprepared.reset();
     {
@@ -641,21 +642,37 @@ QSqlDatabase Dictionary::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery &Dictionary::statement(const QString &sql, bool *prepared) const
+SqliteStatement &Dictionary::statement(const QString &sql, bool *prepared) const
 {
     if (const auto found = m_statements.constFind(sql); found != m_statements.cend()) {
         *prepared = true;
         return **found;
     }
-    auto query = std::make_shared<QSqlQuery>(database());
-    query->setForwardOnly(true);
-    *prepared = query->prepare(sql);
+    if (!m_handle)
+        m_handle = SqliteStatement::handleOf(database());
+    auto query = std::make_shared<SqliteStatement>(m_handle, sql);
+    *prepared = query->ok();
     if (!*prepared) {
         m_unprepared = query;
         return *m_unprepared;
     }
     m_statements.insert(sql, query);
     return *query;
+}
+
+bool Dictionary::runStatement(const QString &sql, QString *error) const
+{
+    bool prepared = false;
+    SqliteStatement &query = statement(sql, &prepared);
+    if (!prepared) {
+        *error = query.error();
+        return false;
+    }
+    const SqliteStatement::Use use {query};
+    if (query.run())
+        return true;
+    *error = query.error();
+    return false;
 }
 
 bool Dictionary::setBytesPerChar(int bytesPerChar)
@@ -676,25 +693,19 @@ RowResult refused(qint32 error, const QString &reason)
     return {RowOutcome::Refused, error, reason};
 }
 
-// Resets a reused statement when its use ends, so that no finished read
-// keeps the database busy.
-struct StatementUse
-{
-    QSqlQuery &query;
-    ~StatementUse() { query.finish(); }
-};
+using StatementUse = SqliteStatement::Use;
 
 // Binds values by position from first on; gives the next position.
-int bindFrom(QSqlQuery &query, int first, const QVariantList &values)
+int bindFrom(SqliteStatement &query, int first, const QVariantList &values)
 {
     for (const QVariant &value : values)
-        query.bindValue(first++, value);
+        query.bind(first++, value);
     return first;
 }
 
-RowResult failed(const QSqlQuery &query)
+RowResult failed(const SqliteStatement &query)
 {
-    return {RowOutcome::Failed, HostError::Dictionary, query.lastError().text()};
+    return {RowOutcome::Failed, HostError::Dictionary, query.error()};
 }
 
 RowResult unknownTable(const QString &table)
@@ -822,25 +833,19 @@ QString keyCondition(const StoredTable &table, qsizetype count)
 }
 
 // Binds the key of a checked row, in key order, from position first on.
-void bindKey(QSqlQuery &query, int first, const StoredTable &table, const ColumnValues &row)
+void bindKey(SqliteStatement &query, int first, const StoredTable &table, const ColumnValues &row)
 {
     for (const qsizetype position : table.keyPositions)
-        query.bindValue(first++, *row[size_t(position)]);
-}
-
-// What a column not given takes in a new row: the default of its kind.
-QVariant defaultValue(const CatalogColumn &column)
-{
-    return column.isNumber() ? QVariant(qint64(0)) : QVariant(QStringLiteral(""));
+        query.bind(first++, *row[size_t(position)]);
 }
 
 } // namespace
 
-QSqlQuery &Dictionary::tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
-                                      qsizetype leadingKeys) const
+SqliteStatement &Dictionary::tableStatement(const StoredTable &table, TableStatement kind,
+                                            bool *prepared, qsizetype leadingKeys) const
 {
     const quint32 slot = (quint32(table.index) << 16) | (quint32(kind) << 8) | quint32(leadingKeys);
-    if (QSqlQuery *const found = m_tableStatements.value(slot, nullptr)) {
+    if (SqliteStatement *const found = m_tableStatements.value(slot, nullptr)) {
         *prepared = true;
         return *found;
     }
@@ -890,7 +895,7 @@ QSqlQuery &Dictionary::tableStatement(const StoredTable &table, TableStatement k
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, condition);
         break;
     }
-    QSqlQuery &query = statement(sql, prepared);
+    SqliteStatement &query = statement(sql, prepared);
     if (*prepared)
         m_tableStatements.insert(slot, &query);
     return query;
@@ -908,25 +913,24 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
         return keyCheck;
 
     bool prepared = false;
-    QSqlQuery &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
+    SqliteStatement &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
     bindFrom(query, 0, key);
-    if (!query.exec())
-        return failed(query);
     QList<QVariantMap> found;
     while (query.next()) {
         QVariantMap row;
         for (qsizetype i = 0; i < table->columns.size(); ++i) {
             const CatalogColumn &column = table->columns.at(i);
-            const QVariant value = query.value(int(i));
             row.insert(column.name,
-                       column.isNumber() ? QVariant(value.toLongLong())
-                                         : QVariant(value.toString()));
+                       column.isNumber() ? QVariant(query.int64(int(i)))
+                                         : QVariant(query.text(int(i))));
         }
         found.append(row);
     }
+    if (query.failed())
+        return failed(query);
     if (rows)
         *rows = found;
     return {};
@@ -951,27 +955,35 @@ RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues
 {
     {
         bool prepared = false;
-        QSqlQuery &exists = tableStatement(table, TableStatement::Exists, &prepared);
+        SqliteStatement &exists = tableStatement(table, TableStatement::Exists, &prepared);
         if (!prepared)
             return failed(exists);
         const StatementUse use {exists};
         bindKey(exists, 0, table, row);
-        if (!exists.exec())
+        const bool there = exists.next();
+        if (exists.failed())
             return failed(exists);
-        if (exists.next()) {
+        if (there) {
             return {RowOutcome::KeyExists, HostError::None,
                     QStringLiteral("%1 has a row with that key").arg(table.name)};
         }
     }
 
     bool prepared = false;
-    QSqlQuery &query = tableStatement(table, TableStatement::Insert, &prepared);
+    SqliteStatement &query = tableStatement(table, TableStatement::Insert, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
-    for (size_t i = 0; i < row.size(); ++i)
-        query.bindValue(int(i), row[i] ? *row[i] : defaultValue(table.columns.at(qsizetype(i))));
-    if (!query.exec())
+    // A column not given takes the default of its kind.
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i])
+            query.bind(int(i), *row[i]);
+        else if (table.columns.at(qsizetype(i)).isNumber())
+            query.bindInt64(int(i), 0);
+        else
+            query.bindText(int(i), QStringLiteral(""));
+    }
+    if (!query.run())
         return failed(query);
     return {};
 }
@@ -998,7 +1010,7 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
         assigns = row[i] && !table.keyColumn.at(qsizetype(i));
     // Nothing to change: only whether the row is there.
     bool prepared = false;
-    QSqlQuery &query = tableStatement(
+    SqliteStatement &query = tableStatement(
         table, assigns ? TableStatement::Update : TableStatement::Exists, &prepared);
     if (!prepared)
         return failed(query);
@@ -1006,14 +1018,25 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
     int position = 0;
     if (assigns) {
         for (size_t i = 0; i < row.size(); ++i) {
-            if (!table.keyColumn.at(qsizetype(i)))
-                query.bindValue(position++, row[i] ? *row[i] : QVariant());
+            if (table.keyColumn.at(qsizetype(i)))
+                continue;
+            if (row[i])
+                query.bind(position++, *row[i]);
+            else
+                query.bindNull(position++);
         }
     }
     bindKey(query, position, table, row);
-    if (!query.exec())
-        return failed(query);
-    const bool found = assigns ? query.numRowsAffected() > 0 : query.next();
+    bool found = false;
+    if (assigns) {
+        if (!query.run())
+            return failed(query);
+        found = query.changes() > 0;
+    } else {
+        found = query.next();
+        if (query.failed())
+            return failed(query);
+    }
     if (!found) {
         return {RowOutcome::RowMissing, HostError::None,
                 QStringLiteral("%1 has no row with that key").arg(table.name)};
@@ -1039,14 +1062,14 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
         return check;
 
     bool prepared = false;
-    QSqlQuery &query = tableStatement(*table, TableStatement::Remove, &prepared);
+    SqliteStatement &query = tableStatement(*table, TableStatement::Remove, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
     bindFrom(query, 0, checked);
-    if (!query.exec())
+    if (!query.run())
         return failed(query);
-    if (query.numRowsAffected() <= 0) {
+    if (query.changes() <= 0) {
         return {RowOutcome::RowMissing, HostError::None,
                 QStringLiteral("%1 has no row with that key").arg(table->name)};
     }
@@ -1095,11 +1118,7 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
             return opened;
     }
     const auto run = [this](const QString &statement, QString *error) {
-        QSqlQuery query(database());
-        if (query.exec(statement))
-            return true;
-        *error = query.lastError().text();
-        return false;
+        return runStatement(statement, error);
     };
     QString error;
     if (!run(QStringLiteral("SAVEPOINT host_write"), &error))
@@ -1120,6 +1139,31 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
         qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
     }
     return result;
+}
+
+RowResult Dictionary::selectRows(const QString &sql, const QVariantList &values,
+                               const std::vector<bool> &numbers, QList<QVariantList> *rows) const
+{
+    bool prepared = false;
+    SqliteStatement &query = statement(sql, &prepared);
+    if (!prepared)
+        return failed(query);
+    const StatementUse use {query};
+    bindFrom(query, 0, values);
+    QList<QVariantList> found;
+    const int columns = int(numbers.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(numbers[size_t(i)] ? QVariant(query.int64(i)) : QVariant(query.text(i)));
+        found.append(std::move(row));
+    }
+    if (query.failed())
+        return failed(query);
+    if (rows)
+        *rows = std::move(found);
+    return {};
 }
 
 } // namespace qme::sim

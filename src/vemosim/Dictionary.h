@@ -46,6 +46,7 @@
 
 #include "vemosim/HostCatalog.h"
 #include "vemosim/HostErrors.h"
+#include "vemosim/SqliteStatement.h"
 
 #include <functional>
 #include <memory>
@@ -54,7 +55,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -169,6 +169,14 @@ public:
     // run).
     RowResult write(const std::function<RowResult()> &change);
 
+    // The rows of a read-only statement the host built from the catalogue's
+    // names (the KIRV queries), values bound in order, each row the values
+    // of its columns: for the columns numbers marks as numbers qint64, for
+    // the others QString. The statement is prepared once per text and
+    // kept.
+    RowResult selectRows(const QString &sql, const QVariantList &values,
+                         const std::vector<bool> &numbers, QList<QVariantList> *rows) const;
+
 private:
     Dictionary(QString location, QString connectionName);
 
@@ -179,11 +187,14 @@ private:
 
     // A prepared statement per SQL text, reused by the row operations: a
     // store of a large design runs the same few statements thousands of
-    // times, and preparing is most of their cost. Values are bound by
-    // position on every use.
-    // *prepared tells whether the text could be prepared; the query given
-    // back then carries the error.
-    QSqlQuery &statement(const QString &sql, bool *prepared) const;
+    // times, and preparing is most of their cost. They run through SQLite's
+    // own interface on this dictionary's connection (SqliteStatement.h).
+    // *prepared tells whether the text could be prepared; the statement
+    // given back then carries the error.
+    SqliteStatement &statement(const QString &sql, bool *prepared) const;
+    // Runs sql (no values, no rows) through statement(); false with the
+    // reason in *error when it fails.
+    bool runStatement(const QString &sql, QString *error) const;
 
     // The statements the row operations run on a stored table, one of each
     // kind per table (a select per number of leading key values), each
@@ -192,17 +203,19 @@ private:
     // and every insert names every column, the defaults bound for those not
     // given: so a row needs no statement of its own for the columns it has.
     enum class TableStatement : quint8 { Select, Exists, Insert, Update, Remove };
-    QSqlQuery &tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
-                              qsizetype leadingKeys = 0) const;
+    SqliteStatement &tableStatement(const StoredTable &table, TableStatement kind, bool *prepared,
+                                    qsizetype leadingKeys = 0) const;
 
     RowResult insertChecked(const StoredTable &table, const ColumnValues &row);
     RowResult updateChecked(const StoredTable &table, const ColumnValues &row);
 
     QString m_location;
     QString m_connectionName;
-    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
-    mutable std::shared_ptr<QSqlQuery> m_unprepared;
-    mutable QHash<quint32, QSqlQuery *> m_tableStatements;
+    mutable QHash<QString, std::shared_ptr<SqliteStatement>> m_statements;
+    mutable std::shared_ptr<SqliteStatement> m_unprepared;
+    mutable QHash<quint32, SqliteStatement *> m_tableStatements;
+    // The SQLite connection behind the Qt connection, found at first use.
+    mutable sqlite3 *m_handle = nullptr;
     int m_bytesPerChar = 1;
     bool m_inTransaction = false;
 };

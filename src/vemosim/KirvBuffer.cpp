@@ -38,19 +38,20 @@ qsizetype readLiteral(const QString &text, qsizetype position, QString *content)
     if (position >= text.size() || text.at(position) != QLatin1Char('"'))
         return -1;
     content->clear();
-    for (qsizetype i = position + 1; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('"')) {
-            content->append(text.at(i));
-            continue;
-        }
-        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+    // The runs between quotes are taken whole.
+    qsizetype from = position + 1;
+    while (true) {
+        const qsizetype quote = text.indexOf(QLatin1Char('"'), from);
+        if (quote < 0)
+            return -1;
+        content->append(QStringView(text).mid(from, quote - from));
+        if (quote + 1 < text.size() && text.at(quote + 1) == QLatin1Char('"')) {
             content->append(QLatin1Char('"'));
-            ++i;
+            from = quote + 2;
             continue;
         }
-        return i + 1;
+        return quote + 1;
     }
-    return -1;
 }
 
 // An optional "-" and digits starting at position: the token in *token and

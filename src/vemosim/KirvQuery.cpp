@@ -1,7 +1,5 @@
 #include "vemosim/KirvQuery.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace qme::sim {
 
@@ -338,27 +336,11 @@ RowResult runKirvQuery(const Dictionary &dictionary, const KirvQueryPlan &plan,
         orderBy.append(qualified(0, column));
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
 
-    QSqlQuery query(dictionary.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return {RowOutcome::Failed, HostError::Dictionary, query.lastError().text()};
-    for (const QVariant &value : plan.values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return {RowOutcome::Failed, HostError::Dictionary, query.lastError().text()};
-    QList<QVariantList> found;
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < plan.columns.size(); ++i) {
-            const QVariant value = query.value(i);
-            row.append(plan.columns.at(i).column->isNumber() ? QVariant(value.toLongLong())
-                                                             : QVariant(value.toString()));
-        }
-        found.append(row);
-    }
-    if (rows)
-        *rows = found;
-    return {};
+    std::vector<bool> numbers;
+    numbers.reserve(size_t(plan.columns.size()));
+    for (const KirvColumnRef &ref : plan.columns)
+        numbers.push_back(ref.column->isNumber());
+    return dictionary.selectRows(sql, plan.values, numbers, rows);
 }
 
 ImageWrite kirvRowImage(const KirvQueryPlan &plan, const QVariantList &row, int bytesPerChar,

@@ -35,6 +35,12 @@
 // run makes.
 //
 // Run by hand: bench_saveroad [rounds] [memory|file] [seed]  (defaults: 5 memory 1).
+// --fields=N anywhere among the arguments generates N fields instead of 999
+// (for the growth from 1,000 to 4,000). --peer also times, in every round
+// right before the load, Qt's QUiLoader making a form of as many widgets
+// from its .ui text (the fields as line edits, absolutely placed in one
+// group box per real group of the design), and prints the load's median
+// against the peer's; it needs a build that found Qt's UiTools module.
 // With VEMO_CALL_LOG naming a file the simulated host appends its call log
 // to it, as in the program (tests/benchmarks/compare_call_logs.sh uses it).
 // bench_saveroad 1 file <seed> <path> only copies the dictionary file with the
@@ -57,9 +63,15 @@
 #include "vemosim/CatalogueAnswers.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QWidget>
+#include <QXmlStreamWriter>
+#if defined(QME_HAVE_UITOOLS)
+#include <QUiLoader>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -75,7 +87,8 @@ using namespace qme::test;
 namespace {
 
 const QString kForm = kStoredForm;
-constexpr qint32 kFields = 999;
+// The generated design's fields: 999 unless --fields=N says otherwise.
+qint32 kFields = 999;
 
 enum Phase { Load, Layout, Checks, StoreAll, StoreNone, PhaseCount };
 
@@ -92,6 +105,82 @@ qsizetype rowCount(sim::Dictionary &dictionary, const QString &table)
     if (!dictionary.select(table, key, &rows).ok())
         return -1;
     return rows.size();
+}
+
+// The .ui text of a form of fields line edits in groups group boxes, each
+// placed at a position of its own as the design places its controls.
+QByteArray peerFormText(int fields, int groups)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("ui"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+    xml.writeTextElement(QStringLiteral("class"), QStringLiteral("PeerForm"));
+    const auto geometry = [&xml](int x, int y, int width, int height) {
+        xml.writeStartElement(QStringLiteral("property"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("geometry"));
+        xml.writeStartElement(QStringLiteral("rect"));
+        xml.writeTextElement(QStringLiteral("x"), QString::number(x));
+        xml.writeTextElement(QStringLiteral("y"), QString::number(y));
+        xml.writeTextElement(QStringLiteral("width"), QString::number(width));
+        xml.writeTextElement(QStringLiteral("height"), QString::number(height));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    };
+    const auto property = [&xml](const QString &name, const QString &value) {
+        xml.writeStartElement(QStringLiteral("property"));
+        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeTextElement(QStringLiteral("string"), value);
+        xml.writeEndElement();
+    };
+    xml.writeStartElement(QStringLiteral("widget"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QWidget"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("PeerForm"));
+    geometry(0, 0, 1200, 900);
+    const int boxes = qMax(1, groups);
+    for (int g = 0; g < boxes; ++g) {
+        xml.writeStartElement(QStringLiteral("widget"));
+        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QGroupBox"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("g_%1").arg(g + 1));
+        geometry(10 + (g % 4) * 290, 10 + (g / 4) * 20, 280, 400);
+        property(QStringLiteral("title"), QStringLiteral("Group %1").arg(g + 1));
+        for (int f = g; f < fields; f += boxes) {
+            xml.writeStartElement(QStringLiteral("widget"));
+            xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QLineEdit"));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("f_%1").arg(f + 1));
+            geometry(8, 20 + (f / boxes) * 24, 200, 22);
+            property(QStringLiteral("text"), QStringLiteral("Field %1").arg(f + 1));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+// Milliseconds QUiLoader takes to make the form of text; negative without
+// Qt's UiTools module or when the loader makes nothing.
+double peerLoad(const QByteArray &text)
+{
+#if defined(QME_HAVE_UITOOLS)
+    QUiLoader loader;
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    if (!form)
+        std::fprintf(stderr, "QUiLoader: %s\n", qPrintable(loader.errorString()));
+    return form ? milliseconds : -1.0;
+#else
+    Q_UNUSED(text);
+    return -1.0;
+#endif
 }
 
 class SaveRoad
@@ -407,7 +496,18 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    bool peer = false;
+    for (qsizetype i = arguments.size() - 1; i > 0; --i) {
+        const QString &argument = arguments.at(i);
+        if (argument.startsWith(QLatin1String("--fields="))) {
+            kFields = qMax(1, argument.mid(9).toInt());
+            arguments.removeAt(i);
+        } else if (argument == QLatin1String("--peer")) {
+            peer = true;
+            arguments.removeAt(i);
+        }
+    }
     const int rounds = roundsAsked(arguments, 5);
     const bool fileDictionary = arguments.value(2) == QLatin1String("file");
     const quint32 seed = qMax(1U, arguments.value(3).toUInt());
@@ -417,8 +517,12 @@ int main(int argc, char *argv[])
     std::array<std::vector<double>, PhaseCount> hostTimes;
     std::array<std::vector<double>, PhaseCount> editorTimes;
     std::array<HostTraffic, PhaseCount> firstTraffic;
+    std::vector<double> peerTimes;
     bool sameTraffic = true;
     bool completed = road.setUp(fileDictionary, seed);
+    const QByteArray peerText
+        = peer && completed ? peerFormText(road.design().fieldCount, road.design().groupCount)
+                            : QByteArray();
     // With a fourth argument the dictionary file that holds the stored
     // design is copied there and nothing is timed: the whole-process
     // benchmark starts the editor on that copy.
@@ -436,6 +540,16 @@ int main(int argc, char *argv[])
         std::array<double, PhaseCount> milliseconds {};
         std::array<double, PhaseCount> hostMilliseconds {};
         std::array<HostTraffic, PhaseCount> traffic;
+        if (peer) {
+            const double peerMilliseconds = peerLoad(peerText);
+            if (peerMilliseconds < 0) {
+                road.problems << QStringLiteral("QUiLoader made no form (is Qt's UiTools "
+                                                "module missing from this build?)");
+                completed = false;
+                break;
+            }
+            peerTimes.push_back(peerMilliseconds);
+        }
         completed = road.round(milliseconds, hostMilliseconds, traffic);
         if (!completed)
             break;
@@ -490,6 +604,15 @@ int main(int argc, char *argv[])
                     road.firstLoadFields(), road.firstLoadGroups());
         if (!sameTraffic)
             std::printf("  note: later rounds made other host calls than the first\n");
+        if (!peerTimes.empty()) {
+            const double peerMedian = median(peerTimes);
+            std::printf("  peer: QUiLoader making a form of %d line edits in %d group boxes: "
+                        "median %.2f ms (fastest %.2f, slowest %.2f); load / peer %.2f\n",
+                        design.fieldCount, qMax(1, design.groupCount), peerMedian,
+                        *std::min_element(peerTimes.begin(), peerTimes.end()),
+                        *std::max_element(peerTimes.begin(), peerTimes.end()),
+                        peerMedian > 0 ? median(times[Load]) / peerMedian : 0.0);
+        }
     }
     road.tearDown();
     for (const QString &problem : std::as_const(road.problems))

@@ -56,6 +56,51 @@ QStringList dump(const Dictionary &dictionary, const QString &table)
     return lines;
 }
 
+// Every row of table as Qt's own SQL layer reads it, independent of the
+// dictionary's statements: "column=type:value" for each column, the type
+// SQLite stored.
+QStringList storedRows(const Dictionary &dictionary, const QString &table)
+{
+    const StoredTable *stored = findStoredTable(table);
+    if (!stored)
+        return {QStringLiteral("no table ") + table};
+    QStringList select;
+    for (const CatalogColumn &column : stored->columns) {
+        const QString name = QLatin1Char('"') + column.name + QLatin1Char('"');
+        select << name << QStringLiteral("typeof(%1)").arg(name);
+    }
+    QSqlQuery query(dictionary.database());
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                        .arg(select.join(QStringLiteral(", ")), table)))
+        return {QStringLiteral("read failed")};
+    QStringList lines;
+    while (query.next()) {
+        QStringList parts;
+        for (int i = 0; i < stored->columns.size(); ++i) {
+            parts << stored->columns.at(i).name + QLatin1Char('=')
+                    + query.value(2 * i + 1).toString() + QLatin1Char(':')
+                    + query.value(2 * i).toString();
+        }
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// A row of table as storedRows() shows it: the values given, the defaults
+// of their kinds for the other columns.
+QString storedRow(const QString &table, const QVariantMap &values)
+{
+    QStringList parts;
+    for (const CatalogColumn &column : findStoredTable(table)->columns) {
+        const QVariant value = values.value(column.name);
+        parts << column.name + QLatin1Char('=')
+                + (column.isNumber() ? QStringLiteral("integer:") : QStringLiteral("text:"))
+                + (value.isValid() ? value.toString()
+                                   : (column.isNumber() ? QStringLiteral("0") : QString()));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestDictionary : public QObject
@@ -78,6 +123,8 @@ private Q_SLOTS:
     void rowsByPositionAnswerAsRowsByName_data();
     void rowsByPositionAnswerAsRowsByName();
     void rowByPositionOfTheWrongSizeIsRefused();
+    void writesReadBackAsStored_data();
+    void writesReadBackAsStored();
     void columnsAreFoundByName();
     void multibyteLimitFollowsBytesPerChar_data();
     void multibyteLimitFollowsBytesPerChar();
@@ -525,6 +572,152 @@ void TestDictionary::rowByPositionOfTheWrongSizeIsRefused()
         QCOMPARE(dictionary.update(*groups, row).error, HostError::WrongArguments);
     }
     QCOMPARE(dump(dictionary, "kxadv315"), before);
+}
+
+void TestDictionary::writesReadBackAsStored_data()
+{
+    // Every kind of write by name and by position, with texts that quote,
+    // leave the Basic Multilingual Plane, end in blanks or are empty, and
+    // numbers at the edges of their columns; and each kind failing in the
+    // database (a planted trigger), which must answer with the database's
+    // own message and what failed, and write nothing.
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<bool>("planted");
+    QTest::addColumn<RowOutcome>("outcome");
+    // The rows of the form as stored afterwards (group 1 left out).
+    QTest::addColumn<QList<QVariantMap>>("rows");
+
+    const auto with = [](QVariantMap row, const QVariantMap &changes) {
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            row.insert(it.key(), it.value());
+        return row;
+    };
+    const QString wide = QStringLiteral("Kunden \u00c4\u00d6 \U0001F600 \"quoted\" 'single'");
+    const QVariantMap groupKey
+        = {{"clan", "2"}, {"cpac", "dm"},  {"vers", "D01"},       {"rele", "00"},
+           {"cust", ""},  {"cmod", "ord"}, {"cfrm", "1110m0001"}, {"grpi", 2}};
+    const QList<QVariantMap> form = {formRow()};
+    const QList<QVariantMap> group = {groupRow(2)};
+
+    for (const bool planted : {false, true}) {
+        const QString suffix = planted ? QStringLiteral(", the database fails") : QString();
+        const RowOutcome done = planted ? RowOutcome::Failed : RowOutcome::Done;
+        const QVariantMap newForm = with(formRow("1110m0002"), {{"desc", wide}, {"lanl", "E"}});
+        QTest::newRow(qPrintable("insert by name" + suffix))
+            << "insert" << "kxadv300" << with(newForm, {{"desc", wide + "   "}}) << planted
+            << done << (planted ? form : QList<QVariantMap> {formRow(), newForm});
+        const QVariantMap newGroup
+            = with(groupKey, {{"grpi", 7}, {"levl", -99}, {"algr", 9999}, {"labl", "d\"m"}});
+        QTest::newRow(qPrintable("insert by position, defaults for the rest" + suffix))
+            << "insert at" << "kxadv315" << with(newGroup, {{"labl", "d\"m "}}) << planted
+            << done << (planted ? group : QList<QVariantMap> {groupRow(2), newGroup});
+        const QVariantMap changedForm = with(formRow(), {{"desc", wide}, {"lanl", ""}});
+        QTest::newRow(qPrintable("update by name" + suffix))
+            << "update" << "kxadv300" << changedForm << planted << done
+            << (planted ? form : QList<QVariantMap> {changedForm});
+        QTest::newRow(qPrintable("update by position keeps what is not given" + suffix))
+            << "update at" << "kxadv315" << with(groupKey, {{"labl", ""}, {"wdth", 80}})
+            << planted << done
+            << (planted ? group
+                        : QList<QVariantMap> {with(groupRow(2), {{"labl", ""}, {"wdth", 80}})});
+        QTest::newRow(qPrintable("update of the key columns alone" + suffix))
+            << "update at" << "kxadv315" << groupKey << planted << RowOutcome::Done << group;
+        QTest::newRow(qPrintable("remove" + suffix))
+            << "remove" << "kxadv315" << groupKey << planted << done
+            << (planted ? group : QList<QVariantMap>());
+    }
+    QTest::newRow("insert of an existing key")
+        << "insert at" << "kxadv315" << with(groupKey, {{"labl", "other"}}) << false
+        << RowOutcome::KeyExists << group;
+    QTest::newRow("update of a missing row")
+        << "update at" << "kxadv315" << with(groupKey, {{"grpi", 9}, {"levl", 1}}) << false
+        << RowOutcome::RowMissing << group;
+    QTest::newRow("remove of a missing row")
+        << "remove" << "kxadv315" << with(groupKey, {{"grpi", 9}}) << false
+        << RowOutcome::RowMissing << group;
+}
+
+void TestDictionary::writesReadBackAsStored()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, table);
+    QFETCH(QVariantMap, values);
+    QFETCH(bool, planted);
+    QFETCH(RowOutcome, outcome);
+    QFETCH(QList<QVariantMap>, rows);
+
+    Dictionary &dictionary = m_fixture.dictionary();
+    const StoredTable *stored = findStoredTable(table);
+    QVERIFY(stored);
+    // The statements are made before the fault is planted: a reused
+    // statement must see the trigger too.
+    QVERIFY(dictionary.select(table, {}, nullptr).ok());
+    if (planted) {
+        QSqlQuery plant(dictionary.database());
+        for (const char *when : {"INSERT", "UPDATE", "DELETE"}) {
+            QVERIFY2(plant.exec(QStringLiteral("CREATE TEMP TRIGGER planted_%1 BEFORE %1 ON %2 "
+                                               "BEGIN SELECT RAISE(ABORT, 'planted fault'); END")
+                                    .arg(QLatin1String(when), table)),
+                     qPrintable(plant.lastError().text()));
+        }
+    }
+    const QStringList before = storedRows(dictionary, table);
+
+    ColumnValues byPosition(size_t(stored->columns.size()));
+    QVariantList key;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        byPosition[size_t(stored->position(it.key()))] = it.value();
+    for (const qsizetype position : stored->keyPositions)
+        key.append(byPosition[size_t(position)].value_or(QVariant()));
+
+    const RowResult result = dictionary.write([&] {
+        if (operation == QLatin1String("insert"))
+            return dictionary.insert(table, values);
+        if (operation == QLatin1String("insert at"))
+            return dictionary.insert(*stored, byPosition);
+        if (operation == QLatin1String("update"))
+            return dictionary.update(table, values);
+        if (operation == QLatin1String("update at"))
+            return dictionary.update(*stored, byPosition);
+        return dictionary.remove(table, key);
+    });
+    QCOMPARE(result.outcome, outcome);
+    if (outcome == RowOutcome::Failed) {
+        QCOMPARE(result.error, HostError::Dictionary);
+        // The database's message, then what failed, as Qt's driver words it.
+        QCOMPARE(result.reason, QStringLiteral("planted fault Unable to fetch row"));
+    }
+    QVERIFY(dictionary.commit().ok());
+    if (outcome != RowOutcome::Done)
+        QCOMPARE(storedRows(dictionary, table), before);
+
+    // The rows as SQLite stored them, each value of its kind.
+    QStringList expected;
+    for (const QVariantMap &row : std::as_const(rows))
+        expected << storedRow(table, row);
+    QStringList written = storedRows(dictionary, table);
+    if (table == QLatin1String("kxadv315"))
+        written.removeFirst(); // group 1, never written
+    QCOMPARE(written, expected);
+    // The dictionary reads back what Qt reads: each text and number.
+    QList<QVariantMap> read;
+    QVERIFY(dictionary.select(table, {}, &read).ok());
+    QStringList viaDictionary;
+    for (const QVariantMap &row : std::as_const(read)) {
+        QStringList parts;
+        for (const CatalogColumn &column : stored->columns) {
+            const QVariant value = row.value(column.name);
+            QCOMPARE(value.typeId(),
+                     int(column.isNumber() ? QMetaType::LongLong : QMetaType::QString));
+            parts << column.name + QLatin1Char('=')
+                    + (column.isNumber() ? QStringLiteral("integer:") : QStringLiteral("text:"))
+                    + value.toString();
+        }
+        viaDictionary << parts.join(QLatin1Char(' '));
+    }
+    QCOMPARE(viaDictionary, storedRows(dictionary, table));
 }
 
 void TestDictionary::columnsAreFoundByName()

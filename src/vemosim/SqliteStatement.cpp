@@ -1,0 +1,143 @@
+#include "vemosim/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+namespace qme::sim {
+
+sqlite3 *SqliteStatement::handleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+SqliteStatement::SqliteStatement(sqlite3 *connection, const QString &sql)
+    : m_connection(connection)
+{
+    if (!connection) {
+        m_error = QStringLiteral("Driver not loaded");
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    const int result = sqlite3_prepare_v3(connection, text.constData(), int(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    if (result != SQLITE_OK) {
+        noteFailure("Unable to execute statement");
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::noteFailure(const char *what)
+{
+    const QString message
+        = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_connection)));
+    m_error = message.isEmpty() ? QString::fromLatin1(what)
+                                : message + QLatin1Char(' ') + QLatin1String(what);
+}
+
+void SqliteStatement::bind(int position, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        bindInt64(position, value.toLongLong());
+        break;
+    case QMetaType::QString:
+        bindText(position, value.toString());
+        break;
+    default:
+        // Only checked values are bound: a text or an integer. Anything
+        // else binds as its text, as the driver binds it.
+        const QString text = value.toString();
+        sqlite3_bind_text16(m_statement, position + 1, text.utf16(),
+                            int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+void SqliteStatement::bindInt64(int position, qint64 value)
+{
+    sqlite3_bind_int64(m_statement, position + 1, value);
+}
+
+void SqliteStatement::bindText(int position, const QString &text)
+{
+    // Copied: the text may be a temporary of the caller.
+    sqlite3_bind_text16(m_statement, position + 1, text.utf16(),
+                        int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+}
+
+void SqliteStatement::bindNull(int position)
+{
+    sqlite3_bind_null(m_statement, position + 1);
+}
+
+bool SqliteStatement::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE) {
+        // The specific message comes with the reset.
+        sqlite3_reset(m_statement);
+        noteFailure("Unable to fetch row");
+    }
+    return false;
+}
+
+bool SqliteStatement::run()
+{
+    while (next()) {
+    }
+    return !failed() && m_statement;
+}
+
+qint64 SqliteStatement::changes() const
+{
+    return sqlite3_changes64(m_connection);
+}
+
+qint64 SqliteStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString SqliteStatement::text(int column) const
+{
+    const void *text = sqlite3_column_text16(m_statement, column);
+    if (!text)
+        return QStringLiteral("");
+    const int bytes = sqlite3_column_bytes16(m_statement, column);
+    return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
+}
+
+void SqliteStatement::reset()
+{
+    if (!m_statement)
+        return;
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_error.clear();
+}
+
+} // namespace qme::sim
