@@ -494,6 +494,17 @@ void Dictionary::closeAllAtExit()
         dictionary->close();
 }
 
+void Dictionary::releaseStatementsOfAll()
+{
+    OpenDictionaries &dictionaries = openDictionaries();
+    QMutexLocker lock(&dictionaries.mutex);
+    for (Dictionary *dictionary : std::as_const(dictionaries.open)) {
+        dictionary->m_tableStatements.clear();
+        dictionary->m_statements.clear();
+        dictionary->m_unprepared.reset();
+    }
+}
+
 Dictionary::Dictionary(QString location, QString connectionName)
     : m_location(std::move(location)), m_connectionName(std::move(connectionName))
 {
@@ -505,6 +516,11 @@ Dictionary::Dictionary(QString location, QString connectionName)
     if (!dictionaries.closingAtExit) {
         dictionaries.closingAtExit = true;
         std::atexit(&Dictionary::closeAllAtExit);
+        // Qt lets go of its database drivers when the application object
+        // goes, which may be before a dictionary still alive is closed; a
+        // statement of SQLite's own interface left on the connection then
+        // keeps SQLite from closing it. They are released first.
+        qAddPostRoutine(&Dictionary::releaseStatementsOfAll);
     }
 }
 

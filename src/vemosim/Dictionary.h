@@ -184,6 +184,7 @@ private:
     void close();
     // Closes every dictionary still open when the program ends.
     static void closeAllAtExit();
+    static void releaseStatementsOfAll();
 
     // A prepared statement per SQL text, reused by the row operations: a
     // store of a large design runs the same few statements thousands of
