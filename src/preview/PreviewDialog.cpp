@@ -63,7 +63,7 @@ QPixmap placeholderPicture()
     return pixmap;
 }
 
-QIcon windowIcon()
+QIcon previewWindowIcon()
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -111,7 +111,7 @@ frm_Preview::frm_Preview(QWidget *owner)
     // paintEvent only where the screen shows it, not filled for the whole
     // window at its first expose.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowIcon(windowIcon());
+    setWindowIcon(previewWindowIcon());
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("fraFrame1"));

@@ -139,6 +139,9 @@ void tst_PreviewWindow::rendersItsPlan()
     glCharWidth = 8;
     gbPreviewSingleOcc = true;
     auto *w = new frm_Preview(nullptr);
+    // The window carries its own icon, not the application's (empty here).
+    QVERIFY(QApplication::windowIcon().isNull());
+    QVERIFY(!w->windowIcon().isNull());
     w->Form_Load();
     const PreviewPlan &plan = w->plan();
     QCOMPARE(plan.contentWidth, 3080);
