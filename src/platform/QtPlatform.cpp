@@ -19,11 +19,44 @@
 
 namespace qme {
 
+namespace {
+
+// Blanks in a row beyond which a box writes their number instead.
+constexpr qsizetype kLongestBlankRunShown = 16;
+
+// The text as a box shows it: a long run of blanks, such as the output
+// placeholder of a host call (a fetch buffer holds thousands), is written as
+// "<n blanks>", since the box would wrap it into a page of empty lines. The
+// caller's text, and what is logged of it, stay as they are.
+QString boxText(const QString &text)
+{
+    if (!text.contains(QString(kLongestBlankRunShown + 1, QLatin1Char(' '))))
+        return text;
+    QString shown;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && text.at(end) == QLatin1Char(' '))
+            ++end;
+        if (end - i > kLongestBlankRunShown) {
+            shown += QStringLiteral("<%1 blanks>").arg(end - i);
+            i = end;
+        } else if (end > i) {
+            shown += text.mid(i, end - i);
+            i = end;
+        } else {
+            shown += text.at(i++);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
 int QtPrompts::messageBox(const QString &text, int style, const QString &title)
 {
     QMessageBox box;
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
-    box.setText(text);
+    box.setText(boxText(text));
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
