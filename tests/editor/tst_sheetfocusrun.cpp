@@ -7,8 +7,7 @@
 // takes over its session's main table and the group columns put back what
 // a refusal finds.
 
-#include "EditorRunFixture.h"
-#include "SheetRun.h"
+#include "SheetRunDriver.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -34,22 +33,9 @@ const QString kWindow = QStringLiteral("frm_Properties");
 const QString kTabs = QStringLiteral("tabProperties");
 constexpr int kExclamation = 48;
 
-// The program's checks, noting which control each check was for.
-class RecordingChecks : public PropertyChecks
-{
-public:
-    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
-    {
-        checked << control;
-        return PropertyChecks::gbValidateControl(control, iLevel, sType);
-    }
-
-    QStringList checked;
-};
-
 } // namespace
 
-class TestSheetFocusRun : public QObject
+class TestSheetFocusRun : public QObject, protected SheetRunDriver
 {
     Q_OBJECT
 
@@ -67,82 +53,16 @@ private Q_SLOTS:
     void expressionRefusedOnEntry();
     void boxLeftByCtrlTab_data();
     void boxLeftByCtrlTab();
-
-private:
-    // The editor opened on the demo form with the sheet shown and active
-    // for the node of key; null when the editor ended at its start.
-    PropertySheetDialog *openSheet(const QString &key);
-    // A mouse click in the middle of a control's widget, or of tab i.
-    void click(const QString &control);
-    void clickTab(int tab);
-    // The focus moved into a box as the Tab key moves it.
-    void tabInto(const QString &control);
-    // Replaces the text of the focused box by typing.
-    void retype(const QString &control, const QString &text);
-
-    EditorRunFixture f;
-    std::unique_ptr<RecordingChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
-    PropertySheetDialog *m_dialog = nullptr;
 };
 
 void TestSheetFocusRun::init()
 {
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<RecordingChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    initRun();
 }
 
 void TestSheetFocusRun::cleanup()
 {
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    m_dialog = nullptr;
-    f.tearDown();
-    installSheetChecks(m_previous);
-    m_checks.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-PropertySheetDialog *TestSheetFocusRun::openSheet(const QString &key)
-{
-    frm_QuillmarEditor &w = f.open();
-    if (w.programEnded())
-        return nullptr;
-    m_dialog = &openSheetDialog(w, key);
-    m_dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_dialog))
-        qFatal("the property sheet does not become active");
-    return m_dialog;
-}
-
-void TestSheetFocusRun::click(const QString &control)
-{
-    QWidget *widget = m_dialog->controls().widget(control);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-}
-
-void TestSheetFocusRun::clickTab(int tab)
-{
-    auto *bar = qobject_cast<QTabBar *>(m_dialog->controls().widget(kTabs));
-    QVERIFY(bar);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab - 1).center());
-}
-
-void TestSheetFocusRun::tabInto(const QString &control)
-{
-    m_dialog->controls().widget(control)->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(m_dialog->controls().activeControl(), control);
-}
-
-void TestSheetFocusRun::retype(const QString &control, const QString &text)
-{
-    auto *line = qobject_cast<QLineEdit *>(m_dialog->controls().widget(control));
-    QVERIFY(line);
-    QCOMPARE(m_dialog->controls().activeControl(), control);
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, text);
-    QCOMPARE(line->text(), text);
+    cleanupRun();
 }
 
 void TestSheetFocusRun::cancelChecksNothing_data()

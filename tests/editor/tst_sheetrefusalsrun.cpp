@@ -5,8 +5,7 @@
 // their zoom buttons by Tab, by a click elsewhere and by OK, and two lines
 // pasted into a box.
 
-#include "EditorRunFixture.h"
-#include "SheetRun.h"
+#include "SheetRunDriver.h"
 
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -32,22 +31,9 @@ const QString kWindow = QStringLiteral("frm_Properties");
 const QString kTabs = QStringLiteral("tabProperties");
 constexpr int kExclamation = 48;
 
-// The program's checks, noting which control each check was for.
-class RecordingChecks : public PropertyChecks
-{
-public:
-    bool gbValidateControl(const QString &control, qint16 iLevel, const QString &sType) override
-    {
-        checked << control;
-        return PropertyChecks::gbValidateControl(control, iLevel, sType);
-    }
-
-    QStringList checked;
-};
-
 } // namespace
 
-class TestSheetRefusalsRun : public QObject
+class TestSheetRefusalsRun : public QObject, protected SheetRunDriver
 {
     Q_OBJECT
 
@@ -60,82 +46,16 @@ private Q_SLOTS:
     void boxLeftThroughItsZoomButton();
     void pastedLinesStayInTheBox_data();
     void pastedLinesStayInTheBox();
-
-private:
-    // The editor opened on the demo form with the sheet shown and active
-    // for the node of key; null when the editor ended at its start.
-    PropertySheetDialog *openSheet(const QString &key);
-    // A mouse click in the middle of a control's widget, or of tab i.
-    void click(const QString &control);
-    void clickTab(int tab);
-    // The focus moved into a control as the Tab key moves it.
-    void tabInto(const QString &control);
-    // Replaces the text of the focused box by typing.
-    void retype(const QString &control, const QString &text);
-
-    EditorRunFixture f;
-    std::unique_ptr<RecordingChecks> m_checks;
-    SheetChecks *m_previous = nullptr;
-    PropertySheetDialog *m_dialog = nullptr;
 };
 
 void TestSheetRefusalsRun::init()
 {
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks = std::make_unique<RecordingChecks>();
-    m_previous = installSheetChecks(m_checks.get());
+    initRun();
 }
 
 void TestSheetRefusalsRun::cleanup()
 {
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    m_dialog = nullptr;
-    f.tearDown();
-    installSheetChecks(m_previous);
-    m_checks.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-PropertySheetDialog *TestSheetRefusalsRun::openSheet(const QString &key)
-{
-    frm_QuillmarEditor &w = f.open();
-    if (w.programEnded())
-        return nullptr;
-    m_dialog = &openSheetDialog(w, key);
-    m_dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_dialog))
-        qFatal("the property sheet does not become active");
-    return m_dialog;
-}
-
-void TestSheetRefusalsRun::click(const QString &control)
-{
-    QWidget *widget = m_dialog->controls().widget(control);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-}
-
-void TestSheetRefusalsRun::clickTab(int tab)
-{
-    auto *bar = qobject_cast<QTabBar *>(m_dialog->controls().widget(kTabs));
-    QVERIFY(bar);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab - 1).center());
-}
-
-void TestSheetRefusalsRun::tabInto(const QString &control)
-{
-    m_dialog->controls().widget(control)->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(m_dialog->controls().activeControl(), control);
-}
-
-void TestSheetRefusalsRun::retype(const QString &control, const QString &text)
-{
-    auto *line = qobject_cast<QLineEdit *>(m_dialog->controls().widget(control));
-    QVERIFY(line);
-    QCOMPARE(m_dialog->controls().activeControl(), control);
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, text);
-    QCOMPARE(line->text(), text);
+    cleanupRun();
 }
 
 // The display length below the minimum refuses because of the input
