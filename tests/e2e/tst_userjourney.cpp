@@ -800,8 +800,8 @@ void TestUserJourney::toolbarTooltipsAndTheSheetsPageKeys()
         QTRY_COMPARE(tree.selectedItem()->key(), step.node);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
         QTRY_COMPARE(QApplication::focusWidget(), ok);
-        QVERIFY2(boxesWithACaret(dialog).isEmpty(),
-                 qPrintable(row + QLatin1String(": ") + boxesWithACaret(dialog).join(QLatin1Char(' '))));
+        const QStringList carets = boxesWithACaret(dialog);
+        QVERIFY2(carets.isEmpty(), qPrintable(row + QLatin1String(": ") + carets.join(QLatin1Char(' '))));
         if (step.fromBox)
             shoot(dialog, QStringLiteral("p-page-down"));
         const QMap<QString, QString> before = boxTexts(dialog);
