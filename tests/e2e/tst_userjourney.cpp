@@ -33,8 +33,15 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolTip>
 #include <QPointer>
+#include <QScreen>
 #include <QProcess>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -107,6 +114,8 @@ public:
         case Qt::Key_Down: parts << QStringLiteral("Down"); break;
         case Qt::Key_Tab: parts << QStringLiteral("Tab"); break;
         case Qt::Key_Space: parts << QStringLiteral("space"); break;
+        case Qt::Key_PageUp: parts << QStringLiteral("Prior"); break;
+        case Qt::Key_PageDown: parts << QStringLiteral("Next"); break;
         default:
             if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) {
                 parts << QStringLiteral("F%1").arg(key.key() - Qt::Key_F1 + 1);
@@ -245,6 +254,48 @@ private:
     std::function<void(QWidget *)> m_answer;
 };
 
+// The text of every text box on the window, by the box's name: what typing
+// can change.
+QMap<QString, QString> boxTexts(QWidget *window)
+{
+    QMap<QString, QString> texts;
+    for (QLineEdit *box : window->findChildren<QLineEdit *>())
+        texts.insert(box->objectName(), box->text());
+    for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>())
+        texts.insert(box->objectName(), box->toPlainText());
+    for (QTextEdit *box : window->findChildren<QTextEdit *>())
+        texts.insert(box->objectName(), box->toPlainText());
+    return texts;
+}
+
+// The names of the shown text boxes whose picture changes while nothing
+// happens, over more than one blink of the text caret: those that draw a
+// blinking caret.
+QStringList boxesWithACaret(QWidget *window)
+{
+    QList<QWidget *> boxes;
+    for (QWidget *box : window->findChildren<QWidget *>()) {
+        if (box->isVisible()
+            && (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box)
+                || qobject_cast<QTextEdit *>(box)))
+            boxes << box;
+    }
+    QList<QImage> first;
+    for (QWidget *box : boxes)
+        first << box->grab().toImage();
+    QStringList blinking;
+    const int period = qMax(QApplication::cursorFlashTime(), 200);
+    for (int look = 0; look < 4; ++look) {
+        QTest::qWait(period / 4 + 20);
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (!blinking.contains(boxes.at(i)->objectName())
+                && boxes.at(i)->grab().toImage() != first.at(i))
+                blinking << boxes.at(i)->objectName();
+        }
+    }
+    return blinking;
+}
+
 } // namespace
 
 class TestUserJourney : public QObject
@@ -258,6 +309,7 @@ private Q_SLOTS:
 
     void journey();
     void zoomKeysAndLabelSearchWithTheHostsPicker();
+    void toolbarTooltipsAndTheSheetsPageKeys();
     void shiftDigitKeysOnLayouts_data();
     void shiftDigitKeysOnLayouts();
 
@@ -661,6 +713,105 @@ void TestUserJourney::zoomKeysAndLabelSearchWithTheHostsPicker()
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(tree.node(QStringLiteral("g_1"))->text(), QStringLiteral("Order overview"));
     w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+}
+
+// What a user sees of the toolbar's tooltips, with the pointer resting on a
+// button; and Page Down and Page Up on the field sheet, typed while a box
+// has the focus and while OK has it: OK takes the focus, no box draws a text
+// caret, and what is typed next goes into no box.
+void TestUserJourney::toolbarTooltipsAndTheSheetsPageKeys()
+{
+    frm_QuillmarEditor &w = start();
+    QVERIFY(!w.programEnded());
+    NodeTree &tree = w.tvwGroups();
+
+    // The tooltips are the menu captions as they stand, accelerator marks
+    // included.
+    const auto caption = [&w](const char *item) {
+        return w.menuItem(QString::fromLatin1(item))->text();
+    };
+    const QList<QPair<QString, QString>> tips = {
+        {QStringLiteral("mnuEInsertGroup"), caption("mnuInsert") + QLatin1Char(' ') + caption("mnuEInsertGroup")},
+        {QStringLiteral("mnuFSaveExit"), caption("mnuFSaveExit")},
+    };
+    QCOMPARE(tips.first().second, QStringLiteral("&Insert &Group"));
+    for (const auto &[key, tip] : tips) {
+        QWidget *button = w.Toolbar1()->widgetForAction(w.toolbarButton(key));
+        QVERIFY2(button && button->isVisible(), qPrintable(key));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint centre = button->rect().center();
+        if (m_keys.real()) {
+            QCursor::setPos(button->mapToGlobal(centre) + QPoint(1, 0));
+            QTest::qWait(50);
+            QCursor::setPos(button->mapToGlobal(centre));
+        } else {
+            QTest::mouseMove(button, centre + QPoint(1, 0));
+            QTest::mouseMove(button, centre);
+        }
+        QTRY_VERIFY2(QToolTip::isVisible(), qPrintable(key));
+        QCOMPARE(QToolTip::text(), tip);
+        if (key == tips.first().first && m_keys.real()) {
+            // The tooltip is a window of its own: the screen shows it.
+            const QString path = QStringLiteral(QME_E2E_SHOTS "/t-tooltip.png");
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(path));
+        }
+    }
+    QToolTip::hideText();
+    // The pointer rests away from the windows: a disabled box under it
+    // would open its help.
+    if (m_keys.real())
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    else
+        QTest::mouseMove(&w, QPoint(w.width() - 1, w.height() - 1));
+
+    clickNode(w, QStringLiteral("f_7"));
+    m_keys.press(Qt::ALT | Qt::Key_Return);
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    activate(dialog);
+    WidgetSheetControls &c = dialog->controls();
+    c.setValue(QStringLiteral("tabProperties"), 1);
+    QWidget *ok = c.widget(QStringLiteral("cmdOk"));
+    QWidget *name = c.widget(QStringLiteral("txtFieldName"));
+    QTRY_VERIFY(name->isVisible());
+
+    // From a box, Page Down; from OK, Page Up.
+    struct Step
+    {
+        Qt::Key key;
+        bool fromBox;
+        QString node;
+    };
+    const QList<Step> steps = {{Qt::Key_PageDown, true, QStringLiteral("f_8")},
+                               {Qt::Key_PageUp, false, QStringLiteral("f_7")}};
+    for (const Step &step : steps) {
+        const QString row = QStringLiteral("%1 from %2")
+                                .arg(step.key == Qt::Key_PageDown ? "Page Down" : "Page Up",
+                                     step.fromBox ? "a box" : "OK");
+        if (step.fromBox) {
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTRY_VERIFY(name->hasFocus());
+            // The box with the focus is seen to draw its caret.
+            QCOMPARE(boxesWithACaret(dialog), QStringList({name->objectName()}));
+        }
+        m_keys.press(step.key);
+        QTRY_COMPARE(tree.selectedItem()->key(), step.node);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        const QStringList carets = boxesWithACaret(dialog);
+        QVERIFY2(carets.isEmpty(), qPrintable(row + QLatin1String(": ") + carets.join(QLatin1Char(' '))));
+        if (step.fromBox)
+            shoot(dialog, QStringLiteral("p-page-down"));
+        const QMap<QString, QString> before = boxTexts(dialog);
+        m_keys.type(QStringLiteral("zz"));
+        QTest::qWait(100);
+        QCOMPARE(boxTexts(dialog), before);
+        QCOMPARE(QApplication::focusWidget(), ok);
+    }
+    m_keys.press(Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 void TestUserJourney::shiftDigitKeysOnLayouts_data()
