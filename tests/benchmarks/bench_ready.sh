@@ -29,6 +29,10 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=${QME_BENCH_BUILD_DIR:-$root/build-rel}
+if ! build=$(cd "$build" 2>/dev/null && pwd); then
+    echo "bench_ready: no build folder ${QME_BENCH_BUILD_DIR:-$root/build-rel}" >&2
+    exit 1
+fi
 rounds=${1:-9}
 editor=$build/quillmar-editor
 saveroad=$build/tests/benchmarks/bench_saveroad
