@@ -115,13 +115,25 @@ qint32 glCountDoubledQuotes(const QString &text)
 
 QString gsUndoubleQuotes(const QString &text)
 {
+    // Answers of the host run to tens of kilobytes with few quotes in them:
+    // the text between quotes is copied a run at a time, and a text without
+    // a quote is handed back as it is.
+    qsizetype quote = text.indexOf(kQuote);
+    if (quote < 0)
+        return text;
+    const QStringView view(text);
     QString result;
     result.reserve(text.size());
-    for (qsizetype pos = 0; pos < text.size(); ++pos) {
-        result += text.at(pos);
-        if (text.at(pos) == kQuote && pos + 1 < text.size() && text.at(pos + 1) == kQuote)
-            ++pos;
+    qsizetype from = 0;
+    while (quote >= 0) {
+        // The quote is kept; the one right after it, if any, is its pair.
+        result.append(view.mid(from, quote + 1 - from));
+        from = quote + 1;
+        if (from < text.size() && text.at(from) == kQuote)
+            ++from;
+        quote = text.indexOf(kQuote, from);
     }
+    result.append(view.mid(from));
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "model/globals.h"
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace qme {
@@ -176,14 +177,21 @@ QString trimmedSlice(const QString &record, qint64 start, qint64 count)
 }
 
 // Reads one column at start. Sets next to the position after it.
-QVariant readColumn(const ColumnDescription &column, const QString &record, qint32 start,
-                    bool undouble, qint32 &next)
+// The column's text, without the QVariant the callers by name hand back; a
+// multi-byte column whose length cannot be read gives a null text and
+// *readable false.
+QString readColumnText(const ColumnDescription &column, const QString &record, qint32 start,
+                       bool undouble, qint32 &next, bool *readable = nullptr)
 {
+    if (readable)
+        *readable = true;
     if (column.type == kFieldTypeMultibyte) {
         const qint32 length = glGetVarFieldLength(record, start);
         if (length < 0) {
             next = start + column.width + 1;
-            return QVariant();
+            if (readable)
+                *readable = false;
+            return QString();
         }
         next = start + length + 1;
         const QString text = trimmedSlice(record, start, length);
@@ -192,6 +200,14 @@ QVariant readColumn(const ColumnDescription &column, const QString &record, qint
     next = start + column.width;
     const QString text = trimmedSlice(record, start, column.width);
     return undouble ? gsUndoubleQuotes(text) : text;
+}
+
+QVariant readColumn(const ColumnDescription &column, const QString &record, qint32 start,
+                    bool undouble, qint32 &next)
+{
+    bool readable = true;
+    QString text = readColumnText(column, record, start, undouble, next, &readable);
+    return readable ? QVariant(std::move(text)) : QVariant();
 }
 
 } // namespace
@@ -375,7 +391,7 @@ QString gsNextColumnShaped(const ColumnShape &shape, const QString &record, qint
     ColumnDescription column;
     column.width = shape.width;
     column.type = shape.type;
-    return readColumn(column, record, position, false, position).toString();
+    return readColumnText(column, record, position, false, position);
 }
 
 } // namespace qme

@@ -92,6 +92,9 @@ void TestCallStrings::quoting_data()
         << q("ab'") << q("'ab'''") << q("'ab''") << q("''ab''''''") << 0 << q("ab'");
     QTest::newRow("pair then lone quote") << q("x'''y'") << q("'x''''''y'''") << q("'x'''y''")
                                           << q("''x''''''''''''y''''''") << 1 << q("x''y'");
+    QTest::newRow("pairs at the start, between and at the end")
+        << q("''a''b''") << q("'''''a''''b'''''") << q("'''a''b'''")
+        << q("''''''''''a''''''''b''''''''''") << 3 << q("'a'b'");
 }
 
 void TestCallStrings::quoting()
