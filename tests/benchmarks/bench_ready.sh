@@ -18,7 +18,8 @@
 # incomplete-load line; its figure is printed beside the times.
 #
 # Xvfb and openbox are started once, on the first free display from :90,
-# and ended at the end. Needs a Release build with quillmar-editor,
+# and ended at the end. Needs Xlib's header (`scripts/setup --bench`
+# installs it) and a Release build with quillmar-editor,
 # bench_saveroad and ready_probe (built only when asked):
 #   ninja -C build-rel quillmar-editor bench_saveroad ready_probe
 #   tests/benchmarks/bench_ready.sh [rounds]     (default 9)
