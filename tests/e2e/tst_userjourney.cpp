@@ -319,6 +319,9 @@ private:
     frm_QuillmarEditor &start();
     void activate(QWidget *window);
     void clickNode(frm_QuillmarEditor &w, const QString &key);
+    // The sheet of the node of key opened with Alt+Enter, shown and active;
+    // null when it did not come.
+    PropertySheetDialog *openSheetByKeys(frm_QuillmarEditor &w, const QString &key);
     void shoot(QWidget *window, const QString &name);
     QStringList calls(const QStringList &functions, qsizetype from = 0) const;
 
@@ -459,6 +462,19 @@ void TestUserJourney::clickNode(frm_QuillmarEditor &w, const QString &key)
     QVERIFY(!row.isEmpty());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
     QTRY_COMPARE(w.tvwGroups().selectedItem(), node);
+}
+
+PropertySheetDialog *TestUserJourney::openSheetByKeys(frm_QuillmarEditor &w, const QString &key)
+{
+    clickNode(w, key);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    m_keys.press(Qt::ALT | Qt::Key_Return);
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+        return nullptr;
+    activate(dialog);
+    return QTest::currentTestFailed() ? nullptr : dialog;
 }
 
 void TestUserJourney::shoot(QWidget *window, const QString &name)
@@ -641,12 +657,8 @@ void TestUserJourney::zoomKeysAndLabelSearchWithTheHostsPicker()
     NodeTree &tree = w.tvwGroups();
     const QStringList session {QStringLiteral("start.vemo.session")};
 
-    clickNode(w, QStringLiteral("f_7"));
-    m_keys.press(Qt::ALT | Qt::Key_Return);
-    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    PropertySheetDialog *dialog = openSheetByKeys(w, QStringLiteral("f_7"));
     QVERIFY(dialog);
-    QTRY_VERIFY(dialog->isVisible());
-    activate(dialog);
     WidgetSheetControls &c = dialog->controls();
     c.setValue(QStringLiteral("tabProperties"), 2);
     QWidget *labelCode = c.widget(QStringLiteral("txtLabelCode"));
@@ -765,12 +777,8 @@ void TestUserJourney::toolbarTooltipsAndTheSheetsPageKeys()
     else
         QTest::mouseMove(&w, QPoint(w.width() - 1, w.height() - 1));
 
-    clickNode(w, QStringLiteral("f_7"));
-    m_keys.press(Qt::ALT | Qt::Key_Return);
-    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    PropertySheetDialog *dialog = openSheetByKeys(w, QStringLiteral("f_7"));
     QVERIFY(dialog);
-    QTRY_VERIFY(dialog->isVisible());
-    activate(dialog);
     WidgetSheetControls &c = dialog->controls();
     c.setValue(QStringLiteral("tabProperties"), 1);
     QWidget *ok = c.widget(QStringLiteral("cmdOk"));
