@@ -6,6 +6,7 @@
 #include "host/HostMessages.h"
 #include "host/globals.h"
 #include "model/Log.h"
+#include "model/globals.h"
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
 #include "model/TextValue.h"
@@ -93,7 +94,10 @@ bool gbConnectHost()
 bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
                     QVariant &result)
 {
-    gLogMessage(QStringLiteral("Executing: ") + callText);
+    // A call text runs to tens of kilobytes: its log line is made only when
+    // the log is written.
+    if (gbLogging)
+        gLogMessage(QStringLiteral("Executing: ") + callText);
     if (!goVemoApplication) {
         showAutomationError({440, QStringLiteral("Quillmar Editor"),
                              QStringLiteral("Not connected to the host")});
@@ -119,8 +123,11 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
     if (read.ok())
         read = host.ReturnValue(returnValue);
     if (read.ok()) {
-        gLogMessage(QStringLiteral("Finished: ReturnCall = ") + echo + QStringLiteral("\r\n\tVemoError = ")
-                    + QString::number(lastError) + QStringLiteral("\tReturnValue = ") + returnValue);
+        if (gbLogging)
+            gLogMessage(QStringLiteral("Finished: ReturnCall = ") + echo
+                        + QStringLiteral("\r\n\tVemoError = ")
+                        + QString::number(lastError) + QStringLiteral("\tReturnValue = ")
+                        + returnValue);
     } else {
         showAutomationError(read);
     }

@@ -94,21 +94,43 @@ QString gsQuoteRaw(const QString &text)
     return kQuote + text + kQuote;
 }
 
+void gAppendQuotedKirv(QString &out, QStringView text)
+{
+    const QLatin1StringView pair("\"\"");
+    out.append(pair);
+    qsizetype from = 0;
+    for (qsizetype quote = text.indexOf(kQuote); quote >= 0;
+         quote = text.indexOf(kQuote, from)) {
+        out.append(text.mid(from, quote - from));
+        out.append(pair);
+        out.append(pair);
+        from = quote + 1;
+    }
+    out.append(text.mid(from));
+    out.append(pair);
+}
+
 QString gsQuoteKirv(const QString &text)
 {
-    QString replaced = text;
-    replaced.replace(kQuote, QStringLiteral("\"\"\"\""));
-    return QStringLiteral("\"\"") + replaced + QStringLiteral("\"\"");
+    QString quoted;
+    quoted.reserve(text.size() + 4);
+    gAppendQuotedKirv(quoted, text);
+    return quoted;
 }
 
 qint32 glCountDoubledQuotes(const QString &text)
 {
-    const QString pair = QStringLiteral("\"\"");
+    // Quote by quote: a quote followed by another is a pair, and the search
+    // goes on behind it.
     qint32 count = 0;
-    qsizetype pos = text.indexOf(pair);
-    while (pos >= 0) {
-        ++count;
-        pos = text.indexOf(pair, pos + 2);
+    qsizetype pos = text.indexOf(kQuote);
+    while (pos >= 0 && pos + 1 < text.size()) {
+        if (text.at(pos + 1) == kQuote) {
+            ++count;
+            pos = text.indexOf(kQuote, pos + 2);
+        } else {
+            pos = text.indexOf(kQuote, pos + 1);
+        }
     }
     return count;
 }

@@ -21,6 +21,9 @@ QString gsQuoteRaw(const QString &text);
 // every " of the text written as """".
 QString gsQuoteKirv(const QString &text);
 
+// gsQuoteKirv(text) appended to out, without a string of its own.
+void gAppendQuotedKirv(QString &out, QStringView text);
+
 // The number of "" pairs in the text, counted from the left without overlap:
 // """ counts 1, """" counts 2.
 qint32 glCountDoubledQuotes(const QString &text);

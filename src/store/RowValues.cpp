@@ -5,6 +5,7 @@
 #include "host/TableDescriptions.h"
 #include "model/Log.h"
 
+#include <iterator>
 #include <limits>
 
 namespace qme {
@@ -29,14 +30,38 @@ qint64 fitted(qint64 value, qint64 low, qint64 high, const QString &what)
 
 } // namespace
 
+// A store writes some thirty pairs for each of thousands of rows: each pair
+// is made in one string, its room reserved once.
 QString gsNumberPair(const QString &column, qint64 value)
 {
-    return gsQuoteKirv(column) + QStringLiteral(", ") + QString::number(value);
+    // The digits from the right, a sign before them.
+    char16_t digits[24];
+    qsizetype start = std::size(digits);
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--start] = u'-';
+    const QStringView number(digits + start, qsizetype(std::size(digits)) - start);
+
+    QString pair;
+    pair.reserve(column.size() + 6 + number.size());
+    gAppendQuotedKirv(pair, column);
+    pair.append(QLatin1StringView(", "));
+    pair.append(number);
+    return pair;
 }
 
 QString gsTextPair(const QString &column, const QString &text)
 {
-    return gsQuoteKirv(column) + QStringLiteral(", ") + gsQuoteKirv(text);
+    QString pair;
+    pair.reserve(column.size() + text.size() + 10);
+    gAppendQuotedKirv(pair, column);
+    pair.append(QLatin1StringView(", "));
+    gAppendQuotedKirv(pair, text);
+    return pair;
 }
 
 QString gsBooleanPair(const QString &column, bool value)

@@ -101,16 +101,17 @@ private:
     {
         argument.form = CallArgument::Form::Literal;
         ++m_pos; // opening quote
+        // A buffer literal runs to tens of kilobytes with few quotes: the
+        // text between quotes is taken a run at a time.
         for (;;) {
-            if (atEnd()) {
+            const qsizetype quote = m_text.indexOf(kQuote, m_pos);
+            if (quote < 0) {
+                m_pos = m_text.size();
                 setError(QStringLiteral("unterminated literal"), argument.start);
                 return false;
             }
-            const QChar c = m_text.at(m_pos++);
-            if (c != kQuote) {
-                argument.text.append(c);
-                continue;
-            }
+            argument.text.append(QStringView(m_text).mid(m_pos, quote - m_pos));
+            m_pos = quote + 1;
             if (!peek(kQuote))
                 return true;
             argument.text.append(kQuote);

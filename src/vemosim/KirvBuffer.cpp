@@ -290,7 +290,7 @@ KirvPairsRead readKirvPairs(const QString &text)
         }
         if (position < 0)
             return refuse(valueStart, QStringLiteral("a text or a number expected"));
-        read.pairs.append(pair);
+        read.pairs.append(std::move(pair));
     }
     read.ok = true;
     return read;

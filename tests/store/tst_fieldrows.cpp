@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace qme;
 using namespace qme::test;
 
@@ -286,6 +288,8 @@ private Q_SLOTS:
 
     void goldenField();
     void goldenPicture();
+    void valuePairs_data();
+    void valuePairs();
     void queryColumns_data();
     void queryColumns();
     void rowRules_data();
@@ -326,6 +330,34 @@ void TestFieldRows::goldenField()
                      "''za_srch'', '''', ''za_cnst'', 0, ''za_icon'', '''', ''za_zind'', 0, "
                      "''ctrl'', 5, ''za_adju'', 2, ''za_able'', 1, ''za_misc'', 9, "
                      "''zb_uuid'', ''5b1c0d2e-0000-4000-8000-00000000a001''"));
+}
+
+// The pairs a row is written from: signs and the ends of the number range,
+// quotes inside a column name or a text doubled twice.
+void TestFieldRows::valuePairs_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << gsNumberPair(q("xpos"), 0) << q("''xpos'', 0");
+    QTest::newRow("negative") << gsNumberPair(q("elem"), -1) << q("''elem'', -1");
+    QTest::newRow("largest") << gsNumberPair(q("sequ"), std::numeric_limits<qint64>::max())
+                             << q("''sequ'', 9223372036854775807");
+    QTest::newRow("smallest") << gsNumberPair(q("sequ"), std::numeric_limits<qint64>::min())
+                              << q("''sequ'', -9223372036854775808");
+    QTest::newRow("quote in a column name") << gsNumberPair(q("a'b"), 12)
+                                            << q("''a''''b'', 12");
+    QTest::newRow("true") << gsBooleanPair(q("defa"), true) << q("''defa'', 1");
+    QTest::newRow("empty text") << gsTextPair(q("difo"), QString()) << q("''difo'', ''''");
+    QTest::newRow("quotes in a text") << gsTextPair(q("dcex"), q("'a' ''b''"))
+                                      << q("''dcex'', ''''''a'''' ''''''''b''''''''''");
+}
+
+void TestFieldRows::valuePairs()
+{
+    QFETCH(QString, pair);
+    QFETCH(QString, expected);
+    QCOMPARE(pair, expected);
 }
 
 // At form version 11: no feature bit 256, so bit 2 is bInitialHidden and no
