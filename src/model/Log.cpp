@@ -5,6 +5,7 @@
 #include "platform/OwnFiles.h"
 #include "platform/Platform.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace qme {
 namespace {
 
 std::optional<quint32> g_previousTick;
+
+// The time of day of the last line, kept for the lines of the same second.
+qint64 g_timeSecond = 0;
+int g_timeOffset = 0;
+QString g_timeText;
 
 // The log of this run, open from its first line on: a line costs one write
 // instead of an open, a write and a close each.
@@ -41,6 +47,18 @@ QString gsLogSeconds(quint32 previousTick, quint32 currentTick)
 {
     const quint32 elapsed = currentTick - previousTick; // wraps like the counter
     QLocale locale;
+    // A locale that writes the digits 0 to 9 gets the whole seconds and the
+    // three digits of the milliseconds put together here, which costs far
+    // less than formatting a fraction for every line.
+    if (locale.zeroDigit() == QLatin1String("0")) {
+        QString text = QString::number(elapsed / 1000);
+        text += locale.decimalPoint();
+        const quint32 ms = elapsed % 1000;
+        text += QChar(char16_t(u'0' + ms / 100));
+        text += QChar(char16_t(u'0' + ms / 10 % 10));
+        text += QChar(char16_t(u'0' + ms % 10));
+        return text;
+    }
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(double(elapsed) / 1000.0, 'f', 3);
 }
@@ -83,9 +101,26 @@ void gLogMessage(const QString &text)
         g_logFile.open(path, OwnFileWrite::Append);
     }
 
-    const QString line = clock.now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (")
-            + gsLogSeconds(*g_previousTick, current) + QStringLiteral(") - ") + text
-            + QStringLiteral("\r\n");
+    // A message may be a call text of tens of kilobytes: the line is put
+    // together in one string, its room reserved once.
+    const QDateTime now = clock.now();
+    const qint64 ms = now.toMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (g_timeText.isEmpty() || second != g_timeSecond || now.offsetFromUtc() != g_timeOffset) {
+        g_timeText = now.toString(QStringLiteral("HH:mm:ss"));
+        g_timeSecond = second;
+        g_timeOffset = now.offsetFromUtc();
+    }
+    const QString &time = g_timeText;
+    const QString seconds = gsLogSeconds(*g_previousTick, current);
+    QString line;
+    line.reserve(time.size() + seconds.size() + text.size() + 8);
+    line += time;
+    line += QLatin1String(" (");
+    line += seconds;
+    line += QLatin1String(") - ");
+    line += text;
+    line += QLatin1String("\r\n");
     g_logFile.append(line.toUtf8());
     g_previousTick = current;
 }

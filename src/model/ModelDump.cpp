@@ -33,11 +33,15 @@ public:
         m_text = kHeaderRule + kind + QLatin1Char(' ') + gsNumberText(double(index)) + kLineEnd;
     }
 
+    // An entry runs to some fifty lines: each piece is appended in place.
     template<typename Value>
     Entry &add(const char *member, const Value &value)
     {
-        m_text += m_prefix + QLatin1String(member) + QStringLiteral(" = ") + dumpValue(value)
-                + kLineEnd;
+        m_text += m_prefix;
+        m_text += QLatin1String(member);
+        m_text += QLatin1String(" = ");
+        m_text += dumpValue(value);
+        m_text += kLineEnd;
         return *this;
     }
 

@@ -257,7 +257,17 @@ quint32 SystemClock::tickCount()
 
 QDateTime SystemClock::now()
 {
-    return QDateTime::currentDateTime();
+    // The local time asks the C library for the zone, which looks at the
+    // zone file each time; the log asks for the time of every line. Zone
+    // changes fall on whole seconds, so the offset is looked up once per
+    // second and the time within it kept at that offset.
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != m_offsetSecond) {
+        m_offsetSecond = second;
+        m_offset = QDateTime::fromMSecsSinceEpoch(second * 1000).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, m_offset);
 }
 
 QString defaultConfigDir()

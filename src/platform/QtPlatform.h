@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <limits>
+
 namespace qme {
 
 // The production implementations of the platform services.
@@ -78,6 +80,11 @@ class SystemClock : public Clock
 public:
     quint32 tickCount() override;
     QDateTime now() override;
+
+private:
+    // The second the local offset was last looked up for, and that offset.
+    qint64 m_offsetSecond = std::numeric_limits<qint64>::min();
+    int m_offset = 0;
 };
 
 } // namespace qme

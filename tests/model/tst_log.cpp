@@ -48,6 +48,8 @@ private Q_SLOTS:
     void fifthRunShiftsEveryGeneration();
     void secondsColumn_data();
     void secondsColumn();
+    void secondsColumnInTheLocale_data();
+    void secondsColumnInTheLocale();
     void lineFormat();
     void unwritableFolderLosesLinesOnly();
     void plantedNameIsNeverWrittenThrough_data();
@@ -132,6 +134,29 @@ void TestLog::secondsColumn()
     QFETCH(quint32, current);
     QFETCH(QString, expected);
     QCOMPARE(gsLogSeconds(previous, current), expected);
+}
+
+// The column as the locale writes a number with three decimals, also where
+// its digits are not 0 to 9 or its decimal sign is not a point.
+void TestLog::secondsColumnInTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("Arabic, its own digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("Bangla, its own digits") << QLocale(QLocale::Bangla, QLocale::Bangladesh);
+}
+
+void TestLog::secondsColumnInTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    QLocale written = locale;
+    written.setNumberOptions(QLocale::OmitGroupSeparator);
+    for (const quint32 elapsed : {0u, 1u, 10u, 999u, 1000u, 65250u, 12345679u, 0xFFFFFFFFu}) {
+        QCOMPARE(gsLogSeconds(0, elapsed), written.toString(double(elapsed) / 1000.0, 'f', 3));
+    }
 }
 
 void TestLog::lineFormat()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace qme;
 using namespace qme::test;
 
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void doublesRecordWhatTheyWereAsked();
     void busyPointerIsOneState();
     void twipsAndPixels();
+    void systemClockGivesTheLocalTime_data();
+    void systemClockGivesTheLocalTime();
 };
 
 void TestServices::scriptedPromptsAnswersInOrder()
@@ -260,4 +264,50 @@ void TestServices::twipsAndPixels()
 }
 
 QTEST_GUILESS_MAIN(TestServices)
+// The clock's time is the local time of the zone in force, whatever its
+// offset: whole hours, minutes, behind or ahead of UTC, daylight saving.
+void TestServices::systemClockGivesTheLocalTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("offset");
+
+    QTest::newRow("UTC") << QByteArray("UTC0") << 0;
+    QTest::newRow("ahead, with minutes") << QByteArray("XNT-5:45") << 5 * 3600 + 45 * 60;
+    QTest::newRow("behind, with minutes") << QByteArray("XNT3:30") << -(3 * 3600 + 30 * 60);
+    QTest::newRow("daylight saving all year") << QByteArray("XST8XDT,J1/0,J365/25")
+                                              << -7 * 3600;
+}
+
+void TestServices::systemClockGivesTheLocalTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, offset);
+
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    SystemClock clock;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QDateTime first = clock.now();
+    const QDateTime second = clock.now();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    if (hadZone)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+
+    for (const QDateTime &now : {first, second}) {
+        QCOMPARE(now.offsetFromUtc(), offset);
+        QVERIFY(before <= now.toMSecsSinceEpoch());
+        QVERIFY(now.toMSecsSinceEpoch() <= after);
+        // The wall time as the log writes it.
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(now.toMSecsSinceEpoch(), Qt::UTC)
+                                    .addSecs(offset);
+        QCOMPARE(now.toString(QStringLiteral("HH:mm:ss.zzz MM-dd-yyyy")),
+                 local.toString(QStringLiteral("HH:mm:ss.zzz MM-dd-yyyy")));
+    }
+}
+
 #include "tst_services.moc"
