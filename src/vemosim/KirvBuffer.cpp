@@ -38,12 +38,19 @@ qsizetype readLiteral(const QString &text, qsizetype position, QString *content)
     if (position >= text.size() || text.at(position) != QLatin1Char('"'))
         return -1;
     content->clear();
-    // The runs between quotes are taken whole.
+    // The runs between quotes are taken whole; a literal without a doubled
+    // quote, as most are, is one copy of its run (an empty one stays null,
+    // as the appends leave it).
     qsizetype from = position + 1;
     while (true) {
         const qsizetype quote = text.indexOf(QLatin1Char('"'), from);
         if (quote < 0)
             return -1;
+        const bool doubled = quote + 1 < text.size() && text.at(quote + 1) == QLatin1Char('"');
+        if (!doubled && content->isEmpty() && quote > from) {
+            *content = text.mid(from, quote - from);
+            return quote + 1;
+        }
         content->append(QStringView(text).mid(from, quote - from));
         if (quote + 1 < text.size() && text.at(quote + 1) == QLatin1Char('"')) {
             content->append(QLatin1Char('"'));
