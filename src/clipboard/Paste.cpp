@@ -892,8 +892,15 @@ bool gbLooksLikeCopy(QStringView sText)
 bool gbClipboardHasDefinition()
 {
     tPasteState &state = pasteState();
+    const quint64 change = clipboard().changeCount();
+    if (change != 0 && change == state.mlCheckedChange
+        && glBytesPerChar == state.mlCheckedBytesPerChar)
+        return state.mbCheckedHasDefinition;
     state.msPastedXml = clipboard().text();
-    return gbLooksLikeCopy(state.msPastedXml);
+    state.mbCheckedHasDefinition = gbLooksLikeCopy(state.msPastedXml);
+    state.mlCheckedChange = change;
+    state.mlCheckedBytesPerChar = glBytesPerChar;
+    return state.mbCheckedHasDefinition;
 }
 
 qint32 glFreeFieldSlots()

@@ -48,11 +48,21 @@ struct tPasteState
     qint32 mlItemStart = 0;
     qint32 mlGroupItems = 0;
     QString msDocumentKey;
+    // The clipboard's change count and the host's bytes per character that
+    // gbClipboardHasDefinition's last answer was made for (a count of 0
+    // keeps no answer).
+    quint64 mlCheckedChange = 0;
+    qint32 mlCheckedBytesPerChar = 0;
+    bool mbCheckedHasDefinition = false;
 };
 tPasteState &pasteState();
 
 // The clipboard's text is a document of this editor with the right check
-// value: gbLooksLikeCopy of the clipboard's text.
+// value: gbLooksLikeCopy of the clipboard's text. The text is read again
+// only when the clipboard changed since the last answer: another program's
+// text comes over the window system at every read, which for tens of
+// megabytes takes a second, and the Edit menu asks before every Shift or
+// Ctrl key.
 bool gbClipboardHasDefinition();
 // The same test on a text: its "qme_id" (a decimal number with a leading
 // blank or a minus sign) equals the check value of its definition text.

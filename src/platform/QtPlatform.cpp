@@ -188,6 +188,25 @@ QString QtClipboard::text()
     return QGuiApplication::clipboard()->text();
 }
 
+quint64 QtClipboard::changeCount()
+{
+    if (!m_following) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return 0;
+        // The desktop tells when another program takes the clipboard, and
+        // Qt when this one sets it: the count moves at each.
+        m_following = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                                       QGuiApplication::clipboard(), [this] { ++m_changes; });
+        m_changes = 1;
+    }
+    return m_changes;
+}
+
+QtClipboard::~QtClipboard()
+{
+    QObject::disconnect(m_following);
+}
+
 bool QtClipboard::setText(const QString &text)
 {
     QClipboard *board = QGuiApplication::clipboard();

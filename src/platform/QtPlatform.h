@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <QObject>
 #include <QUrl>
 
 #include <limits>
@@ -52,6 +53,14 @@ class QtClipboard : public Clipboard
 public:
     QString text() override;
     bool setText(const QString &text) override;
+    // Counts the desktop clipboard's change signals from the first call on
+    // (which returns 1); 0 without an application object.
+    quint64 changeCount() override;
+    ~QtClipboard() override;
+
+private:
+    QMetaObject::Connection m_following;
+    quint64 m_changes = 0;
 };
 
 class QtFiles : public Files

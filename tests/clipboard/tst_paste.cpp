@@ -79,6 +79,7 @@ private Q_SLOTS:
     void refusedDocuments_data();
     void refusedDocuments();
     void textReplacedAfterEnabling();
+    void enablingReadsOncePerChange();
     void freeFieldSlots_data();
     void freeFieldSlots();
     void reusedGroupSlotStartsFresh();
@@ -553,6 +554,45 @@ void TestPaste::refusedDocuments()
     QCOMPARE(modelState(), state);
     QCOMPARE(modelDump(), dump);
     QCOMPARE(gbDesignChanged, changed);
+}
+
+// The Edit menu asks before every Shift or Ctrl key: a clipboard that says
+// when it changed is read once per change, one that does not at every ask.
+void TestPaste::enablingReadsOncePerChange()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    const QString copy = env.copy(QStringLiteral("g_2"));
+    StringClipboard &board = env.platform.clipboard;
+    board.content = QStringLiteral("some words");
+    board.changes = 7;
+    board.reads = 0;
+    QVERIFY(!gbClipboardHasDefinition());
+    QVERIFY(!gbClipboardHasDefinition());
+    QCOMPARE(board.reads, 1);
+
+    // Another program puts a copy there.
+    board.content = copy;
+    ++board.changes;
+    QVERIFY(gbClipboardHasDefinition());
+    QVERIFY(gbClipboardHasDefinition());
+    QCOMPARE(board.reads, 2);
+
+    // The paste reads what stands there now, whatever the last answer.
+    board.content = QStringLiteral("some words");
+    gRebuildPointers();
+    const QStringList dump = modelDump();
+    env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+    env.pasteAt(QStringLiteral("g_0"));
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(modelDump(), dump);
+    QCOMPARE(board.reads, 3);
+
+    // Changes not followed: every ask reads.
+    board.changes = 0;
+    QVERIFY(!gbClipboardHasDefinition());
+    QVERIFY(!gbClipboardHasDefinition());
+    QCOMPARE(board.reads, 5);
 }
 
 void TestPaste::textReplacedAfterEnabling()

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void debugViewWithoutAViewerSaysWhere();
     void overviewCopiesThroughTheClipboard();
     void desktopClipboardKeepsTheDocument();
+    void desktopClipboardCountsItsChanges();
 
 private:
     EditorRunFixture f;
@@ -469,6 +470,22 @@ void TestClipboardRun::desktopClipboardKeepsTheDocument()
     QVERIFY(desktop.setText(document));
     QCOMPARE(desktop.text(), document);
     QVERIFY(gbHasDefinition(desktop.text()));
+}
+
+// The desktop's clipboard says when its content changed, whoever set it:
+// the Edit menu reads another program's text again only then.
+void TestClipboardRun::desktopClipboardCountsItsChanges()
+{
+    QtClipboard desktop;
+    const quint64 first = desktop.changeCount();
+    QVERIFY(first != 0);
+    QCOMPARE(desktop.changeCount(), first);
+    QVERIFY(desktop.setText(QStringLiteral("one")));
+    const quint64 second = desktop.changeCount();
+    QVERIFY(second > first);
+    QCOMPARE(desktop.changeCount(), second);
+    QGuiApplication::clipboard()->setText(QStringLiteral("two"));
+    QVERIFY(desktop.changeCount() > second);
 }
 
 QTEST_MAIN(TestClipboardRun)

@@ -95,7 +95,12 @@ public:
 class StringClipboard : public Clipboard
 {
 public:
-    QString text() override { return content; }
+    QString text() override
+    {
+        ++reads;
+        return content;
+    }
+    quint64 changeCount() override { return changes; }
     bool setText(const QString &text) override
     {
         if (failing)
@@ -106,6 +111,10 @@ public:
 
     QString content;
     bool failing = false;
+    // Left at 0, changes are not followed; a test that sets it moves it
+    // itself when it changes content.
+    quint64 changes = 0;
+    int reads = 0;
 };
 
 // Folders inside a temporary folder; records what it was asked to open.
