@@ -35,6 +35,8 @@ public:
         gFormContext.sVrcRelease = QStringLiteral("00");
         gbStylesheetWritten = false;
         giDebugXmlCount = 0;
+        // A clipboard of its own: no answer of another test's clipboard.
+        pasteState() = tPasteState();
     }
     ~ClipboardEnvironment()
     {

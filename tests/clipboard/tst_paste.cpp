@@ -578,21 +578,12 @@ void TestPaste::enablingReadsOncePerChange()
     QVERIFY(gbClipboardHasDefinition());
     QCOMPARE(board.reads, 2);
 
-    // The paste reads what stands there now, whatever the last answer.
-    board.content = QStringLiteral("some words");
-    gRebuildPointers();
-    const QStringList dump = modelDump();
-    env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
-    env.pasteAt(QStringLiteral("g_0"));
-    QVERIFY(env.platform.prompts.verifyAllShown());
-    QCOMPARE(modelDump(), dump);
-    QCOMPARE(board.reads, 3);
-
     // Changes not followed: every ask reads.
     board.changes = 0;
+    board.content = QStringLiteral("some words");
     QVERIFY(!gbClipboardHasDefinition());
     QVERIFY(!gbClipboardHasDefinition());
-    QCOMPARE(board.reads, 5);
+    QCOMPARE(board.reads, 4);
 }
 
 void TestPaste::textReplacedAfterEnabling()
@@ -600,9 +591,13 @@ void TestPaste::textReplacedAfterEnabling()
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
     env.copy(QStringLiteral("g_2"));
+    env.platform.clipboard.changes = 1;
     QVERIFY(gbClipboardHasDefinition());
-    // Another program puts a text there that has no item at all.
+    // Another program puts a text there that has no item at all, and the
+    // clipboard's signal of the change has not come yet: the Edit menu
+    // still answers from its last reading, the paste reads what is there.
     env.platform.clipboard.content = QStringLiteral("<qme_id>x</qme_id>");
+    QVERIFY(gbClipboardHasDefinition());
     gRebuildPointers();
     const QStringList dump = modelDump();
     env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
