@@ -12,7 +12,6 @@
 #include "store/globals.h"
 
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace qme {
@@ -29,8 +28,6 @@ constexpr qint32 kFieldGrowth = 50;
 
 constexpr qint32 kControlPicture = 4;
 constexpr qint32 kUuidGeneration = 5;
-// The range giFitByte keeps.
-constexpr qint64 kByteMax = 255;
 constexpr qint32 kSplitHiddenFormVersion = 12;
 
 // Field types of pictures: a drag-and-drop picture has type 2.
@@ -171,38 +168,28 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
                         + QStringLiteral(" passed over"));
             continue;
         }
-        // What names a value out of range in the log line, made only for
-        // such a value.
-        const auto what = [&](const QString &table, const QString &column) {
-            return table + QLatin1Char('.') + column + QStringLiteral(" of field ")
-                + QString::number(sequ);
+        // What names a value out of range in the log line; the fits make it
+        // only for such a value.
+        const auto name = [sequ](const QString &table, const QString &column) {
+            return [&table, &column, sequ] {
+                return table + QLatin1Char('.') + column + QStringLiteral(" of field ")
+                    + QString::number(sequ);
+            };
         };
         const auto number301 = [&](Column301 c) {
-            const qint64 value = glImageNumber(text301[size_t(c)]);
-            if (value >= std::numeric_limits<qint16>::min()
-                && value <= std::numeric_limits<qint16>::max())
-                return qint16(value);
-            return giFitInt16(value, what(kFieldTable, columns301.at(c)));
+            return giFitInt16(glImageNumber(text301[size_t(c)]), name(kFieldTable, columns301.at(c)));
         };
         const auto byte301 = [&](Column301 c) {
-            const qint64 value = glImageNumber(text301[size_t(c)]);
-            if (value >= 0 && value <= kByteMax)
-                return qint16(value);
-            return giFitByte(value, what(kFieldTable, columns301.at(c)));
+            return giFitByte(glImageNumber(text301[size_t(c)]), name(kFieldTable, columns301.at(c)));
         };
         const auto boolean301 = [&](Column301 c) { return gbHostBoolean(text301[size_t(c)]); };
         const auto number308 = [&](Column308 c) {
-            const qint64 value = glImageNumber(text308[size_t(c)]);
-            if (value >= std::numeric_limits<qint16>::min()
-                && value <= std::numeric_limits<qint16>::max())
-                return qint16(value);
-            return giFitInt16(value, what(kPlacementTable, columns308.at(c)));
+            return giFitInt16(glImageNumber(text308[size_t(c)]),
+                              name(kPlacementTable, columns308.at(c)));
         };
         const auto byte308 = [&](Column308 c) {
-            const qint64 value = glImageNumber(text308[size_t(c)]);
-            if (value >= 0 && value <= kByteMax)
-                return qint16(value);
-            return giFitByte(value, what(kPlacementTable, columns308.at(c)));
+            return giFitByte(glImageNumber(text308[size_t(c)]),
+                             name(kPlacementTable, columns308.at(c)));
         };
         const auto boolean308 = [&](Column308 c) { return gbHostBoolean(text308[size_t(c)]); };
 
@@ -279,11 +266,8 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         f.iLabelHeightMO = number308(c308Lhmo);
         f.nFieldEndPos = number308(c308Xend);
         f.iColumnId = number308(c308Colu);
-        const qint64 options = glImageNumber(text308[c308Optx]);
-        f.lOptions = options >= std::numeric_limits<qint32>::min()
-                && options <= std::numeric_limits<qint32>::max()
-            ? qint32(options)
-            : glFitInt32(options, what(kPlacementTable, QStringLiteral("optx")));
+        f.lOptions = glFitInt32(glImageNumber(text308[c308Optx]),
+                                name(kPlacementTable, columns308.at(c308Optx)));
         f.iFieldHeight = number308(c308Hght);
         f.bIsViewField = boolean308(c308View);
         f.iYesValue = byte308(c308Yesv);

@@ -16,9 +16,9 @@ namespace {
 // out of every member's range anyway.
 constexpr qint64 kNumberCeiling = qint64(1) << 40;
 
-constexpr qint32 kByteMax = 255;
+} // namespace
 
-qint64 fitted(qint64 value, qint64 low, qint64 high, const QString &what)
+qint64 glFitLogged(qint64 value, qint64 low, qint64 high, const QString &what)
 {
     if (value >= low && value <= high)
         return value;
@@ -27,8 +27,6 @@ qint64 fitted(qint64 value, qint64 low, qint64 high, const QString &what)
                 + QString::number(value) + QStringLiteral(", taken as ") + QString::number(taken));
     return taken;
 }
-
-} // namespace
 
 // A store writes some thirty pairs for each of thousands of rows: each pair
 // is made in one string, its room reserved once.
@@ -112,23 +110,6 @@ QString gsNextColumn(const QString &table, const QString &column, const QString 
                      qint32 &position)
 {
     return gvGetNextFieldValue(table, column, record, position).toString();
-}
-
-qint16 giFitInt16(qint64 value, const QString &what)
-{
-    return qint16(fitted(value, std::numeric_limits<qint16>::min(),
-                         std::numeric_limits<qint16>::max(), what));
-}
-
-qint32 glFitInt32(qint64 value, const QString &what)
-{
-    return qint32(fitted(value, std::numeric_limits<qint32>::min(),
-                         std::numeric_limits<qint32>::max(), what));
-}
-
-qint16 giFitByte(qint64 value, const QString &what)
-{
-    return qint16(fitted(value, 0, kByteMax, what));
 }
 
 bool gbHostBoolean(const QString &text)

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <limits>
+#include <type_traits>
+
 namespace qme {
 
 // ---- Value pairs ------------------------------------------------------------
@@ -52,9 +55,55 @@ QString gsNextColumn(const QString &table, const QString &column, const QString 
 // A number from a host image fitted to a member: a value outside the
 // member's range is logged with what names it and taken as the nearest
 // value inside. Byte values are 0 to 255.
-qint16 giFitInt16(qint64 value, const QString &what);
-qint32 glFitInt32(qint64 value, const QString &what);
-qint16 giFitByte(qint64 value, const QString &what);
+//
+// The forms that take a function instead of a text call it for the name
+// only when the value is out of range: a load fits thousands of values,
+// nearly all within range, and need not name each.
+inline constexpr qint64 kHostByteMax = 255;
+
+// value when it lies within low to high, else the nearer end, logged with
+// what names the value.
+qint64 glFitLogged(qint64 value, qint64 low, qint64 high, const QString &what);
+
+template<typename Name>
+    requires std::is_invocable_r_v<QString, const Name &>
+qint16 giFitInt16(qint64 value, const Name &name)
+{
+    constexpr qint64 low = std::numeric_limits<qint16>::min();
+    constexpr qint64 high = std::numeric_limits<qint16>::max();
+    return qint16(value >= low && value <= high ? value : glFitLogged(value, low, high, name()));
+}
+
+template<typename Name>
+    requires std::is_invocable_r_v<QString, const Name &>
+qint32 glFitInt32(qint64 value, const Name &name)
+{
+    constexpr qint64 low = std::numeric_limits<qint32>::min();
+    constexpr qint64 high = std::numeric_limits<qint32>::max();
+    return qint32(value >= low && value <= high ? value : glFitLogged(value, low, high, name()));
+}
+
+template<typename Name>
+    requires std::is_invocable_r_v<QString, const Name &>
+qint16 giFitByte(qint64 value, const Name &name)
+{
+    return qint16(value >= 0 && value <= kHostByteMax
+                      ? value
+                      : glFitLogged(value, 0, kHostByteMax, name()));
+}
+
+inline qint16 giFitInt16(qint64 value, const QString &what)
+{
+    return giFitInt16(value, [&what] { return what; });
+}
+inline qint32 glFitInt32(qint64 value, const QString &what)
+{
+    return glFitInt32(value, [&what] { return what; });
+}
+inline qint16 giFitByte(qint64 value, const QString &what)
+{
+    return giFitByte(value, [&what] { return what; });
+}
 
 // A host Boolean column: True only for 1.
 bool gbHostBoolean(const QString &text);

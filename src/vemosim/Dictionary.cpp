@@ -1133,24 +1133,21 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
         if (!opened.ok())
             return opened;
     }
-    const auto run = [this](const QString &statement, QString *error) {
-        return runStatement(statement, error);
-    };
     QString error;
-    if (!run(QStringLiteral("SAVEPOINT host_write"), &error))
+    if (!runStatement(QStringLiteral("SAVEPOINT host_write"), &error))
         return {RowOutcome::Failed, HostError::Dictionary, error};
     const RowResult result = change();
     if (result.ok()) {
-        if (!run(QStringLiteral("RELEASE host_write"), &error)) {
-            run(QStringLiteral("ROLLBACK TO host_write"), &error);
-            run(QStringLiteral("RELEASE host_write"), &error);
+        if (!runStatement(QStringLiteral("RELEASE host_write"), &error)) {
+            runStatement(QStringLiteral("ROLLBACK TO host_write"), &error);
+            runStatement(QStringLiteral("RELEASE host_write"), &error);
             return {RowOutcome::Failed, HostError::Dictionary, error};
         }
         return result;
     }
     QString undoError;
-    const bool undone = run(QStringLiteral("ROLLBACK TO host_write"), &undoError)
-        && run(QStringLiteral("RELEASE host_write"), &undoError);
+    const bool undone = runStatement(QStringLiteral("ROLLBACK TO host_write"), &undoError)
+        && runStatement(QStringLiteral("RELEASE host_write"), &undoError);
     if (!undone) {
         qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
     }

@@ -52,7 +52,7 @@ qsizetype readLiteral(const QString &text, qsizetype position, QString *content)
             return quote + 1;
         }
         content->append(QStringView(text).mid(from, quote - from));
-        if (quote + 1 < text.size() && text.at(quote + 1) == QLatin1Char('"')) {
+        if (doubled) {
             content->append(QLatin1Char('"'));
             from = quote + 2;
             continue;
