@@ -65,31 +65,35 @@ inline constexpr qint64 kHostByteMax = 255;
 // what names the value.
 qint64 glFitLogged(qint64 value, qint64 low, qint64 high, const QString &what);
 
+// glFitLogged with the name made by name() only for a value out of range.
+template<typename Name>
+    requires std::is_invocable_r_v<QString, const Name &>
+qint64 glFitNamed(qint64 value, qint64 low, qint64 high, const Name &name)
+{
+    return value >= low && value <= high ? value : glFitLogged(value, low, high, name());
+}
+
 template<typename Name>
     requires std::is_invocable_r_v<QString, const Name &>
 qint16 giFitInt16(qint64 value, const Name &name)
 {
-    constexpr qint64 low = std::numeric_limits<qint16>::min();
-    constexpr qint64 high = std::numeric_limits<qint16>::max();
-    return qint16(value >= low && value <= high ? value : glFitLogged(value, low, high, name()));
+    return qint16(glFitNamed(value, std::numeric_limits<qint16>::min(),
+                             std::numeric_limits<qint16>::max(), name));
 }
 
 template<typename Name>
     requires std::is_invocable_r_v<QString, const Name &>
 qint32 glFitInt32(qint64 value, const Name &name)
 {
-    constexpr qint64 low = std::numeric_limits<qint32>::min();
-    constexpr qint64 high = std::numeric_limits<qint32>::max();
-    return qint32(value >= low && value <= high ? value : glFitLogged(value, low, high, name()));
+    return qint32(glFitNamed(value, std::numeric_limits<qint32>::min(),
+                             std::numeric_limits<qint32>::max(), name));
 }
 
 template<typename Name>
     requires std::is_invocable_r_v<QString, const Name &>
 qint16 giFitByte(qint64 value, const Name &name)
 {
-    return qint16(value >= 0 && value <= kHostByteMax
-                      ? value
-                      : glFitLogged(value, 0, kHostByteMax, name()));
+    return qint16(glFitNamed(value, 0, kHostByteMax, name));
 }
 
 inline qint16 giFitInt16(qint64 value, const QString &what)
