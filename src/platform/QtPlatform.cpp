@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
@@ -56,6 +57,9 @@ int QtPrompts::messageBox(const QString &text, int style, const QString &title)
 {
     QMessageBox box;
     box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    // The text of a box names fields, labels and host answers: it is shown
+    // as it stands, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(boxText(text));
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -100,10 +104,15 @@ int QtPrompts::messageBox(const QString &text, int style, const QString &title)
 
 QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, title.isEmpty() ? kApplicationTitle : title,
-                                               prompt, QLineEdit::Normal, preset, &ok);
-    return ok ? text : QString();
+    QInputDialog box;
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(prompt);
+    // The dialog has no text format of its own: its prompt is its one label.
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    box.setTextValue(preset);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtHelp::pageFolder(const QString &helpFile)

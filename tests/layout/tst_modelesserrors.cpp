@@ -5,6 +5,7 @@
 // window, lines with their parameters and keys, a click selecting a node,
 // unloading by Save or by the close box, and docking again afterwards.
 
+#include "MarkupTexts.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "HostStartupReset.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void firstLineShowsDockedWindow();
     void lines_data();
     void lines();
+    void parametersShowAsTheyStand_data();
+    void parametersShowAsTheyStand();
     void clickFocusesNode_data();
     void clickFocusesNode();
     void clickWithoutCurrentLineDoesNothing();
@@ -430,6 +433,22 @@ void TestModelessErrors::lines()
     QCOMPARE(m_texts.asked, asked);
     // Docked once, by the first line.
     QCOMPARE(m_main.calls, (QStringList {"state 0", "geometry 1500 750 9000 9015"}));
+}
+
+void TestModelessErrors::parametersShowAsTheyStand_data()
+{
+    addMarkupRows();
+}
+
+// A group's or field's name in a line is shown as it stands.
+void TestModelessErrors::parametersShowAsTheyStand()
+{
+    QFETCH(QString, text);
+    report(QStringLiteral("qmrs0152|%1|Lines||g_2").arg(text));
+    const QListWidget &list = *modelessErrors().lstErrors();
+    const QString line
+        = QStringLiteral("The selection groups %1 and Lines have the same parent table.").arg(text);
+    QCOMPARE(plainItemFault(list, list.model()->index(0, 0), line), QString());
 }
 
 void TestModelessErrors::clickFocusesNode_data()

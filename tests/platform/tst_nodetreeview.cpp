@@ -1,3 +1,4 @@
+#include "MarkupTexts.h"
 #include "platform/ImageList.h"
 #include "platform/NodeDragData.h"
 #include "platform/NodeTree.h"
@@ -338,6 +339,8 @@ private Q_SLOTS:
     void treeSelectionShowsInTheView_data();
     void treeSelectionShowsInTheView();
     void dropHighlightIsPaintedApartFromTheSelection();
+    void textsShowAsTheyStand_data();
+    void textsShowAsTheyStand();
 
     void nodeAtHitsTheRows_data();
     void nodeAtHitsTheRows();
@@ -1183,6 +1186,28 @@ void NodeTreeViewTest::dropHighlightIsPaintedApartFromTheSelection()
     QCOMPARE(run(f.tree, QStringLiteral("highlight -")), QString());
     QCOMPARE(pixelsOf(f, g2, highlight), 0);
     QCOMPARE(keyOf(f.tree.selectedItem()), QStringLiteral("f_2"));
+}
+
+void NodeTreeViewTest::textsShowAsTheyStand_data()
+{
+    qme::test::addMarkupRows();
+}
+
+// A node's text (a field name, a label text) is shown as it stands, also on
+// the drop highlight, which has its own painting.
+void NodeTreeViewTest::textsShowAsTheyStand()
+{
+    QFETCH(QString, text);
+    Fixture f;
+    QVERIFY(f.show());
+    QCOMPARE(run(f.tree, QString::fromLatin1(kBase) + QStringLiteral("; select f_1")), QString());
+    for (const char *key : {"f_3", "g_2"})
+        f.tree.node(QString::fromLatin1(key))->setText(text);
+    QCOMPARE(run(f.tree, QStringLiteral("highlight g_2")), QString());
+    for (const char *key : {"f_3", "g_2"}) {
+        const QString fault = qme::test::plainItemFault(*f.view, f.index(QString::fromLatin1(key)), text);
+        QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(key) + QStringLiteral(": ") + fault));
+    }
 }
 
 void NodeTreeViewTest::nodeAtHitsTheRows_data()
