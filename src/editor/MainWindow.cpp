@@ -25,6 +25,7 @@
 #include "model/globals.h"
 #include "platform/Environment.h"
 #include "platform/NodeTreeView.h"
+#include "platform/PlainText.h"
 #include "platform/Platform.h"
 #include "platform/TreeImages.h"
 #include "properties/PropertySheetDialog.h"
@@ -106,7 +107,7 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     setCentralWidget(m_treeView);
     connectTreeEvents();
 
-    m_panel1 = new QLabel(this);
+    m_panel1 = newPlainLabel(QString(), this);
     m_panel1->setObjectName(QStringLiteral("SBarEditorPanel1"));
     statusBar()->setObjectName(QStringLiteral("SBarEditor"));
     // A permanent widget: status tips of the menus do not cover it.
@@ -256,7 +257,7 @@ void frm_QuillmarEditor::mInitializeLablesQME()
             tip = menuItem(key)->text();
         else
             continue;
-        button->setToolTip(tip);
+        button->setToolTip(plainToolTip(tip));
     }
     gLogMessage(QStringLiteral("mInitializeLablesQME Finished"));
 }

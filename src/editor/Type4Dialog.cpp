@@ -6,6 +6,7 @@
 #include "host/globals.h"
 #include "model/Fonts.h"
 #include "platform/Environment.h"
+#include "platform/PlainText.h"
 #include "platform/Platform.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ frm_Type4::frm_Type4(bool &mbType4A, bool &mbOkPressed, QWidget *parent)
     setObjectName(QStringLiteral("frm_Type4"));
     setWindowTitle(QStringLiteral("qmfrm.Default"));
     setModal(true);
-    m_label = new QLabel(QStringLiteral("qmprop.table"), this);
+    m_label = newPlainLabel(QStringLiteral("qmprop.table"), this);
     m_label->setObjectName(QStringLiteral("lblTable"));
     m_table = new QLineEdit(this);
     m_table->setObjectName(QStringLiteral("txtTablename"));

@@ -6,6 +6,7 @@
 #include "model/Messages.h"
 #include "model/globals.h"
 #include "platform/Environment.h"
+#include "platform/PlainText.h"
 #include "platform/Platform.h"
 #include "preview/PreviewBuild.h"
 #include "preview/globals.h"
@@ -249,7 +250,7 @@ void frm_Preview::mRenderTabStrip()
     m_tabBar->setObjectName(QStringLiteral("TabStrip1Tabs"));
     m_tabBar->setExpanding(false);
     for (const PreviewTab &tab : m_plan.tabs)
-        m_tabBar->addTab(tab.caption);
+        m_tabBar->addTab(literalCaption(tab.caption));
     const int barHeight = m_tabBar->sizeHint().height();
     m_tabBar->setGeometry(0, 0, m_tabStrip->width(), barHeight);
     auto *panel = new QFrame(m_tabStrip);
@@ -263,6 +264,8 @@ void frm_Preview::mRenderTabStrip()
     });
 }
 
+// Captions and label texts are texts of the design and the host: each
+// widget shows them as they stand, markup and "&" included.
 QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
 {
     const QString fieldKey = QStringLiteral("f_") + e.tag;
@@ -270,7 +273,7 @@ QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
     case PreviewKind::GroupFrame:
     case PreviewKind::FormFrame:
         if (e.border) {
-            auto *box = new QGroupBox(e.caption, parent);
+            auto *box = new QGroupBox(literalCaption(e.caption), parent);
             mWatch(box, QStringLiteral("g_") + e.tag);
             return box;
         } else {
@@ -286,7 +289,7 @@ QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
         return frame;
     }
     case PreviewKind::Label: {
-        auto *label = new QLabel(e.caption, parent);
+        QLabel *label = newPlainLabel(e.caption, parent);
         label->setAttribute(Qt::WA_TranslucentBackground);
         mWatch(label, fieldKey);
         return label;
@@ -311,7 +314,7 @@ QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
         return text;
     }
     case PreviewKind::CheckBox: {
-        auto *box = new QCheckBox(e.caption, parent);
+        auto *box = new QCheckBox(literalCaption(e.caption), parent);
         box->setChecked(true);
         m_clickKeys.insert(box, fieldKey);
         box->setCursor(Qt::PointingHandCursor);
@@ -322,7 +325,7 @@ QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
         return box;
     }
     case PreviewKind::OptionButton: {
-        auto *option = new QRadioButton(e.caption, parent);
+        auto *option = new QRadioButton(literalCaption(e.caption), parent);
         option->setChecked(true);
         option->setCursor(Qt::PointingHandCursor);
         m_clickKeys.insert(option, fieldKey);
@@ -348,7 +351,7 @@ QWidget *frm_Preview::mMakeWidget(const PreviewElement &e, QWidget *parent)
         return picture;
     }
     case PreviewKind::ZoomButton:
-        return new QPushButton(e.caption, parent);
+        return new QPushButton(literalCaption(e.caption), parent);
     }
     return new QWidget(parent);
 }

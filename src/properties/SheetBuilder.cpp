@@ -1,5 +1,6 @@
 #include "properties/SheetBuilder.h"
 
+#include "platform/PlainText.h"
 #include "platform/SheetFocusProtocol.h"
 #include "properties/SheetLayout.h"
 
@@ -111,7 +112,9 @@ QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zo
     switch (row.kind) {
     case K::Label:
     case K::FramedLabel: {
-        auto *label = new QLabel(caption, window);
+        // Labels show field names, label texts and host answers: every text
+        // as it stands.
+        QLabel *label = newPlainLabel(caption, window);
         if (row.kind == K::FramedLabel)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;
@@ -119,7 +122,7 @@ QWidget *makeWidget(const SheetControlRow &row, QWidget *window, const QIcon &zo
     case K::Image: {
         // At its own size a picture is drawn from the top left and clipped
         // by the control; the picture never sizes the control.
-        auto *image = new QLabel(window);
+        QLabel *image = newPlainLabel(QString(), window);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         image->setMinimumSize(32, 32);

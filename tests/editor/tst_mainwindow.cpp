@@ -2,6 +2,7 @@
 // the captions from host labels, the editor lock, the availability rules,
 // the status panel, closing and the minimum size.
 
+#include "MarkupTexts.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "editor/MainWindow.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void toolbarHasButtonsOfItsOwn();
     void captionsAndTooltips_data();
     void captionsAndTooltips();
+    void hostTextsShowAsTheyStand_data();
+    void hostTextsShowAsTheyStand();
     void hasAccelerator_data();
     void hasAccelerator();
     void unknownLabelCodeShowsItself();
@@ -294,6 +297,30 @@ void TestMainWindow::captionsAndTooltips()
         QVERIFY2(frm_QuillmarEditor::mbHasAccelerator(item->text()), qPrintable(item->text()));
     for (const RecordingMessageService::Record &record : m_messages->records)
         QVERIFY(record.kind == 4);
+}
+
+void TestMainWindow::hostTextsShowAsTheyStand_data()
+{
+    addMarkupRows();
+}
+
+// A host label that looks like markup: the button's tooltip shows the
+// caption's characters, "&" marks included; the status line shows a text as
+// it stands.
+void TestMainWindow::hostTextsShowAsTheyStand()
+{
+    QFETCH(QString, text);
+    PictureInWorkingFolder picture;
+    QVERIFY(picture.ready());
+    g_labels = {{QStringLiteral("qmmnu.Help"), text}};
+    frm_QuillmarEditor window([this](int code) { m_ends << code; });
+    window.mInitializeLablesQME();
+    const QString caption = window.menuItem(QStringLiteral("mnuHelp"))->text();
+    QCOMPARE(caption, frm_QuillmarEditor::mbHasAccelerator(text) ? text : QLatin1Char('&') + text);
+    QCOMPARE(shownToolTip(window.toolbarButton(QStringLiteral("mnuHContents"))->toolTip()), caption);
+
+    window.setStatusText(text);
+    QCOMPARE(plainLabelFault(window.statusPanel1(), text), QString());
 }
 
 void TestMainWindow::hasAccelerator_data()

@@ -6,6 +6,7 @@
 // as it was, also after an earlier OK.
 
 #include "HostStartupReset.h"
+#include "MarkupTexts.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
 #include "VemoDictionaryFixture.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void cleanup();
 
     void captionsFromTheHost();
+    void hostLabelShowsAsItStands_data();
+    void hostLabelShowsAsItStands();
     void tableBoxFollowsMainTable_data();
     void tableBoxFollowsMainTable();
     void ok_data();
@@ -163,6 +167,28 @@ void TestType4Dialog::captionsFromTheHost()
     QVERIFY(!dialog.chkSeperate()->isChecked());
     QVERIFY(dialog.cmdOk()->isDefault());
     QVERIFY(!dialog.cmdCancel()->isDefault());
+    dismiss(Dismissal::CancelButton);
+}
+
+void TestType4Dialog::hostLabelShowsAsItStands_data()
+{
+    addMarkupRows();
+}
+
+void TestType4Dialog::hostLabelShowsAsItStands()
+{
+    QFETCH(QString, text);
+    PictureInWorkingFolder picture;
+    QVERIFY(picture.ready());
+    QSqlQuery update(m_fixture.dictionary().database());
+    QVERIFY(update.prepare(QStringLiteral(
+        "UPDATE kxadv140 SET \"desc\" = ?, leng = ? WHERE cpac = 'kx' AND clab = 'qmprop.table'")));
+    update.addBindValue(text);
+    update.addBindValue(text.size());
+    QVERIFY(update.exec());
+    QCOMPARE(update.numRowsAffected(), 1);
+    frm_Type4 &dialog = showDialog();
+    QCOMPARE(plainLabelFault(dialog.lblTable(), text), QString());
     dismiss(Dismissal::CancelButton);
 }
 

@@ -6,6 +6,7 @@
 #include "DesignGenerator.h"
 #include "EditorRunFixture.h"
 #include "FakeModelHost.h"
+#include "MarkupTexts.h"
 #include "ModelDoubles.h"
 #include "PreviewFixtures.h"
 
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void paintedContent_data();
     void paintedContent();
     void rendersItsPlan();
+    void captionsShowAsTheyStand_data();
+    void captionsShowAsTheyStand();
     void seededHostHasTheTexts();
     void singleOccurrenceCommand();
     void demoGoldenPlans_data();
@@ -183,6 +186,84 @@ void tst_PreviewWindow::rendersItsPlan()
     QCOMPARE(messages.records.front().number, 1);
     QVERIFY(!busyPointer().isBusy());
     delete w;
+    gaAlignment.clear();
+}
+
+void tst_PreviewWindow::captionsShowAsTheyStand_data()
+{
+    addMarkupRows();
+}
+
+// A frame text, a label text, an option's description and a tab text of
+// the design, each shown as it stands: no markup taken, no "&" taken for a
+// mnemonic.
+void tst_PreviewWindow::captionsShowAsTheyStand()
+{
+    QFETCH(QString, text);
+    PictureInWorkingFolder picture;
+    QVERIFY(picture.ready());
+    TestPlatform platform;
+    RecordingMessageService messages;
+    RecordingMainWindow main;
+    glCharWidth = 8;
+    gbPreviewSingleOcc = true;
+    {
+        PreviewDesign design(main.groups, 10, 20);
+        Node *g1 = design.group(design.builder.form(), 1, text, true);
+        design.field(g1, 1, 1, text, 15);
+        design.field(g1, 2, 1, QStringLiteral("Pick"), 15, 3, 7);
+        tDomain &options = gaDomains[size_t(DesignBuilder::fieldAt(2).nDomainIndex)];
+        options.aConstDesc.fill(QString());
+        options.aConstDesc[1] = text;
+        options.nNrOfConstants = 1;
+        setGrid(1, 40, {oneItemLine({1, 1, 17, 33}), oneItemLine({2, 1, 17, 33})});
+        const std::unique_ptr<frm_Preview> w = std::make_unique<frm_Preview>(nullptr);
+        w->Form_Load();
+        QStringList shown;
+        for (const PreviewElement &e : w->plan().elements) {
+            if (e.caption != text)
+                continue;
+            QWidget *widget = w->element(e.kind, e.index);
+            QString fault;
+            if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+                fault = plainLabelFault(label, text);
+            } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+                if (shownCaption(button->text()) != text || !button->shortcut().isEmpty())
+                    fault = QStringLiteral("the button shows \"%1\"").arg(button->text());
+            } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
+                if (shownCaption(box->title()) != text)
+                    fault = QStringLiteral("the frame shows \"%1\"").arg(box->title());
+            } else {
+                fault = QStringLiteral("no widget with a caption");
+            }
+            QVERIFY2(fault.isEmpty(), qPrintable(gsPrintPreviewElement(e) + QStringLiteral(": ") + fault));
+            shown << gsPreviewArrayName(e.kind);
+        }
+        shown.sort();
+        QCOMPARE(shown, (QStringList {gsPreviewArrayName(PreviewKind::GroupFrame),
+                                      gsPreviewArrayName(PreviewKind::Label),
+                                      gsPreviewArrayName(PreviewKind::OptionButton)}));
+    }
+    {
+        PreviewDesign design(main.groups, 10, 20);
+        Node *form = design.builder.form();
+        DesignBuilder::groupAt(0).bNewPage = true;
+        Node *g1 = design.group(form, 1);
+        Node *g2 = design.group(form, 2);
+        DesignBuilder::groupAt(1).sTabDesc = text;
+        DesignBuilder::groupAt(2).sTabDesc = QStringLiteral("Totals");
+        design.field(g1, 1, 1, QStringLiteral("Item"));
+        design.field(g2, 2, 2, QStringLiteral("Total"));
+        setGrid(1, 22, {oneItemLine({1, 1, 12, 21})});
+        setGrid(2, 22, {oneItemLine({2, 1, 12, 21})});
+        const std::unique_ptr<frm_Preview> w = std::make_unique<frm_Preview>(nullptr);
+        w->Form_Load();
+        const auto *tabs = w->findChild<QTabBar *>(QStringLiteral("TabStrip1Tabs"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(shownCaption(tabs->tabText(0)), text);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Totals"));
+    }
     gaAlignment.clear();
 }
 

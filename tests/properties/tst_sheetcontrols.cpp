@@ -2,6 +2,7 @@
 // both implementations of the control interface: the memory double and the
 // widgets of a real dialog driven by mouse and keyboard.
 
+#include "MarkupTexts.h"
 #include "MemorySheetControls.h"
 #include "platform/Environment.h"
 #include "properties/SheetInventory.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -565,6 +567,8 @@ private Q_SLOTS:
     void semantics();
     void windowGeometryIsTheOuterFrame();
     void wholeInventoryBuilds();
+    void labelsShowValuesAsTheyStand_data();
+    void labelsShowValuesAsTheyStand();
     void cleanup();
 };
 
@@ -651,6 +655,34 @@ void TestSheetControls::wholeInventoryBuilds()
     }
     QCOMPARE(widgets.widget("cmdDummyStretchCursor")->cursor().shape(), Qt::SizeFDiagCursor);
     QVERIFY(!static_cast<QPushButton *>(widgets.widget("cmdOk"))->autoDefault());
+}
+
+void TestSheetControls::labelsShowValuesAsTheyStand_data()
+{
+    addMarkupRows();
+}
+
+// Every label of the sheet, made with its design caption and then given a
+// name, a label text or a host answer, shows it as it stands.
+void TestSheetControls::labelsShowValuesAsTheyStand()
+{
+    QFETCH(QString, text);
+    PictureInWorkingFolder picture;
+    QVERIFY(picture.ready());
+    QDialog dialog;
+    WidgetSheetControls widgets(&dialog, sheetInventory());
+    int labels = 0;
+    for (const SheetControlRow &r : sheetInventory()) {
+        if (r.kind != K::Label && r.kind != K::FramedLabel)
+            continue;
+        const QString name = QString::fromLatin1(r.name);
+        widgets.setText(name, text);
+        QCOMPARE(widgets.text(name), text);
+        const QString fault = plainLabelFault(qobject_cast<QLabel *>(widgets.widget(name)), text);
+        QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
+        ++labels;
+    }
+    QVERIFY(labels > 0);
 }
 
 void TestSheetControls::cleanup()
