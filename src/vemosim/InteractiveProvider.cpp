@@ -52,6 +52,26 @@ QString sessionTitle(const SessionRequest &request)
         : QStringLiteral("Session %1 - %2").arg(request.session, request.table);
 }
 
+// Sessions show table names, keys, field names and texts of the
+// dictionary: a label or a box shows them as they stand, never as markup.
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+void showBox(QMessageBox::Icon icon, const QString &objectName, const QString &title,
+             const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setObjectName(objectName);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
 QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -160,7 +180,7 @@ public:
         m_table->setSelectionMode(QAbstractItemView::SingleSelection);
         layout->addWidget(m_table);
 
-        m_message = new QLabel(this);
+        m_message = plainLabel(QString(), this);
         layout->addWidget(m_message);
 
         auto *rowButtons = new QHBoxLayout;
@@ -236,7 +256,7 @@ std::optional<QString> showText(const QString &objectName, const QString &title,
     prepare(dialog, objectName, title);
     auto *layout = new QVBoxLayout(&dialog);
     if (!heading.isEmpty())
-        layout->addWidget(new QLabel(heading, &dialog));
+        layout->addWidget(plainLabel(heading, &dialog));
     auto *editor = new QPlainTextEdit(text, &dialog);
     editor->setObjectName(QStringLiteral("sessionText"));
     editor->setReadOnly(!editable);
@@ -262,8 +282,8 @@ void showFormSession(const SessionRequest &request)
     QDialog dialog;
     prepare(dialog, QStringLiteral("sessionFormView"), sessionTitle(request));
     auto *layout = new QVBoxLayout(&dialog);
-    auto *heading
-        = new QLabel(QStringLiteral("Session %1\n%2")
+    QLabel *heading
+        = plainLabel(QStringLiteral("Session %1\n%2")
                          .arg(request.session,
                               request.number == 1 ? QStringLiteral("Single-occurrence view")
                                                   : QStringLiteral("Multi-occurrence view")),
@@ -320,13 +340,9 @@ SessionAnswer formCommands(const SessionRequest &request)
 
 SessionAnswer maintenance(const SessionRequest &request)
 {
-    QMessageBox box(QMessageBox::Information, sessionTitle(request),
-                    QStringLiteral("Session %1\nTable %2\nStart key \"%3\"")
-                        .arg(request.session, request.table, request.startKey),
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("sessionMaintenance"));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    showBox(QMessageBox::Information, QStringLiteral("sessionMaintenance"), sessionTitle(request),
+            QStringLiteral("Session %1\nTable %2\nStart key \"%3\"")
+                .arg(request.session, request.table, request.startKey));
     return SessionAnswer::cancel();
 }
 
@@ -415,11 +431,8 @@ void InteractiveProvider::answerRefused(const SessionRequest &request, const QSt
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     const NormalPointer pointer;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Session %1").arg(request.function),
-                    reason, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("sessionRefused"));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    showBox(QMessageBox::Warning, QStringLiteral("sessionRefused"),
+            QStringLiteral("Session %1").arg(request.function), reason);
 }
 
 } // namespace qme::sim

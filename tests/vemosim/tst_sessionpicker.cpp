@@ -1,7 +1,9 @@
 // The interactive sessions: the picker's and the form-command list's logic
 // without windows, and the dialogs themselves offscreen, each closed from a
-// timer so that no test can hang.
+// timer so that no test can hang; the names and texts they show stand as
+// they are, even where they look like markup.
 
+#include "MarkupTexts.h"
 #include "SimulatorTestSupport.h"
 #include "VemoDictionaryFixture.h"
 #include "vemosim/InteractiveProvider.h"
@@ -14,8 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -111,6 +115,8 @@ private Q_SLOTS:
     void commandDialogAddsARow();
     void iconDialogChooses();
     void documentDialogSaves();
+    void sessionTextsShowAsTheyStand_data();
+    void sessionTextsShowAsTheyStand();
 };
 
 void TestSessionPicker::pickerOpensOnTheStartRow()
@@ -388,6 +394,97 @@ void TestSessionPicker::documentDialogSaves()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.constFirst().value("rkey"), QVariant("ord1110m0001cuno"));
     QCOMPARE(rows.constFirst().value("text"), QVariant("The customer."));
+}
+
+void TestSessionPicker::sessionTextsShowAsTheyStand_data()
+{
+    qme::test::addMarkupRows();
+}
+
+namespace {
+
+// What is wrong with how the modal window shows the text in one of its
+// labels; empty when one label shows it as it stands.
+QString sessionLabelFault(QWidget *dialog, const QString &text)
+{
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return qme::test::plainLabelFault(label, text);
+    }
+    return QStringLiteral("no label shows \"%1\"").arg(text);
+}
+
+// Notes in fault what is wrong with how the session's window shows the text
+// (empty when nothing is), then closes it.
+std::function<void(QWidget *)> closeShowing(const QString &shown, QString &fault)
+{
+    return [&fault, shown](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            fault = box->textFormat() != Qt::PlainText
+                ? QStringLiteral("the box's text format is %1").arg(int(box->textFormat()))
+                : sessionLabelFault(dialog, shown);
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            fault = sessionLabelFault(dialog, shown);
+            qobject_cast<QDialog *>(dialog)->reject();
+        }
+    };
+}
+
+} // namespace
+
+// A table, a start key, a refusal, a documentation heading and a session
+// code as the host's sessions show them.
+void TestSessionPicker::sessionTextsShowAsTheyStand()
+{
+    QFETCH(QString, text);
+    qme::test::PictureInWorkingFolder picture;
+    QVERIFY(picture.ready());
+    InteractiveProvider provider;
+
+    const auto request = [](const char *function, SessionKind kind) {
+        SessionRequest r;
+        r.function = QString::fromLatin1(function);
+        r.kind = kind;
+        return r;
+    };
+    SessionRequest maintenance = request("start.vemo.session", SessionKind::Maintenance);
+    maintenance.session = QStringLiteral("dmord1100m000");
+    maintenance.table = text;
+    maintenance.startKey = text;
+    SessionRequest document = request("read.tech.doc", SessionKind::DocumentView);
+    document.title = text;
+    document.text = text;
+    document.textExists = true;
+    SessionRequest form = request("start.vemo.session", SessionKind::FormSession);
+    form.session = text;
+    form.number = 1;
+
+    struct Case
+    {
+        const char *dialog;
+        SessionRequest request;
+        QString shown;
+        bool refused;
+    };
+    const QList<Case> cases {
+        {"sessionMaintenance", maintenance,
+         QStringLiteral("Session dmord1100m000\nTable %1\nStart key \"%1\"").arg(text), false},
+        {"sessionRefused", maintenance, text, true},
+        {"sessionDocument", document, text, false},
+        {"sessionFormView", form, QStringLiteral("Session %1\nSingle-occurrence view").arg(text),
+         false},
+    };
+    for (const Case &c : cases) {
+        QString fault = QStringLiteral("not shown");
+        const ModalDriver driver(QString::fromLatin1(c.dialog), closeShowing(c.shown, fault));
+        if (c.refused)
+            provider.answerRefused(c.request, c.shown);
+        else
+            QCOMPARE(provider.answer(c.request).kind, SessionAnswer::Kind::Cancel);
+        QVERIFY2(driver.acted(), c.dialog);
+        QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(c.dialog) + QStringLiteral(": ") + fault));
+    }
 }
 
 QTEST_MAIN(TestSessionPicker)
