@@ -7,8 +7,8 @@ namespace qme {
 
 void registerHostClasses()
 {
-    const AutomationCreator simulator = []() -> std::shared_ptr<IVemoApplication> {
-        return sim::createVemoSimulator();
+    const AutomationCreator simulator = [](QString *reason) -> std::shared_ptr<IVemoApplication> {
+        return sim::createVemoSimulator(reason);
     };
     registerAutomationClass(QStringLiteral("Vemo.Application"), simulator);
     registerAutomationClass(QStringLiteral("Vemo.Simulator"), simulator);

@@ -32,13 +32,17 @@ void showQuitError(const AutomationStatus &status)
     prompts().messageBox(text, vbOKOnly, QStringLiteral("Error"));
 }
 
-void showConnectError(const AutomationStatus &status)
+// creationFailure: why the host could not start, shown on a line of its
+// own below the box's text; empty when the class is unknown.
+void showConnectError(const AutomationStatus &status, const QString &creationFailure)
 {
     gLogMessage(QStringLiteral("Connect Error with CreateObject"));
     busyPointer().setBusy(true);
     if (status.number == 429) {
-        prompts().messageBox(QStringLiteral("Unable to create OLE-object!"),
-                             vbCritical | vbOKOnly, kApplicationTitle);
+        QString text = QStringLiteral("Unable to create OLE-object!");
+        if (!creationFailure.isEmpty())
+            text += QLatin1Char('\n') + creationFailure;
+        prompts().messageBox(text, vbCritical | vbOKOnly, kApplicationTitle);
     } else if (status.number != 0) {
         prompts().messageBox(QStringLiteral("No connection could be made (error: ")
                                      + gsNumberText(status.number) + QStringLiteral("; ")
@@ -65,11 +69,12 @@ bool gbConnectHost()
 {
     busyPointer().setBusy(true);
     AutomationStatus status = mParseCommandLine();
+    QString creationFailure;
     bool result = false;
     if (status.ok()) {
         gLogMessage(QStringLiteral("Creating Vemo Object "));
         std::shared_ptr<IVemoApplication> object;
-        status = createAutomationObject(gFormContext.sAutomationClass, object);
+        status = createAutomationObject(gFormContext.sAutomationClass, object, &creationFailure);
         if (status.ok()) {
             goVemoApplication = object;
             gLogMessage(QStringLiteral("Ready creating Vemo Object"));
@@ -80,7 +85,7 @@ bool gbConnectHost()
         }
     }
     if (!status.ok()) {
-        showConnectError(status);
+        showConnectError(status, creationFailure);
         goVemoApplication.reset();
         busyPointer().setBusy(false);
         return false;

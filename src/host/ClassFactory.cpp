@@ -23,12 +23,15 @@ void unregisterAutomationClass(const QString &className)
 }
 
 AutomationStatus createAutomationObject(const QString &className,
-                                        std::shared_ptr<IVemoApplication> &object)
+                                        std::shared_ptr<IVemoApplication> &object, QString *reason)
 {
     object.reset();
+    QString why;
     const auto it = creators().constFind(className.toLower());
     if (!className.isEmpty() && it != creators().constEnd() && *it)
-        object = (*it)();
+        object = (*it)(&why);
+    if (reason)
+        *reason = object ? QString() : why;
     if (object)
         return {};
     return {429, QStringLiteral("ActiveX component"),

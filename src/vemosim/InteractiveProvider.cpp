@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,13 +131,36 @@ public:
         });
         connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        m_filter->installEventFilter(this);
         showLogic();
         m_filter->setFocus();
     }
 
+protected:
+    // The filter box passes the keys that move the selection to the logic.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_filter && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (m_logic.moveByKey(key->key(), key->modifiers(), pageRows())) {
+                showLogic(QAbstractItemView::EnsureVisible);
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
 private:
-    // The table as the logic has it: the rows shown and the current row.
-    void showLogic()
+    // The rows the table shows at once.
+    int pageRows() const
+    {
+        const int rowHeight = qMax(m_table->verticalHeader()->defaultSectionSize(), 1);
+        return m_table->viewport()->height() / rowHeight;
+    }
+
+    // The table as the logic has it: the rows shown and the current row,
+    // scrolled into view as hint says.
+    void showLogic(QAbstractItemView::ScrollHint hint = QAbstractItemView::PositionAtCenter)
     {
         m_showing = true;
         for (int row = 0; row < m_logic.rowCount(); ++row)
@@ -144,7 +168,7 @@ private:
         const int current = m_logic.currentRow();
         if (current >= 0) {
             m_table->setCurrentCell(current, 0);
-            m_table->scrollToItem(m_table->item(current, 0), QAbstractItemView::PositionAtCenter);
+            m_table->scrollToItem(m_table->item(current, 0), hint);
         } else {
             m_table->clearSelection();
             m_table->setCurrentCell(-1, -1);

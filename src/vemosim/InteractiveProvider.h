@@ -3,11 +3,12 @@
 // The session provider of the program: each session is a modal Qt Widgets
 // dialog, and the call returns when the dialog is closed.
 //
-//   Pick          "sessionPicker": the table's rows in key order with every
-//                 column, the start row selected, a filter box over all
-//                 columns ignoring case (PickerLogic). OK, a double click or
-//                 Enter picks the selected row; Cancel or closing is no
-//                 choice.
+//   Pick          "sessionPicker": the session's rows in key order with
+//                 every column, the start row selected, a filter box over
+//                 all columns ignoring case, which has the focus; Up, Down,
+//                 Page Up and Page Down in it move the selection
+//                 (PickerLogic). OK, a double click or Enter picks the
+//                 selected row; Cancel or closing is no choice.
 //   FormCommands  "sessionCommands": the form's kxadv316 rows, editable; Add
 //                 makes a row with the next sern, Remove drops the selected
 //                 one (SessionCommandList). OK answers the edits, Cancel

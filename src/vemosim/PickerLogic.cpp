@@ -1,5 +1,6 @@
 #include "vemosim/PickerLogic.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qme::sim {
@@ -57,6 +58,37 @@ bool PickerLogic::setCurrent(int row)
     if (row != -1 && !isShown(row))
         return false;
     m_current = row;
+    return true;
+}
+
+bool PickerLogic::moveByKey(int key, Qt::KeyboardModifiers modifiers, int pageRows)
+{
+    if (modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return false;
+    const int page = qMax(pageRows, 1);
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_PageUp:
+        step = -page;
+        break;
+    case Qt::Key_PageDown:
+        step = page;
+        break;
+    default:
+        return false;
+    }
+    const QList<int> rows = shownRows();
+    if (rows.isEmpty())
+        return true;
+    const qsizetype at = rows.indexOf(m_current);
+    m_current = at < 0 ? rows.constFirst()
+                       : rows.at(std::clamp(at + step, qsizetype(0), rows.size() - 1));
     return true;
 }
 

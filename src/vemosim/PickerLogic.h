@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 namespace qme::sim {
 
@@ -46,6 +47,16 @@ public:
     // Makes row current; false, and nothing changes, for a row that is not
     // shown. -1 makes none current.
     bool setCurrent(int row);
+
+    // A key pressed in the filter box, as a list picker takes it there: Up
+    // and Down make the shown row before or after the current one current,
+    // Page Up and Page Down the one pageRows shown rows away (at least
+    // one), each stopping at the first or last shown row; with no current
+    // row each makes the first shown row current. Only these keys without
+    // Shift, Ctrl, Alt or Meta move; true when key was one of them (also
+    // when it could not move), false for any other key, which the box
+    // keeps.
+    bool moveByKey(int key, Qt::KeyboardModifiers modifiers, int pageRows);
 
     // What OK answers: the current row, or no choice when there is none.
     SessionAnswer pick() const;

@@ -33,26 +33,6 @@ constexpr int kSessionCodeWidth = 8;
 constexpr int kFormCodeWidth = 9;
 constexpr int kIconWidth = 16;
 
-const QStringList &pickSessions()
-{
-    static const QStringList codes {
-        QStringLiteral("kxadv3500m000"), QStringLiteral("kxadv4529m000"),
-        QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv4500m000"),
-        QStringLiteral("kxadv4551m000"), QStringLiteral("kxadv4520m000"),
-        QStringLiteral("kxadv4522m000"), QStringLiteral("kxadv2500m000"),
-        QStringLiteral("kxadv3560m000")};
-    return codes;
-}
-
-const QStringList &maintenanceSessions()
-{
-    static const QStringList codes {
-        QStringLiteral("kxadv2530m000"), QStringLiteral("kxadv3110s000"),
-        QStringLiteral("kxadv2100s000"), QStringLiteral("kxadv3100s000"),
-        QStringLiteral("kxadv2101s000")};
-    return codes;
-}
-
 QString trimmedText(const QVariant &value)
 {
     return value.toString().trimmed();
@@ -293,7 +273,7 @@ SessionRequest sessionRequest(const CallArgs &args, SessionKind kind)
     return request;
 }
 
-HandlerResult runPick(SessionCall &call, SessionRequest request)
+HandlerResult runPick(SessionCall &call, SessionRequest request, const QStringList &keptColumns)
 {
     Dictionary &dictionary = *call.dictionary();
     if (!findImageLayout(request.table))
@@ -306,7 +286,16 @@ HandlerResult runPick(SessionCall &call, SessionRequest request)
     const StartKey key = readStartKey(request.table, request.startKey, request.format.bytesPerChar);
     if (!key.ok())
         return call.refuse(HostError::WrongArguments, key.reason);
-    const RowResult read = dictionary.select(request.table, {}, &request.rows);
+    // Only the rows with the start key's values in the leading key columns
+    // the session keeps to (those the key holds), selected as the host's
+    // look-ups select them.
+    QVariantList kept;
+    for (qsizetype i = 0; i < qMin(keptColumns.size(), key.values.size()); ++i) {
+        if (key.values.at(i).column != keptColumns.at(i))
+            break;
+        kept.append(key.values.at(i).value);
+    }
+    const RowResult read = dictionary.select(request.table, kept, &request.rows);
     if (!read.ok())
         return call.refuse(read.error, read.reason);
     request.startRow = startRowOf(request.rows, key.values);
@@ -412,11 +401,12 @@ HandlerResult startVemoSession(SessionCall &call, const CallArgs &args)
     const QString code = args.text(0).trimmed();
     const QString table = args.text(1).trimmed();
 
-    if (const std::optional<SessionKind> kind = sessionKindOfCode(code)) {
+    if (const HostSession *session = findHostSession(code)) {
         if (!findStoredTable(table))
             return call.cannotRun(QStringLiteral("the dictionary has no table \"%1\"").arg(table));
-        const SessionRequest request = sessionRequest(args, *kind);
-        return *kind == SessionKind::Pick ? runPick(call, request) : runEditing(call, request);
+        const SessionRequest request = sessionRequest(args, session->kind);
+        return session->kind == SessionKind::Pick ? runPick(call, request, session->keptColumns)
+                                                  : runEditing(call, request);
     }
     QString package;
     QString module;
@@ -557,16 +547,40 @@ HandlerResult editScript(SessionCall &call, const CallArgs &args)
 
 } // namespace
 
-std::optional<SessionKind> sessionKindOfCode(const QString &session)
+// The label zoom (kxadv1140m000) and the message zoom (kxadv4551m000) keep
+// to the start key's language and package (clan, cpac): the editor looks the
+// code they return up in the form's language and package, which it writes
+// into their start key.
+const QList<HostSession> &hostSessions()
+{
+    static const QStringList languageAndPackage {QStringLiteral("clan"), QStringLiteral("cpac")};
+    static const QList<HostSession> sessions {
+        {QStringLiteral("kxadv3500m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv4529m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv1140m000"), SessionKind::Pick, languageAndPackage},
+        {QStringLiteral("kxadv4500m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv4551m000"), SessionKind::Pick, languageAndPackage},
+        {QStringLiteral("kxadv4520m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv4522m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv2500m000"), SessionKind::Pick, {}},
+        {QStringLiteral("kxadv3560m000"), SessionKind::Pick, {}},
+        {kFormCommandSession, SessionKind::FormCommands, {}},
+        {QStringLiteral("kxadv2530m000"), SessionKind::Maintenance, {}},
+        {QStringLiteral("kxadv3110s000"), SessionKind::Maintenance, {}},
+        {QStringLiteral("kxadv2100s000"), SessionKind::Maintenance, {}},
+        {QStringLiteral("kxadv3100s000"), SessionKind::Maintenance, {}},
+        {QStringLiteral("kxadv2101s000"), SessionKind::Maintenance, {}}};
+    return sessions;
+}
+
+const HostSession *findHostSession(const QString &session)
 {
     const QString code = session.trimmed();
-    if (pickSessions().contains(code))
-        return SessionKind::Pick;
-    if (code == kFormCommandSession)
-        return SessionKind::FormCommands;
-    if (maintenanceSessions().contains(code))
-        return SessionKind::Maintenance;
-    return std::nullopt;
+    for (const HostSession &known : hostSessions()) {
+        if (known.code == code)
+            return &known;
+    }
+    return nullptr;
 }
 
 void registerSessionFunctions(VemoSimulator &sim)

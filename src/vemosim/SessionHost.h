@@ -18,8 +18,10 @@
 // call's log entry; the call is then answered as cancelled.
 //
 // start.vemo.session. The session code (trimmed) decides the kind:
-//   - pick sessions (sessionKindOfCode) on the table argument: the table's
-//     rows in key order, opened on the start key (SessionRecord.h); the
+//   - pick sessions (hostSessions) on the table argument: the table's
+//     rows in key order, opened on the start key (SessionRecord.h); a
+//     session that keeps to leading key columns shows only the rows that
+//     hold the start key's values there (of the columns the key holds); the
 //     columns asked for must be columns of the table's record layout
 //     (else host error 7, before the session runs); a choice fills the
 //     return buffer with the return record and answers 0;
@@ -60,18 +62,32 @@
 
 #include "vemosim/SessionProvider.h"
 
-#include <optional>
-
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qme::sim {
 
 class VemoSimulator;
 
-// The kind of a start.vemo.session code that names one by itself (pick,
-// form commands, maintenance); empty for any other code. Codes compare
-// exactly, after trimming.
-std::optional<SessionKind> sessionKindOfCode(const QString &session);
+// A start.vemo.session code that names a session by itself.
+struct HostSession
+{
+    QString code;
+    // Pick, FormCommands or Maintenance.
+    SessionKind kind = SessionKind::Pick;
+    // A pick session's leading key columns, in key order, whose values it
+    // takes from the start key: it shows only the rows that hold them.
+    QStringList keptColumns;
+};
+
+// Every such session: the pick sessions of the property sheet's zooms and
+// the form selection, the form-command session and the maintenance
+// sessions.
+const QList<HostSession> &hostSessions();
+// The session of code (compared exactly, after trimming); null for any
+// other code.
+const HostSession *findHostSession(const QString &session);
 
 // Registers the five functions in sim's okxdllextint. They use sim's
 // dictionary, settings and session provider as they are at each call.

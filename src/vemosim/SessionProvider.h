@@ -68,9 +68,11 @@ struct SessionRequest
     qint32 number = 0;
     QString extra;
 
-    // Pick: every row of the table in key order (every stored column) and
-    // the row the session opens on, -1 when no row is at or after the start
-    // key. FormCommands: the kxadv316 rows of the form, in key order.
+    // Pick: the rows the session shows in key order (every stored column):
+    // every row of the table, or those holding the start key's values in the
+    // key columns the session keeps to (SessionHost.h); and the row the
+    // session opens on, -1 when no row is at or after the start key.
+    // FormCommands: the kxadv316 rows of the form, in key order.
     QList<QVariantMap> rows;
     int startRow = -1;
     RecordFormat format;

@@ -408,7 +408,7 @@ void TestUserJourney::cleanup()
 
 bool TestUserJourney::setUpHost()
 {
-    const AutomationCreator creator = [this]() -> std::shared_ptr<IVemoApplication> {
+    const AutomationCreator creator = [this](QString *) -> std::shared_ptr<IVemoApplication> {
         QString reason;
         sim::VemoSimulator::Config config;
         config.dictionary = sim::Dictionary::open(m_dictionaryFile, &reason);

@@ -151,7 +151,7 @@ public:
             return false;
         }
         sessions = std::make_shared<sim::ScriptedProvider>();
-        const AutomationCreator creator = [this]() -> std::shared_ptr<IVemoApplication> {
+        const AutomationCreator creator = [this](QString *) -> std::shared_ptr<IVemoApplication> {
             sim::VemoSimulator::Config config = dictionary.config();
             config.sessionProvider = sessions;
             host = std::make_shared<sim::VemoSimulator>(config);

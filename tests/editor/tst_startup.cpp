@@ -302,7 +302,7 @@ void TestStartup::init()
     m_services.install();
     m_hostsMade = 0;
     m_ends.clear();
-    const AutomationCreator creator = [this]() -> std::shared_ptr<IVemoApplication> {
+    const AutomationCreator creator = [this](QString *) -> std::shared_ptr<IVemoApplication> {
         ++m_hostsMade;
         VemoSimulator::Config config = m_dictionary.config();
         config.sessionProvider = m_sessions;

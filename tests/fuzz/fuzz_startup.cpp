@@ -389,7 +389,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 changesBefore = dictionaryChanges();
 
     std::shared_ptr<MutatingHost> host;
-    test::registerHostClasses([&]() -> std::shared_ptr<IVemoApplication> {
+    test::registerHostClasses([&](QString *) -> std::shared_ptr<IVemoApplication> {
         sim::VemoSimulator::Config config;
         config.dictionary = process->dictionary;
         config.sessionProvider = std::make_shared<sim::ScriptedProvider>();

@@ -81,8 +81,8 @@ void TestCallPath::init()
     m_messages = std::make_unique<RecordingMessageService>();
     m_mainWindow = std::make_unique<RecordingMainWindow>();
     gsTempPath = m_platform->files->tempPath();
-    auto creator = [this]() -> std::shared_ptr<IVemoApplication> {
-        m_host = sim::createVemoSimulator();
+    auto creator = [this](QString *reason) -> std::shared_ptr<IVemoApplication> {
+        m_host = sim::createVemoSimulator(reason);
         return m_host;
     };
     registerAutomationClass("Vemo.Application", creator);
@@ -146,7 +146,8 @@ void TestCallPath::connectFailures_data()
 
     QTest::newRow("unknown class") << kDemoKey + "1;0, ;Vemo.Nothing,x" << 0
                                    << "Unable to create OLE-object!" << 16;
-    QTest::newRow("creation fails") << kDemoLine << 1 << "Unable to create OLE-object!" << 16;
+    QTest::newRow("creation fails")
+            << kDemoLine << 1 << "Unable to create OLE-object!\ndictionary cannot be opened" << 16;
     QTest::newRow("LinkFlag fails")
             << kDemoLine << 2 << "No connection could be made (error:  440; Automation error)" << 0;
     QTest::newRow("session type overflows")
@@ -167,11 +168,12 @@ void TestCallPath::connectFailures()
     if (fault == 1)
         sim::failNextCreation("dictionary cannot be opened");
     if (fault == 2) {
-        registerAutomationClass("Vemo.Application", [this]() -> std::shared_ptr<IVemoApplication> {
-            m_host = sim::createVemoSimulator();
-            m_host->injectAutomationError(Operation::LinkFlag);
-            return m_host;
-        });
+        registerAutomationClass("Vemo.Application",
+                                [this](QString *) -> std::shared_ptr<IVemoApplication> {
+                                    m_host = sim::createVemoSimulator();
+                                    m_host->injectAutomationError(Operation::LinkFlag);
+                                    return m_host;
+                                });
     }
     m_platform->prompts.expectMessage(box, style);
     QVERIFY(!connectWith(line));

@@ -119,7 +119,7 @@ void TestFormContext::init()
     m_host = std::make_shared<VemoSimulator>(VemoSimulator::Config {});
     registerHost();
     const AutomationCreator creator
-        = [this]() -> std::shared_ptr<IVemoApplication> { return m_host; };
+        = [this](QString *) -> std::shared_ptr<IVemoApplication> { return m_host; };
     registerAutomationClass("Vemo.Application", creator);
     registerAutomationClass("Vemo.Simulator", creator);
 }

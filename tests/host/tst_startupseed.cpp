@@ -123,7 +123,7 @@ void TestStartupSeed::init()
              qPrintable(m_fixture.reason()));
     m_host = std::make_shared<VemoSimulator>(m_fixture.config());
     const AutomationCreator creator
-        = [this]() -> std::shared_ptr<IVemoApplication> { return m_host; };
+        = [this](QString *) -> std::shared_ptr<IVemoApplication> { return m_host; };
     registerAutomationClass(kDefaultAutomationClass, creator);
     registerAutomationClass(kDeveloperHostClass, creator);
 }
@@ -328,13 +328,13 @@ void TestStartupSeed::developerSwitchWithTheExampleScript()
     const ScopedEnv dictionary("VEMO_DICTIONARY", ":memory:");
     const ScopedEnv callLog("VEMO_CALL_LOG", "");
     unregisterAutomationClass(kDeveloperHostClass);
-    registerAutomationClass(kDeveloperHostClass, [this]() -> std::shared_ptr<IVemoApplication> {
-        QString reason;
-        m_host = sim::createVemoSimulator(&reason);
-        if (!m_host)
-            qWarning("%s", qPrintable(reason));
-        return m_host;
-    });
+    registerAutomationClass(kDeveloperHostClass,
+                            [this](QString *reason) -> std::shared_ptr<IVemoApplication> {
+                                m_host = sim::createVemoSimulator(reason);
+                                if (!m_host)
+                                    qWarning("%s", qPrintable(*reason));
+                                return m_host;
+                            });
     m_platform->prompts.expectInput("Automation Class", kDeveloperHostClass);
 
     QVERIFY(startUp(kDeveloperSwitch));

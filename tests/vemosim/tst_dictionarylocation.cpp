@@ -161,6 +161,7 @@ private Q_SLOTS:
     void damagedFileIsLeftAlone();
     void memoryDictionariesArePrivate();
     void unsetUsesTheDataFolder();
+    void foreignFileMakesTheConnectionFail_data();
     void foreignFileMakesTheConnectionFail();
 
 private:
@@ -411,18 +412,35 @@ void TestDictionaryLocation::unsetUsesTheDataFolder()
     QVERIFY(QFileInfo(expected).isFile());
 }
 
+// The files that are no dictionary of the host.
+void TestDictionaryLocation::foreignFileMakesTheConnectionFail_data()
+{
+    foreignFileIsLeftAlone_data();
+}
+
+// The start-up box says why the host could not start: its own text, and
+// below it, on a line of its own, the file and what is wrong with it.
 void TestDictionaryLocation::foreignFileMakesTheConnectionFail()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, statements);
+    QFETCH(QString, why);
+
     test::TestPlatform platform;
     test::RecordingMessageService messages;
     test::RecordingMainWindow mainWindow;
     gsTempPath = platform.files->tempPath();
-    registerAutomationClass("Vemo.Application", []() -> std::shared_ptr<IVemoApplication> {
-        return createVemoSimulator();
-    });
+    registerAutomationClass("Vemo.Application",
+                            [](QString *reason) -> std::shared_ptr<IVemoApplication> {
+                                return createVemoSimulator(reason);
+                            });
 
     const QString file = path("vemo.sqlite");
-    QVERIFY(writeFile(file, "not a dictionary"));
+    if (statements.isEmpty())
+        QVERIFY(writeFile(file, bytes));
+    else
+        QVERIFY(runSql(file, statements));
+    const QByteArray before = contents(file);
     qputenv("VEMO_DICTIONARY", QFile::encodeName(file));
     setCommandLineSource([] { return kDemoLine; });
     platform.prompts.expectMessage("Unable to create OLE-object!", 16);
@@ -439,7 +457,17 @@ void TestDictionaryLocation::foreignFileMakesTheConnectionFail()
     QVERIFY(!connected);
     QVERIFY(hostLeft);
     QCOMPARE(platform.prompts.shown().size(), 1);
-    QCOMPARE(contents(file), QByteArray("not a dictionary"));
+    const QStringList lines = platform.prompts.shown().constFirst().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), "Unable to create OLE-object!");
+    QVERIFY2(lines.at(1).contains(file), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(1).contains(why), qPrintable(lines.at(1)));
+    // The reason the dictionary itself gives for the file.
+    QString reason;
+    QVERIFY(!Dictionary::open(file, &reason));
+    QCOMPARE(lines.at(1), reason);
+    QCOMPARE(contents(file), before);
+    QCOMPARE(folderEntries(), QStringList({"vemo.sqlite"}));
 }
 
 QTEST_GUILESS_MAIN(TestDictionaryLocation)

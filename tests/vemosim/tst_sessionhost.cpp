@@ -5,6 +5,7 @@
 #include "SimulatorTestSupport.h"
 #include "VemoDictionaryFixture.h"
 #include "vemosim/CatalogueAnswers.h"
+#include "vemosim/HostCatalog.h"
 #include "vemosim/ScriptedProvider.h"
 #include "vemosim/SessionHost.h"
 #include "vemosim/VemoSimulator.h"
@@ -192,6 +193,8 @@ private Q_SLOTS:
     void refusedBeforeTheSession();
     void pickAnswers_data();
     void pickAnswers();
+    void pickKeepsToTheStartKey_data();
+    void pickKeepsToTheStartKey();
     void formCommandEditsAreCommitted();
     void refusedEditsLeaveNoTrace_data();
     void refusedEditsLeaveNoTrace();
@@ -434,6 +437,107 @@ void TestSessionHost::pickAnswers()
         QVERIFY2(f.lastReason().contains(reason), qPrintable(f.lastReason()));
         QCOMPARE(f.provider().failures().size(), 1);
     }
+}
+
+void TestSessionHost::pickKeepsToTheStartKey_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("startKey");
+    // The rows offered, each as its key columns joined by "/".
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<int>("startRow");
+
+    const QStringList languageTwoDm {"2/dm/dmorda/1/10", "2/dm/dmorno/1/10", "2/dm/dmorno/1/20",
+                                     "2/dm/dmorno/2/20"};
+    const QString label = "kxadv1140m000";
+    QTest::newRow("label, the form's language and package")
+        << label << "kxadv140"
+        << "2dmdmorno           +1+20" << languageTwoDm << 2;
+    QTest::newRow("label, another package")
+        << label << "kxadv140"
+        << "2kx" << QStringList {"2/kx/kxadv140.desc/1/20"} << 0;
+    QTest::newRow("label, another language") << label << "kxadv140"
+                                             << "3dm" << QStringList {"3/dm/dmorno/1/10"} << 0;
+    QTest::newRow("label, a package without labels") << label << "kxadv140"
+                                                     << "2zz" << QStringList() << -1;
+    QTest::newRow("label, key of the language only")
+        << label << "kxadv140"
+        << "2" << languageTwoDm + QStringList {"2/kx/kxadv140.desc/1/20"} << 0;
+    QTest::newRow("label, empty key")
+        << label << "kxadv140"
+        << "" << languageTwoDm + QStringList {"2/kx/kxadv140.desc/1/20", "3/dm/dmorno/1/10"} << 0;
+    QTest::newRow("message, the form's language and package")
+        << "kxadv4551m000"
+        << "kxadv450"
+        << "2dmdm0001" << QStringList {"2/dm/dm0001", "2/dm/dm0002"} << 0;
+    QTest::newRow("message, another package") << "kxadv4551m000"
+                                              << "kxadv450"
+                                              << "2kx" << QStringList {"2/kx/kx0001"} << 0;
+    // The sessions keep to named columns: a table whose key starts with
+    // others is shown whole.
+    QTest::newRow("label session on a table keyed otherwise")
+        << label << "kxadv200"
+        << "kx" << QStringList {"dm/ord/1110m000/D01/00/", "kx/adv/2500m000/K01/00/"} << 1;
+    QTest::newRow("session zoom keeps to nothing")
+        << "kxadv2500m000"
+        << "kxadv200"
+        << "kx" << QStringList {"dm/ord/1110m000/D01/00/", "kx/adv/2500m000/K01/00/"} << 1;
+}
+
+void TestSessionHost::pickKeepsToTheStartKey()
+{
+    QFETCH(QString, session);
+    QFETCH(QString, table);
+    QFETCH(QString, startKey);
+    QFETCH(QStringList, offered);
+    QFETCH(int, startRow);
+
+    SessionHostFixture f;
+    QVERIFY2(f.create(), qPrintable(f.reason()));
+    QVariantMap otherPackage = labelRow("kxadv140.desc", 1, 20);
+    otherPackage.insert("cpac", "kx");
+    QVariantMap otherLanguage = labelRow("dmorno", 1, 10);
+    otherLanguage.insert("clan", "3");
+    const auto message = [](const QString &clan, const QString &cpac, const QString &cmes) {
+        return QVariantMap {{"clan", clan}, {"cpac", cpac}, {"cmes", cmes}, {"mess", cmes}};
+    };
+    QVERIFY2(f.dictionary().insert("kxadv140", otherPackage).ok()
+                 && f.dictionary().insert("kxadv140", otherLanguage).ok()
+                 && f.dictionary()
+                        .insert("kxadv200",
+                                {{"cpac", "kx"},
+                                 {"cmod", "adv"},
+                                 {"cses", "2500m000"},
+                                 {"vers", "K01"},
+                                 {"rele", "00"},
+                                 {"cust", ""}})
+                        .ok(),
+             "rows of another package and language");
+    for (const QVariantMap &row : {message("2", "dm", "dm0001"), message("2", "dm", "dm0002"),
+                                   message("2", "kx", "kx0001"), message("3", "dm", "dm0001")})
+        QVERIFY(f.dictionary().insert("kxadv450", row).ok());
+
+    SessionExpectation e = expectation("start.vemo.session", SessionAnswer::cancel());
+    SessionRequest seen;
+    e.check = [&seen](const SessionRequest &request) { seen = request; };
+    f.provider().expect(e);
+
+    const Outcome o = f.call(startSession(session, table, startKey, ""));
+
+    QCOMPARE(o.returnValue, "0");
+    QVERIFY2(f.provider().verdict().isEmpty(), qPrintable(f.provider().verdict()));
+    const StoredTable *stored = findStoredTable(table);
+    QVERIFY(stored);
+    QStringList keys;
+    for (const QVariantMap &row : std::as_const(seen.rows)) {
+        QStringList key;
+        for (const QString &column : stored->key)
+            key.append(row.value(column).toString());
+        keys.append(key.join(QLatin1Char('/')));
+    }
+    QCOMPARE(keys, offered);
+    QCOMPARE(seen.startRow, startRow);
 }
 
 void TestSessionHost::formCommandEditsAreCommitted()

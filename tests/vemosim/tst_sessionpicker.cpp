@@ -106,11 +106,15 @@ private Q_SLOTS:
     void pickerOpensOnTheStartRow();
     void pickerFilter_data();
     void pickerFilter();
+    void pickerKeys_data();
+    void pickerKeys();
     void commandListEdits();
     void commandListRefusals_data();
     void commandListRefusals();
     void pickerDialogOkAnswersTheRecord();
     void pickerDialogFilterAndEnter();
+    void pickerDialogKeysInTheFilter_data();
+    void pickerDialogKeysInTheFilter();
     void pickerDialogClosedIsNoChoice();
     void commandDialogAddsARow();
     void iconDialogChooses();
@@ -179,6 +183,84 @@ void TestSessionPicker::pickerFilter()
     // Clearing the filter shows every row again and keeps the current one.
     logic.setFilter(QString());
     QCOMPARE(logic.shownRows().size(), 5);
+}
+
+void TestSessionPicker::pickerKeys_data()
+{
+    QTest::addColumn<QString>("filter");
+    // The current row before the keys; -1 for none.
+    QTest::addColumn<int>("from");
+    // Each key as its Qt code; Ctrl added to the keys of the row when set.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("pageRows");
+    // Whether the keys were taken, and the current row afterwards.
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("current");
+
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    const int pageDown = Qt::Key_PageDown;
+    const int pageUp = Qt::Key_PageUp;
+    QTest::newRow("down twice") << "" << 0 << QList<int> {down, down} << false << 3 << true << 2;
+    QTest::newRow("up") << "" << 2 << QList<int> {up} << false << 3 << true << 1;
+    QTest::newRow("down stops at the last row")
+        << "" << 3 << QList<int> {down, down, down} << false << 3 << true << 4;
+    QTest::newRow("up stops at the first row")
+        << "" << 1 << QList<int> {up, up} << false << 3 << true << 0;
+    QTest::newRow("page down") << "" << 0 << QList<int> {pageDown} << false << 3 << true << 3;
+    QTest::newRow("page down stops at the last row")
+        << "" << 3 << QList<int> {pageDown} << false << 3 << true << 4;
+    QTest::newRow("page up") << "" << 4 << QList<int> {pageUp} << false << 3 << true << 1;
+    QTest::newRow("page up stops at the first row")
+        << "" << 2 << QList<int> {pageUp} << false << 3 << true << 0;
+    QTest::newRow("a page of no rows moves one")
+        << "" << 2 << QList<int> {pageDown} << false << 0 << true << 3;
+    // "a" shows rows 0 (dmorda) and 4 (dmpart) only.
+    QTest::newRow("hidden rows are passed over")
+        << "a" << 0 << QList<int> {down} << false << 3 << true << 4;
+    QTest::newRow("a page counts shown rows")
+        << "a" << 4 << QList<int> {pageUp} << false << 1 << true << 0;
+    QTest::newRow("no current row: down takes the first")
+        << "" << -1 << QList<int> {down} << false << 3 << true << 0;
+    QTest::newRow("no current row: up takes the first")
+        << "" << -1 << QList<int> {up} << false << 3 << true << 0;
+    QTest::newRow("nothing shown") << "zzz" << -1 << QList<int> {down} << false << 3 << true << -1;
+    QTest::newRow("other keys stay in the box")
+        << "" << 2 << QList<int> {int(Qt::Key_Left), int(Qt::Key_Home), int(Qt::Key_A)} << false
+        << 3 << false << 2;
+    QTest::newRow("with Ctrl they stay in the box")
+        << "" << 2 << QList<int> {down, pageUp} << true << 3 << false << 2;
+}
+
+void TestSessionPicker::pickerKeys()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, ctrl);
+    QFETCH(int, pageRows);
+    QFETCH(bool, taken);
+    QFETCH(int, current);
+
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    SessionRequest request;
+    QVERIFY(pickRequest(fixture, &request));
+
+    PickerLogic logic(request);
+    logic.setFilter(filter);
+    QVERIFY(logic.setCurrent(from));
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    for (const int key : std::as_const(keys))
+        QCOMPARE(logic.moveByKey(key, modifiers, pageRows), taken);
+    QCOMPARE(logic.currentRow(), current);
+    // The keypad's arrows move as the others do.
+    if (taken && current >= 0) {
+        QVERIFY(logic.setCurrent(logic.shownRows().constFirst()));
+        QVERIFY(logic.moveByKey(Qt::Key_Down, Qt::KeypadModifier, pageRows));
+        QCOMPARE(logic.currentRow(), logic.shownRows().value(1, logic.shownRows().constFirst()));
+    }
 }
 
 void TestSessionPicker::commandListEdits()
@@ -282,6 +364,65 @@ void TestSessionPicker::pickerDialogFilterAndEnter()
 
     QVERIFY(driver.acted());
     QCOMPARE(o.echo, kLabelZoom.arg("2dm", "dmpart           03001" + blanks(8)));
+}
+
+void TestSessionPicker::pickerDialogKeysInTheFilter_data()
+{
+    // "2dm" opens on the first row, the full key on row 2.
+    QTest::addColumn<QString>("startKey");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<int>>("keys");
+    // The label picked by Enter: its code, length and height.
+    QTest::addColumn<QString>("picked");
+
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    QTest::newRow("down, down") << "2dm"
+                                << "" << QList<int> {down, down} << "dmorno           02001";
+    QTest::newRow("down, down, up")
+        << "2dm"
+        << "" << QList<int> {down, down, up} << "dmorno           01001";
+    QTest::newRow("up") << kFullKey << "" << QList<int> {up} << "dmorno           01001";
+    QTest::newRow("page down to the last row")
+        << "2dm"
+        << "" << QList<int> {int(Qt::Key_PageDown)} << "dmpart           03001";
+    QTest::newRow("page up to the first row")
+        << kFullKey << "" << QList<int> {int(Qt::Key_PageUp)} << "dmorda           01001";
+    QTest::newRow("down in a filtered list")
+        << "2dm"
+        << "20" << QList<int> {down} << "dmorno           02002";
+}
+
+// The filter box has the focus when the picker opens; the keys that move
+// the selection work from there, and Enter picks the selected row.
+void TestSessionPicker::pickerDialogKeysInTheFilter()
+{
+    QFETCH(QString, startKey);
+    QFETCH(QString, filter);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, picked);
+
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fillLabels(fixture), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+
+    bool focusInFilter = false;
+    const ModalDriver driver("sessionPicker", [&](QWidget *dialog) {
+        auto *box = dialog->findChild<QLineEdit *>("pickerFilter");
+        focusInFilter = dialog->focusWidget() == box;
+        if (!filter.isEmpty())
+            QTest::keyClicks(box, filter);
+        for (const int key : std::as_const(keys))
+            QTest::keyClick(box, Qt::Key(key));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const Outcome o = call(sim, kExtInt, kLabelZoom.arg(startKey, blanks(30)));
+
+    QVERIFY(driver.acted());
+    QVERIFY(focusInFilter);
+    QCOMPARE(o.echo, kLabelZoom.arg(startKey, picked + blanks(8)));
 }
 
 void TestSessionPicker::pickerDialogClosedIsNoChoice()
