@@ -254,6 +254,10 @@ void PropertySheet::cboFieldZoom_Click()
         for (const char *box : {"txtZoomReturnField", "txtFieldZoomTo", "txtZoomToParallelMenus"})
             m_c.setText(QString::fromLatin1(box), QString());
         gsOldZoomReturnField.clear();
+        // A target of the other type must be asked for as one of this type,
+        // and a refused one gives back the emptied box.
+        gsOldFieldZoomTo.clear();
+        gsOldParallelMenus.clear();
         gsOldZoomType = zoomType;
     }
     const bool session = zoomType == QLatin1String("session");

@@ -9,7 +9,6 @@
 #include "platform/SheetControls.h"
 #include "validation/Ascii.h"
 #include "validation/FieldCheckSupport.h"
-#include "validation/SetBackValues.h"
 #include "validation/ZoomTypes.h"
 #include "validation/globals.h"
 
@@ -87,11 +86,7 @@ bool mbExistsInHost(SheetControls &controls, const QString &sControlName)
         const QString target = controls.text(kZoomTo);
         if (!zoomsToSession(controls))
             return gbMenuExists(target, kFirstParallelMenu);
-        if (!gbSessionExists(target))
-            return false;
-        // A field of another session's table cannot be returned.
-        controls.setText(kReturnField, QString());
-        return true;
+        return gbSessionExists(target);
     }
     if (sControlName == kDomainCode)
         return gbDomainExists(controls.text(kDomainPackage), controls.text(kDomainCode));
@@ -111,29 +106,33 @@ bool mbValidateMessage(SheetControls &controls)
 }
 
 // The host is asked when the target or its parallel menus changed since the
-// last accepted target; that comparison carries over from sheet to sheet.
-// A refusal gives the box (and for a menu the parallel menus) back what
-// this sheet held, never another field's target.
+// last accepted target, which the sheet's fill notes as the record holds
+// it. A refusal gives the box (and for a menu the parallel menus) back
+// that last accepted text.
 bool mbValidateFieldZoomTo(SheetControls &controls)
 {
     const QString target = controls.text(kZoomTo);
     const bool changed
         = controls.text(kParallelMenus) != gsOldParallelMenus || target != gsOldFieldZoomTo;
-    if (changed && !target.isEmpty() && !mbExistsInHost(controls, kZoomTo)) {
-        if (zoomsToSession(controls)) {
-            gShowCheckMessage(kMsgWarning, kUnknownSession, target, QString(), QString());
-        } else {
-            controls.setText(kParallelMenus, gsSetBack(kParallelMenus));
-            gShowCheckMessage(kMsgWarning, kUnknownMenu, target + controls.text(kParallelMenus),
-                              QString(), QString());
+    if (changed && !target.isEmpty()) {
+        if (!mbExistsInHost(controls, kZoomTo)) {
+            if (zoomsToSession(controls)) {
+                gShowCheckMessage(kMsgWarning, kUnknownSession, target, QString(), QString());
+            } else {
+                controls.setText(kParallelMenus, gsOldParallelMenus);
+                gShowCheckMessage(kMsgWarning, kUnknownMenu, target + controls.text(kParallelMenus),
+                                  QString(), QString());
+            }
+            controls.setText(kZoomTo, gsOldFieldZoomTo);
+            return false;
         }
-        controls.setText(kZoomTo, gsSetBack(kZoomTo));
-        return false;
+        // A field of another session's table cannot be returned; the same
+        // session asked again keeps its return field.
+        if (zoomsToSession(controls) && target != gsOldFieldZoomTo)
+            controls.setText(kReturnField, QString());
     }
     gsOldFieldZoomTo = controls.text(kZoomTo);
     gsOldParallelMenus = controls.text(kParallelMenus);
-    gSetSetBack(kZoomTo, gsOldFieldZoomTo);
-    gSetSetBack(kParallelMenus, gsOldParallelMenus);
     return true;
 }
 

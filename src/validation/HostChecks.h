@@ -6,7 +6,8 @@
 // field, the picture's icon and the parent table of a selection group.
 // Each asks the host whether the thing exists, shows the host's message
 // when it does not and answers false; the message code and the zoom target
-// then show their earlier value again.
+// then show their earlier value again. A zoom target accepted as another
+// session than the one accepted last empties the zoom return field.
 
 #include <QString>
 
@@ -16,9 +17,9 @@ class SheetControls;
 
 // Whether the host knows what the named box holds: "txtMessage" (a message
 // of the form's package), "txtFieldZoomTo" (a session or a menu, by the
-// chosen zoom type; a session found empties the zoom return field) or
-// "txtDomainCode" (the domain of the two domain boxes). Any other name:
-// false.
+// chosen zoom type; a session found leaves its main table in the Tag of
+// the session-table zoom button) or "txtDomainCode" (the domain of the two
+// domain boxes). Any other name: false.
 bool mbExistsInHost(SheetControls &controls, const QString &sControlName);
 
 // The main table (package, module and number joined) of the session the

@@ -1,6 +1,7 @@
 #include "validation/OldValues.h"
 
 #include "platform/SheetControls.h"
+#include "validation/ZoomTypes.h"
 #include "validation/globals.h"
 
 namespace qme {
@@ -17,8 +18,15 @@ void gSaveOldValues(const SheetControls &controls, const QString &kind)
     gsOldDomainCode = text("txtDomainCode");
     gsOldMessage = text("txtMessage");
     gsOldLabelCode = text("txtLabelCode");
-    gsOldZoomType = text("cboFieldZoom");
+    // The list's text is the type's description; choosing the type shown
+    // must keep the zoom target and return field.
+    gsOldZoomType = gsChosenZoomType(controls);
     gsOldZoomReturnField = text("txtZoomReturnField");
+    // The target the record holds stands as accepted: leaving it unchanged,
+    // or having it put back after a refusal, asks the host nothing and
+    // keeps the return field.
+    gsOldFieldZoomTo = text("txtFieldZoomTo");
+    gsOldParallelMenus = text("txtZoomToParallelMenus");
     gsOldLabelLengthSO = text("txtLabelLengthSO");
     gsOldLabelHeightSO = text("txtLabelHeightSO");
     gsOldLabelLengthMO = text("txtLabelLengthMO");

@@ -17,8 +17,6 @@ QHash<QString, QString> &setBackTexts()
 // The boxes each kind of sheet notes.
 QStringList boxesOfKind(const QString &kind)
 {
-    if (kind == QLatin1String("Field &Properties"))
-        return {QStringLiteral("txtFieldZoomTo"), QStringLiteral("txtZoomToParallelMenus")};
     if (kind == QLatin1String("Picture &Properties"))
         return {QStringLiteral("txtLabelCodePict")};
     if (kind == QLatin1String("Group &Properties"))

@@ -1,12 +1,12 @@
 #pragma once
 
-// What a refused look-up puts back into its box. The checks of the zoom
-// target, the picture's label code and the group's columns compare with
-// their last accepted values, which they keep from sheet to sheet; a
-// refusal must not put another record's value into this record's box, so
-// the box gets back the text it held when this sheet was filled, or the
-// text its check accepted since. The fill notes them beside the last
-// accepted values; each check moves its own on when it accepts.
+// What a refused look-up puts back into its box. The checks of the
+// picture's label code and the group's columns compare with their last
+// accepted values, which they keep from sheet to sheet; a refusal must not
+// put another record's value into this record's box, so the box gets back
+// the text it held when this sheet was filled, or the text its check
+// accepted since. The fill notes them beside the last accepted values;
+// each check moves its own on when it accepts.
 
 #include <QString>
 
@@ -15,9 +15,8 @@ namespace qme {
 class SheetControls;
 
 // Notes the set-back texts of the sheet just filled, kind being the
-// sheet's Tag: the field sheet's zoom target and parallel menus, the
-// picture sheet's label code, the group sheet's columns, each as its box
-// holds it now. The form sheet notes nothing.
+// sheet's Tag: the picture sheet's label code, the group sheet's columns,
+// each as its box holds it now. The form and field sheets note nothing.
 void gNoteSetBackValues(const SheetControls &controls, const QString &kind);
 
 // The text a refusal puts back into control; "" when none was noted.

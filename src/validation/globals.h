@@ -25,13 +25,15 @@ inline QString gsOldLabelHeightMO;
 inline QString gsOldGroupLabelCode;
 inline QString gsOldLabelLenPict;
 inline QString gsOldLabelHghtPict;
+// The zoom type by its name (as the enumeration of zoom types has it).
 inline QString gsOldZoomType;
 inline QString gsOldZoomReturnField;
-// The zoom target and its parallel menus, and the group's column count,
-// as their checks last accepted them; the fill does not note these, so they
-// carry over from the sheet shown before.
+// The zoom target and its parallel menus: noted by the fill, moved on by
+// the target's check, emptied with the boxes when the zoom type changes.
 inline QString gsOldFieldZoomTo;
 inline QString gsOldParallelMenus;
+// The group's column count as its check last accepted it; the fill does
+// not note it, so it carries over from the sheet shown before.
 inline QString gsOldGroupCols;
 
 // The picture name as the picture-name check last saw it, whichever picture

@@ -196,9 +196,10 @@ void TestSheetFocusRun::fieldNameLeftThroughItsZoomButton()
     sheet.cmdCancel_Click();
 }
 
-// A session accepted as zoom target makes its main table the one the return
-// field is checked against; leaving the box for the zoom type checks
-// nothing and takes nothing over.
+// Another session accepted as zoom target makes its main table the one the
+// return field is checked against; leaving the box for the zoom type checks
+// nothing and takes nothing over, and the record's own target typed again
+// is checked without a question and keeps the return field.
 void TestSheetFocusRun::zoomTargetTakesOverTheSessionTable()
 {
     PropertySheetDialog *opened = openSheet(QStringLiteral("f_2"));
@@ -222,11 +223,24 @@ void TestSheetFocusRun::zoomTargetTakesOverTheSessionTable()
     click(target);
     retype(target, QStringLiteral("dmcom1500m000"));
     m_checks->checked.clear();
+    qsizetype mark = f.callMark();
     click(QStringLiteral("txtZoomInd"));
     QCOMPARE(m_checks->checked, QStringList {target});
+    QCOMPARE(f.calls({QStringLiteral("get.session.vrc")}, mark), QStringList());
+    QVERIFY(gsZoomSessionTable.isEmpty());
+    QCOMPARE(c.text(QStringLiteral("txtZoomReturnField")), QStringLiteral("dmcom010.cuno"));
+
+    click(target);
+    retype(target, QStringLiteral("dmord1120m000"));
+    m_checks->checked.clear();
+    mark = f.callMark();
+    click(QStringLiteral("txtZoomInd"));
+    QCOMPARE(m_checks->checked, QStringList {target});
+    QCOMPARE(f.calls({QStringLiteral("get.session.vrc")}, mark).size(), 1);
     QCOMPARE(c.activeControl(), QStringLiteral("txtZoomInd"));
     QCOMPARE(gsZoomSessionTable, QStringLiteral("dmcom010"));
     QCOMPARE(c.tag(button), QString());
+    QCOMPARE(c.text(QStringLiteral("txtZoomReturnField")), QString());
     sheet.cmdCancel_Click();
 }
 

@@ -134,11 +134,11 @@ void TestSheetRefusalsRun::boxLeftThroughItsZoomButton_data()
     const QString session = QStringLiteral("get.session.vrc");
     const QString labels = QStringLiteral("get.group.labels");
     for (const char *move : {"Tab", "click", "OK"}) {
-        // The refusal asks, and OK asks again for the record's target put
-        // back, which was not checked since.
+        // The refusal asks; the record's target put back stands as
+        // accepted, so OK asks nothing more.
         QTest::addRow("unknown zoom target, %s", move)
             << "f_2" << 6 << "txtFieldZoomTo" << "cmdZoomFieldZoom" << "txtZoomInd" << "dmord9999m000" << move
-            << "qmrs0213" << session << 2;
+            << "qmrs0213" << session << 1;
         QTest::addRow("known zoom target, %s", move)
             << "f_2" << 6 << "txtFieldZoomTo" << "cmdZoomFieldZoom" << "txtZoomInd" << "dmord1120m000" << move
             << "" << session << 1;
@@ -155,7 +155,7 @@ void TestSheetRefusalsRun::boxLeftThroughItsZoomButton_data()
 // A value typed and left for its zoom button is not checked there; leaving
 // the button by Tab, by a click elsewhere or by OK checks it with one host
 // question: an unknown value is refused with its message and the record's
-// value comes back, which OK then checks and stores; a known one is stored.
+// value comes back, which OK then stores; a known one is stored.
 void TestSheetRefusalsRun::boxLeftThroughItsZoomButton()
 {
     QFETCH(QString, key);

@@ -437,7 +437,7 @@ void TestZoomSessionsRun::doubleQuoteReachesTheStartKey()
 }
 
 // The customer's zoom target, then its return field: the target session's
-// main table found by the zoom target's check, and the return field's zoom
+// main table taken from the zoom's choice, and the return field's zoom
 // opened at that table.
 void TestZoomSessionsRun::zoomTargetAndReturnField()
 {

@@ -121,6 +121,8 @@ void TestOptionRules::init()
     glToolsRelease = 2020;
     gsOldZoomType.clear();
     gsOldZoomReturnField.clear();
+    gsOldFieldZoomTo.clear();
+    gsOldParallelMenus.clear();
     // The session's view fields count as asked for: none.
     gsHostViewFields = QString(kHostViewFieldsWidth, QLatin1Char(' '));
     glHostViewFieldCount = 0;
@@ -376,11 +378,15 @@ void TestOptionRules::zoomType()
         c.setText(box, QStringLiteral("old"));
     gsOldZoomType = QStringLiteral("before");
     gsOldZoomReturnField = QStringLiteral("old");
+    gsOldFieldZoomTo = QStringLiteral("old");
+    gsOldParallelMenus = QStringLiteral("old");
 
     c.pick(QStringLiteral("cboFieldZoom"), entry);
     QCOMPARE(gsChosenZoomType(c), type);
     QCOMPARE(gsOldZoomType, type);
     QCOMPARE(gsOldZoomReturnField, QString());
+    QCOMPARE(gsOldFieldZoomTo, QString());
+    QCOMPARE(gsOldParallelMenus, QString());
     for (const QString &box : boxes)
         QCOMPARE(c.text(box), QString());
     QString shown;
@@ -399,16 +405,20 @@ void TestOptionRules::zoomTypeKeepsTheTargetOfTheShownType()
     c.setText(QStringLiteral("txtFieldZoomTo"), QStringLiteral("dmord1100m000"));
     c.setText(QStringLiteral("txtZoomReturnField"), QStringLiteral("orno"));
     gsOldZoomReturnField = QStringLiteral("orno");
+    gsOldFieldZoomTo = QStringLiteral("dmord1100m000");
 
     c.pick(QStringLiteral("cboFieldZoom"), 1);
     QCOMPARE(c.text(QStringLiteral("txtFieldZoomTo")), QStringLiteral("dmord1100m000"));
     QCOMPARE(c.text(QStringLiteral("txtZoomReturnField")), QStringLiteral("orno"));
     QCOMPARE(gsOldZoomReturnField, QStringLiteral("orno"));
+    QCOMPARE(gsOldFieldZoomTo, QStringLiteral("dmord1100m000"));
     QCOMPARE(gsOldZoomType, QStringLiteral("session"));
 
-    // Another type empties both.
+    // Another type empties both, and the target accepted for the other type
+    // no longer counts.
     c.pick(QStringLiteral("cboFieldZoom"), 2);
     QCOMPARE(c.text(QStringLiteral("txtFieldZoomTo")), QString());
+    QCOMPARE(gsOldFieldZoomTo, QString());
     QCOMPARE(gsOldZoomType, QStringLiteral("menu"));
 }
 

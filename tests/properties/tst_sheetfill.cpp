@@ -481,15 +481,22 @@ void TestSheetFill::lastAcceptedValues()
     field.iLabelHeightSO = 1;
     field.iLabelLengthMO = 8;
     field.iLabelHeightMO = 2;
+    field.nZoomField = 3;
+    field.sZoomTo = QStringLiteral("dmordordmenu1");
+    field.sZoomToParallelMenus = QStringLiteral("2");
     field.sZoomReturnField = QStringLiteral("dmord100.orno");
     gsZoomSessionTable = QStringLiteral("dmcom010");
+    // Accepted on the sheet shown before.
+    gsOldFieldZoomTo = QStringLiteral("dmcom1500m000");
+    gsOldParallelMenus = QStringLiteral("1");
     show(1, nullptr);
     const MemorySheetControls &c = *m_controls;
     QCOMPARE(gsZoomSessionTable, QString());
     const QList<QPair<QString *, const char *>> pairs = {
         {&gsOldFieldName, "txtFieldName"},         {&gsOldDomainPackage, "txtDomainPackage"},
         {&gsOldDomainCode, "txtDomainCode"},       {&gsOldMessage, "txtMessage"},
-        {&gsOldLabelCode, "txtLabelCode"},         {&gsOldZoomType, "cboFieldZoom"},
+        {&gsOldLabelCode, "txtLabelCode"},         {&gsOldFieldZoomTo, "txtFieldZoomTo"},
+        {&gsOldParallelMenus, "txtZoomToParallelMenus"},
         {&gsOldZoomReturnField, "txtZoomReturnField"}, {&gsOldLabelLengthSO, "txtLabelLengthSO"},
         {&gsOldLabelHeightSO, "txtLabelHeightSO"}, {&gsOldLabelLengthMO, "txtLabelLengthMO"},
         {&gsOldLabelHeightMO, "txtLabelHeightMO"},
@@ -498,6 +505,12 @@ void TestSheetFill::lastAcceptedValues()
         QCOMPARE(*pair.first, c.text(QString::fromLatin1(pair.second)));
     QCOMPARE(gsOldMessage, QStringLiteral("dmmsg01"));
     QCOMPARE(gsOldLabelLengthMO, QStringLiteral("8"));
+    QCOMPARE(gsOldFieldZoomTo, QStringLiteral("dmordordmenu1"));
+    QCOMPARE(gsOldParallelMenus, QStringLiteral("2"));
+    // The zoom type by its name, which the zoom-type rule compares, not by
+    // the list's text.
+    QCOMPARE(c.text(QStringLiteral("cboFieldZoom")), QStringLiteral("Menu"));
+    QCOMPARE(gsOldZoomType, QStringLiteral("menu"));
     QVERIFY(!m_sheet->vars.mbFilling);
 }
 

@@ -10,7 +10,7 @@
 #include "model/MessageService.h"
 #include "model/TextSource.h"
 #include "validation/HostChecks.h"
-#include "validation/SetBackValues.h"
+#include "validation/OldValues.h"
 #include "validation/globals.h"
 
 #include <QtTest>
@@ -211,17 +211,18 @@ void TestHostChecks::messageTextFromTheHost()
 void TestHostChecks::zoomTarget_data()
 {
     QTest::addColumn<QString>("zoomType");
-    // What this field's boxes held when its sheet was filled.
-    QTest::addColumn<QString>("filledTarget");
-    QTest::addColumn<QString>("filledParallel");
     // The target and parallel menus accepted last, on whichever field.
     QTest::addColumn<QString>("lastTarget");
     QTest::addColumn<QString>("lastParallel");
+    // What this field's boxes held when its sheet was filled.
+    QTest::addColumn<QString>("filledTarget");
+    QTest::addColumn<QString>("filledParallel");
     QTest::addColumn<QString>("typedTarget");
     QTest::addColumn<QString>("typedParallel");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("parallel");
+    QTest::addColumn<QString>("returnField");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("asked");
 
@@ -230,68 +231,66 @@ void TestHostChecks::zoomTarget_data()
     const QString customers = QStringLiteral("dmcom1500m000");
     const QString orderMenu = QStringLiteral("dmordordmenu1");
     const QString own = QStringLiteral("dmord1190s000");
+    const QString returned = QStringLiteral("dmcom010.cuno");
 
-    QTest::newRow("session found") << session << own << ""
-                                   << ""
-                                   << "" << customers << "" << true << customers << ""
-                                   << QStringList() << QStringList {kSessionCall};
+    QTest::newRow("another session found: the return field emptied")
+        << session << "" << "" << own << "" << customers << "" << true << customers << ""
+        << "" << QStringList() << QStringList {kSessionCall};
     QTest::newRow("unknown session: this field's own target back, not the last accepted")
-        << session << own << "" << customers << ""
-        << "dmcom9999m000"
-        << "" << false << own << "" << QStringList {"3.13 dmcom9999m000||"}
-        << QStringList {kSessionCall};
+        << session << customers << "" << own << "" << "dmcom9999m000" << "" << false << own << ""
+        << returned << QStringList {"3.13 dmcom9999m000||"} << QStringList {kSessionCall};
+    QTest::newRow("the filled target left as it was: nothing asked, whatever was accepted last")
+        << session << own << "" << customers << "" << customers << "" << true << customers << ""
+        << returned << QStringList() << QStringList();
+    QTest::newRow("the same session with other parallel menus: asked, the return field kept")
+        << session << "" << "" << customers << "" << customers << "2" << true << customers << "2"
+        << returned << QStringList() << QStringList {kSessionCall};
     QTest::newRow("unknown menu: target and parallel menus of this field back")
-        << menu << ""
-        << "1" << orderMenu << "3"
-        << "dmordnomenu"
-        << "2" << false << ""
-        << "1" << QStringList {"3.14 dmordnomenu1||"} << QStringList {kMenuCall};
-    QTest::newRow("menu found") << menu << ""
-                                << ""
-                                << ""
-                                << "" << orderMenu << "1" << true << orderMenu << "1"
-                                << QStringList() << QStringList {kMenuCall};
+        << menu << orderMenu << "3" << "" << "1" << "dmordnomenu" << "2" << false << "" << "1"
+        << returned
+        << QStringList {"3.14 dmordnomenu1||"} << QStringList {kMenuCall};
+    QTest::newRow("menu found: the return field kept")
+        << menu << "" << "" << "" << "" << orderMenu << "1" << true << orderMenu << "1" << returned
+        << QStringList() << QStringList {kMenuCall};
     QTest::newRow("unchanged: nothing asked")
-        << menu << orderMenu << "1" << orderMenu << "1" << orderMenu << "1" << true << orderMenu
-        << "1" << QStringList() << QStringList();
+        << menu << "" << "" << orderMenu << "1" << orderMenu << "1" << true << orderMenu << "1"
+        << returned << QStringList() << QStringList();
     QTest::newRow("only the parallel menus changed: asked again, with parallel number 1")
-        << menu << orderMenu << "1" << orderMenu << "1" << orderMenu << "2" << true << orderMenu
-        << "2" << QStringList() << QStringList {kMenuCall};
-    QTest::newRow("emptied: nothing asked") << session << customers << "" << customers << ""
-                                            << ""
-                                            << "" << true << ""
-                                            << "" << QStringList() << QStringList();
+        << menu << "" << "" << orderMenu << "1" << orderMenu << "2" << true << orderMenu << "2"
+        << returned << QStringList() << QStringList {kMenuCall};
+    QTest::newRow("emptied: nothing asked")
+        << session << "" << "" << customers << "" << "" << "" << true << "" << "" << returned
+        << QStringList() << QStringList();
     QTest::newRow("no zoom type chosen: asked as a menu")
-        << ""
-        << ""
-        << ""
-        << ""
-        << "" << customers << "" << false << ""
-        << "" << QStringList {"3.14 dmcom1500m000||"} << QStringList {kMenuCall};
+        << "" << "" << "" << "" << "" << customers << "" << false << "" << "" << returned
+        << QStringList {"3.14 dmcom1500m000||"} << QStringList {kMenuCall};
 }
 
+// The fill notes the record's target as the last accepted one; the check
+// then asks only for what the user changed on this sheet.
 void TestHostChecks::zoomTarget()
 {
     QFETCH(QString, zoomType);
-    QFETCH(QString, filledTarget);
-    QFETCH(QString, filledParallel);
     QFETCH(QString, lastTarget);
     QFETCH(QString, lastParallel);
+    QFETCH(QString, filledTarget);
+    QFETCH(QString, filledParallel);
     QFETCH(QString, typedTarget);
     QFETCH(QString, typedParallel);
     QFETCH(bool, accepted);
     QFETCH(QString, target);
     QFETCH(QString, parallel);
+    QFETCH(QString, returnField);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, asked);
 
+    gsOldFieldZoomTo = lastTarget;
+    gsOldParallelMenus = lastParallel;
     m_fixture.chooseZoomType(zoomType);
     c().setText(kZoomTo, filledTarget);
     c().setText(kParallel, filledParallel);
     c().setText(kReturnField, QStringLiteral("dmcom010.cuno"));
-    gNoteSetBackValues(c(), QStringLiteral("Field &Properties"));
-    gsOldFieldZoomTo = lastTarget;
-    gsOldParallelMenus = lastParallel;
+    gSaveOldValues(c(), QStringLiteral("Field &Properties"));
     c().setText(kZoomTo, typedTarget);
     c().setText(kParallel, typedParallel);
     m_fixture.forget();
@@ -299,18 +298,17 @@ void TestHostChecks::zoomTarget()
     QCOMPARE(mbValidateFieldZoomTo(c()), accepted);
     QCOMPARE(c().text(kZoomTo), target);
     QCOMPARE(c().text(kParallel), parallel);
-    QCOMPARE(gsOldFieldZoomTo, accepted ? typedTarget : lastTarget);
-    QCOMPARE(gsOldParallelMenus, accepted ? typedParallel : lastParallel);
+    QCOMPARE(gsOldFieldZoomTo, accepted ? typedTarget : filledTarget);
+    QCOMPARE(gsOldParallelMenus, accepted ? typedParallel : filledParallel);
+    QCOMPARE(c().text(kReturnField), returnField);
     QCOMPARE(m_fixture.messages(), shown);
     QStringList functions;
     for (const QString &call : m_fixture.calls())
         functions << call.section(QLatin1Char('('), 0, 0);
     QCOMPARE(functions, asked);
 
-    // A session found leaves its main table for the sheet and empties the
-    // return field; anything else leaves both.
+    // A session found leaves its main table for the sheet.
     const bool sessionFound = accepted && asked == QStringList {kSessionCall};
-    QCOMPARE(c().text(kReturnField), sessionFound ? QString() : QStringLiteral("dmcom010.cuno"));
     QCOMPARE(c().tag(kSessionTableZoom), sessionFound ? QStringLiteral("dmcom010") : QString());
 }
 
@@ -320,7 +318,7 @@ void TestHostChecks::menuTargetRestoresParallelMenusBeforeItsMessage()
 {
     m_fixture.chooseZoomType(QStringLiteral("menu"));
     c().setText(kParallel, QStringLiteral("1"));
-    gNoteSetBackValues(c(), QStringLiteral("Field &Properties"));
+    gSaveOldValues(c(), QStringLiteral("Field &Properties"));
     c().setText(kParallel, QStringLiteral("2"));
     c().setText(kZoomTo, QStringLiteral("dmordnomenu"));
 
@@ -337,26 +335,33 @@ void TestHostChecks::menuTargetRestoresParallelMenusBeforeItsMessage()
 }
 
 // What the check accepts is what a later refusal on the same sheet gives
-// back, and the next field's sheet gives back its own target.
+// back, and the next field's sheet gives back its own target; a target put
+// back by a refusal is accepted again without a question and keeps the
+// return field.
 void TestHostChecks::acceptedTargetIsWhatARefusalPutsBack()
 {
     m_fixture.chooseZoomType(QStringLiteral("session"));
     c().setText(kZoomTo, QStringLiteral("dmord1190s000"));
-    gNoteSetBackValues(c(), QStringLiteral("Field &Properties"));
+    gSaveOldValues(c(), QStringLiteral("Field &Properties"));
 
     c().setText(kZoomTo, QStringLiteral("dmcom1500m000"));
     QVERIFY(mbValidateFieldZoomTo(c()));
+    c().setText(kReturnField, QStringLiteral("dmcom010.cuno"));
     c().setText(kZoomTo, QStringLiteral("dmcom9999m000"));
     QVERIFY(!mbValidateFieldZoomTo(c()));
     QCOMPARE(c().text(kZoomTo), QStringLiteral("dmcom1500m000"));
+    m_fixture.forget();
+    QVERIFY(mbValidateFieldZoomTo(c()));
+    QCOMPARE(m_fixture.calls(), QStringList());
+    QCOMPARE(c().text(kReturnField), QStringLiteral("dmcom010.cuno"));
 
     // The next field, filled without a zoom target.
     c().setText(kZoomTo, QString());
-    gNoteSetBackValues(c(), QStringLiteral("Field &Properties"));
+    gSaveOldValues(c(), QStringLiteral("Field &Properties"));
     c().setText(kZoomTo, QStringLiteral("dmcom9999m000"));
     QVERIFY(!mbValidateFieldZoomTo(c()));
     QCOMPARE(c().text(kZoomTo), QString());
-    QCOMPARE(gsOldFieldZoomTo, QStringLiteral("dmcom1500m000"));
+    QCOMPARE(gsOldFieldZoomTo, QString());
 }
 
 // The list offers only the zoom types with a description: with the session
