@@ -335,15 +335,21 @@ QString shownText(const QString &text)
     return text.size() > kLongest ? shown + QStringLiteral("...") : shown;
 }
 
-// The item as the refusal names it: a field by its name, a group by its
-// label code, either by its number in the copy when it has none.
-QString itemName(const CheckedItem &item)
+// The item at index as a refusal of its element names it: a field by its
+// name, a group by its label code, or, when it has none or that is the
+// refused value, by its place among the copy's fields or groups (1 the
+// first in the text).
+QString itemName(const QList<CheckedItem> &items, qsizetype index, const QString &element)
 {
-    if (!item.title.isEmpty())
-        return QStringLiteral("%1 \"%2\"").arg(item.group ? kGroup : kField, shownText(item.title));
-    return QStringLiteral("%1 %2")
-        .arg(item.group ? kGroup : kField)
-        .arg(item.value(item.group ? "grpi" : "nomod"));
+    const CheckedItem &item = items.at(index);
+    const QString kind = item.group ? kGroup : kField;
+    const QString titleElement = QLatin1String(item.group ? "slabelcode" : "sfieldname");
+    if (!item.title.isEmpty() && element != titleElement)
+        return QStringLiteral("%1 \"%2\"").arg(kind, shownText(item.title));
+    qsizetype place = 0;
+    for (qsizetype i = 0; i <= index; ++i)
+        place += items.at(i).group == item.group ? 1 : 0;
+    return QStringLiteral("%1 %2").arg(kind).arg(place);
 }
 
 bool isSpace(QChar c)
@@ -1054,9 +1060,9 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
     // in for its item: the box names it.
     if (check.refusal) {
         if (refusal)
-            *refusal = kPasteValueRefusedText.arg(itemName(check.items.at(check.refusal->item)),
-                                                  shownText(check.refusal->value),
-                                                  check.refusal->element);
+            *refusal = kPasteValueRefusedText.arg(
+                itemName(check.items, check.refusal->item, check.refusal->element),
+                shownText(check.refusal->value), check.refusal->element);
         return false;
     }
     fieldsNeeded = fieldDocument && iOneLevelDeep ? 1 : qint32(omods.size());

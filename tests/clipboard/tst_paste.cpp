@@ -571,7 +571,7 @@ void TestPaste::refusedDocuments()
 
 void TestPaste::valuesOfTheSheet_data()
 {
-    // A copy of the small design's g_1 or f_1 with one value of one item
+    // A copy of the small design's g_1, g_2 or f_1 with one value of one item
     // (the nth element of its name) replaced as the document writes it.
     // Pasted, the record reads the value back; refused, the one box names
     // the item, the value as read and the element.
@@ -630,6 +630,9 @@ void TestPaste::valuesOfTheSheet_data()
     pasted("group columns 0", g1, "igroupwidth", 0, " 0", "g3", "0");
     pasted("group columns 9", g1, "igroupwidth", 0, " 9", "g3", "9");
     refused("group columns -1", g1, "igroupwidth", 0, "-1", QStringLiteral("group \"dmgrp\""), "-1");
+    // A group without a label code is named by its place in the copy.
+    refused("group columns -1 without a label code", QStringLiteral("g_2"), "igroupwidth", 0, "-1",
+            QStringLiteral("group 1"), "-1");
     refused("a field's label height -9 in a group copy", g1, "ilabelheightso", 0, "-9", top, "-9");
 
     // Names: no control character, no character of the code page's upper
@@ -638,12 +641,15 @@ void TestPaste::valuesOfTheSheet_data()
     pasted("field name with a tilde", f1, "sfieldname", 0, "dm.top~", "f6", "dm.top~");
     pasted("field name with an omega", f1, "sfieldname", 0, QStringLiteral("dm.\u03a9"), "f6",
            QStringLiteral("dm.\u03a9"));
+    // A field whose name is refused is named by its place in the copy.
     refused("field name ending in U+0001", f1, "sfieldname", 0, QStringLiteral("dm.top\u0001"),
-            QStringLiteral("field \"dm.top<U+0001>\""), "dm.top<U+0001>");
+            QStringLiteral("field 1"), "dm.top<U+0001>");
     refused("field name with DEL", f1, "sfieldname", 1, QStringLiteral("dm.kid\u007f"),
-            QStringLiteral("field \"dm.kid<U+007F>\""), "dm.kid<U+007F>");
-    refused("field name with e acute", f1, "sfieldname", 0, QStringLiteral("caf\u00e9"),
-            QStringLiteral("field \"caf\u00e9\""), QStringLiteral("caf\u00e9"));
+            QStringLiteral("field 2"), "dm.kid<U+007F>");
+    refused("field name with e acute", f1, "sfieldname", 3, QStringLiteral("caf\u00e9"),
+            QStringLiteral("field 4"), QStringLiteral("caf\u00e9"));
+    refused("a field name with U+0001 in a group copy", g1, "sfieldname", 1,
+            QStringLiteral("dm.kid\u0001"), QStringLiteral("field 2"), "dm.kid<U+0001>");
 
     // Codes and other texts typed in one line: no control character.
     pasted("label code with a blank", f1, "slabelcode", 0, "dm lab", "f6", "dm lab");
@@ -663,7 +669,9 @@ void TestPaste::valuesOfTheSheet_data()
     refused("display format with U+0001", f1, "sdisplayformat", 0, QStringLiteral("f\u0001"), top,
             "f<U+0001>");
     refused("group label code with U+0001", g1, "slabelcode", 0, QStringLiteral("grp\u0001"),
-            QStringLiteral("group \"grp<U+0001>\""), "grp<U+0001>");
+            QStringLiteral("group 1"), "grp<U+0001>");
+    refused("a field's label code with U+0001 in a group copy", g1, "slabelcode", 1,
+            QStringLiteral("dmlab\u0001"), top, "dmlab<U+0001>");
     pasted("unit expression in single quotes", f1, "slanguageunitexpression", 0, "&apos;kg&apos;",
            "f6", "'kg'");
     refused("unit expression in double quotes", f1, "slanguageunitexpression", 0,
@@ -706,7 +714,8 @@ void TestPaste::valuesOfTheSheet()
     const QStringList state = modelState();
     gbDesignChanged = false;
     env.platform.clipboard.content = text;
-    const QString target = copy == QLatin1String("g_1") ? QStringLiteral("g_0") : QStringLiteral("g_2");
+    const QString target = copy.startsWith(QLatin1String("g_")) ? QStringLiteral("g_0")
+                                                                : QStringLiteral("g_2");
 
     if (!item.isEmpty()) {
         const QString box = kPasteValueRefusedText.arg(item, shown, element);
