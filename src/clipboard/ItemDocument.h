@@ -54,15 +54,21 @@ using tFieldMember = std::variant<QString tField::*, qint16 tField::*, qint32 tF
 using tGroupMember = std::variant<QString tGroup::*, qint16 tGroup::*, qint32 tGroup::*,
                                   quint8 tGroup::*, bool tGroup::*>;
 
+// An element with its member and, for a value typed into a text box of the
+// property sheet, that box: a pasted value must be one the box lets in
+// (validation/BoxInput.h). Where a field and a picture have boxes of their
+// own for one member, the field's box is named; the two let in the same.
 struct tFieldElement
 {
     const char *name;
     tFieldMember member;
+    const char *box = nullptr;
 };
 struct tGroupElement
 {
     const char *name;
     tGroupMember member;
+    const char *box = nullptr;
 };
 
 // The 72 field elements in document order: 67 in the clipboard form, the

@@ -13,8 +13,10 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
+#include "platform/SheetControls.h"
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
+#include "validation/BoxInput.h"
 
 #include <QHash>
 #include <QList>
@@ -261,18 +263,94 @@ bool isDocumentNumber(QStringView name)
 
 // One item of a document as the check read it: its kind, which elements of
 // its table it holds, its document numbers by name, the item it stands in
-// (-1 for the document's item) and its child items in document order.
+// (-1 for the document's item) and its child items in document order, and
+// what names it for the user (a field's name, a group's label code).
 struct CheckedItem
 {
     bool group = false;
     std::vector<bool> present;
     qsizetype count = 0;
     QHash<QString, qint64> numbers;
+    QString title;
     qsizetype parent = -1;
     QList<qsizetype> children;
 
     qint64 value(const char *name) const { return numbers.value(QString::fromLatin1(name)); }
 };
+
+// The first value of a document that no box of the property sheet lets in
+// for its item: the item's place in the check's list, the element and the
+// value as the reader takes it.
+struct SheetRefusal
+{
+    qsizetype item = 0;
+    QString element;
+    QString value;
+};
+
+// Whether the value text is one the element's box on the property sheet
+// lets in: a text as the reader takes it, a number as its digits with the
+// writer's leading blank left out (a picture size that is no number is
+// read as 0). An element that no box edits is not looked at.
+template <typename Element>
+bool sheetLetsIn(const Element &element, QStringView text, QString &value)
+{
+    if (!element.box)
+        return true;
+    return std::visit(
+        [&](auto pointer) {
+            using T = typename MemberOf<decltype(pointer)>::type;
+            if constexpr (std::is_same_v<T, bool>) {
+                return true;
+            } else {
+                value = text.toString();
+                if constexpr (std::is_same_v<T, QString>) {
+                    mUnescapeXml(value);
+                } else {
+                    if (isPictureSize(QLatin1String(element.name)) && !numberShaped(text))
+                        return true;
+                    while (value.startsWith(QLatin1Char(' ')))
+                        value.remove(0, 1);
+                }
+                return gbBoxCouldHold(QString::fromLatin1(element.box), value);
+            }
+        },
+        element.member);
+}
+
+// A text as a box's message shows it: a character no box holds as its
+// code, and a long text cut.
+QString shownText(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    QString shown;
+    for (const QChar c : text.left(kLongest)) {
+        if (gbBoxTakesCharacter(c, false))
+            shown += c;
+        else
+            shown += QStringLiteral("<U+%1>")
+                         .arg(uint(c.unicode()), 4, 16, QLatin1Char('0'))
+                         .toUpper();
+    }
+    return text.size() > kLongest ? shown + QStringLiteral("...") : shown;
+}
+
+// The item at index as a refusal of its element names it: a field by its
+// name, a group by its label code, or, when it has none or that is the
+// refused value, by its place among the copy's fields or groups (1 the
+// first in the text).
+QString itemName(const QList<CheckedItem> &items, qsizetype index, const QString &element)
+{
+    const CheckedItem &item = items.at(index);
+    const QString kind = item.group ? kGroup : kField;
+    const QString titleElement = QLatin1String(item.group ? "slabelcode" : "sfieldname");
+    if (!item.title.isEmpty() && element != titleElement)
+        return QStringLiteral("%1 \"%2\"").arg(kind, shownText(item.title));
+    qsizetype place = 0;
+    for (qsizetype i = 0; i <= index; ++i)
+        place += items.at(i).group == item.group ? 1 : 0;
+    return QStringLiteral("%1 %2").arg(kind).arg(place);
+}
 
 bool isSpace(QChar c)
 {
@@ -330,6 +408,7 @@ public:
     QList<CheckedItem> items;
     QStringView key;
     qsizetype itemStart = 0;
+    std::optional<SheetRefusal> refusal;
     qsizetype position() const { return m_pos; }
 
 private:
@@ -528,12 +607,22 @@ private:
             const auto row = table.constFind(name);
             if (row == table.constEnd() || checked.present[size_t(*row)])
                 return false;
-            if (!fits(elements[size_t(*row)].member, value, widths[size_t(*row)], name))
+            const auto &element = elements[size_t(*row)];
+            if (!fits(element.member, value, widths[size_t(*row)], name))
                 return false;
             checked.present[size_t(*row)] = true;
             ++checked.count;
             if (isDocumentNumber(name))
                 checked.numbers.insert(name, number(value).value_or(0));
+            // The first value the sheet does not let in is kept: it refuses
+            // the document once the rest of it has passed.
+            QString taken;
+            if (!refusal && !sheetLetsIn(element, value, taken))
+                refusal = SheetRefusal {items.size(), name, taken};
+            if (name == QLatin1String(fields ? "sfieldname" : "slabelcode")) {
+                checked.title = value.toString();
+                mUnescapeXml(checked.title);
+            }
         }
     }
 
@@ -913,9 +1002,12 @@ qint32 glFreeFieldSlots()
     return free;
 }
 
-bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded)
+bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
+                        QString *refusal)
 {
     fieldsNeeded = 0;
+    if (refusal)
+        *refusal = kPasteRefusedText;
     // A text longer than any copy is not read further: what a refusal
     // costs stays in proportion to the copies the editor makes.
     if (sText.size() > glLargestCopyLength() || !gbHasDefinition(sText))
@@ -963,6 +1055,15 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
                     return false;
             }
         }
+    }
+    // A copy in every other way, but with a value no box of the sheet lets
+    // in for its item: the box names it.
+    if (check.refusal) {
+        if (refusal)
+            *refusal = kPasteValueRefusedText.arg(
+                itemName(check.items, check.refusal->item, check.refusal->element),
+                shownText(check.refusal->value), check.refusal->element);
+        return false;
     }
     fieldsNeeded = fieldDocument && iOneLevelDeep ? 1 : qint32(omods.size());
     tPasteState &state = pasteState();
@@ -1206,8 +1307,11 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     // what is pasted is checked as it is read now.
     state.msPastedXml = clipboard().text();
     qint32 fieldsNeeded = 0;
-    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded)) {
-        refuse(kPasteRefusedText);
+    QString refusal;
+    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal)) {
+        if (refusal != kPasteRefusedText)
+            gLogMessage(refusal);
+        refuse(refusal);
         return;
     }
     // Too few free field slots: nothing is made, so nothing needs a

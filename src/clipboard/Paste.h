@@ -12,7 +12,9 @@
 // after it, one definition holding one item, every item a property block
 // followed only by child items), each element of its table exactly once,
 // every value within the host column it is stored in (texts no longer than
-// the column, numbers of the member's kind that the column can hold), group
+// the column, numbers of the member's kind that the column can hold) and,
+// for a value typed into a box of the property sheet, one that box lets in
+// (its characters, digits only where it takes digits only), group
 // numbers 1 to n, omods above 0 and distinct, links that follow the items'
 // nesting as a copy writes them, and new numbers that fit 16 bits and their
 // columns. A document that fails, or that needs more field slots than are
@@ -27,6 +29,11 @@ class Node;
 
 inline const QString kPasteRefusedText
     = QStringLiteral("The clipboard holds no design of the Quillmar Editor; nothing was pasted.");
+// A copy that holds a value no box of the property sheet lets in for its
+// item: the item, the value and its element are filled in.
+inline const QString kPasteValueRefusedText = QStringLiteral(
+    "The copy's %1 holds \"%2\" as its %3, which the property sheet does not let in; nothing "
+    "was pasted.");
 // A document the check accepted that needs more field slots than are free:
 // the counts of the copy's fields and of the free slots are filled in.
 inline const QString kPasteNoRoomText
@@ -97,8 +104,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 
 // The whole check of a document against the design: false when it is to
 // be refused. fieldsNeeded receives the number of field records the paste
-// makes.
-bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded);
+// makes; refusal, when given, the text of the box that refuses the
+// document (kPasteRefusedText, or kPasteValueRefusedText filled in).
+bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
+                        QString *refusal = nullptr);
 // The free field slots of gaFields.
 qint32 glFreeFieldSlots();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace qme {
 
@@ -55,10 +56,19 @@ public:
     virtual void sheetFocusNotSettled(const QString &control) { Q_UNUSED(control); }
 };
 
+// Whether a text box can hold the character at all, typed or pasted: no
+// control character (C0, DEL and C1), as typed keys give none; a
+// multi-line box also holds the line feed and the tab. A box's KeyPress
+// rule may let fewer characters through.
+bool gbBoxTakesCharacter(QChar c, bool multiLine);
+// Whether a box can hold every character of text.
+bool gbBoxTakesText(QStringView text, bool multiLine);
+
 // The part of a pasted text a box takes, before each character passes the
 // box's KeyPress rule and maximum length: a multi-line box takes every line
 // break (CR LF, CR or LF) as one line feed; a one-line box holds one line,
 // so its paste ends at the first line break, as it ends at the box's width.
+// Characters no box holds (gbBoxTakesCharacter) are left out.
 QString sheetPastedText(const QString &text, bool multiLine);
 
 // The property sheet's controls, by name. An element of a control array is

@@ -6,13 +6,6 @@
 
 namespace qme {
 
-void gDigitFilter(int &keyAscii)
-{
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit && keyAscii != 13 && keyAscii != 8)
-        keyAscii = 0;
-}
-
 qint16 giBoxNumber(const SheetControls &controls, const QString &box)
 {
     return giFitInt16(glRoundHalfAway(gdValueOfText(controls.text(box))),

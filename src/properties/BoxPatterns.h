@@ -1,8 +1,10 @@
 #pragma once
 
-// Editing patterns that the sheet's text boxes share: the digit filter of
-// a KeyPress rule and the numeric normalisation of a box being left. (Select
-// all on entry is SheetControls::selectAllText.)
+// Editing patterns that the sheet's text boxes share: the numeric
+// normalisation of a box being left. (Select all on entry is
+// SheetControls::selectAllText; the digit filter of a KeyPress rule and the
+// list of the boxes that take digits only are in validation/BoxInput.h,
+// which a pasted design is checked against as well.)
 
 #include <QString>
 #include <QtGlobal>
@@ -10,12 +12,6 @@
 namespace qme {
 
 class SheetControls;
-
-// The KeyPress filter of a box that takes digits only: "0" to "9", Enter
-// (13) and Backspace (8) pass; every other character becomes 0, so nothing
-// is inserted. That includes Ctrl+C, Ctrl+V and Ctrl+X (3, 22, 24); pasted
-// and dropped text reaches the rule character by character.
-void gDigitFilter(int &keyAscii);
 
 // The number a box's text begins with (blanks ignored, 0 when there is
 // none), rounded to a whole number and fitted to 16 bits: a number beyond

@@ -10,6 +10,7 @@
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/PropertySheet.h"
+#include "validation/BoxInput.h"
 #include "validation/globals.h"
 
 #include <algorithm>
@@ -134,9 +135,19 @@ SheetRule selectAllRow()
     return {box.name, SheetEvent::GotFocus, nullptr, nullptr, nullptr, &selectAllOnEntry<box>};
 }
 
-SheetRule digitsRow(const char *box)
+// The display height takes digits too, two at most: its own rule.
+constexpr const char *kDisplayHeightBox = "txtDispHeight";
+
+// The digit filter of every box that takes digits only, from the list a
+// pasted design is checked against.
+QList<SheetRule> digitsOnlyRows()
 {
-    return {box, SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress};
+    QList<SheetRule> rows;
+    for (const char *box : gDigitsOnlyBoxes()) {
+        if (qstrcmp(box, kDisplayHeightBox) != 0)
+            rows.append({box, SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress});
+    }
+    return rows;
 }
 
 template <ControlName box>
@@ -210,18 +221,9 @@ const QList<SheetRule> &sheetBoxRules()
         selectAllRow<"txtZoomToParallelMenus">(),
         rule("txtInpRefExpr", E::GotFocus, &S::txtInpRefExpr_GotFocus),
 
-        // Keys: digits only (the label size boxes have theirs), the display
-        // height's two digits, no double quote, the field name's flag.
-        digitsRow("txtElement"),
-        digitsRow("txtGroupCols"),
-        digitsRow("txtMaxDispLen"),
-        digitsRow("txtMaxInpLen"),
-        digitsRow("txtMinInpLength"),
-        digitsRow("txtPictureWidth"),
-        digitsRow("txtPictureHeight"),
-        digitsRow("txtStartPosOfString"),
-        digitsRow("txtZoomToParallelMenus"),
-        keyRule("txtDispHeight", &S::txtDispHeight_KeyPress),
+        // Keys: the display height's two digits, no double quote, the field
+        // name's flag; the digits-only rows follow.
+        keyRule(kDisplayHeightBox, &S::txtDispHeight_KeyPress),
         keyRule("txtLangUnitExpr", &S::txtLangUnitExpr_KeyPress),
         keyRule("txtFieldName", &S::txtFieldName_KeyPress),
 
@@ -255,8 +257,8 @@ const QList<SheetRule> &sheetBoxRules()
         clearOnlyRow("txtInpRefExpr"),
         clearOnlyRow("tabProperties"),
     };
-    static const QList<SheetRule> withZoomButtons
-        = rules + zoomButtonRows(std::make_index_sequence<std::size(kBoxesThroughZoom)>());
+    static const QList<SheetRule> withZoomButtons = rules + digitsOnlyRows()
+        + zoomButtonRows(std::make_index_sequence<std::size(kBoxesThroughZoom)>());
     return withZoomButtons;
 }
 
@@ -417,10 +419,10 @@ void PropertySheet::txtZoomToParallelMenus_LostFocus()
 // characters takes no digit even with its text selected.
 void PropertySheet::txtDispHeight_KeyPress(int &keyAscii)
 {
-    if (keyAscii == 13 || keyAscii == 8)
+    gDigitFilter(keyAscii);
+    if (keyAscii == 0 || keyAscii == 13 || keyAscii == 8)
         return;
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit || m_c.text(QStringLiteral("txtDispHeight")).size() >= 2)
+    if (m_c.text(QString::fromLatin1(kDisplayHeightBox)).size() >= 2)
         keyAscii = 0;
 }
 
@@ -436,8 +438,7 @@ void PropertySheet::txtSearchDesc_LostFocus()
 
 void PropertySheet::txtLangUnitExpr_KeyPress(int &keyAscii)
 {
-    if (keyAscii == '"')
-        keyAscii = 0;
+    gNoDoubleQuoteFilter(keyAscii);
 }
 
 void PropertySheet::txtLangUnitExpr_LostFocus()

@@ -6,6 +6,7 @@
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
 #include "properties/PropertySheet.h"
+#include "validation/BoxInput.h"
 #include "validation/globals.h"
 
 namespace qme {

@@ -5,7 +5,7 @@
 #include "host/TableDescriptions.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
-#include "validation/Ascii.h"
+#include "validation/BoxInput.h"
 #include "validation/FieldCheckSupport.h"
 #include "validation/FieldChecks.h"
 #include "validation/SheetCallbacks.h"
@@ -119,7 +119,9 @@ bool mbValidateFieldName(SheetControls &c)
 {
     const QString text = c.text(kFieldName).toLower();
     c.setText(kFieldName, text);
-    bool result = mbIsAscii(text);
+    // The characters the box lets in: a control character or one that
+    // mbIsAscii refuses fails without a message of its own.
+    bool result = gbBoxCouldHold(kFieldName, text);
 
     if (result && text != gsOldFieldName) {
         SheetCallbacks &sheet = sheetCallbacks();
@@ -163,7 +165,7 @@ bool mbValidatePictFieldName(SheetControls &c)
 {
     const QString text = c.text(kPictFieldName).toLower();
     c.setText(kPictFieldName, text);
-    bool result = mbIsAscii(text);
+    bool result = gbBoxCouldHold(kPictFieldName, text);
     if (result && text != gsOldPictFieldName && mbLooksLikeTableField(text)) {
         QString field = text;
         // A picture must not carry a table field's name, known or not.

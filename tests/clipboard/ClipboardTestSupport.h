@@ -16,6 +16,7 @@
 #include "clipboard/Paste.h"
 #include "clipboard/globals.h"
 #include "model/Links.h"
+#include "validation/BoxInput.h"
 
 #include <QFile>
 #include <QStringList>
@@ -195,9 +196,46 @@ inline QStringList modelState()
     return state;
 }
 
+// Calls visit(field, slot, position, element, box, value) for every value
+// that the clipboard form carries of every live field record (field true)
+// and group record, with the element's position in its table and the box
+// of the property sheet it is typed into (null for none).
+template <typename Visit>
+void visitLiveValues(Visit visit)
+{
+    for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
+        const tField &f = gaFields[i];
+        if (f.lFieldId <= 0)
+            continue;
+        for (int e = 0; e < kClipboardFieldElements; ++e) {
+            const tFieldElement &element = fieldElements()[size_t(e)];
+            visit(true, i, size_t(e), element.name, element.box, gvFieldValue(f, element.member));
+        }
+    }
+    for (size_t i = 1; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        if (g.Grpi == -1)
+            continue;
+        for (size_t e = 0; e < groupElements().size(); ++e) {
+            const tGroupElement &element = groupElements()[e];
+            visit(false, i, e, element.name, element.box, gvGroupValue(g, element.member));
+        }
+    }
+}
+
+// A value of a record as "f<slot> <element> <value>" or "g<index> ...".
+inline QString recordValue(bool field, size_t slot, const char *element, const QVariant &value)
+{
+    return QStringLiteral("%1%2 %3 %4")
+        .arg(QLatin1Char(field ? 'f' : 'g'))
+        .arg(slot)
+        .arg(QLatin1String(element))
+        .arg(value.toString().left(40));
+}
+
 // Every value of a live record that its host column cannot hold, as
-// "f<slot> <element> <value>" or "g<index> ...": a text longer than the
-// column (trailing blanks left out), a number it cannot write.
+// recordValue gives it: a text longer than the column (trailing blanks left
+// out), a number it cannot write.
 inline QStringList valuesBeyondColumns()
 {
     QStringList beyond;
@@ -222,35 +260,44 @@ inline QStringList valuesBeyondColumns()
     std::vector<qint32> groupWidths;
     for (const tGroupElement &element : groupElements())
         groupWidths.push_back(glGroupElementWidth(QString::fromLatin1(element.name)));
-    for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
-        const tField &f = gaFields[i];
-        if (f.lFieldId <= 0)
-            continue;
-        for (int e = 0; e < kClipboardFieldElements; ++e) {
-            const tFieldElement &element = fieldElements()[size_t(e)];
-            const QVariant value = gvFieldValue(f, element.member);
-            if (!fits(value, fieldWidths[size_t(e)]))
-                beyond << QStringLiteral("f%1 %2 %3")
-                              .arg(i)
-                              .arg(element.name)
-                              .arg(value.toString().left(40));
-        }
-    }
-    for (size_t i = 1; i < gaGroups.size(); ++i) {
-        const tGroup &g = gaGroups[i];
-        if (g.Grpi == -1)
-            continue;
-        for (size_t e = 0; e < groupElements().size(); ++e) {
-            const tGroupElement &element = groupElements()[e];
-            const QVariant value = gvGroupValue(g, element.member);
-            if (!fits(value, groupWidths[e]))
-                beyond << QStringLiteral("g%1 %2 %3")
-                              .arg(i)
-                              .arg(element.name)
-                              .arg(value.toString().left(40));
-        }
-    }
+    visitLiveValues([&](bool field, size_t slot, size_t position, const char *element, const char *,
+                        const QVariant &value) {
+        if (!fits(value, (field ? fieldWidths : groupWidths)[position]))
+            beyond << recordValue(field, slot, element, value);
+    });
     return beyond;
+}
+
+// Whether a box's text refuses a paste: the refusal of a text that is no
+// copy, of a copy with a value the property sheet does not let in, or of
+// one that needs more free field slots than there are.
+inline bool isPasteRefusal(const QString &text)
+{
+    const auto start = [](const QString &pattern) {
+        return pattern.left(pattern.indexOf(QLatin1Char('%')));
+    };
+    return text == kPasteRefusedText || text.startsWith(start(kPasteValueRefusedText))
+        || text.startsWith(start(kPasteNoRoomText));
+}
+
+// Every value of a live record that could not have been entered on the
+// property sheet, as recordValue gives it: a value of an element typed into
+// a box that the box does not let in (gbBoxCouldHold), a number written as
+// its decimal form.
+inline QStringList valuesTheSheetRefuses()
+{
+    QStringList refused;
+    visitLiveValues([&refused](bool field, size_t slot, size_t, const char *element,
+                               const char *box, const QVariant &value) {
+        if (!box || value.typeId() == QMetaType::Bool)
+            return;
+        const QString text = value.typeId() == QMetaType::QString
+            ? value.toString()
+            : QString::number(value.toLongLong());
+        if (!gbBoxCouldHold(QString::fromLatin1(box), text))
+            refused << recordValue(field, slot, element, value);
+    });
+    return refused;
 }
 
 } // namespace qme::test

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace qme;
@@ -78,6 +79,9 @@ private Q_SLOTS:
     void hasDefinition();
     void refusedDocuments_data();
     void refusedDocuments();
+    void valuesOfTheSheet_data();
+    void valuesOfTheSheet();
+    void valueRefusedOnlyInACopy();
     void textReplacedAfterEnabling();
     void enablingReadsOncePerChange();
     void freeFieldSlots_data();
@@ -287,10 +291,12 @@ void TestPaste::roundTripMembers_data()
 }
 
 // Every member the document carries comes back as it was copied, for
-// values at the edges of their kinds and of the host columns they are
-// stored in and texts with every special character as long as their
-// columns take, but for what a document from another form or package
-// leaves out; the numbers the paste renumbers are left out.
+// values at the edges of their kinds, of the host columns they are stored
+// in and of what the property sheet's boxes let in (a box that takes digits
+// only none below 0, the unit expression no double quote) and texts with
+// every special character as long as their columns take, but for what a
+// document from another form or package leaves out; the numbers the paste
+// renumbers are left out.
 void TestPaste::roundTripMembers()
 {
     QFETCH(QString, key);
@@ -304,16 +310,22 @@ void TestPaste::roundTripMembers()
         if (n++ >= kClipboardFieldElements)
             break;
         const qint32 width = glFieldElementWidth(QString::fromLatin1(e.name));
+        const QString box = QString::fromLatin1(e.box);
         std::visit(
-            [&f, n, width](auto pointer) {
+            [&f, n, width, &box](auto pointer) {
                 using T = std::remove_reference_t<decltype(f.*pointer)>;
                 if constexpr (std::is_same_v<T, QString>) {
-                    f.*pointer = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n).left(width);
+                    QString text = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n);
+                    if (!box.isEmpty() && !gbBoxCouldHold(box, text))
+                        text.remove(QLatin1Char('"'));
+                    f.*pointer = text.left(width);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     f.*pointer = n % 2 == 0;
                 } else {
                     const qint64 highest = qint64(std::pow(10.0, width)) - 1;
-                    const qint64 lowest = -(qint64(std::pow(10.0, width - 1)) - 1);
+                    const qint64 lowest = !box.isEmpty() && gbTakesDigitsOnly(box)
+                        ? 0
+                        : -(qint64(std::pow(10.0, width - 1)) - 1);
                     f.*pointer = T(n % 3 == 0
                                        ? qMax<qint64>(std::numeric_limits<T>::min(), lowest)
                                        : (n % 3 == 1
@@ -325,6 +337,7 @@ void TestPaste::roundTripMembers()
     }
     f.sDomainCode.clear();
     f.lControl = 5;
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
     const tField copied = f;
     env.platform.clipboard.content
         = withValue(env.copy(QStringLiteral("f_5")), QStringLiteral("key306"), key);
@@ -556,6 +569,213 @@ void TestPaste::refusedDocuments()
     QCOMPARE(gbDesignChanged, changed);
 }
 
+void TestPaste::valuesOfTheSheet_data()
+{
+    // A copy of the small design's g_1, g_2 or f_1 with one value of one item
+    // (the nth element of its name) replaced as the document writes it.
+    // Pasted, the record reads the value back; refused, the one box names
+    // the item, the value as read and the element.
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("reads");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shown");
+
+    const QString f1 = QStringLiteral("f_1");
+    const QString g1 = QStringLiteral("g_1");
+    const QString top = QStringLiteral("field \"dm.top\"");
+    const auto pasted = [](const char *row, const QString &copy, const char *element, int nth,
+                           const QString &value, const char *record, const QString &reads) {
+        QTest::newRow(row) << copy << element << nth << value << record << reads << QString()
+                           << QString();
+    };
+    const auto refused = [](const char *row, const QString &copy, const char *element, int nth,
+                            const QString &value, const QString &item, const QString &shown) {
+        QTest::newRow(row) << copy << element << nth << value << QString() << QString() << item
+                           << shown;
+    };
+
+    // Boxes that take digits only: 0 and up, whatever the box makes of the
+    // number when it is left (a label height of 0 becomes 1, 5 becomes 3).
+    pasted("label height 0", f1, "ilabelheightso", 0, " 0", "f6", "0");
+    pasted("label height 5", f1, "ilabelheightso", 0, " 5", "f6", "5");
+    refused("label height -1", f1, "ilabelheightso", 0, "-1", top, "-1");
+    refused("label height -9", f1, "ilabelheightso", 0, "-9", top, "-9");
+    pasted("label length 0", f1, "ilabellengthso", 0, " 0", "f6", "0");
+    refused("label length -9", f1, "ilabellengthso", 0, "-9", top, "-9");
+    pasted("linked MO label length 999", f1, "ilabellengthmo", 0, " 999", "f6", "999");
+    refused("MO label length -1", f1, "ilabellengthmo", 0, "-1", top, "-1");
+    pasted("MO label height 0", f1, "ilabelheightmo", 0, " 0", "f6", "0");
+    refused("MO label height -9", f1, "ilabelheightmo", 0, "-9", top, "-9");
+    pasted("maximum display length 0", f1, "imaxdisplen", 0, " 0", "f6", "0");
+    refused("maximum display length -999", f1, "imaxdisplen", 0, "-999", top, "-999");
+    pasted("maximum input length 999", f1, "imaxinplen", 0, " 999", "f6", "999");
+    refused("maximum input length -1", f1, "imaxinplen", 0, "-1", top, "-1");
+    pasted("start position 0", f1, "istartposofstring", 0, " 0", "f6", "0");
+    refused("start position -1", f1, "istartposofstring", 0, "-1", top, "-1");
+    pasted("element 0", f1, "ielement", 0, " 0", "f6", "0");
+    refused("element -1", f1, "ielement", 0, "-1", top, "-1");
+    pasted("display height of a picture, 150", f1, "ifieldheight", 1, " 150", "f7", "150");
+    refused("display height -1 of a child", f1, "ifieldheight", 1, "-1",
+            QStringLiteral("field \"dm.kid\""), "-1");
+    pasted("picture width 999", f1, "ipictureWidth", 3, " 999", "f9", "999");
+    refused("picture width -1", f1, "ipictureWidth", 3, "-1", QStringLiteral("field \"dm.kid2\""),
+            "-1");
+    pasted("picture height that is no number", f1, "ipictureHeight", 2, "x", "f8", "0");
+    refused("picture height -1", f1, "ipictureHeight", 2, "-1",
+            QStringLiteral("field \"dm.grand\""), "-1");
+    pasted("group columns 0", g1, "igroupwidth", 0, " 0", "g3", "0");
+    pasted("group columns 9", g1, "igroupwidth", 0, " 9", "g3", "9");
+    refused("group columns -1", g1, "igroupwidth", 0, "-1", QStringLiteral("group \"dmgrp\""), "-1");
+    // A group without a label code is named by its place in the copy.
+    refused("group columns -1 without a label code", QStringLiteral("g_2"), "igroupwidth", 0, "-1",
+            QStringLiteral("group 1"), "-1");
+    refused("a field's label height -9 in a group copy", g1, "ilabelheightso", 0, "-9", top, "-9");
+
+    // Names: no control character, no character of the code page's upper
+    // half; capitals, which the name check lowers, are let in.
+    pasted("field name in capitals", f1, "sfieldname", 0, "DM.TOP", "f6", "DM.TOP");
+    pasted("field name with a tilde", f1, "sfieldname", 0, "dm.top~", "f6", "dm.top~");
+    pasted("field name with an omega", f1, "sfieldname", 0, QStringLiteral("dm.\u03a9"), "f6",
+           QStringLiteral("dm.\u03a9"));
+    // A field whose name is refused is named by its place in the copy.
+    refused("field name ending in U+0001", f1, "sfieldname", 0, QStringLiteral("dm.top\u0001"),
+            QStringLiteral("field 1"), "dm.top<U+0001>");
+    refused("field name with DEL", f1, "sfieldname", 1, QStringLiteral("dm.kid\u007f"),
+            QStringLiteral("field 2"), "dm.kid<U+007F>");
+    refused("field name with e acute", f1, "sfieldname", 3, QStringLiteral("caf\u00e9"),
+            QStringLiteral("field 4"), QStringLiteral("caf\u00e9"));
+    refused("a field name with U+0001 in a group copy", g1, "sfieldname", 1,
+            QStringLiteral("dm.kid\u0001"), QStringLiteral("field 2"), "dm.kid<U+0001>");
+
+    // Codes and other texts typed in one line: no control character.
+    pasted("label code with a blank", f1, "slabelcode", 0, "dm lab", "f6", "dm lab");
+    refused("label code with U+0001", f1, "slabelcode", 0, QStringLiteral("dmlab\u0001"), top,
+            "dmlab<U+0001>");
+    refused("domain code with U+0085", f1, "sdomaincode", 0, QStringLiteral("dm\u0085"), top,
+            "dm<U+0085>");
+    refused("domain package with a tab", f1, "sdomainpackage", 0, "d\t", top, "d<U+0009>");
+    refused("message with U+001F", f1, "smessage", 0, QStringLiteral("m\u001f"), top, "m<U+001F>");
+    refused("zoom target with U+0001", f1, "szoomto", 0, QStringLiteral("z\u0001"), top,
+            "z<U+0001>");
+    refused("zoom return field with a line feed", f1, "szoomreturnfield", 0, "r\ns", top,
+            "r<U+000A>s");
+    refused("search field with U+0001", f1, "ssearchfield", 0, QStringLiteral("s\u0001"), top,
+            "s<U+0001>");
+    refused("icon with U+0001", f1, "siconname", 0, QStringLiteral("i\u0001"), top, "i<U+0001>");
+    refused("display format with U+0001", f1, "sdisplayformat", 0, QStringLiteral("f\u0001"), top,
+            "f<U+0001>");
+    refused("group label code with U+0001", g1, "slabelcode", 0, QStringLiteral("grp\u0001"),
+            QStringLiteral("group 1"), "grp<U+0001>");
+    refused("a field's label code with U+0001 in a group copy", g1, "slabelcode", 1,
+            QStringLiteral("dmlab\u0001"), top, "dmlab<U+0001>");
+    pasted("unit expression in single quotes", f1, "slanguageunitexpression", 0, "&apos;kg&apos;",
+           "f6", "'kg'");
+    refused("unit expression in double quotes", f1, "slanguageunitexpression", 0,
+            "&quot;kg&quot;", top, "\"kg\"");
+
+    // Texts of several lines: line feeds and tabs.
+    pasted("expression of two lines", f1, "sinprefexpr", 0, "a\nb", "f6", "a\nb");
+    pasted("default value with a tab", f1, "sdefaultvalue", 0, "a\tb", "f6", "a\tb");
+    refused("expression with U+0001", f1, "sinprefexpr", 0, QStringLiteral("a\u0001b"), top,
+            "a<U+0001>b");
+    refused("default value with a carriage return", f1, "sdefaultvalue", 0, "a\rb", top,
+            "a<U+000D>b");
+
+    // Texts no box takes are not looked at: the label texts come from the
+    // host.
+    pasted("label text with a tab", f1, "slabeldescso", 0, "a\tb", "f6", "a\tb");
+}
+
+// A copy is pasted exactly when every value typed into a box of the
+// property sheet is one the box lets in; a refused copy changes nothing and
+// its one box says which value of which item it is.
+void TestPaste::valuesOfTheSheet()
+{
+    QFETCH(QString, copy);
+    QFETCH(QString, element);
+    QFETCH(int, nth);
+    QFETCH(QString, value);
+    QFETCH(QString, record);
+    QFETCH(QString, reads);
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    const QString text = withValue(env.copy(copy), element, value, nth);
+    QVERIFY(gbHasDefinition(text));
+    QVERIFY(text.contains(QLatin1Char('>') + value + QStringLiteral("</") + element));
+    gRebuildPointers();
+    const QStringList dump = modelDump();
+    const QStringList state = modelState();
+    gbDesignChanged = false;
+    env.platform.clipboard.content = text;
+    const QString target = copy.startsWith(QLatin1String("g_")) ? QStringLiteral("g_0")
+                                                                : QStringLiteral("g_2");
+
+    if (!item.isEmpty()) {
+        const QString box = kPasteValueRefusedText.arg(item, shown, element);
+        env.platform.prompts.expectMessage(box, vbExclamation);
+        env.pasteAt(target);
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), 1);
+        QCOMPARE(env.platform.prompts.shown().first().text, box);
+        QCOMPARE(modelState(), state);
+        QCOMPARE(modelDump(), dump);
+        QVERIFY(!gbDesignChanged);
+        QCOMPARE(logLines(box).size(), 1);
+        return;
+    }
+    env.pasteAt(target);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QVERIFY(gbDesignChanged);
+    const qsizetype index = record.mid(1).toInt();
+    QVariant read;
+    if (record.startsWith(QLatin1Char('g'))) {
+        for (const tGroupElement &e : groupElements()) {
+            if (element == QLatin1String(e.name))
+                read = gvGroupValue(gaGroups[size_t(index)], e.member);
+        }
+    } else {
+        QVERIFY(env.node(QStringLiteral("f_%1").arg(index)));
+        for (const tFieldElement &e : fieldElements()) {
+            if (element == QLatin1String(e.name))
+                read = gvFieldValue(gaFields[size_t(index)], e.member);
+        }
+    }
+    QCOMPARE(read.toString(), reads);
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
+}
+
+// A text that is no copy at all is refused as such, even where a value of
+// it is one no box lets in.
+void TestPaste::valueRefusedOnlyInACopy()
+{
+    ClipboardEnvironment env;
+    buildSmallDesign(env.tree());
+    const QString field = env.copy(QStringLiteral("f_1"));
+    const QString unknown = withCheckValue(
+        withValue(field, QStringLiteral("ilabelheightso"), QStringLiteral("-9"))
+            .replace(QStringLiteral("<bdefault>"), QStringLiteral("<bdefaults>")));
+    const QString twice = withValue(
+        withValue(field, QStringLiteral("ilabelheightso"), QStringLiteral("-9")),
+        QStringLiteral("nomod"), QStringLiteral(" 10"), 2);
+    for (const QString &text : {unknown, twice}) {
+        QVERIFY(gbHasDefinition(text));
+        const QStringList state = modelState();
+        env.platform.clipboard.content = text;
+        env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+        env.pasteAt(QStringLiteral("g_2"));
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().last().text, kPasteRefusedText);
+        QCOMPARE(modelState(), state);
+    }
+}
+
 // The Edit menu asks before every Shift or Ctrl key: a clipboard that says
 // when it changed is read once per change, one that does not at every ask.
 void TestPaste::enablingReadsOncePerChange()
@@ -758,7 +978,7 @@ void TestPaste::mutatedDocuments()
         env.messages.records.clear();
         env.platform.clipboard.content = text;
         env.pasteAt(QStringLiteral("g_0"));
-        if (boxes.texts.contains(kPasteRefusedText)) {
+        if (std::any_of(boxes.texts.cbegin(), boxes.texts.cend(), isPasteRefusal)) {
             ++refused;
             QCOMPARE(modelState(), state);
         } else {
@@ -766,6 +986,7 @@ void TestPaste::mutatedDocuments()
             env.messages.records.clear();
             gRebuildPointers();
             QVERIFY2(env.messages.records.isEmpty(), qPrintable(text));
+            QCOMPARE(valuesTheSheetRefuses(), QStringList());
         }
     }
     QVERIFY(refused > 0);
@@ -836,6 +1057,7 @@ void TestPaste::largestGeneratedGroup()
     QCOMPARE(gaFields[1000].sFieldName,
              elementValues(document, QStringLiteral("sfieldname")).first());
     QCOMPARE(valuesBeyondColumns(), QStringList());
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPaste)

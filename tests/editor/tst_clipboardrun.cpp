@@ -98,6 +98,7 @@ private Q_SLOTS:
     void debugViewPathWithABlank();
     void debugViewWithoutAViewerSaysWhere();
     void overviewCopiesThroughTheClipboard();
+    void copiesOfAStoredDesignPaste();
     void desktopClipboardKeepsTheDocument();
     void desktopClipboardCountsItsChanges();
 
@@ -454,6 +455,67 @@ void TestClipboardRun::overviewCopiesThroughTheClipboard()
     QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
              QStringLiteral("picture.field"));
     QVERIFY(gbDesignChanged);
+}
+
+// A copy of every group and field of the demo form, as the editor stored
+// and loaded it, pastes; also a field stored with values that its sheet's
+// boxes change when they are left (label heights of 0, a label length above
+// 70), which the paste keeps.
+void TestClipboardRun::copiesOfAStoredDesignPaste()
+{
+    {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        tField &field = gaFields[size_t(glKeyIndex(QStringLiteral("f_6")))];
+        field.iLabelHeightSO = 0;
+        field.iLabelHeightMO = 0;
+        field.iLabelLengthSO = 85;
+        field.bChanged = true;
+        field.bChanged308 = true;
+        gbDesignChanged = true;
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+        f.window.reset();
+    }
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    const tField &stored = gaFields[size_t(glKeyIndex(QStringLiteral("f_6")))];
+    QCOMPARE(stored.iLabelHeightSO, qint16(0));
+    QCOMPARE(stored.iLabelLengthSO, qint16(85));
+
+    QStringList keys;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            if (node->key() != kRootKey)
+                keys << node->key();
+            walk(node->firstChild());
+        }
+    };
+    walk(w.tvwGroups().firstRootNode());
+    QVERIFY(keys.size() > 10);
+    QStringList refused;
+    for (const QString &key : keys) {
+        w.SetFocusToNode(key);
+        w.mnuECopy_Click();
+        qint32 needed = 0;
+        QString refusal;
+        if (!gbPastableDocument(f.platform->clipboard.content, 0, needed, &refusal))
+            refused << key + QStringLiteral(": ") + refusal;
+    }
+    QCOMPARE(refused, QStringList());
+
+    w.SetFocusToNode(QStringLiteral("f_6"));
+    w.mnuECopy_Click();
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    const qint32 before = giNrOfFields;
+    w.mnuEPaste_Click();
+    QVERIFY(giNrOfFields > before);
+    const tField &pasted = gaFields[size_t(giNrOfFields)];
+    QCOMPARE(pasted.sFieldName, stored.sFieldName);
+    QCOMPARE(pasted.iLabelHeightSO, qint16(0));
+    QCOMPARE(pasted.iLabelHeightMO, qint16(0));
+    QCOMPARE(pasted.iLabelLengthSO, qint16(85));
 }
 
 // The desktop's clipboard takes the document as plain text, line ends

@@ -6,12 +6,13 @@
 // level deep (one byte), whether the document's check value is made right
 // for its text first (one byte, so that the reader behind the check gets
 // most inputs), then the document as UTF-8. Then
-//   - a paste the program refuses (as no copy, or as one that does not fit
-//     the free field slots) leaves every record and the omod list as they
-//     were;
+//   - a paste the program refuses (as no copy, as one with a value the
+//     property sheet does not let in, or as one that does not fit the free
+//     field slots) leaves every record and the omod list as they were;
 //   - after any other paste the links of the design rebuild without a
-//     report of a broken link, and every value of every record fits the
-//     host column it is stored in.
+//     report of a broken link, every value of every record fits the host
+//     column it is stored in, and every value typed into a box of the
+//     property sheet is one that box lets in.
 
 #include "ClipboardTestSupport.h"
 #include "FuzzSupport.h"
@@ -72,11 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     env.platform.clipboard.content = document;
     env.pasteAt(target, oneLevelDeep);
 
-    const QString noRoom = kPasteNoRoomText.left(kPasteNoRoomText.indexOf(QLatin1Char('%')));
-    const bool refused
-        = std::any_of(boxes->texts.cbegin(), boxes->texts.cend(), [&noRoom](const QString &text) {
-              return text == kPasteRefusedText || text.startsWith(noRoom);
-          });
+    const bool refused = std::any_of(boxes->texts.cbegin(), boxes->texts.cend(), isPasteRefusal);
     if (refused) {
         QME_FUZZ_CHECK(kTarget, modelState() == before,
                        QStringLiteral("a refused paste changed the model"));
@@ -94,5 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QME_FUZZ_CHECK(kTarget, beyond.isEmpty(),
                    QStringLiteral("a pasted value does not fit its column: ")
                        + fuzz::printable(beyond.join(QStringLiteral("; "))));
+    const QStringList notLetIn = valuesTheSheetRefuses();
+    QME_FUZZ_CHECK(kTarget, notLetIn.isEmpty(),
+                   QStringLiteral("a pasted value could not have been entered on the sheet: ")
+                       + fuzz::printable(notLetIn.join(QStringLiteral("; "))));
     return 0;
 }

@@ -14,9 +14,11 @@
 #include "model/ModelArrays.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "platform/SheetFocusProtocol.h"
 #include "properties/PropertySheet.h"
 #include "properties/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
+#include "validation/BoxInput.h"
 #include "validation/globals.h"
 
 #include <QDialog>
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void keysAndPastes();
     void pastedLineBreaks_data();
     void pastedLineBreaks();
+    void boxInputsFollowTheInventory();
     void fieldNameThroughItsZoomButton();
     void fieldNameKeysLowerTheCheckedFlag();
     void domainCodeEnablesTheFieldSheet_data();
@@ -815,6 +818,13 @@ void addKeyRows()
                                            << "kg 'm'";
     QTest::newRow("txtLangUnitExpr pasted") << "txtLangUnitExpr" << "" << false << true << "a\"b" << "ab";
     QTest::newRow("txtMessage takes anything") << "txtMessage" << "" << false << false << "a\"-5" << "a\"-5";
+    // No box holds a control character: typed keys give none, a paste
+    // leaves them out.
+    QTest::newRow("txtFieldName pasted with control characters")
+        << "txtFieldName" << "" << false << true << QStringLiteral("dm\u0001.to\u007fp\u0085") << "dm.top";
+    QTest::newRow("txtMessage pasted with a tab") << "txtMessage" << "" << false << true << "a\tb" << "ab";
+    QTest::newRow("txtMaxDispLen pasted with U+0001") << "txtMaxDispLen" << "" << false << true
+                                                      << QStringLiteral("1\u00012") << "12";
     QTest::newRow("txtZoomReturnField takes anything") << "txtZoomReturnField" << "" << false << true << "a.b-\""
                                                        << "a.b-\"";
 }
@@ -855,17 +865,27 @@ void TestBoxRules::pastedLineBreaks_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("widgets");
+    QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("after");
 
+    const QString lines = QStringLiteral("first\r\nsecond");
+    // A tab, U+0001 and U+000B among the lines.
+    const QString controls = QStringLiteral("fi\trst\u0001\r\nsec\u000bond");
     for (const bool widgets : {false, true}) {
         const char *on = widgets ? "widgets" : "memory";
-        // Multi-line: the line break is kept as one.
-        QTest::addRow("default value, %s", on) << "txtDefaultValue" << widgets << "first\nsecond";
-        QTest::addRow("expression, %s", on) << "txtInpRefExpr" << widgets << "first\nsecond";
+        // Multi-line: the line break is kept as one, and so is a tab.
+        QTest::addRow("default value, %s", on) << "txtDefaultValue" << widgets << lines << "first\nsecond";
+        QTest::addRow("expression, %s", on) << "txtInpRefExpr" << widgets << lines << "first\nsecond";
+        QTest::addRow("default value with control characters, %s", on)
+            << "txtDefaultValue" << widgets << controls << "fi\trst\nsecond";
+        QTest::addRow("expression with control characters, %s", on)
+            << "txtInpRefExpr" << widgets << controls << "fi\trst\nsecond";
         // One line: the paste ends at the line break.
-        QTest::addRow("message, %s", on) << "txtMessage" << widgets << "first";
-        QTest::addRow("field name, %s", on) << "txtFieldName" << widgets << "first";
-        QTest::addRow("display length, %s", on) << "txtMaxDispLen" << widgets << "";
+        QTest::addRow("message, %s", on) << "txtMessage" << widgets << lines << "first";
+        QTest::addRow("field name, %s", on) << "txtFieldName" << widgets << lines << "first";
+        QTest::addRow("field name with control characters, %s", on)
+            << "txtFieldName" << widgets << controls << "first";
+        QTest::addRow("display length, %s", on) << "txtMaxDispLen" << widgets << lines << "";
     }
 }
 
@@ -876,8 +896,8 @@ void TestBoxRules::pastedLineBreaks()
 {
     QFETCH(QString, box);
     QFETCH(bool, widgets);
+    QFETCH(QString, pasted);
     QFETCH(QString, after);
-    const QString pasted = QStringLiteral("first\r\nsecond");
 
     ScriptedSheetChecks checks;
     // Were OK pressed, the sequence before storing would refuse.
@@ -930,6 +950,33 @@ void TestBoxRules::pastedLineBreaks()
     QCOMPARE(checks.calls, QStringList());
     QVERIFY(c.visible(kWindow));
     QCOMPARE(c.activeControl(), box);
+}
+
+// What a pasted design is held to names the sheet's boxes as the sheet
+// has them: the boxes that take digits only are those whose keys the rows
+// above find filtered to digits (and the display height), and the boxes
+// of several lines are the inventory's multi-line boxes.
+void TestBoxRules::boxInputsFollowTheInventory()
+{
+    QSet<QString> digits {QStringLiteral("txtDispHeight")};
+    for (const char *box : kDigitBoxes)
+        digits.insert(QString::fromLatin1(box));
+    QSet<QString> listed;
+    for (const char *box : gDigitsOnlyBoxes())
+        listed.insert(QString::fromLatin1(box));
+    QCOMPARE(listed, digits);
+
+    int boxes = 0;
+    for (const SheetControlRow &row : sheetInventory()) {
+        if (!sheetKindIsBox(row.kind))
+            continue;
+        ++boxes;
+        const QString name = QString::fromLatin1(row.name);
+        QVERIFY2(gbIsMultiLineBox(name) == (row.kind == SheetControlKind::MultiLineTextBox), row.name);
+        if (gbTakesDigitsOnly(name))
+            QCOMPARE(row.kind, SheetControlKind::TextBox);
+    }
+    QVERIFY(boxes > 0);
 }
 
 // ---- The particular rules of the boxes -------------------------------------------------------------

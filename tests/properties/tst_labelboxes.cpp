@@ -15,6 +15,7 @@
 #include "properties/PropertySheet.h"
 #include "properties/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
+#include "validation/BoxInput.h"
 #include "validation/globals.h"
 
 #include <QAction>

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void unknownTableFieldIsReportedOnce();
     void tableFieldOfARefusedDataType();
     void nameOutsideTheCodePage();
+    void nameWithAControlCharacter_data();
+    void nameWithAControlCharacter();
 
     void pictureName_data();
     void pictureName();
@@ -263,6 +265,38 @@ void TestFieldNameChecks::nameOutsideTheCodePage()
     QVERIFY(f.calls().isEmpty());
     QVERIFY(f.sheet->calls.isEmpty());
     QCOMPARE(gsOldFieldName, QStringLiteral("caf\u00e9"));
+}
+
+void TestFieldNameChecks::nameWithAControlCharacter_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char *box : {"txtFieldName", "txtFieldNamePict"}) {
+        QTest::addRow("%s ending in U+0001", box) << box << QStringLiteral("dm.top\u0001");
+        QTest::addRow("%s with a tab", box) << box << QStringLiteral("dm\ttop");
+        QTest::addRow("%s with DEL", box) << box << QStringLiteral("dm.top\u007f");
+    }
+}
+
+// A name set into the box with a character no box holds (a zoom may write
+// one) fails as the code page's upper half does: silently, with no host
+// call.
+void TestFieldNameChecks::nameWithAControlCharacter()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    gsOldFieldName = QStringLiteral("dmord100.orno");
+    gsOldPictFieldName = QStringLiteral("picture.field");
+    f.controls->setText(box, text);
+    f.clearCalls();
+
+    const bool accepted = box == QLatin1String("txtFieldName") ? mbValidateFieldName(*f.controls)
+                                                               : mbValidatePictFieldName(*f.controls);
+    QVERIFY(!accepted);
+    QCOMPARE(f.controls->text(box), text);
+    QVERIFY(f.shown().isEmpty());
+    QVERIFY(f.calls().isEmpty());
+    QVERIFY(f.sheet->calls.isEmpty());
 }
 
 void TestFieldNameChecks::pictureName_data()

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the property sheet's text boxes let in, kept below the sheet so that
+// the sheet's rules and the check of a pasted design are the same rules: a
+// value that no box lets in could not have been entered on the sheet.
+//
+// A box holds no control character (gbBoxTakesCharacter, platform/); its
+// KeyPress rule may let fewer characters through (the digit filter, the
+// language or unit expression without the double quote); and the checks of
+// the field and picture names refuse what mbIsAscii refuses. What a box
+// does to its text when it is left (normalising a number, keeping a label
+// height within 1 to 3) changes a value but never refuses one, and the
+// lengths a box takes from the keyboard bound no value the sheet sets from
+// a domain, a link or a picture; neither is a part of what a box lets in.
+
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace qme {
+
+// The KeyPress filter of a box that takes digits only: "0" to "9", Enter
+// (13) and Backspace (8) pass; every other character becomes 0, so nothing
+// is inserted. That includes Ctrl+C, Ctrl+V and Ctrl+X (3, 22, 24); pasted
+// and dropped text reaches the rule character by character.
+void gDigitFilter(int &keyAscii);
+
+// The KeyPress filter of the language or unit expression: the double quote
+// (34) is cancelled, every other character passes.
+void gNoDoubleQuoteFilter(int &keyAscii);
+
+// The boxes whose KeyPress rule is the digit filter; the display height's
+// rule adds its limit of two digits to it. The sheet registers the rules
+// of these boxes from this list.
+std::span<const char *const> gDigitsOnlyBoxes();
+bool gbTakesDigitsOnly(QStringView box);
+
+// The boxes of several lines, which hold line breaks and tabs.
+bool gbIsMultiLineBox(QStringView box);
+
+// Whether text could stand in the box as the sheet lets it in: every
+// character one the box holds and its KeyPress rule lets through unchanged,
+// and for the field and picture names a text their checks do not refuse
+// for its characters.
+bool gbBoxCouldHold(QStringView box, QStringView text);
+
+} // namespace qme

@@ -1,0 +1,121 @@
+// What the property sheet's text boxes let in, by box: the characters any
+// box holds, the digit filter, the expression box's double quote and the
+// name boxes' code page; each rule with values just inside and just
+// outside it.
+
+#include "validation/BoxInput.h"
+
+#include <QtTest>
+
+using namespace qme;
+
+class TestBoxInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void couldHold_data();
+    void couldHold();
+    void digitsOnlyBoxes();
+};
+
+void TestBoxInput::couldHold_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+
+    // Digits only.
+    for (const char *box : {"txtLabelHeightSO", "txtMaxDispLen", "txtPictureWidth", "txtDispHeight",
+                            "txtGroupCols", "txtElement"}) {
+        QTest::addRow("%s empty", box) << box << "" << true;
+        QTest::addRow("%s 0", box) << box << "0" << true;
+        QTest::addRow("%s 999", box) << box << "999" << true;
+        QTest::addRow("%s 007", box) << box << "007" << true;
+        QTest::addRow("%s -1", box) << box << "-1" << false;
+        QTest::addRow("%s -999", box) << box << "-999" << false;
+        QTest::addRow("%s +1", box) << box << "+1" << false;
+        QTest::addRow("%s 1 and a letter", box) << box << "1a" << false;
+        QTest::addRow("%s a blank before the digits", box) << box << " 1" << false;
+        QTest::addRow("%s a full-width digit", box) << box << QStringLiteral("\uff11") << false;
+    }
+    // A height the box puts within 1 to 3 when it is left still stands in
+    // it: 0 and 5 are let in.
+    QTest::newRow("label height 0") << "txtLabelHeightMO" << "0" << true;
+    QTest::newRow("label height 5") << "txtLabelHeightMO" << "5" << true;
+    // A display height set from a picture's height has three digits.
+    QTest::newRow("display height of three digits") << "txtDispHeight" << "150" << true;
+
+    // One line: no control character.
+    QTest::newRow("message code") << "txtMessage" << "dmord0001" << true;
+    QTest::newRow("message code with blanks and signs") << "txtMessage" << "a b-\"'<&>" << true;
+    QTest::newRow("message code with U+0001") << "txtMessage" << QStringLiteral("dm\u0001") << false;
+    QTest::newRow("message code with U+001F") << "txtMessage" << QStringLiteral("dm\u001f") << false;
+    QTest::newRow("message code with U+0020") << "txtMessage" << QStringLiteral("dm\u0020") << true;
+    QTest::newRow("message code with DEL") << "txtMessage" << QStringLiteral("dm\u007f") << false;
+    QTest::newRow("message code with U+007E") << "txtMessage" << QStringLiteral("dm\u007e") << true;
+    QTest::newRow("message code with U+0085") << "txtMessage" << QStringLiteral("dm\u0085") << false;
+    QTest::newRow("message code with U+009F") << "txtMessage" << QStringLiteral("dm\u009f") << false;
+    QTest::newRow("message code with U+00A0") << "txtMessage" << QStringLiteral("dm\u00a0") << true;
+    QTest::newRow("message code with a tab") << "txtMessage" << "a\tb" << false;
+    QTest::newRow("message code with a line feed") << "txtMessage" << "a\nb" << false;
+    QTest::newRow("domain code with e acute") << "txtDomainCode" << QStringLiteral("caf\u00e9") << true;
+    QTest::newRow("label code with a zero-width joiner") << "txtLabelCode"
+                                                         << QStringLiteral("a\u200db") << true;
+    QTest::newRow("zoom target with U+0001") << "txtFieldZoomTo" << QStringLiteral("\u0001") << false;
+    QTest::newRow("group label code with U+0001") << "txtGroupLabelCode" << QStringLiteral("g\u0001")
+                                                  << false;
+
+    // Several lines: line feeds and tabs, no other control character.
+    for (const char *box : {"txtDefaultValue", "txtInpRefExpr"}) {
+        QTest::addRow("%s two lines", box) << box << "a\nb" << true;
+        QTest::addRow("%s a tab", box) << box << "a\tb" << true;
+        QTest::addRow("%s a carriage return", box) << box << "a\rb" << false;
+        QTest::addRow("%s U+0001", box) << box << QStringLiteral("a\u0001") << false;
+        QTest::addRow("%s U+000B", box) << box << QStringLiteral("a\u000bb") << false;
+    }
+
+    // The language or unit expression: no double quote.
+    QTest::newRow("unit in single quotes") << "txtLangUnitExpr" << "'kg'" << true;
+    QTest::newRow("unit in double quotes") << "txtLangUnitExpr" << "\"kg\"" << false;
+    QTest::newRow("a double quote elsewhere") << "txtMessage" << "\"kg\"" << true;
+
+    // The field and picture names: one line in the Western code page's
+    // ASCII part or outside the code page; capitals the check lowers.
+    for (const char *box : {"txtFieldName", "txtFieldNamePict"}) {
+        QTest::addRow("%s plain", box) << box << "dmord100.orno" << true;
+        QTest::addRow("%s capitals", box) << box << "DMORD100.ORNO" << true;
+        QTest::addRow("%s ending in U+0001", box) << box << QStringLiteral("dm.top\u0001") << false;
+        QTest::addRow("%s with DEL", box) << box << QStringLiteral("dm\u007f") << false;
+        QTest::addRow("%s with e acute", box) << box << QStringLiteral("caf\u00e9") << false;
+        QTest::addRow("%s with omega", box) << box << QStringLiteral("\u03a9") << true;
+        QTest::addRow("%s with U+007E", box) << box << "dm~" << true;
+    }
+}
+
+void TestBoxInput::couldHold()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, holds);
+    QCOMPARE(gbBoxCouldHold(box, text), holds);
+}
+
+// The list the sheet registers its digit filters from names each box once,
+// and each of them takes digits only.
+void TestBoxInput::digitsOnlyBoxes()
+{
+    QSet<QString> seen;
+    for (const char *box : gDigitsOnlyBoxes()) {
+        const QString name = QString::fromLatin1(box);
+        QVERIFY2(!seen.contains(name), box);
+        seen.insert(name);
+        QVERIFY(gbTakesDigitsOnly(name));
+        QVERIFY(!gbBoxCouldHold(name, QStringLiteral("-1")));
+    }
+    QVERIFY(!gbTakesDigitsOnly(u"txtZoomInd"));
+    QVERIFY(!gbTakesDigitsOnly(u"txtMessage"));
+}
+
+QTEST_MAIN(TestBoxInput)
+#include "tst_boxinput.moc"
