@@ -16,6 +16,7 @@
 #include "validation/PropertyChecks.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -55,16 +56,34 @@ bool hasDisplay(int argc, char *argv[])
     return false;
 }
 
+// Whether the command line asks for mode "i", which saves and ends without
+// showing a window. Read before Qt is started, from the arguments as Qt
+// will give them: each decoded from the locale, joined by one blank.
+bool runsWithoutWindow(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return qme::gReadCommandLine(arguments.join(QLatin1Char(' '))).sEditMode
+            == QLatin1String("i");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (!hasDisplay(argc, argv)) {
-        std::fputs("quillmar-editor: no display to show the window on: the editor needs an X "
-                   "display (set DISPLAY), or run it under a virtual X server, for example "
-                   "xvfb-run scripts/run\n",
-                   stderr);
-        return 2;
+        if (runsWithoutWindow(argc, argv)) {
+            // A run that shows no window needs no display: it runs on Qt's
+            // platform that draws into memory.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            std::fputs("quillmar-editor: no display to show the window on: the editor needs an "
+                       "X display (set DISPLAY), or run it under a virtual X server, for example "
+                       "xvfb-run scripts/run\n",
+                       stderr);
+            return 2;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar Editor"));

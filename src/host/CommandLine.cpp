@@ -138,68 +138,95 @@ QString msNextToken(QString &rest, qint32 &width, QString &separator)
     return field;
 }
 
-AutomationStatus mParseCommandLine()
+tCommandLineFields gReadCommandLine(const QString &commandLine)
 {
-    const QString commandLine = gsCommandLine();
+    tCommandLineFields fields;
     QString rest = commandLine;
 
-    gFormContext.sAutomationClass = kDefaultAutomationClass;
-    if (commandLine == kDeveloperSwitch) {
-        gFormContext.sAutomationClass = prompts().inputBox(
-                QStringLiteral("Automation Class"), QStringLiteral("Vemo Environment"),
-                kDeveloperHostClass);
-        rest.clear();
-    }
-
-    gFormContext.sPackage = fixedField(rest, 2);
-    gFormContext.sModule = fixedField(rest, 3);
-    gFormContext.sFormCode = fixedField(rest, 9).trimmed();
-    gFormContext.sFormLanguage = fixedField(rest, 1);
-    gFormContext.sFormLanl = fixedField(rest, 1);
-    gsUserLanguage = fixedField(rest, 1);
-    const QString registryLanguage =
-            gsGetRegString(kRegistryKey, QStringLiteral("UserLanguage"), QString()).trimmed();
-    if (registryLanguage.size() == 1 && registryLanguage.at(0).isLetterOrNumber())
-        gsUserLanguage = registryLanguage;
-    gFormContext.sVrcVersion = fixedField(rest, 4);
-    gFormContext.sVrcRelease = fixedField(rest, 2);
-    gFormContext.sVrcCustomer = fixedField(rest, 4);
-    gsMainTable = fixedField(rest, 8).trimmed();
-    if (gsMainTable.size() != 8)
-        gsMainTable.clear();
+    fields.sPackage = fixedField(rest, 2);
+    fields.sModule = fixedField(rest, 3);
+    fields.sFormCode = fixedField(rest, 9).trimmed();
+    fields.sFormLanguage = fixedField(rest, 1);
+    fields.sFormLanl = fixedField(rest, 1);
+    fields.sUserLanguage = fixedField(rest, 1);
+    fields.sVrcVersion = fixedField(rest, 4);
+    fields.sVrcRelease = fixedField(rest, 2);
+    fields.sVrcCustomer = fixedField(rest, 4);
+    fields.sMainTable = fixedField(rest, 8).trimmed();
+    if (fields.sMainTable.size() != 8)
+        fields.sMainTable.clear();
 
     // Session type, and in the ";" form the start argument.
     QString separator;
-    QString sessionType;
-    QString startArgument;
     const qint32 toSemicolon = mlTokenLength(rest, 1, QStringLiteral(";"));
     if (toSemicolon > 0 && toSemicolon < mlTokenLength(rest, 1, QStringLiteral(","))) {
-        sessionType = delimitedField(rest, QStringLiteral(";"), separator);
+        fields.sSessionType = delimitedField(rest, QStringLiteral(";"), separator);
         qint32 width = mlTokenLength(rest, 1, QStringLiteral(","));
         separator = QStringLiteral(",");
-        startArgument = msNextToken(rest, width, separator);
+        fields.sStartArgument = msNextToken(rest, width, separator);
     } else {
-        sessionType = delimitedField(rest, QStringLiteral(","), separator);
+        fields.sSessionType = delimitedField(rest, QStringLiteral(","), separator);
     }
 
     // The mode letter and the separator S after it.
     qint32 one = 1;
     QString s;
-    gFormContext.sEditMode = msNextToken(rest, one, s);
+    fields.sEditMode = msNextToken(rest, one, s);
 
-    QString description;
     if (s == QLatin1String(";")) {
-        gFormContext.sAutomationClass = delimitedField(rest, QStringLiteral(","), separator);
-        description = delimitedField(rest, QStringLiteral(","), separator).trimmed();
+        fields.bClassGiven = true;
+        fields.sAutomationClass = delimitedField(rest, QStringLiteral(","), separator);
+        fields.sDescription = delimitedField(rest, QStringLiteral(","), separator).trimmed();
     } else {
-        description = delimitedField(rest, QStringLiteral(","), separator);
+        fields.sDescription = delimitedField(rest, QStringLiteral(","), separator);
     }
-    gFormContext.sFormDescription = description;
 
+    // The caller's part; its mode letter counts over the first.
     if (separator == QLatin1String(",")) {
-        gsCaller = delimitedField(rest, QStringLiteral(","), separator);
-        gFormContext.sEditMode = delimitedField(rest, QStringLiteral(","), separator).left(1);
-        gsToolsVersionArg = delimitedField(rest, QStringLiteral(","), separator);
+        fields.bCallerGiven = true;
+        fields.sCaller = delimitedField(rest, QStringLiteral(","), separator);
+        fields.sEditMode = delimitedField(rest, QStringLiteral(","), separator).left(1);
+        fields.sToolsVersion = delimitedField(rest, QStringLiteral(","), separator);
+    }
+    return fields;
+}
+
+AutomationStatus mParseCommandLine()
+{
+    const QString commandLine = gsCommandLine();
+    const bool developerSwitch = commandLine == kDeveloperSwitch;
+    // The developer switch stands for the whole line: no field is given.
+    const tCommandLineFields fields = gReadCommandLine(developerSwitch ? QString() : commandLine);
+
+    gFormContext.sAutomationClass = kDefaultAutomationClass;
+    if (developerSwitch) {
+        gFormContext.sAutomationClass = prompts().inputBox(
+                QStringLiteral("Automation Class"), QStringLiteral("Vemo Environment"),
+                kDeveloperHostClass);
+    }
+
+    gFormContext.sPackage = fields.sPackage;
+    gFormContext.sModule = fields.sModule;
+    gFormContext.sFormCode = fields.sFormCode;
+    gFormContext.sFormLanguage = fields.sFormLanguage;
+    gFormContext.sFormLanl = fields.sFormLanl;
+    gsUserLanguage = fields.sUserLanguage;
+    const QString registryLanguage =
+            gsGetRegString(kRegistryKey, QStringLiteral("UserLanguage"), QString()).trimmed();
+    if (registryLanguage.size() == 1 && registryLanguage.at(0).isLetterOrNumber())
+        gsUserLanguage = registryLanguage;
+    gFormContext.sVrcVersion = fields.sVrcVersion;
+    gFormContext.sVrcRelease = fields.sVrcRelease;
+    gFormContext.sVrcCustomer = fields.sVrcCustomer;
+    gsMainTable = fields.sMainTable;
+    gFormContext.sEditMode = fields.sEditMode;
+    if (fields.bClassGiven)
+        gFormContext.sAutomationClass = fields.sAutomationClass;
+    const QString &description = fields.sDescription;
+    gFormContext.sFormDescription = description;
+    if (fields.bCallerGiven) {
+        gsCaller = fields.sCaller;
+        gsToolsVersionArg = fields.sToolsVersion;
     }
 
     gLogMessage(QStringLiteral("Table,userlang,header, configname, tools version: ") + gsMainTable
@@ -207,11 +234,11 @@ AutomationStatus mParseCommandLine()
                 + QLatin1Char(',') + gFormContext.sAutomationClass);
 
     qint16 value = 0;
-    if (!shortValue(sessionType, value))
+    if (!shortValue(fields.sSessionType, value))
         return {6, QStringLiteral("Quillmar Editor"), QStringLiteral("Overflow")};
     gFormContext.iSessionType = value;
     value = 0;
-    if (!shortValue(startArgument, value))
+    if (!shortValue(fields.sStartArgument, value))
         return {6, QStringLiteral("Quillmar Editor"), QStringLiteral("Overflow")};
     gFormContext.iStartArgument = value;
 

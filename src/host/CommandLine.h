@@ -26,6 +26,34 @@ void setCommandLineSource(std::function<QString()> source);
 // window, ends the program and returns false. Longer lines pass unchecked.
 bool gbCheckCommandLine(const QString &commandLine);
 
+// The fields of a command line as written, read without asking anyone or
+// looking anything up. The mode letter is the caller part's when the line
+// has one (the fifth comma-separated field), else the one after the session
+// type.
+struct tCommandLineFields
+{
+    QString sPackage;
+    QString sModule;
+    QString sFormCode;    // trimmed
+    QString sFormLanguage;
+    QString sFormLanl;
+    QString sUserLanguage;
+    QString sVrcVersion;
+    QString sVrcRelease;
+    QString sVrcCustomer;
+    QString sMainTable;   // empty unless a code of 8 characters
+    QString sSessionType;
+    QString sStartArgument; // the ";" form's number after the session type
+    QString sEditMode;      // at most one character
+    bool bClassGiven = false; // the ";" form after the mode letter names the class
+    QString sAutomationClass;
+    QString sDescription;
+    bool bCallerGiven = false; // a caller part follows the description
+    QString sCaller;
+    QString sToolsVersion;
+};
+tCommandLineFields gReadCommandLine(const QString &commandLine);
+
 // Reads the command line into the form context, gsMainTable,
 // gsUserLanguage, gsCaller and gsToolsVersionArg. A session type or start
 // argument outside the 16-bit range gives error 6 "Overflow"; a form key

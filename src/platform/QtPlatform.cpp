@@ -1,4 +1,5 @@
 #include "platform/QtPlatform.h"
+#include "platform/TitleWidth.h"
 
 #include "platform/IniRegistry.h"
 #include "platform/IniSettingsStore.h"
@@ -322,6 +323,8 @@ void installQtPlatform(const QString &configDir)
     static QtBusyPointer busy;
     static SystemClock clock;
     installPlatform({&prompts, &registry, &settings, &help, &clipboard, &files, &busy, &clock});
+    // The boxes, the editor's dialogs and the host's show their whole title.
+    gInstallDialogTitleWidths();
 }
 
 } // namespace qme

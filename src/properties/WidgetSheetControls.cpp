@@ -766,14 +766,16 @@ bool WidgetSheetControls::focusIn(Control &control, Qt::FocusReason reason)
     // back to the control Qt remembers; only a control other than the one
     // the sheet remembers runs the rules. Qt's own choice of a first control
     // for a window shown afresh is undone: until the sheet or the user puts
-    // the focus somewhere, no control has it.
+    // the focus somewhere, no control has it. The control never sees this
+    // focus arriving: a box would start its caret on it and, having lost
+    // the focus before it came, never stop it.
     const bool byActivation = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
                               || QApplication::activeWindow() != m_window;
     if (byActivation && m_focus.remembered().isEmpty()) {
         m_movingFocus = true;
         control.widget->clearFocus();
         m_movingFocus = false;
-        return false;
+        return true;
     }
     if (byActivation && m_focus.remembered() == control.name)
         return false;

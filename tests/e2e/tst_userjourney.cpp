@@ -11,6 +11,7 @@
 // Under X, screenshots of the main window, the sheet and the preview go
 // into the build folder for a person to look at.
 
+#include "Carets.h"
 #include "EditorRunFixture.h"
 #include "LogLines.h"
 #include "TreeShape.h"
@@ -268,34 +269,6 @@ QMap<QString, QString> boxTexts(QWidget *window)
     return texts;
 }
 
-// The names of the shown text boxes whose picture changes while nothing
-// happens, over more than one blink of the text caret: those that draw a
-// blinking caret.
-QStringList boxesWithACaret(QWidget *window)
-{
-    QList<QWidget *> boxes;
-    for (QWidget *box : window->findChildren<QWidget *>()) {
-        if (box->isVisible()
-            && (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box)
-                || qobject_cast<QTextEdit *>(box)))
-            boxes << box;
-    }
-    QList<QImage> first;
-    for (QWidget *box : boxes)
-        first << box->grab().toImage();
-    QStringList blinking;
-    const int period = qMax(QApplication::cursorFlashTime(), 200);
-    for (int look = 0; look < 4; ++look) {
-        QTest::qWait(period / 4 + 20);
-        for (qsizetype i = 0; i < boxes.size(); ++i) {
-            if (!blinking.contains(boxes.at(i)->objectName())
-                && boxes.at(i)->grab().toImage() != first.at(i))
-                blinking << boxes.at(i)->objectName();
-        }
-    }
-    return blinking;
-}
-
 } // namespace
 
 class TestUserJourney : public QObject
@@ -310,6 +283,8 @@ private Q_SLOTS:
     void journey();
     void zoomKeysAndLabelSearchWithTheHostsPicker();
     void toolbarTooltipsAndTheSheetsPageKeys();
+    void sheetsOpenWithoutACaret_data();
+    void sheetsOpenWithoutACaret();
     void shiftDigitKeysOnLayouts_data();
     void shiftDigitKeysOnLayouts();
 
@@ -817,6 +792,74 @@ void TestUserJourney::toolbarTooltipsAndTheSheetsPageKeys()
         QTest::qWait(100);
         QCOMPARE(boxTexts(dialog), before);
         QCOMPARE(QApplication::focusWidget(), ok);
+    }
+    m_keys.press(Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+}
+
+void TestUserJourney::sheetsOpenWithoutACaret_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("afterPageDown"); // the node the sheet then stands on
+    QTest::addColumn<QString>("afterPageUp");
+
+    // The form sheet has no text box and no page keys; it opens as the
+    // others do.
+    QTest::newRow("form") << "g_0" << "g_0" << "g_0";
+    QTest::newRow("group") << "g_1" << "g_2" << "g_1";
+    QTest::newRow("picture") << "p_14" << "p_14" << "p_14";
+    QTest::newRow("field") << "f_7" << "f_8" << "f_7";
+}
+
+// Each kind of sheet opened by keys, opened again after Esc, and after Page
+// Down and Page Up: no text box draws a caret and none has the focus, so
+// that nothing looks ready for typing that would take no key.
+void TestUserJourney::sheetsOpenWithoutACaret()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, afterPageDown);
+    QFETCH(QString, afterPageUp);
+
+    frm_QuillmarEditor &w = start();
+    QVERIFY(!w.programEnded());
+    // The pointer rests away from the windows: a disabled box under it
+    // would open its help.
+    if (m_keys.real())
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    const auto noCaret = [](QWidget *dialog, const QString &step) {
+        const QStringList carets = boxesWithACaret(dialog);
+        QVERIFY2(carets.isEmpty(), qPrintable(step + QLatin1String(": ") + carets.join(QLatin1Char(' '))));
+        QWidget *focused = QApplication::focusWidget();
+        const QString name = focused ? focused->objectName() : QString();
+        QVERIFY2(!isTextBox(focused), qPrintable(step + QLatin1String(": focus in ") + name));
+    };
+
+    PropertySheetDialog *dialog = openSheetByKeys(w, node);
+    QVERIFY(dialog);
+    noCaret(dialog, QStringLiteral("opened"));
+    if (QTest::currentTestFailed())
+        return;
+    if (m_keys.real())
+        shoot(dialog, QStringLiteral("c-opened-%1").arg(node));
+    m_keys.press(Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+    activate(&w);
+    dialog = openSheetByKeys(w, node);
+    QVERIFY(dialog);
+    noCaret(dialog, QStringLiteral("opened again"));
+    if (QTest::currentTestFailed())
+        return;
+
+    NodeTree &tree = w.tvwGroups();
+    const QList<QPair<Qt::Key, QString>> pages = {{Qt::Key_PageDown, afterPageDown},
+                                                  {Qt::Key_PageUp, afterPageUp}};
+    for (const auto &[key, selected] : pages) {
+        m_keys.press(key);
+        QTRY_COMPARE(tree.selectedItem()->key(), selected);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        noCaret(dialog, key == Qt::Key_PageDown ? QStringLiteral("Page Down") : QStringLiteral("Page Up"));
+        if (QTest::currentTestFailed())
+            return;
     }
     m_keys.press(Qt::Key_Escape);
     QTRY_VERIFY(!dialog->isVisible());

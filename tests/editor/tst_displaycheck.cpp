@@ -1,7 +1,8 @@
-// The program started where no display is to be had: it says so in one line
-// on the standard error output, with the way to run it under a virtual X
-// server, and ends with a non-zero status, before Qt's platform plugin
-// would abort it.
+// The program started where no display is to be had, in a mode that shows a
+// window: it says so in one line on the standard error output, with the way
+// to run it under a virtual X server, and ends with a non-zero status,
+// before Qt's platform plugin would abort it. The mode letter that counts
+// is the caller part's: a mode "i" overridden there needs a display too.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,6 +11,13 @@
 namespace {
 
 const QString kEditor = QStringLiteral(QME_EDITOR_EXECUTABLE);
+
+// The demo command line with its two mode letters.
+QString demoLine(const QString &first, const QString &counting)
+{
+    return QStringLiteral("dm ord 1110m0001 2   2 D01  00      dmord100 1,%1,Sales orders,erp,%2,2020")
+        .arg(first, counting);
+}
 
 } // namespace
 
@@ -27,11 +35,20 @@ void TestDisplayCheck::noDisplay_data()
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: not set
     QTest::addColumn<QString>("display");  // DISPLAY; empty: not set
     QTest::addColumn<QString>("wayland");  // WAYLAND_DISPLAY; empty: not set
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("nothing set") << "" << "" << "";
-    QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "";
-    QTest::newRow("wayland without its display") << "wayland" << ":0" << "";
-    QTest::newRow("list, none with its display") << "wayland;xcb:nomitshm" << "" << "";
+    const QString edit = demoLine(QStringLiteral(" "), QStringLiteral(" "));
+    QTest::newRow("nothing set") << "" << "" << "" << edit;
+    QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "" << edit;
+    QTest::newRow("wayland without its display") << "wayland" << ":0" << "" << edit;
+    QTest::newRow("list, none with its display") << "wayland;xcb:nomitshm" << "" << "" << edit;
+    QTest::newRow("mode r") << "" << "" << "" << demoLine("r", "r");
+    QTest::newRow("mode a") << "" << "" << "" << demoLine("a", "a");
+    QTest::newRow("mode i overridden by the caller part's blank")
+        << "" << "" << "" << demoLine("i", " ");
+    QTest::newRow("mode i overridden by the caller part's a")
+        << "xcb" << "" << "" << demoLine("i", "a");
+    QTest::newRow("developer switch") << "" << "" << "" << "-rovtapu";
 }
 
 void TestDisplayCheck::noDisplay()
@@ -39,6 +56,7 @@ void TestDisplayCheck::noDisplay()
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QString, wayland);
+    QFETCH(QString, line);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
@@ -59,8 +77,7 @@ void TestDisplayCheck::noDisplay()
 
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    editor.start(kEditor, {QStringLiteral("dm ord 1110m0001 2   2 D01  00      dmord100 1, ,"
-                                          "Sales orders,erp, ,2020")});
+    editor.start(kEditor, {line});
     QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
     if (!editor.waitForFinished(30000)) {
         editor.kill();

@@ -3,7 +3,10 @@
 // and its own copy of the host's dictionary, in which one stored field's
 // column was moved away from what the layout computes. The run must end on
 // its own with exit status 0, store the computed column again, have the
-// host dump the form in mode "a" only, and write no window placement.
+// host dump the form in mode "a" only, and write no window placement. A
+// design that fails its checks ends a mode "i" run with status 1 and
+// stores nothing. Mode "i" shows no window and runs the same where no
+// display is to be had.
 
 #include "EditorRunFixture.h"
 
@@ -67,15 +70,25 @@ void TestProcessRun::initTestCase()
 void TestProcessRun::automaticModes_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("display");     // false: no display, no platform named
+    QTest::addColumn<bool>("failsChecks"); // a second repeating group
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("dumped");
 
-    QTest::newRow("mode a") << "a" << true;
-    QTest::newRow("mode i") << "i" << false;
+    QTest::newRow("mode a") << "a" << true << false << 0 << true;
+    QTest::newRow("mode i") << "i" << true << false << 0 << false;
+    QTest::newRow("mode i, design fails its checks") << "i" << true << true << 1 << false;
+    QTest::newRow("mode i, no display") << "i" << false << false << 0 << false;
+    QTest::newRow("mode i, no display, design fails its checks")
+        << "i" << false << true << 1 << false;
 }
 
 void TestProcessRun::automaticModes()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, display);
+    QFETCH(bool, failsChecks);
+    QFETCH(int, status);
     QFETCH(bool, dumped);
 
     QTemporaryDir root;
@@ -97,6 +110,18 @@ void TestProcessRun::automaticModes()
                               .arg(m_computedColumn + 5)
                               .arg(m_slot)));
         QCOMPARE(move.numRowsAffected(), 1);
+        if (failsChecks) {
+            QVERIFY(move.exec(QStringLiteral("UPDATE kxadv315 SET repe = 1 WHERE cfrm = "
+                                             "'1110m0001' AND vers = 'D01' AND grpi = 3")));
+            QCOMPARE(move.numRowsAffected(), 1);
+        }
+    }
+    // The run's log tells what it did.
+    {
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("config/Vemo")));
+        QFile settings(root.filePath(QStringLiteral("config/Vemo/registry.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Software/Vemo/Quillmar Editor]\nLOGGING=dword:1\n");
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -106,7 +131,12 @@ void TestProcessRun::automaticModes()
     environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("VEMO_DICTIONARY"), database);
     environment.insert(QStringLiteral("VEMO_CALL_LOG"), callLog);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+    }
     QProcess editor;
     editor.setProcessEnvironment(environment);
     editor.setWorkingDirectory(root.path());
@@ -119,9 +149,18 @@ void TestProcessRun::automaticModes()
     }
     const QByteArray errors = editor.readAllStandardError();
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(editor.exitCode() == 0, errors.constData());
+    QVERIFY2(editor.exitCode() == status, errors.constData());
 
-    // The row holds the computed column again; the dump as the mode says.
+    // The checks' findings and the end of a save that stopped are in the log.
+    QFile runLog(root.filePath(QStringLiteral("tmp/QuilmrEd.txt")));
+    QVERIFY(runLog.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(runLog.readAll());
+    QVERIFY(logText.contains(QStringLiteral("Command Line arguments: ") + demoLine(mode)));
+    QCOMPARE(logText.contains(QLatin1String("Design check: ")), failsChecks);
+    QCOMPARE(logText.contains(QLatin1String("Automatic save not completed")), failsChecks);
+
+    // The row holds the computed column again unless the save stopped; the
+    // dump as the mode says.
     QString reason;
     const std::shared_ptr<sim::Dictionary> dictionary = sim::Dictionary::open(database, &reason);
     QVERIFY2(dictionary, qPrintable(reason));
@@ -132,7 +171,7 @@ void TestProcessRun::automaticModes()
         if (row.value(QStringLiteral("sequ")).toLongLong() == m_slot)
             column = row.value(QStringLiteral("xpos")).toLongLong();
     }
-    QCOMPARE(column, m_computedColumn);
+    QCOMPARE(column, failsChecks ? m_computedColumn + 5 : m_computedColumn);
     sim::VemoSimulator::Config config;
     config.dictionary = dictionary;
     sim::VemoSimulator reader(config);

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void registryLanguage();
     void logLine();
     void developerSwitch();
+    void modeLetterWithoutContext_data();
+    void modeLetterWithoutContext();
     void refusedValues_data();
     void refusedValues();
     void tokenLength_data();
@@ -189,6 +191,44 @@ void TestCommandLine::developerSwitch()
     QCOMPARE(gFormContext.sFormCode, QString());
     QCOMPARE(gsMainTable, QString());
     QCOMPARE(gFormContext.iSessionType, qint16(0));
+}
+
+// The mode letter as the program reads it before anything is started: the
+// same letter the parse leaves in the form context, and nothing of the
+// context, the registry or the log is touched on the way.
+void TestCommandLine::modeLetterWithoutContext_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("i in both places") << kDemoKey + "1,i,Sales orders,erp,i,2020" << "i";
+    QTest::newRow("caller part's blank wins") << kDemoKey + "1,i,Sales orders,erp, ,2020" << " ";
+    QTest::newRow("caller part's i wins") << kDemoKey + "1, ,Sales orders,erp,i,2020" << "i";
+    QTest::newRow("caller part's empty letter") << kDemoKey + "1,i,Orders,erp,,2020" << "";
+    QTest::newRow("no caller part") << kDemoKey + "1,i,Sales orders" << "i";
+    QTest::newRow("semicolon form") << kDemoKey + "1;3,i;Vemo.Simulator, Orders ,erp,i,2020" << "i";
+    QTest::newRow("class after the letter, no caller part")
+        << kDemoKey + "1,i;Vemo.Simulator,Orders" << "i";
+    QTest::newRow("only two letters of the caller part's field")
+        << kDemoKey + "1, ,Sales orders,erp,ia,2020" << "i";
+    QTest::newRow("shorter than the fixed part") << QString("dm ord 1110m") << "";
+    QTest::newRow("empty line") << QString() << "";
+}
+
+void TestCommandLine::modeLetterWithoutContext()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, mode);
+
+    const tCommandLineFields fields = gReadCommandLine(line);
+    QCOMPARE(fields.sEditMode, mode);
+    QVERIFY(gFormContext.sModule.isBlank());
+    QVERIFY(gsMainTable.isEmpty());
+
+    TestPlatform platform;
+    setCommandLineSource([line] { return line; });
+    mParseCommandLine();
+    QCOMPARE(gFormContext.sEditMode.text(), FixedText<1>(mode).text());
 }
 
 void TestCommandLine::refusedValues_data()
