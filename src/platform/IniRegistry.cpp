@@ -58,15 +58,17 @@ IniRegistry::Handle IniRegistry::newHandle(const QString &section)
 
 bool IniRegistry::writeFile(const IniFile &file)
 {
-    return file.save(m_written);
+    return file.save(m_written, m_digest);
 }
 
 CachedIniFile::Writer IniRegistry::writer()
 {
-    return [this](const IniFile &content, FileStamp &written) {
+    return [this](const IniFile &content, FileStamp &written, QByteArray &digest) {
         m_written = &written;
+        m_digest = &digest;
         const bool saved = writeFile(content);
         m_written = nullptr;
+        m_digest = nullptr;
         return saved;
     };
 }
@@ -120,7 +122,7 @@ bool IniRegistry::queryValue(Handle handle, const QString &name, Value &value)
     const IniFile::Entry *e = m_cache.content().value(*it, name);
     if (!e)
         return false;
-    value = decodeValue(e->value);
+    value = decodeValue(e->value());
     return true;
 }
 

@@ -53,7 +53,9 @@ private:
 
     QString m_filePath;
     CachedIniFile m_cache;
-    FileStamp *m_written = nullptr; // where writeFile leaves the stamp of its file
+    // Where writeFile leaves the stamp of its file and the digest of its bytes.
+    FileStamp *m_written = nullptr;
+    QByteArray *m_digest = nullptr;
     bool m_deferCopies = false;
     QHash<Handle, QString> m_open;
     Handle m_nextHandle = 1;
