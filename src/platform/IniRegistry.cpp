@@ -137,6 +137,27 @@ bool IniRegistry::setValue(Handle handle, const QString &name, const Value &valu
     return save();
 }
 
+bool IniRegistry::setValues(const QString &keyPath, const QList<QPair<QString, Value>> &values)
+{
+    const QString section = sectionName(keyPath);
+    if (section.isEmpty())
+        return false;
+    for (const auto &[name, value] : values) {
+        if (value.type == ValueType::None)
+            return false;
+    }
+    if (!m_cache.refresh())
+        return false;
+    // A key without values still gets its section, as createKey makes it.
+    if (!m_cache.content().sectionOrChildExists(section))
+        m_cache.content().ensureSection(section);
+    else if (values.isEmpty())
+        return true;
+    for (const auto &[name, value] : values)
+        m_cache.content().setValue(section, name, encodeValue(value));
+    return save();
+}
+
 bool IniRegistry::setCopyValue(const QString &keyPath, const QString &name, const Value &value)
 {
     if (!m_deferCopies)
