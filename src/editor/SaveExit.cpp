@@ -306,12 +306,13 @@ void frm_QuillmarEditor::mSavePlacement()
     // A maximised window keeps the placement it had when it was last normal.
     if (!(states & (Qt::WindowMinimized | Qt::WindowMaximized)))
         mNoteNormalPlacement();
-    const QString &key = kWindowPlacementKey;
-    gbSaveRegString(key, QStringLiteral("WindowState"), QString::number(state));
-    gbSaveRegString(key, QStringLiteral("WindowLeft"), QString::number(miNormalLeft));
-    gbSaveRegString(key, QStringLiteral("WindowHeight"), QString::number(miNormalHeight));
-    gbSaveRegString(key, QStringLiteral("WindowTop"), QString::number(miNormalTop));
-    gbSaveRegString(key, QStringLiteral("WindowWidth"), QString::number(miNormalWidth));
+    // The five values in one write of the settings file.
+    gbSaveRegStrings(kWindowPlacementKey,
+                     {{QStringLiteral("WindowState"), QString::number(state)},
+                      {QStringLiteral("WindowLeft"), QString::number(miNormalLeft)},
+                      {QStringLiteral("WindowHeight"), QString::number(miNormalHeight)},
+                      {QStringLiteral("WindowTop"), QString::number(miNormalTop)},
+                      {QStringLiteral("WindowWidth"), QString::number(miNormalWidth)}});
 }
 
 // ---- Start session -------------------------------------------------------------------

@@ -165,6 +165,24 @@ bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QSt
                      showSetFailed);
 }
 
+bool gbSaveRegStrings(const QString &keyPath, const QList<QPair<QString, QString>> &values)
+{
+    if (keyPath.isEmpty())
+        return false;
+    QList<QPair<QString, Registry::Value>> stored;
+    for (const auto &[name, text] : values) {
+        Registry::Value v;
+        v.type = Registry::ValueType::String;
+        v.text = text;
+        stored.append({name, v});
+    }
+    if (registry().setValues(keyPath, stored))
+        return true;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        showSetFailed();
+    return false;
+}
+
 bool gbSaveRegStringCopy(const QString &keyPath, const QString &valueName, const QString &text,
                          bool bMayShowBox)
 {

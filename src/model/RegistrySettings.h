@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,6 +23,12 @@ QString gsGetRegString(const QString &keyPath, const QString &valueName, const Q
 // Registry Entry" and returns false.
 bool gbSaveRegDword(const QString &keyPath, const QString &valueName, qint32 value);
 bool gbSaveRegString(const QString &keyPath, const QString &valueName, const QString &text);
+
+// Writes several string values of one key as gbSaveRegString writes each,
+// in the order given, but all in one write of the settings file: true when
+// all were written. A failure shows "Could't set Registry Entry" once for
+// every value, as the writes one by one would.
+bool gbSaveRegStrings(const QString &keyPath, const QList<QPair<QString, QString>> &values);
 
 // Writes a string that is only a copy kept to save work later (the host
 // texts per language); the program works the same without it. A failure is

@@ -16,39 +16,59 @@ bool CachedIniFile::refresh()
     return load();
 }
 
-// Reads the file as IniFile::load reads it. Bytes equal to those the
-// content was parsed from leave the content as it is (with the copies
+// Reads the file as IniFile::load reads it. While the stamp of the content
+// held is unsettled, a file whose digest is that of the bytes the content
+// was parsed from or saved as leaves the content as it is (with the copies
 // already in it), so that a file read at every look because its times are
 // recent is not parsed at every look.
 bool CachedIniFile::load()
 {
-    const bool held = m_loaded && m_bytesKnown;
+    const bool held = m_loaded && !m_digest.isEmpty();
     m_loaded = false;
-    FileStamp read;
-    QByteArray bytes;
     QFile file(m_file.path());
     if (!file.exists()) {
-        read = FileStamp::ofPath(m_file.path());
-    } else {
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_bytesKnown = false;
+        m_stamp = FileStamp::ofPath(m_file.path());
+        m_digest.clear();
+        m_loaded = true;
+        ++m_parses;
+        m_file.clear();
+        applyCopies();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_digest.clear();
+        return false;
+    }
+    // The stamp of the file opened, taken before reading it: a write
+    // after it changes the stamp, so the next look sees it.
+    const FileStamp read = FileStamp::ofDescriptor(file.handle());
+    ++m_reads;
+    if (held) {
+        const QByteArray digest = IniFile::digestOf(file);
+        if (!digest.isEmpty() && digest == m_digest) {
+            m_stamp = read;
+            m_loaded = true;
+            return true;
+        }
+        if (!file.seek(0)) {
+            m_digest.clear();
             return false;
         }
-        // The stamp of the file opened, taken before reading it: a write
-        // after it changes the stamp, so the next look sees it.
-        read = FileStamp::ofDescriptor(file.handle());
-        bytes = file.readAll();
-        file.close();
-        ++m_reads;
     }
-    m_stamp = read;
-    m_loaded = true;
-    if (held && read.exists && bytes == m_bytes)
-        return true;
+    // The content held goes before the new one is read, so that the two
+    // are never in memory together.
+    m_file.clear();
     ++m_parses;
-    m_file.reportDamagedLines(m_file.parse(bytes));
-    m_bytes = bytes;
-    m_bytesKnown = read.exists;
+    QByteArray digest;
+    const int damaged = m_file.read(file, read.unsettled ? &digest : nullptr);
+    if (damaged < 0) {
+        m_digest.clear();
+        return false;
+    }
+    m_file.reportDamagedLines(damaged);
+    m_stamp = read;
+    m_digest = digest;
+    m_loaded = true;
     applyCopies();
     return true;
 }
@@ -56,14 +76,15 @@ bool CachedIniFile::load()
 bool CachedIniFile::save(const Writer &write)
 {
     FileStamp written;
-    if (!write(m_file, written)) {
+    QByteArray digest;
+    if (!write(m_file, written, digest)) {
         m_loaded = false;
-        m_bytesKnown = false;
+        m_digest.clear();
         return false;
     }
     ++m_saves;
     m_stamp = written;
-    m_bytesKnown = false;
+    m_digest = digest;
     m_copies.clear();
     return true;
 }
@@ -94,7 +115,7 @@ QList<CachedIniFile::Copy> CachedIniFile::flushCopies(const Writer &write)
     // Not written: the content goes back to what the file holds.
     m_copies.clear();
     m_loaded = false;
-    m_bytesKnown = false;
+    m_digest.clear();
     return copies;
 }
 

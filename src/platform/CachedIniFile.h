@@ -15,7 +15,8 @@ namespace qme {
 // wrote is seen at the next look, and a file nobody changed is read once.
 // A file whose times are too recent for its stamp to vouch for it is read
 // at every look, but parsed again only when its bytes differ from those the
-// content was parsed from.
+// content was parsed from or saved as (told by their digest, so that the
+// bytes themselves are not kept twice).
 //
 // Copies - values kept only to save work later, which the program would
 // fetch again without them - may wait in memory and be written together in
@@ -25,8 +26,10 @@ class CachedIniFile
 {
 public:
     // Writes the content as one atomic save and gives the stamp of the file
-    // written (left invalid when it cannot be told).
-    using Writer = std::function<bool(const IniFile &content, FileStamp &written)>;
+    // written (left invalid when it cannot be told) and the digest of the
+    // bytes written (IniFile::save).
+    using Writer
+        = std::function<bool(const IniFile &content, FileStamp &written, QByteArray &digest)>;
 
     struct Copy
     {
@@ -70,10 +73,11 @@ private:
     IniFile m_file;
     FileStamp m_stamp; // of the file the content was read from or saved to
     bool m_loaded = false;
-    // The bytes the content was parsed from, while they are known: not
-    // after a save, whose content is parsed again from the file written.
-    QByteArray m_bytes;
-    bool m_bytesKnown = false;
+    // The digest of the bytes the content was parsed from or saved as, while
+    // it is known: only while the stamp is unsettled, for a stamp that
+    // vouches needs no comparison, and a settled one that no longer vouches
+    // names a file changed since.
+    QByteArray m_digest;
     QList<Copy> m_copies;
     qint64 m_reads = 0;
     qint64 m_parses = 0;

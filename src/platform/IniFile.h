@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+class QIODevice;
 
 namespace qme {
 
@@ -45,25 +48,80 @@ struct FileStamp
 // value the program changes keeps its place and its line end. A section
 // whose header stands more than once keeps each of its parts where it
 // stood; the look-ups by section name (value, setValue, values) read the
-// parts in file order, so the first value of a name counts. The file is replaced as a whole on save (new file
-// renamed over the old), so a crash in the middle of a write leaves the
-// previous file intact.
+// parts in file order, so the first value of a name counts. The file is
+// replaced as a whole on save (new file renamed over the old), so a crash in
+// the middle of a write leaves the previous file intact.
+//
+// Each line is held once, as its bytes: the file is read and written a
+// piece at a time, a value is decoded only when it is asked for, and a name
+// longer than a few kilobytes only as far as a look-up needs it, so that a
+// file with a very long line costs about its own size in memory.
 class IniFile
 {
 public:
-    struct Entry
+    // A name as it stands in a line (escaped UTF-8): decoded once when it
+    // is short; a long one is decoded from its line only as far as a
+    // look-up needs it.
+    struct Name
     {
-        QString name;
-        QString value; // escaped text as it stands in the file
-        bool verbatim = false; // no value: the line's text is in name
-        QByteArray raw; // the line as read, line-end CRs included; empty for a new value
+        QString text; // empty while the name is long
+        bool isLong = false;
     };
 
-    struct Section
+    // One line of a section: a value ("name=value") or a line kept as it
+    // stands (blank, comment, or one that cannot be read).
+    class Entry
     {
-        QString name;
-        QList<Entry> entries;
-        QByteArray rawHeader; // the header line as read; empty for a new section
+    public:
+        // A new value line, "escaped name=value".
+        Entry(const QString &name, const QString &value);
+        // A line read; eq is the position of its "=" for a value, -1 otherwise.
+        Entry(QByteArray raw, qsizetype eq);
+
+        bool verbatim() const { return m_eq < 0; }
+        // The value's name, unescaped; empty for a line kept as it stands.
+        QString name() const;
+        // Without regard to case, as names compare; false for a kept line.
+        bool hasName(const QString &name) const;
+        // The escaped text after "=", as the line holds it without its line
+        // end; empty for a line kept as it stands.
+        QString value() const;
+        // The line as read or as it is written, line-end CRs included.
+        const QByteArray &raw() const { return m_raw; }
+
+    private:
+        friend class IniFile;
+        void setValue(const QString &value);
+        QByteArrayView nameBytes() const;
+
+        QByteArray m_raw;
+        qsizetype m_eq = -1;
+        Name m_name;
+    };
+
+    class Section
+    {
+    public:
+        // A new section, whose header is made from its name.
+        explicit Section(const QString &name);
+        // A header read, whose name (between the brackets) unescapes.
+        explicit Section(QByteArray rawHeader);
+
+        QString name() const;
+        bool hasName(const QString &name) const;
+        // True for the name itself and for the names below it ("name/...").
+        bool isOrIsBelow(const QString &name) const;
+        const QList<Entry> &entries() const { return m_entries; }
+        // The header line as read or as it is written, line-end CRs included.
+        const QByteArray &rawHeader() const { return m_rawHeader; }
+
+    private:
+        friend class IniFile;
+        QByteArrayView nameBytes() const;
+
+        Name m_name;
+        QByteArray m_rawHeader;
+        QList<Entry> m_entries;
     };
 
     explicit IniFile(QString path);
@@ -73,9 +131,23 @@ public:
     // and file, however often it is read.
     // When read is given, it receives the stamp of the file read (of a missing
     // file when there was none); when written is given, the stamp of the
-    // file the save put in place (not valid when it cannot be told).
+    // file the save put in place (not valid when it cannot be told); when
+    // digest is given, it receives the digest of the bytes written (see
+    // digestOf).
     bool load(FileStamp *read = nullptr);
-    bool save(FileStamp *written = nullptr) const;
+    bool save(FileStamp *written = nullptr, QByteArray *digest = nullptr) const;
+
+    // Reads the rest of an open file as load reads it, a piece at a time;
+    // when digest is given, it receives the digest of the bytes read.
+    // Answers the number of lines that could not be read, -1 when the file
+    // could not be read (the content is then empty).
+    int read(QIODevice &device, QByteArray *digest = nullptr);
+    // The digest of the rest of an open file, read a piece at a time (empty
+    // when it could not be read): two files with the same digest hold the
+    // same bytes.
+    static QByteArray digestOf(QIODevice &device);
+    // Writes the content as save writes it, a piece at a time.
+    bool write(QIODevice &device, QByteArray *digest = nullptr) const;
 
     // The content of a file, read as load reads it and made as save writes
     // it; neither touches the file. parse replaces what the object holds and
@@ -85,6 +157,7 @@ public:
     // output, the first time in the run for this file only.
     void reportDamagedLines(int damaged) const;
     QByteArray toBytes() const;
+    void clear();
 
     // The lines before the first section, as read; the sections in file
     // order, a header met again starting a part of its own.
@@ -113,12 +186,16 @@ public:
     void setValue(const QString &section, const QString &name, const QString &value);
     QList<const Entry *> values(const QString &section) const;
 
-    // The escaping of names and values: backslash, "=", "[" at the start,
-    // NUL and every other character below code 32 become escape sequences.
+    // The escaping of names and values: backslash, "=", "[" and ";" at the
+    // start, NUL and every other character below code 32, and DEL become
+    // escape sequences: "\\" and "\x" with two hexadecimal digits.
     static QString escape(const QString &text);
     static QString unescape(const QString &text, bool *ok = nullptr);
 
 private:
+    // Takes one line read (without its LF); answers false when it cannot be read.
+    bool addLine(QByteArray raw);
+
     QString m_path;
     QList<QByteArray> m_preamble; // lines before the first section, as read
     QList<Section> m_sections;

@@ -58,15 +58,17 @@ IniRegistry::Handle IniRegistry::newHandle(const QString &section)
 
 bool IniRegistry::writeFile(const IniFile &file)
 {
-    return file.save(m_written);
+    return file.save(m_written, m_digest);
 }
 
 CachedIniFile::Writer IniRegistry::writer()
 {
-    return [this](const IniFile &content, FileStamp &written) {
+    return [this](const IniFile &content, FileStamp &written, QByteArray &digest) {
         m_written = &written;
+        m_digest = &digest;
         const bool saved = writeFile(content);
         m_written = nullptr;
+        m_digest = nullptr;
         return saved;
     };
 }
@@ -120,7 +122,7 @@ bool IniRegistry::queryValue(Handle handle, const QString &name, Value &value)
     const IniFile::Entry *e = m_cache.content().value(*it, name);
     if (!e)
         return false;
-    value = decodeValue(e->value);
+    value = decodeValue(e->value());
     return true;
 }
 
@@ -132,6 +134,27 @@ bool IniRegistry::setValue(Handle handle, const QString &name, const Value &valu
     if (!m_cache.refresh())
         return false;
     m_cache.content().setValue(*it, name, encodeValue(value));
+    return save();
+}
+
+bool IniRegistry::setValues(const QString &keyPath, const QList<QPair<QString, Value>> &values)
+{
+    const QString section = sectionName(keyPath);
+    if (section.isEmpty())
+        return false;
+    for (const auto &[name, value] : values) {
+        if (value.type == ValueType::None)
+            return false;
+    }
+    if (!m_cache.refresh())
+        return false;
+    // A key without values still gets its section, as createKey makes it.
+    if (!m_cache.content().sectionOrChildExists(section))
+        m_cache.content().ensureSection(section);
+    else if (values.isEmpty())
+        return true;
+    for (const auto &[name, value] : values)
+        m_cache.content().setValue(section, name, encodeValue(value));
     return save();
 }
 

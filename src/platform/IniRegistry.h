@@ -12,8 +12,9 @@ namespace qme {
 // type ("LOGGING=dword:1", "Mode=sz:Hidden"). The file is kept parsed in
 // memory and read again only when it changed on disk, so that two programs
 // using it at once see each other's values; every write replaces it as a
-// whole at once, except copies, which may wait for flushCopies (see
-// setDeferCopies).
+// whole at once (several values of one key together: setValues), except
+// copies, which may wait for flushCopies (see setDeferCopies). A save
+// writes the copies that wait too.
 class IniRegistry : public Registry
 {
 public:
@@ -24,6 +25,8 @@ public:
     bool closeKey(Handle handle) override;
     bool queryValue(Handle handle, const QString &name, Value &value) override;
     bool setValue(Handle handle, const QString &name, const Value &value) override;
+    // All the values in one save of the file.
+    bool setValues(const QString &keyPath, const QList<QPair<QString, Value>> &values) override;
     bool setCopyValue(const QString &keyPath, const QString &name, const Value &value) override;
     QStringList flushCopies() override;
 
@@ -53,7 +56,9 @@ private:
 
     QString m_filePath;
     CachedIniFile m_cache;
-    FileStamp *m_written = nullptr; // where writeFile leaves the stamp of its file
+    // Where writeFile leaves the stamp of its file and the digest of its bytes.
+    FileStamp *m_written = nullptr;
+    QByteArray *m_digest = nullptr;
     bool m_deferCopies = false;
     QHash<Handle, QString> m_open;
     Handle m_nextHandle = 1;

@@ -15,9 +15,9 @@ QString IniSettingsStore::sectionName(const QString &application, const QString 
     return IniRegistry::sectionName(application + QLatin1Char('\\') + section);
 }
 
-bool IniSettingsStore::write(const IniFile &content, FileStamp &written)
+bool IniSettingsStore::write(const IniFile &content, FileStamp &written, QByteArray &digest)
 {
-    return content.save(&written);
+    return content.save(&written, &digest);
 }
 
 QString IniSettingsStore::value(const QString &application, const QString &section,
@@ -26,7 +26,7 @@ QString IniSettingsStore::value(const QString &application, const QString &secti
     if (!m_cache.refresh())
         return defaultValue;
     const IniFile::Entry *e = m_cache.content().value(sectionName(application, section), key);
-    return e ? IniFile::unescape(e->value) : defaultValue;
+    return e ? IniFile::unescape(e->value()) : defaultValue;
 }
 
 QList<QPair<QString, QString>> IniSettingsStore::allValues(const QString &application,
@@ -36,7 +36,7 @@ QList<QPair<QString, QString>> IniSettingsStore::allValues(const QString &applic
     if (!m_cache.refresh())
         return result;
     for (const IniFile::Entry *e : m_cache.content().values(sectionName(application, section)))
-        result.append({e->name, IniFile::unescape(e->value)});
+        result.append({e->name(), IniFile::unescape(e->value())});
     return result;
 }
 

@@ -36,7 +36,7 @@ public:
 
 private:
     static QString sectionName(const QString &application, const QString &section);
-    static bool write(const IniFile &content, FileStamp &written);
+    static bool write(const IniFile &content, FileStamp &written, QByteArray &digest);
 
     QString m_filePath;
     CachedIniFile m_cache;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -37,6 +39,22 @@ public:
     virtual bool queryValue(Handle handle, const QString &name, Value &value) = 0;
     // Writes a value (replacing one of any type); False when it could not be stored.
     virtual bool setValue(Handle handle, const QString &name, const Value &value) = 0;
+
+    // Writes several values of one key in one go, in the order given,
+    // creating the key when needed: true when all of them were stored. A
+    // registry may store them together, all or none (the INI registry writes
+    // its file once); this one writes them one by one.
+    virtual bool setValues(const QString &keyPath, const QList<QPair<QString, Value>> &values)
+    {
+        Handle handle = 0;
+        if (!createKey(keyPath, handle))
+            return false;
+        bool written = true;
+        for (const auto &[name, value] : values)
+            written = setValue(handle, name, value) && written;
+        closeKey(handle);
+        return written;
+    }
 
     // Writes a value that is only a copy kept to save work later, creating
     // its key when needed. A registry may let copies wait in memory until

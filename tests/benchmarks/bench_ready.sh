@@ -52,37 +52,9 @@ for tool in Xvfb openbox; do
     fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bench_ready.XXXXXX")
-xvfb_pid=
-wm_pid=
-finish() {
-    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-display=
-for n in 90 91 92 93 94 95 96 97 98 99; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=$n
-        break
-    fi
-done
-if [ -z "$display" ]; then
-    echo "bench_ready: no free display from :90 to :99" >&2
-    exit 1
-fi
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-if ! "$probe" --wait-wm --timeout=20000; then
-    echo "bench_ready: the X server or openbox did not start" >&2
-    exit 1
-fi
+# shellcheck source=virtual_x.sh
+. "$root/tests/benchmarks/virtual_x.sh"
+start_virtual_x bench_ready "$(mktemp -d "${TMPDIR:-/tmp}/bench_ready.XXXXXX")" "$probe"
 
 dictionary=$work/vemo.sqlite
 if ! QT_QPA_PLATFORM=offscreen "$saveroad" 1 file 1 "$dictionary" >/dev/null; then

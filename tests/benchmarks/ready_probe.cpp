@@ -1,6 +1,8 @@
 // Launches a program under a running X server and window manager and times,
 // from the launch, the moment its first top-level window is mapped and the
-// moment that window answers the window manager's ping (_NET_WM_PING).
+// moment that window answers the window manager's ping (_NET_WM_PING). The
+// window may belong to the program or to a process it started, so that a
+// program run under a tracer is watched too.
 //
 // The probe watches the window manager's client list on the root window for
 // a managed window whose _NET_WM_PID is the launched process, waits until
@@ -13,7 +15,7 @@
 // the window to close (WM_DELETE_WINDOW) and kills the program when it has
 // not ended within the grace time.
 //
-// Usage: ready_probe [--timeout=MS] [--grace=MS] -- PROGRAM [ARGUMENTS...]
+// Usage: ready_probe [--timeout=MS] [--grace=MS] [--time-close] -- PROGRAM [ARGUMENTS...]
 //        ready_probe --wait-wm [--timeout=MS]
 // The second form waits until a window manager has announced itself on the
 // display (_NET_SUPPORTING_WM_CHECK on the root window) and exits with 0,
@@ -21,6 +23,8 @@
 // Prints one line: "mapped <ms> ready <ms> window 0x<id> <title>", and exits
 // with 0; with 1 and a reason on stderr when the window did not appear,
 // did not list the ping among its protocols or did not answer in time.
+// With --time-close a second line follows once the program has ended:
+// "closed <ms>", the time from the close request to the program's end.
 // Built only when asked (target ready_probe); bench_ready.sh drives it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -93,6 +97,37 @@ long windowPid(Display *display, const Atoms &atoms, Window window)
     return pid;
 }
 
+// The parent of a process, from /proc; 0 when it cannot be told.
+long parentOf(long pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE *file = std::fopen(path, "r");
+    if (!file)
+        return 0;
+    char line[512];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // "pid (name) state ppid ...": the name may hold blanks and brackets.
+    const char *close = read ? std::strrchr(line, ')') : nullptr;
+    long parent = 0;
+    if (!close || std::sscanf(close + 1, " %*c %ld", &parent) != 1)
+        return 0;
+    return parent;
+}
+
+// The launched process itself or one it started (a program run under a
+// tracer or a wrapper).
+bool launchedBy(long pid, long child)
+{
+    for (int depth = 0; pid > 1 && depth < 8; ++depth) {
+        if (pid == child)
+            return true;
+        pid = parentOf(pid);
+    }
+    return false;
+}
+
 bool listsProtocol(Display *display, Window window, Atom protocol)
 {
     Atom *protocols = nullptr;
@@ -161,7 +196,7 @@ bool childEnded(pid_t child, int *status)
 int main(int argc, char *argv[])
 {
     double timeoutMs = 60000, graceMs = 10000;
-    bool waitForManager = false;
+    bool waitForManager = false, timeClose = false;
     int first = 1;
     for (; first < argc; ++first) {
         const char *arg = argv[first];
@@ -175,11 +210,14 @@ int main(int argc, char *argv[])
             timeoutMs = std::atof(arg + 10);
         else if (std::strncmp(arg, "--grace=", 8) == 0)
             graceMs = std::atof(arg + 8);
+        else if (std::strcmp(arg, "--time-close") == 0)
+            timeClose = true;
         else
             break;
     }
     if (first >= argc && !waitForManager) {
-        std::fputs("usage: ready_probe [--timeout=MS] [--grace=MS] -- PROGRAM [ARGUMENTS...]\n"
+        std::fputs("usage: ready_probe [--timeout=MS] [--grace=MS] [--time-close] -- PROGRAM "
+                   "[ARGUMENTS...]\n"
                    "       ready_probe --wait-wm [--timeout=MS]\n",
                    stderr);
         return 2;
@@ -275,7 +313,7 @@ int main(int argc, char *argv[])
         if (window == None && listChanged) {
             listChanged = false;
             for (Window candidate : clientList(display, atoms)) {
-                if (windowPid(display, atoms, candidate) == long(child)) {
+                if (launchedBy(windowPid(display, atoms, candidate), long(child))) {
                     window = candidate;
                     // Selected before its state is read, so a map in between
                     // still arrives as an event.
@@ -339,6 +377,8 @@ int main(int argc, char *argv[])
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             std::fprintf(stderr, "ready_probe: the program did not end on close; killed\n");
+        } else if (timeClose && result == 0) {
+            std::printf("closed %.1f\n", nowMs() - closing);
         }
     }
     XCloseDisplay(display);

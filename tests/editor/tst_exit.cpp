@@ -128,8 +128,8 @@ QStringList TestExit::windowValueNames() const
     file.load();
     QStringList names;
     if (const IniFile::Section *section = file.section(kWindowSection)) {
-        for (const IniFile::Entry &entry : section->entries)
-            names << entry.name;
+        for (const IniFile::Entry &entry : section->entries())
+            names << entry.name();
     }
     return names;
 }

@@ -1,9 +1,11 @@
 // Start-up of the demo form against the settings files as the program keeps
 // them: a first start with no settings writes the copies it fetched in one
 // save per file when it is ready, and the next program's start-up reads
-// each file once.
+// each file once; Exit writes the window's placement in one save, and
+// every line the program did not write stays as it was, however long.
 
 #include "EditorRunFixture.h"
+#include "platform/IniFile.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/Platform.h"
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
     void cleanup() { f.tearDown(); }
     void startUpReadsEachFileOnce();
+    void eachCommandWritesEachFileOnce_data();
+    void eachCommandWritesEachFileOnce();
 
 private:
     EditorRunFixture f;
@@ -62,6 +66,70 @@ void TestSettingsReads::startUpReadsEachFileOnce()
     QCOMPARE(settings.fileSaves(), 0);
     f.window.reset();
     installPlatform(first);
+}
+
+void TestSettingsReads::eachCommandWritesEachFileOnce_data()
+{
+    QTest::addColumn<bool>("closeBox"); // Exit by the close box, else by File > Exit
+    QTest::newRow("File > Exit") << false;
+    QTest::newRow("the close box") << true;
+}
+
+void TestSettingsReads::eachCommandWritesEachFileOnce()
+{
+    QFETCH(bool, closeBox);
+    // Lines of a megabyte: a comment, a value of another key, a line that
+    // cannot be read, a header.
+    const QByteArray x(1 << 20, 'x');
+    const QByteArray content = "; " + x + "\r\n[Software/Vemo/Other]\nBig=sz:" + x + "\r\r\n" + x
+        + "\n[" + x + "]\nA=sz:1";
+    const QString path = f.platform->registry->filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    f.platform->registry->setDeferCopies(true);
+    f.platform->settings->setDeferCopies(true);
+
+    frm_QuillmarEditor &w = f.open();
+    QCOMPARE(f.ends, QList<int>());
+    QCOMPARE(f.platform->registry->fileSaves(), 1);
+    QCOMPARE(f.platform->settings->fileSaves(), 1);
+
+    if (closeBox)
+        w.close();
+    else
+        w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+    QCOMPARE(f.ends, QList<int>({0}));
+    QCOMPARE(f.platform->registry->fileSaves(), 2);
+    QCOMPARE(f.platform->settings->fileSaves(), 1);
+
+    // Every line read stands in the file in its order, the last one with
+    // the line end it lacked.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    qsizetype at = 0;
+    for (const QByteArray &line : content.split('\n')) {
+        at = lines.indexOf(line, at);
+        QVERIFY2(at >= 0, line.left(40).constData());
+        ++at;
+    }
+    IniFile written(path);
+    QVERIFY(written.load());
+    const IniFile::Section *window
+        = written.section(QStringLiteral("Software/Vemo/Quillmar Editor/Window"));
+    QVERIFY(window);
+    QStringList names;
+    for (const IniFile::Entry &entry : window->entries())
+        names << entry.name();
+    QCOMPARE(
+        names,
+        QStringList({"WindowState", "WindowLeft", "WindowHeight", "WindowTop", "WindowWidth"}));
+    QVERIFY(written.value(QStringLiteral("Software/Vemo/Quillmar Editor/Language.2"),
+                          QStringLiteral("qmmnu.File")));
 }
 
 QTEST_MAIN(TestSettingsReads)

@@ -6,11 +6,17 @@
 // see writeOneValue), then the file's content. The file is read, one value
 // is written through the registry or the settings store, and the file is
 // read again. Then
-//   - every section read the first time is there again with the same
-//     entries in the same order (values and unreadable lines alike), but
-//     for the value written, which holds its new value or was added at the
-//     end of its section; no other section appeared;
-//   - the value written reads back as written;
+//   - every part of a section read the first time (a header that stands
+//     twice starts a second part) is there again, in the same order, with
+//     the same lines in the same order, byte for byte (values and
+//     unreadable lines alike), but for the value written: the first value
+//     of its name in the parts of its section holds the new value with its
+//     name and line end as they stood, or, when no part has the name, it was
+//     added at the end of the section's first part; no part appeared but a
+//     new section at the end when the file had none of that name;
+//   - the file has one part for every line that reads as a header;
+//   - the value written reads back as written, in the program that wrote
+//     it and in a new reader of the file;
 //   - every line of the file that is neither a section header nor a value
 //     line (a line that is not UTF-8 is neither) stands in the new file
 //     byte for byte, CRs before its LF included.
@@ -77,60 +83,40 @@ bool looksLikeValue(const QString &line)
     return eq > 0 && unescapes(line.left(eq)) && unescapes(line.mid(eq + 1));
 }
 
-// Every name a header of the content gives.
-QStringList headerNames(const QList<QByteArray> &lines)
+// How many lines of the content read as section headers.
+qsizetype headerCount(const QList<QByteArray> &lines)
 {
-    QStringList names;
+    qsizetype count = 0;
     for (const QByteArray &raw : lines) {
-        QString name;
-        if (!looksLikeHeader(QString::fromUtf8(withoutCarriageReturns(raw)), &name))
-            continue;
-        bool known = false;
-        for (const QString &n : std::as_const(names))
-            known = known || n.compare(name, Qt::CaseInsensitive) == 0;
-        if (!known)
-            names << name;
+        const QByteArray line = withoutCarriageReturns(raw);
+        if (line.isValidUtf8() && looksLikeHeader(QString::fromUtf8(line)))
+            ++count;
     }
-    return names;
+    return count;
 }
 
-struct Snapshot
-{
-    // Section name as the file holds it -> its entries.
-    QList<QPair<QString, QList<IniFile::Entry>>> sections;
+// Every part of every section, in file order.
+using Parts = QList<IniFile::Section>;
 
-    const QList<IniFile::Entry> *find(const QString &name) const
-    {
-        for (const auto &s : sections) {
-            if (s.first.compare(name, Qt::CaseInsensitive) == 0)
-                return &s.second;
-        }
-        return nullptr;
-    }
-};
-
-Snapshot read(const QString &path, const QStringList &names)
+Parts read(const QString &path)
 {
-    Snapshot snapshot;
     IniFile file(path);
     QME_FUZZ_CHECK(kTarget, file.load(), QStringLiteral("file not read"));
-    for (const QString &name : names) {
-        if (const IniFile::Section *s = file.section(name))
-            snapshot.sections.append({s->name, s->entries});
-    }
-    return snapshot;
-}
-
-bool sameEntry(const IniFile::Entry &a, const IniFile::Entry &b)
-{
-    return a.name == b.name && a.value == b.value && a.verbatim == b.verbatim;
+    return file.sections();
 }
 
 QString describeEntry(const IniFile::Entry &e)
 {
-    return e.verbatim ? QStringLiteral("line \"%1\"").arg(fuzz::printable(e.name))
-                      : QStringLiteral("\"%1\"=\"%2\"").arg(fuzz::printable(e.name),
-                                                          fuzz::printable(e.value));
+    return e.verbatim()
+        ? QStringLiteral("line \"%1\"").arg(fuzz::printable(QString::fromUtf8(e.raw())))
+        : QStringLiteral("\"%1\"=\"%2\"")
+              .arg(fuzz::printable(e.name()), fuzz::printable(e.value()));
+}
+
+// The CRs that end a line.
+QByteArray lineEnd(const QByteArray &raw)
+{
+    return raw.mid(withoutCarriageReturns(raw).size());
 }
 
 // What was written, as the file names it.
@@ -141,49 +127,82 @@ struct Written
     QString storedValue; // as the line holds it, escaped
 };
 
-// Compares the entries of one section before and after; the written value
-// may have changed or been added at the end.
-void compareSection(const QString &section, const QList<IniFile::Entry> &before,
-                    const QList<IniFile::Entry> &after, const Written *written)
+// Where the value written must stand after the write, as parts before it
+// tell: the part and the line it replaced, or the part it was added to
+// (line -1), or no part (a new section at the end).
+struct Target
 {
-    qsizetype changed = -1;
-    if (written) {
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            if (!before.at(i).verbatim
-                && before.at(i).name.compare(written->name, Qt::CaseInsensitive) == 0) {
-                changed = i;
-                break;
-            }
+    qsizetype part = -1;
+    qsizetype line = -1;
+};
+
+Target targetOf(const Parts &before, const Written &written)
+{
+    for (qsizetype p = 0; p < before.size(); ++p) {
+        if (!before.at(p).hasName(written.section))
+            continue;
+        const QList<IniFile::Entry> &entries = before.at(p).entries();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).hasName(written.name))
+                return {p, i};
         }
     }
-    const qsizetype expectedSize = before.size() + (written && changed < 0 ? 1 : 0);
-    QME_FUZZ_CHECK(kTarget, after.size() == expectedSize,
+    for (qsizetype p = 0; p < before.size(); ++p) {
+        if (before.at(p).hasName(written.section))
+            return {p, -1};
+    }
+    return {};
+}
+
+// Compares the lines of one part before and after; the value written may
+// have replaced one line or been added at the end (added).
+void comparePart(const IniFile::Section &before, const IniFile::Section &after, qsizetype replaced,
+                 bool added, const Written *written)
+{
+    const QString section = fuzz::printable(before.name());
+    QME_FUZZ_CHECK(kTarget, after.rawHeader() == before.rawHeader(),
+                   QStringLiteral("section \"%1\": header \"%2\" became \"%3\"")
+                       .arg(section, fuzz::printable(QString::fromUtf8(before.rawHeader())),
+                            fuzz::printable(QString::fromUtf8(after.rawHeader()))));
+    const QList<IniFile::Entry> &was = before.entries();
+    const QList<IniFile::Entry> &now = after.entries();
+    QME_FUZZ_CHECK(kTarget, now.size() == was.size() + (added ? 1 : 0),
                    QStringLiteral("section \"%1\": %2 entries before, %3 after")
-                       .arg(fuzz::printable(section))
-                       .arg(before.size())
-                       .arg(after.size()));
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (i == changed) {
-            QME_FUZZ_CHECK(kTarget, after.at(i).name == before.at(i).name && !after.at(i).verbatim
-                               && after.at(i).value == written->storedValue,
-                           QStringLiteral("section \"%1\": %2 written as %3")
-                               .arg(fuzz::printable(section), describeEntry(after.at(i)),
-                                    fuzz::printable(written->storedValue)));
+                       .arg(section)
+                       .arg(was.size())
+                       .arg(now.size()));
+    for (qsizetype i = 0; i < was.size(); ++i) {
+        if (i == replaced) {
+            const IniFile::Entry &e = now.at(i);
+            const QByteArray &old = was.at(i).raw();
+            const QByteArray oldName = old.left(old.indexOf('='));
+            const QByteArray newName = e.raw().left(e.raw().indexOf('='));
+            // The name stands as it was written, but for a plain "[" at its
+            // start, escaped where the line would otherwise read as a header.
+            const bool nameKept = newName == oldName
+                || (oldName.startsWith('[') && newName == "\\x5b" + oldName.mid(1)
+                    && withoutCarriageReturns(e.raw()).endsWith(']'));
+            QME_FUZZ_CHECK(
+                kTarget,
+                !e.verbatim() && e.value() == written->storedValue && e.name() == was.at(i).name()
+                    && nameKept && lineEnd(e.raw()) == lineEnd(old),
+                QStringLiteral("section \"%1\": %2 written as %3")
+                    .arg(section, describeEntry(e), fuzz::printable(written->storedValue)));
             continue;
         }
-        QME_FUZZ_CHECK(kTarget, sameEntry(before.at(i), after.at(i)),
+        QME_FUZZ_CHECK(kTarget, now.at(i).raw() == was.at(i).raw(),
                        QStringLiteral("section \"%1\", entry %2: %3 became %4")
-                           .arg(fuzz::printable(section))
+                           .arg(section)
                            .arg(i)
-                           .arg(describeEntry(before.at(i)), describeEntry(after.at(i))));
+                           .arg(describeEntry(was.at(i)), describeEntry(now.at(i))));
     }
-    if (written && changed < 0) {
-        const IniFile::Entry &added = after.last();
-        QME_FUZZ_CHECK(kTarget, !added.verbatim && added.value == written->storedValue
-                           && added.name.compare(written->name, Qt::CaseInsensitive) == 0,
+    if (added) {
+        const IniFile::Entry &e = now.last();
+        QME_FUZZ_CHECK(kTarget,
+                       !e.verbatim() && e.value() == written->storedValue
+                           && e.hasName(written->name) && e.name() == written->name,
                        QStringLiteral("section \"%1\": %2 added for \"%3\"")
-                           .arg(fuzz::printable(section), describeEntry(added),
-                                fuzz::printable(written->name)));
+                           .arg(section, describeEntry(e), fuzz::printable(written->name)));
     }
 }
 
@@ -248,6 +267,15 @@ Written writeOneValue(FuzzBytes &in, const QString &path, const QStringList &sec
                            && back.dword == value.dword && back.text == value.text,
                        QStringLiteral("value \"%1\" in \"%2\" does not read back")
                            .arg(fuzz::printable(name), fuzz::printable(section)));
+        registry.closeKey(handle);
+        IniRegistry reader(path);
+        Registry::Handle opened = 0;
+        QME_FUZZ_CHECK(kTarget,
+                       reader.openKey(section, opened) && reader.queryValue(opened, name, back)
+                           && back.type == value.type && back.dword == value.dword
+                           && back.text == value.text,
+                       QStringLiteral("value \"%1\" in \"%2\" does not read back from the file")
+                           .arg(fuzz::printable(name), fuzz::printable(section)));
         written.section = IniRegistry::sectionName(section);
         written.storedValue = IniRegistry::encodeValue(value);
         return written;
@@ -269,6 +297,12 @@ Written writeOneValue(FuzzBytes &in, const QString &path, const QStringList &sec
                    store.value(application, inner, name, QStringLiteral("\x01missing")) == text,
                    QStringLiteral("setting \"%1\" in \"%2\" does not read back")
                        .arg(fuzz::printable(name), fuzz::printable(target)));
+    QME_FUZZ_CHECK(
+        kTarget,
+        IniSettingsStore(path).value(application, inner, name, QStringLiteral("\x01missing"))
+            == text,
+        QStringLiteral("setting \"%1\" in \"%2\" does not read back from the file")
+            .arg(fuzz::printable(name), fuzz::printable(target)));
     written.section = target;
     written.storedValue = IniFile::escape(text);
     return written;
@@ -305,33 +339,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(content);
     }
     const QList<QByteArray> lines = linesOf(content);
-    const QStringList names = headerNames(lines);
-    const Snapshot before = read(path, names);
+    const Parts before = read(path);
+    QME_FUZZ_CHECK(kTarget, before.size() == headerCount(lines),
+                   QStringLiteral("%1 header lines read as %2 parts")
+                       .arg(headerCount(lines))
+                       .arg(before.size()));
     QStringList sections;
-    for (const auto &s : before.sections)
-        sections << s.first;
+    for (const IniFile::Section &part : before) {
+        bool known = false;
+        for (const QString &name : std::as_const(sections))
+            known = known || part.hasName(name);
+        if (!known)
+            sections << part.name();
+    }
 
     const Written written = writeOneValue(choices, path, sections, lines);
     const bool wroteValue = !written.section.isEmpty();
+    const Target target = wroteValue ? targetOf(before, written) : Target();
+    const bool newSection = wroteValue && target.part < 0;
 
-    QStringList namesAfter = names;
-    if (wroteValue)
-        namesAfter << written.section;
-    const Snapshot after = read(path, namesAfter);
-    for (const auto &s : before.sections) {
-        const QList<IniFile::Entry> *now = after.find(s.first);
-        QME_FUZZ_CHECK(kTarget, now,
-                       QStringLiteral("section \"%1\" lost").arg(fuzz::printable(s.first)));
-        const bool target
-            = wroteValue && s.first.compare(written.section, Qt::CaseInsensitive) == 0;
-        compareSection(s.first, s.second, *now, target ? &written : nullptr);
+    const Parts after = read(path);
+    QME_FUZZ_CHECK(
+        kTarget, after.size() == before.size() + (newSection ? 1 : 0),
+        QStringLiteral("%1 parts before, %2 after").arg(before.size()).arg(after.size()));
+    for (qsizetype p = 0; p < before.size(); ++p) {
+        const bool inTarget = wroteValue && p == target.part;
+        comparePart(before.at(p), after.at(p), inTarget ? target.line : -1,
+                    inTarget && target.line < 0, inTarget ? &written : nullptr);
     }
-    if (wroteValue && !before.find(written.section)) {
-        const QList<IniFile::Entry> *added = after.find(written.section);
-        QME_FUZZ_CHECK(kTarget, added,
-                       QStringLiteral("section \"%1\" not added")
-                           .arg(fuzz::printable(written.section)));
-        compareSection(written.section, {}, *added, &written);
+    if (newSection) {
+        const IniFile::Section &added = after.last();
+        QME_FUZZ_CHECK(kTarget, added.hasName(written.section) && added.name() == written.section,
+                       QStringLiteral("section \"%1\" added as \"%2\"")
+                           .arg(fuzz::printable(written.section), fuzz::printable(added.name())));
+        comparePart(IniFile::Section(written.section), added, -1, true, &written);
     }
 
     // The lines that are neither headers nor values stand in the new file

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void stringIsCutAtNul();
     void emptyStringIsNotTheDefault();
     void failedWriteShowsTheBoxAndReturnsFalse();
+    void severalValuesOfOneKeyAreOneWrite_data();
+    void severalValuesOfOneKeyAreOneWrite();
     void emptyKeyPathIsRefusedWithoutABox_data();
     void emptyKeyPathIsRefusedWithoutABox();
     void fileFormatIsTypedPerSection();
@@ -138,6 +140,59 @@ void TestRegistrySettings::failedWriteShowsTheBoxAndReturnsFalse()
     platform.registry->failWrites = false;
     QCOMPARE(glGetRegDword(kRegistryKey, "SHOWPROP", "0"), 1);
     QCOMPARE(gsGetRegString(kWindowKey, "WindowTop", "none"), QString("none"));
+}
+
+void TestRegistrySettings::severalValuesOfOneKeyAreOneWrite_data()
+{
+    QTest::addColumn<QByteArray>("before"); // the file before the write; empty: none
+    QTest::addColumn<bool>("failWrites");
+    QTest::addColumn<QByteArray>("after"); // the file after it
+
+    const QByteArray other = "[Software/Vemo/Quillmar Editor]\nSHOWPROP=dword:1\n";
+    QTest::newRow("no file")
+        << QByteArray() << false
+        << QByteArray("[Software/Vemo/Quillmar Editor/Window]\nWindowState=sz:0\n"
+                      "windowleft=sz:1200\nWindowHeight=sz:7110\n");
+    QTest::newRow("the key with one of the values and a comment")
+        << other + "[Software/Vemo/Quillmar Editor/Window]\r\n; mine\r\nWindowLeft=sz:5\r\n"
+        << false
+        << other + "[Software/Vemo/Quillmar Editor/Window]\r\n; mine\r\nWindowLeft=sz:1200\r\n"
+                   "WindowState=sz:0\nWindowHeight=sz:7110\n";
+    QTest::newRow("writes fail") << other << true << other;
+}
+
+// The values go to the file in the order given, in one write; a write that
+// fails writes none of them and shows the box once for each.
+void TestRegistrySettings::severalValuesOfOneKeyAreOneWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, failWrites);
+    QFETCH(QByteArray, after);
+
+    TestPlatform platform;
+    if (!before.isEmpty())
+        QVERIFY(writeRegistryFile(platform, before));
+    platform.registry->failWrites = failWrites;
+    for (int i = 0; failWrites && i < 3; ++i)
+        platform.prompts.expectMessage("Could't set Registry Entry", vbExclamation);
+    const qint64 saves = platform.registry->fileSaves();
+    QCOMPARE(gbSaveRegStrings(kWindowKey, {{"WindowState", "0"},
+                                           {"windowleft", "1200"},
+                                           {"WindowHeight", "7110"}}),
+             !failWrites);
+    QVERIFY(platform.prompts.verifyAllShown());
+    QCOMPARE(platform.prompts.shown().size(), failWrites ? 3 : 0);
+    QCOMPARE(platform.registry->fileSaves(), saves + (failWrites ? 0 : 1));
+    QFile file(platform.registry->filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
+    platform.registry->failWrites = false;
+    QCOMPARE(gsGetRegString(kWindowKey, "WindowLeft", "none"),
+             QString(failWrites ? "none" : "1200"));
+
+    // No key path, no key: refused without a box.
+    QVERIFY(!gbSaveRegStrings(QString(), {{"WindowState", "0"}}));
+    QCOMPARE(platform.prompts.shown().size(), failWrites ? 3 : 0);
 }
 
 void TestRegistrySettings::emptyKeyPathIsRefusedWithoutABox_data()

@@ -376,16 +376,19 @@ void TestCachedIniFile::recentFileIsParsedOnlyWhenItsBytesChange()
     QCOMPARE(modeOf(registry), QString("Shown!"));
     QCOMPARE(registry.fileParses(), parses + 1);
 
-    // Our own save: the file written is parsed again once.
+    // Our own save: the file written is read again while its times are
+    // recent, but never parsed again, its bytes being those written.
+    const qint64 beforeSave = registry.fileParses();
     Registry::Handle h = 0;
     QVERIFY(registry.createKey(kKey, h));
     QVERIFY(registry.setValue(h, "Mode", text("Hidden")));
     registry.closeKey(h);
     keepRecent(path);
+    const qint64 readsAfterSave = registry.fileReads();
     QCOMPARE(modeOf(registry), QString("Hidden"));
-    const qint64 afterSave = registry.fileParses();
     QCOMPARE(modeOf(registry), QString("Hidden"));
-    QCOMPARE(registry.fileParses(), afterSave);
+    QVERIFY(registry.fileReads() > readsAfterSave);
+    QCOMPARE(registry.fileParses(), beforeSave);
 
     // A flush that fails drops its copies from the content, also while the
     // file's bytes stay the same.

@@ -22,9 +22,9 @@ QStringList valuesOf(const IniFile &file)
 {
     QStringList values;
     for (const IniFile::Section &s : file.sections()) {
-        for (const IniFile::Entry &e : s.entries) {
-            if (!e.verbatim)
-                values << s.name + '|' + e.name + '=' + e.value;
+        for (const IniFile::Entry &e : s.entries()) {
+            if (!e.verbatim())
+                values << s.name() + '|' + e.name() + '=' + e.value();
         }
     }
     return values;
@@ -37,10 +37,10 @@ QStringList everythingIn(const IniFile &file)
     for (const QByteArray &line : file.preamble())
         all << "before any section: " + QString::fromLatin1(line.toHex());
     for (const IniFile::Section &s : file.sections()) {
-        for (const IniFile::Entry &e : s.entries) {
-            all << s.name + '|'
-                    + (e.verbatim ? "line " + QString::fromLatin1(e.raw.toHex())
-                                  : e.name + '=' + e.value);
+        for (const IniFile::Entry &e : s.entries()) {
+            all << s.name() + '|'
+                    + (e.verbatim() ? "line " + QString::fromLatin1(e.raw().toHex())
+                                    : e.name() + '=' + e.value());
         }
     }
     return all;
@@ -99,6 +99,8 @@ private Q_SLOTS:
     void generatedFilesKeepTheirMeaning();
     void fileAfterRegistryWrites_data();
     void fileAfterRegistryWrites();
+    void longLinesReadAsShortOnes_data();
+    void longLinesReadAsShortOnes();
 };
 
 void TestIniFile::damagedFileThroughTwoWrites_data()
@@ -250,6 +252,9 @@ void TestIniFile::fileAfterRegistryWrites_data()
     QTest::newRow("lines not written stay as they were written")
         << QByteArray("[s]\na=sz:1\nB\\x3Dc=sz:2\n C=dword:3\n") << QStringList {"A=9"}
         << QByteArray("[s]\na=sz:9\nB\\x3Dc=sz:2\n C=dword:3\n") << 0;
+    QTest::newRow("a name written with a plain [ and a value ending in ]")
+        << QByteArray("[s]\n[a=sz:1\r\n[b]=sz:2\n") << QStringList {"[a=x]", "[b]=y]", "[b]=z"}
+        << QByteArray("[s]\n\\x5ba=sz:x]\r\n\\x5bb]=sz:z\n") << 0;
     QTest::newRow("two unreadable lines, read many times, reported once")
         << QByteArray("[s]\ngarbage\r\nA=sz:1\n[s]\nB=sz:bad\\q\n") << QStringList {"A=9", "B=8"}
         << QByteArray("[s]\ngarbage\r\nA=sz:9\nB=sz:8\n[s]\nB=sz:bad\\q\n") << 1;
@@ -293,6 +298,84 @@ void TestIniFile::fileAfterRegistryWrites()
 
     QCOMPARE(fileBytes(path), after);
     QCOMPARE(int(said.count("could not be read")), reports);
+}
+
+void TestIniFile::longLinesReadAsShortOnes_data()
+{
+    QTest::addColumn<int>("length");
+    // Short, longer than a name is decoded at once, longer than the pieces
+    // a file is read in.
+    QTest::newRow("10") << 10;
+    QTest::newRow("5,000") << 5000;
+    QTest::newRow("70,000") << 70000;
+}
+
+// Every kind of line reads the same whatever its length, and a file written
+// again holds every line read byte for byte; a value written beside the
+// long lines changes only its own line.
+void TestIniFile::longLinesReadAsShortOnes()
+{
+    QFETCH(int, length);
+    const QByteArray x(length, 'x');
+    const QString X = QString(length, 'X');
+    const QString filler = QString::fromLatin1(x);
+    // Spaces as QString::trimmed takes them, ASCII and beyond.
+    const QByteArray spaces = QByteArray(" \t\xc2\xa0\xe3\x80\x80").repeated(length / 8 + 1);
+
+    const QByteArray content = "; " + x + "\r\n"
+        + spaces + "\n"
+        + "[Software/" + x + "]\r\n"
+        + x + "=sz:name\n"
+        + "A=sz:" + x + "\r\r\n"
+        + "\\x5b" + x + "=sz:escaped\n"
+        + "caf\xc3\xa9" + x + "=sz:\xc3\xa9\n"
+        + "no equals " + x + "\n"
+        + "B=sz:" + x + "\\q\n"
+        + "C=sz:" + x + "\xff\n"
+        + "[" + x + "\\x]\n"
+        + "[" + x + "\\x3d]\n"
+        + "D=sz:last";
+
+    IniFile file(QString {});
+    QCOMPARE(file.parse(content), 4); // the three bad lines and the bad header
+    QCOMPARE(file.toBytes(), content + '\n');
+    QCOMPARE(file.preamble(), QList<QByteArray>({"; " + x + "\r", spaces}));
+    QCOMPARE(file.sections().size(), 2);
+
+    const QString section = "Software/" + filler;
+    const IniFile::Section &first = file.sections().at(0);
+    QCOMPARE(first.name(), section);
+    QVERIFY(first.hasName(section.toUpper()));
+    QVERIFY(!first.hasName(section + 'x'));
+    QVERIFY(!first.hasName(section.chopped(1)));
+    QVERIFY(first.isOrIsBelow("software"));
+    QVERIFY(!first.isOrIsBelow("Software/x"));
+    QVERIFY(file.sectionOrChildExists("SOFTWARE"));
+    QCOMPARE(file.sections().at(1).name(), filler + '=');
+
+    QCOMPARE(valuesOf(file),
+             QStringList({section + '|' + filler + "=sz:name", section + "|A=sz:" + filler,
+                          section + "|[" + filler + "=sz:escaped",
+                          section + QString::fromUtf8("|caf\xc3\xa9") + filler
+                              + QString::fromUtf8("=sz:\xc3\xa9"),
+                          filler + "=|D=sz:last"}));
+    QVERIFY(file.value(section, X));
+    QCOMPARE(file.value(section.toUpper(), X)->value(), QString("sz:name"));
+    QCOMPARE(file.value(section, "[" + X)->value(), QString("sz:escaped"));
+    QCOMPARE(file.value(section, QString::fromUtf8("CAF\xc3\x89") + X)->value(),
+             QString::fromUtf8("sz:\xc3\xa9"));
+    QVERIFY(!file.value(section, X + 'X'));
+    QVERIFY(!file.value(section, filler.chopped(1)));
+
+    // A value changed beside them and one added: every other line as read.
+    file.setValue(section, "a", "sz:changed");
+    file.setValue(filler + '=', "E", "sz:new");
+    QByteArray expected = content + "\nE=sz:new\n";
+    expected.replace("A=sz:" + x + "\r\r\n", "A=sz:changed\r\r\n");
+    QCOMPARE(file.toBytes(), expected);
+    IniFile again(QString {});
+    QCOMPARE(again.parse(file.toBytes()), 4);
+    QCOMPARE(again.toBytes(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
