@@ -17,8 +17,10 @@
 
 #include <QFile>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qme;
@@ -165,6 +167,7 @@ private Q_SLOTS:
     void ownSavesStoreAgain_data();
     void ownSavesStoreAgain();
     void unchangedSaveReadsNothing();
+    void noCommitLandsBetweenTheCheckAndTheStore();
 
 private:
     // Opens the demo form, lets work run on the window and saves: what the
@@ -172,6 +175,10 @@ private:
     FormRows otherEditorStores(OtherWork work);
     // Selects dmord100.dlad( 3) and moves it down, past the item (Alt+Down).
     void moveThirdAddressDown(frm_QuillmarEditor &w);
+    // The host the editor starts next runs step right before the first
+    // call that trigger picks.
+    void interceptHost(std::function<bool(const QString &callText)> trigger,
+                       std::function<void()> step);
 
     EditorRunFixture f;
     QMap<OtherWork, FormRows> m_theirs;
@@ -237,6 +244,17 @@ void TestTwoEditors::moveThirdAddressDown(frm_QuillmarEditor &w)
     QCOMPARE(w.tvwGroups().node(QStringLiteral("f_13"))->next()->key(), QStringLiteral("f_12"));
 }
 
+void TestTwoEditors::interceptHost(std::function<bool(const QString &)> trigger,
+                                   std::function<void()> step)
+{
+    registerHostClasses([this, trigger, step](QString *) -> std::shared_ptr<IVemoApplication> {
+        sim::VemoSimulator::Config config = f.dictionary.config();
+        config.sessionProvider = f.sessions;
+        f.host = std::make_shared<sim::VemoSimulator>(config);
+        return std::make_shared<InterceptingHost>(f.host, trigger, step);
+    });
+}
+
 void TestTwoEditors::anotherEditorsSaveIsNotStoredOver_data()
 {
     QTest::addColumn<OtherWork>("work");
@@ -269,21 +287,15 @@ void TestTwoEditors::anotherEditorsSaveIsNotStoredOver()
         // The other editor commits between this one's load and its store:
         // right before the group rows are asked for the second time.
         qint32 groupQueries = 0;
-        registerHostClasses([&](QString *) -> std::shared_ptr<IVemoApplication> {
-            sim::VemoSimulator::Config config = f.dictionary.config();
-            config.sessionProvider = f.sessions;
-            f.host = std::make_shared<sim::VemoSimulator>(config);
-            return std::make_shared<InterceptingHost>(
-                f.host,
-                [&groupQueries](const QString &callText) {
-                    return callText.startsWith(QLatin1String("am_define_full_query("))
-                        && callText.contains(QLatin1String("\"kxadv315\"")) && ++groupQueries == 2;
-                },
-                [&] {
-                    mark = f.callMark();
-                    QVERIFY(commitFormRows(f, theirs));
-                });
-        });
+        interceptHost(
+            [&groupQueries](const QString &callText) {
+                return callText.startsWith(QLatin1String("am_define_full_query("))
+                    && callText.contains(QLatin1String("\"kxadv315\"")) && ++groupQueries == 2;
+            },
+            [&] {
+                mark = f.callMark();
+                QVERIFY(commitFormRows(f, theirs));
+            });
         frm_QuillmarEditor &w = f.open(mode);
 
         QVERIFY(w.programEnded());
@@ -378,6 +390,69 @@ void TestTwoEditors::unchangedSaveReadsNothing()
         QStringList());
     QCOMPARE(f.calls({QStringLiteral("ext.dump.form")}, mark).size(), 1);
     QVERIFY(formRows(f) == m_theirs.value(OtherWork::DeleteOrderDate));
+}
+
+void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
+{
+    // Both editors on one dictionary file; the other one through a
+    // connection of its own that gives up a commit after 50 ms.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
+    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
+    const QString other = QStringLiteral("the other editor");
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        connection.setDatabaseName(file);
+        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        QVERIFY(connection.open());
+    }
+    const auto otherCommits = [&other] {
+        QSqlQuery update(QSqlDatabase::database(other));
+        return update.exec(QStringLiteral("UPDATE kxadv308 SET lxpo = lxpo + 1 WHERE cfrm = "
+                                          "'1110m0001' AND vers = 'D01' AND sequ = 2"))
+            && update.numRowsAffected() == 1;
+    };
+
+    // The other editor tries to commit right when this one's store sends
+    // its first buffer, after the store's check read the rows.
+    int tries = 0;
+    bool committedBetween = true;
+    interceptHost(
+        [](const QString &callText) {
+            return callText.startsWith(QLatin1String("execute.kirv.set("));
+        },
+        [&] {
+            ++tries;
+            committedBetween = otherCommits();
+        });
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // The start-up returns to the event loop.
+    QCoreApplication::processEvents();
+    moveThirdAddressDown(w);
+
+    w.mnuFSave_Click();
+
+    QCOMPARE(tries, 1);
+    QVERIFY(!committedBetween);
+    QVERIFY(!gbDesignChanged);
+    // The Save returns to the event loop: the other editor's commit goes
+    // through now, and this editor's next Save sees it.
+    QCoreApplication::processEvents();
+    QVERIFY(otherCommits());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
+    w.mnuMUp_Click();
+    f.platform->prompts.expectMessage(kStoredElsewhereBox, vbExclamation | vbOKOnly);
+    w.mnuFSave_Click();
+    QVERIFY(gbDesignStoredElsewhere);
+
+    f.window.reset();
+    f.host.reset();
+    goVemoApplication.reset();
+    f.dictionary = sim::test::VemoDictionaryFixture();
+    QSqlDatabase::database(other, false).close();
+    QSqlDatabase::removeDatabase(other);
 }
 
 QTEST_MAIN(TestTwoEditors)
