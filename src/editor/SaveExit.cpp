@@ -22,6 +22,7 @@
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
 #include "store/DesignStore.h"
+#include "store/globals.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -46,6 +47,9 @@ constexpr qint32 kErrorNoRuntimeForm = 31; // qmrs0130
 
 const QString kDesignIncompleteText
     = QStringLiteral("The design could not be loaded completely and will not be stored.");
+const QString kStoredElsewhereText
+    = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
+                     "was stored. Close the editor and open the form again.");
 
 void showStatus(qint32 number)
 {
@@ -185,6 +189,13 @@ void frm_QuillmarEditor::mnuFSave_Click()
         } else if (gbStoreDesignDefinitions()) {
             mDumpForm();
             gbDesignChanged = false;
+        } else if (gbDesignStoredElsewhere) {
+            // Nothing was sent, so there is nothing to abort or turn back;
+            // the design stays changed. With no one at the screen the
+            // store's log line says it, and the run ends unsaved.
+            if (!gbUnattendedRun())
+                prompts().messageBox(kStoredElsewhereText, vbExclamation | vbOKOnly,
+                                     kApplicationTitle);
         } else {
             // The records this store inserted or deleted are turned back
             // only when the host has really rolled the transaction back.

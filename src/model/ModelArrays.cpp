@@ -29,6 +29,7 @@ void gResetModelArrays()
     gaIconFiles.assign(1, tIconFile());
     gsPendingDocuDeletes.clear();
     gbDesignIncomplete = false;
+    gaStoredRows = tStoredRows();
 }
 
 } // namespace qme

@@ -5,6 +5,7 @@
 
 #include "model/OmodList.h"
 #include "model/Records.h"
+#include "model/StoredRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,9 @@ inline bool gbDesignChanged = false;        // the design has changes not yet st
 inline bool gbDesignIncomplete = false;
 inline const QString kDesignIncompleteLog
     = QStringLiteral("Design not loaded completely; nothing stored");
+// The form's stored design rows as this run last read them (the load, and
+// the reads after each of its own stores); gResetModelArrays forgets them.
+inline tStoredRows gaStoredRows;
 
 // Domains: live records 1 to giNrOfDomains, spare ones up to giDomainCapacity
 // (a multiple of 5, the array's upper bound).

@@ -12,11 +12,10 @@
 #include "model/ModelDump.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
-#include "store/BatchFetch.h"
 #include "store/CommandRows.h"
+#include "store/DesignQueries.h"
 #include "store/DomainFetchers.h"
 #include "store/FieldRows.h"
-#include "store/FormKeyCondition.h"
 #include "store/GroupRows.h"
 #include "store/LabelFetchers.h"
 #include "store/TextRows.h"
@@ -28,11 +27,6 @@ namespace qme {
 
 namespace {
 
-const QString kGroupTable = QStringLiteral("kxadv315");
-const QString kFieldTable = QStringLiteral("kxadv301");
-const QString kPlacementTable = QStringLiteral("kxadv308");
-const QString kCommandTable = QStringLiteral("kxadv316");
-
 constexpr qint32 kProgressMessage = 5;
 
 // Free slots reserved by the load beyond what the rows take.
@@ -42,12 +36,6 @@ constexpr qint32 kSpareFields = 200;
 void showProgress(const QString &percentage)
 {
     glShowMessage(kMsgStatus, kProgressMessage, -1, percentage, QString(), QString());
-}
-
-qint32 defineQuery(const QString &columns, const QString &tables, const QString &condition,
-                   const QString &order)
-{
-    return glKirvDefineQuery(glObjectSet, columns, tables, condition, order);
 }
 
 // How a load of the form commands ended.
@@ -67,19 +55,21 @@ CommandLoad loadCommands()
     busyPointer().setBusy(true);
 
     CommandLoad outcome = CommandLoad::NotDefined;
-    QString condition;
-    qint32 query = 0;
-    const qint32 recordLength = mGetRecordLength(kCommandTable);
-    if (gbFormKeyCondition(kCommandTable, condition))
-        query = defineQuery(gsCommandQueryColumns(), kCommandTable, condition, QString());
+    tDesignQuery design;
+    const qint32 query = glDefineDesignQuery(StoredQuery::Commands, design);
     if (query > 0) {
         gaSpecificCommands.assign(1, tSpecificCommand());
         gaSpecificCommands[0].nSpecificCommandId = -1;
         qint32 next = 1;
-        const bool complete = gbFetchQueryRows(
-            query, recordLength, [&next, recordLength](const QString &batch, qint32 rows) {
+        const qint32 recordLength = design.recordLength;
+        // The list read is what is stored from now on, also after a
+        // reload while the design is edited.
+        const bool complete = gbReadDesignQuery(
+            query, design,
+            [&next, recordLength](const QString &batch, qint32 rows) {
                 return mParseSpecificCommandRecords(next, batch, rows, recordLength);
-            });
+            },
+            &storedRowsOf(gaStoredRows, StoredQuery::Commands));
         outcome = complete ? CommandLoad::Complete : CommandLoad::Incomplete;
         gbCommandsNotLoaded = false;
         // A new list invalidates the command indexes of the fields.
@@ -97,19 +87,12 @@ void markDesignIncomplete(const QString &what)
 
 } // namespace
 
-QString gsFieldQueryCondition()
-{
-    QString condition;
-    if (!gbFormKeyCondition(kFieldTable, condition))
-        return QString();
-    return kFieldTable + QStringLiteral(".cmba REFERS TO ") + kPlacementTable
-        + QStringLiteral(" AND ") + condition;
-}
-
 bool gLoadDesignDefinitions()
 {
     const CommandScope command;
     gbDesignChanged = false;
+    // Each query that is read completely notes its rows again.
+    gaStoredRows = tStoredRows();
     gaOmodList.resize(1);
     gaOmodList[0] = tOmodEntry();
     if (gaGroups.empty())
@@ -153,17 +136,16 @@ bool mLoadGroupDefinitions()
     busyPointer().setBusy(true);
 
     bool complete = false;
-    QString condition;
-    qint32 query = 0;
-    const qint32 recordLength = mGetRecordLength(kGroupTable);
-    if (gbFormKeyCondition(kGroupTable, condition))
-        query = defineQuery(gsGroupQueryColumns(), kGroupTable, condition,
-                            kGroupTable + QStringLiteral(".grpi"));
+    tDesignQuery design;
+    const qint32 query = glDefineDesignQuery(StoredQuery::Groups, design);
     if (query > 0) {
-        complete = gbFetchQueryRows(query, recordLength,
-                                    [recordLength](const QString &batch, qint32 rows) {
-                                        return mParseGroupRecords(batch, rows, recordLength);
-                                    });
+        const qint32 recordLength = design.recordLength;
+        complete = gbReadDesignQuery(
+            query, design,
+            [recordLength](const QString &batch, qint32 rows) {
+                return mParseGroupRecords(batch, rows, recordLength);
+            },
+            &storedRowsOf(gaStoredRows, StoredQuery::Groups));
         qint32 inUse = 0;
         gbGroupSlotsLeft(QStringLiteral("group"), inUse);
         const size_t upper = gaGroups.size() - 1;
@@ -183,19 +165,16 @@ bool mLoadFieldDefinitions()
     busyPointer().setBusy(true);
 
     bool complete = false;
-    const qint32 recordLength = mGetRecordLength(kFieldTable) + mGetRecordLength(kPlacementTable);
-    const QString condition = gsFieldQueryCondition();
-    qint32 query = 0;
-    if (!condition.isEmpty())
-        query = defineQuery(gsFieldQueryColumns(), kFieldTable + QStringLiteral(", ") + kPlacementTable,
-                            condition, kFieldTable + QStringLiteral(".omod"));
+    tDesignQuery design;
+    const qint32 query = glDefineDesignQuery(StoredQuery::Fields, design);
     if (query > 0) {
-        const qint32 length = qMax(recordLength, 0);
-        complete = gbFetchQueryRows(
-            query, length,
+        const qint32 length = design.recordLength;
+        complete = gbReadDesignQuery(
+            query, design,
             [length](const QString &batch, qint32 rows) {
                 return mParseFieldRecords(batch, rows, length);
             },
+            &storedRowsOf(gaStoredRows, StoredQuery::Fields),
             [] { showProgress(QStringLiteral("30%")); });
         if (gaFields.empty())
             gaFields.resize(1);

@@ -47,10 +47,6 @@ bool gLoadSpecificCommands();
 bool mLoadGroupDefinitions();
 bool mLoadFieldDefinitions();
 
-// The condition of the field query: kxadv301.cmba REFERS TO kxadv308 AND
-// the form-key condition of kxadv301. Empty when the form key is refused.
-QString gsFieldQueryCondition();
-
 // Hands the command load to the model's bridge, which the link rebuild,
 // the save preparation and the deletion of tree nodes use while
 // gbCommandsNotLoaded is set.

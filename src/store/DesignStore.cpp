@@ -12,6 +12,7 @@
 #include "store/FieldRows.h"
 #include "store/GroupRows.h"
 #include "store/RowValues.h"
+#include "store/StoredRowsCheck.h"
 #include "store/TextRows.h"
 #include "store/globals.h"
 
@@ -165,6 +166,28 @@ void closeSets(const QList<qint32> &sets)
         glKirvCloseObjectSet(set);
 }
 
+// Whether the passes may send a record or write a row: a changed group,
+// field or form command, a deleted one whose rows are stored, or a
+// documentation delete. Never false where a pass writes.
+bool storeWritesRows()
+{
+    for (const tGroup &g : gaGroups) {
+        if (g.bChanged || (g.Grpi == -1 && g.bStored))
+            return true;
+    }
+    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        const tField &f = gaFields[size_t(i)];
+        if (f.bChanged || (f.lFieldId == -1 && f.bStored))
+            return true;
+    }
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i) {
+        const tSpecificCommand &c = gaSpecificCommands[i];
+        if (c.bChanged || (c.lLinkId == -1 && c.bStored))
+            return true;
+    }
+    return !gsPendingDocuDeletes.isEmpty() && !gbReadOnlyMode();
+}
+
 } // namespace
 
 QString gsStorePercentage(qint32 i, qint32 count)
@@ -314,6 +337,7 @@ bool mbStoreDocuDeletes(qint32 documentationSet, QStringList &deleted)
 bool gbStoreDesignDefinitions()
 {
     const CommandScope command;
+    gbDesignStoredElsewhere = false;
     // Rows the load did not bring would be deleted, and the links of the
     // others rewritten, by a store of what was loaded.
     if (gbDesignIncomplete) {
@@ -322,6 +346,27 @@ bool gbStoreDesignDefinitions()
     }
     glShowMessage(kMsgStatus, kStoreMessage, -1, QString(), QString(), QString());
     clearStoredToggled();
+
+    // Only changed rows are written, keyed by their slots: written over a
+    // design another editor stored since this run read it, they would mix
+    // the two designs. So the stored rows are read again before anything is
+    // sent, and nothing is sent unless they are as this run left them.
+    const bool writes = storeWritesRows();
+    if (writes) {
+        switch (gCheckStoredRows()) {
+        case StoredRowsCheck::Same:
+            break;
+        case StoredRowsCheck::Differs:
+            gbDesignStoredElsewhere = true;
+            gLogMessage(kStoredElsewhereLog);
+            glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
+            return false;
+        case StoredRowsCheck::Unreadable:
+            gLogMessage(QStringLiteral("Stored design could not be read again; nothing stored"));
+            glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
+            return false;
+        }
+    }
 
     QList<qint32> opened;
     // Opens an object set; a handle of 0 or less fails the store.
@@ -375,6 +420,10 @@ bool gbStoreDesignDefinitions()
     const bool committed = glKirvCommit() == 0;
     if (committed) {
         refreshHostCopies();
+        // What is stored now is this run's own: the next check compares
+        // with it.
+        if (writes)
+            gRereadStoredRows();
         for (qsizetype i = 0; i < docuDeleted.size(); ++i)
             gLogMessage(QStringLiteral("Record from table 150 deleted"));
         gsPendingDocuDeletes.clear();

@@ -25,6 +25,17 @@ namespace qme {
 // inserted, deleted or wrote first. Shows no box itself. While
 // gbDesignIncomplete is set it sends nothing at all: it logs "Design not
 // loaded completely; nothing stored" and returns false.
+//
+// When anything is to be written, the form's stored rows are first read
+// again and compared with what this run last read of them
+// (gCheckStoredRows, store/StoredRowsCheck.h); the object sets are opened
+// only after that. Rows another editor has stored in between send nothing:
+// gbDesignStoredElsewhere is set, kStoredElsewhereLog logged, and false
+// returned. Rows that cannot be read again send nothing either ("Stored
+// design could not be read again; nothing stored", false). A committed
+// store that wrote anything reads the rows once more (gRereadStoredRows),
+// so that the next store compares with what this run stored. A store with
+// nothing to write makes neither read.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets

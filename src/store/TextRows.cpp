@@ -1,14 +1,13 @@
 #include "store/TextRows.h"
 
 #include "host/CallStrings.h"
-#include "host/Kirv.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Log.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
 #include "store/BatchFetch.h"
-#include "store/FormKeyCondition.h"
+#include "store/DesignQueries.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
 
@@ -42,21 +41,21 @@ bool gLoadTable302(qint32 fieldSequence)
     gLogMessage(QStringLiteral("----- Loading Table 302 -----"));
     busyPointer().setBusy(true);
 
-    const qint32 recordLength = mGetRecordLength(kTextTable);
-    QString condition;
-    qint32 query = 0;
-    if (recordLength > 0 && gbFormKeyCondition(kTextTable, condition, fieldSequence))
-        query = glKirvDefineQuery(glObjectSet, gsTextQueryColumns(), kTextTable, condition,
-                                  QString());
+    tDesignQuery design;
+    const qint32 query = glDefineDesignQuery(StoredQuery::Texts, design, fieldSequence);
     bool complete = false;
     if (query > 0) {
         qint32 sequence = fieldSequence;
+        const qint32 recordLength = design.recordLength;
         // A refused fetch (it answers 0 as well) or an error count: the
-        // rows of that batch are unknown, and nothing is marked.
-        complete = gbFetchQueryRows(
-            query, recordLength, [&sequence, recordLength](const QString &batch, qint32 rows) {
+        // rows of that batch are unknown, and nothing is marked. The rows
+        // of the whole form are what is stored from now on.
+        complete = gbReadDesignQuery(
+            query, design,
+            [&sequence, recordLength](const QString &batch, qint32 rows) {
                 return gParse302Records(batch, rows, recordLength, sequence);
-            });
+            },
+            fieldSequence == 0 ? &storedRowsOf(gaStoredRows, StoredQuery::Texts) : nullptr);
     }
 
     busyPointer().setBusy(false);

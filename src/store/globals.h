@@ -38,6 +38,12 @@ inline constexpr qint32 kMaxBatchLength = 32750;
 // it) replace it, and a committed store sets it to glFormVersion.
 inline qint32 glStoredFormVersion = 0;
 
+// The last store sent nothing because the form's stored rows were no longer
+// those this run had read: another editor stored the form in between.
+inline bool gbDesignStoredElsewhere = false;
+inline const QString kStoredElsewhereLog
+    = QStringLiteral("Design stored by another editor since it was read here; nothing stored");
+
 // Constants of one enumerated domain asked for at most; set by the design
 // load (glComputeEnumConstLimit). While it is 0 the fetchers compute it.
 inline qint32 glEnumConstLimit = 0;

@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QtDebug>
 
 // Resources of a static library are registered by name from outside any
@@ -539,6 +540,7 @@ void Dictionary::close()
     }
     if (m_inTransaction)
         rollback();
+    endReadSnapshot();
     // The statements hold the connection; they go before it is closed.
     m_tableStatements.clear();
     m_statements.clear();
@@ -1092,10 +1094,54 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
     return {};
 }
 
+void Dictionary::beginReadSnapshot()
+{
+    if (m_readSnapshot || m_inTransaction || m_location == memoryLocation())
+        return;
+    QString error;
+    if (!runStatement(QStringLiteral("BEGIN"), &error)) {
+        qWarning("Vemo simulator: no read snapshot: %s", qPrintable(error));
+        return;
+    }
+    m_readSnapshot = true;
+    const quint64 number = ++m_snapshotNumber;
+    // The snapshot ends when the event loop runs next, whoever runs it.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() == QThread::currentThread()) {
+        QMetaObject::invokeMethod(
+            application,
+            [this, alive = std::weak_ptr<bool>(m_alive), number] {
+                if (!alive.expired() && m_snapshotNumber == number)
+                    endReadSnapshot();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Dictionary::endReadSnapshot()
+{
+    if (!m_readSnapshot)
+        return;
+    m_readSnapshot = false;
+    QString error;
+    if (!runStatement(QStringLiteral("COMMIT"), &error)) {
+        // The shared lock must go whatever kept the end from going through.
+        QString rollbackError;
+        if (!runStatement(QStringLiteral("ROLLBACK"), &rollbackError))
+            qWarning("Vemo simulator: a read snapshot did not end: %s; %s", qPrintable(error),
+                     qPrintable(rollbackError));
+    }
+}
+
 RowResult Dictionary::begin()
 {
     if (m_inTransaction)
         return refused(HostError::WrongArguments, QStringLiteral("a transaction is open already"));
+    if (m_readSnapshot) {
+        m_readSnapshot = false;
+        m_inTransaction = true;
+        return {};
+    }
     QSqlDatabase db = database();
     if (!db.transaction())
         return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};

@@ -154,11 +154,33 @@ public:
     RowResult remove(const QString &table, const QVariantList &key);
 
     // One transaction at a time. A Dictionary destroyed inside a transaction
-    // rolls it back.
+    // rolls it back. begin() inside a read snapshot makes the snapshot's
+    // transaction the write transaction, so that what was read in it is
+    // what the write is made over: no other connection can have committed
+    // in between.
     RowResult begin();
     RowResult commit();
     RowResult rollback();
     bool inTransaction() const { return m_inTransaction; }
+
+    // Read snapshots of a dictionary file (a private database in memory has
+    // no other connection to be isolated from, and takes none). The host
+    // opens one before it executes a call (VemoSimulator::ExecFunction);
+    // every read until its end sees the file as it stood at the first of
+    // them. It ends when the thread's event loop next runs, that is when
+    // the editor's command that made the calls has returned to it, or a box
+    // of the command waits for someone in a loop of its own (no reader
+    // keeps the file while someone waits); at endReadSnapshot() (the host's
+    // Quit); or it becomes the write transaction at the first write, which
+    // commit() or rollback() ends. While a snapshot has read, another
+    // connection's commit waits (SQLite's rollback journal: the reader's
+    // shared lock), up to the connection's busy timeout (Qt's default of
+    // 5 s); a read waits the same way for a commit under way. A write in a
+    // snapshot while another connection holds the write lock fails at once,
+    // rather than wait for a commit that would change what was read.
+    void beginReadSnapshot();
+    void endReadSnapshot();
+    bool inReadSnapshot() const { return m_readSnapshot; }
 
     // One write of the host: the first write opens the transaction (begin)
     // when none is open, and it stays open after the write until commit()
@@ -219,6 +241,11 @@ private:
     mutable sqlite3 *m_handle = nullptr;
     int m_bytesPerChar = 1;
     bool m_inTransaction = false;
+    bool m_readSnapshot = false;
+    // Counts the snapshots, so that the end posted for one leaves a later
+    // one alone; the token tells the posted end whether this object lives.
+    quint64 m_snapshotNumber = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace qme::sim

@@ -198,6 +198,8 @@ AutomationStatus VemoSimulator::Quit()
         m_quit = true;
         // A transaction the editor left open ends with the host.
         m_kirv->hostQuits();
+        if (m_config.dictionary)
+            m_config.dictionary->endReadSnapshot();
     }
     return status;
 }
@@ -218,6 +220,10 @@ AutomationStatus VemoSimulator::ExecFunction(const QString &library, const QStri
         return status;
     }
 
+    // The calls of one command of the editor read one state of the
+    // dictionary: the snapshot lasts until the event loop runs again.
+    if (m_config.dictionary)
+        m_config.dictionary->beginReadSnapshot();
     Answer answer = execute(library, callText);
     m_lastError = answer.lastError;
     m_returnValue = answer.returnValue;

@@ -8,6 +8,16 @@
 //   checks     the clearing of stale field flags, the save preparation,
 //              the design checks (their lines only counted) and the
 //              column limit;
+//   stored rows read again and compared
+//              the check a store makes before it writes anything: the
+//              load's queries of groups, fields, texts and form commands
+//              run again and their answers compared with the load's;
+//   store, one field changed
+//              a store in which one field (in the middle of the slots) is
+//              flagged for its kxadv301 row, with its check before and its
+//              read of the rows after the commit;
+//   stored rows read after a store
+//              that read on its own, as each store that wrote makes it;
 //   store, every field changed
 //              a store in which every field is flagged for all three of
 //              its rows;
@@ -60,6 +70,7 @@
 #include "model/MessageService.h"
 #include "model/TextSource.h"
 #include "store/LabelFetchers.h"
+#include "store/StoredRowsCheck.h"
 #include "vemosim/CatalogueAnswers.h"
 
 #include <QApplication>
@@ -90,10 +101,27 @@ const QString kForm = kStoredForm;
 // The generated design's fields: 999 unless --fields=N says otherwise.
 qint32 kFields = 999;
 
-enum Phase { Load, Layout, Checks, StoreAll, StoreNone, PhaseCount };
+enum Phase {
+    Load,
+    Layout,
+    Checks,
+    RowsCheck,
+    StoreOne,
+    RowsReread,
+    StoreAll,
+    StoreNone,
+    PhaseCount
+};
 
 const char *const kPhaseNames[PhaseCount] = {
-    "load", "layout", "checks", "store, every field changed", "store, nothing changed",
+    "load",
+    "layout",
+    "checks",
+    "stored rows read again and compared",
+    "store, one field changed",
+    "stored rows read after a store",
+    "store, every field changed",
+    "store, nothing changed",
 };
 
 // The rows of a design table of the benchmark's form.
@@ -369,6 +397,28 @@ public:
         if (!columnsFit)
             return fail(QStringLiteral("a field stands beyond the column limit"));
 
+        StoredRowsCheck checked = StoredRowsCheck::Unreadable;
+        measure(RowsCheck, [&checked] {
+            checked = gCheckStoredRows();
+            return true;
+        });
+        if (checked != StoredRowsCheck::Same)
+            return fail(QStringLiteral("the stored rows did not compare as loaded"));
+
+        // One field's kxadv301 row, as a change on the property sheet flags it.
+        tField &one = gaFields[size_t(qMax(1, giNrOfFields / 2))];
+        one.bChanged = true;
+        one.bChanged301 = true;
+        gbDesignChanged = true;
+        if (!measure(StoreOne, [] { return gbStoreDesignDefinitions(); }))
+            return fail(QStringLiteral("the store of one field failed"));
+        gbDesignChanged = false;
+
+        measure(RowsReread, [] {
+            gRereadStoredRows();
+            return true;
+        });
+
         flagEveryFieldChanged();
         if (!measure(StoreAll, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of every field failed"));
@@ -602,6 +652,14 @@ int main(int argc, char *argv[])
         std::printf("  setup: the editor's first load of the stored design found %d fields and "
                     "%d real groups changed\n",
                     road.firstLoadFields(), road.firstLoadGroups());
+        // The check against the load, in the host, and a Save of one field
+        // as its phases add up (the dump is not part of the road).
+        const double loadInHost = median(hostTimes[Load]);
+        std::printf("  check / load in the host: %.2f / %.2f ms = %.2f\n",
+                    median(hostTimes[RowsCheck]), loadInHost,
+                    loadInHost > 0 ? median(hostTimes[RowsCheck]) / loadInHost : 0.0);
+        std::printf("  Save of one field (layout + checks + store): %.2f ms\n",
+                    median(times[Layout]) + median(times[Checks]) + median(times[StoreOne]));
         if (!sameTraffic)
             std::printf("  note: later rounds made other host calls than the first\n");
         if (!peerTimes.empty()) {

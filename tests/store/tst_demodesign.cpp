@@ -5,6 +5,7 @@
 
 #include "StoreTestSupport.h"
 #include "store/LabelFetchers.h"
+#include "store/StoredRowsCheck.h"
 
 #include <QtTest>
 
@@ -333,6 +334,9 @@ void TestDemoDesign::rewritingEveryRecordGivesTheSeedRows()
     for (qint64 sern = 1; sern <= 3; ++sern)
         QVERIFY(spoil("kxadv316", "sern", sern, {{"sequ", 99}}));
     QVERIFY(m.designRows() != before);
+    // The spoiled rows stand for what this run read: a store compares what
+    // is stored with what it read before it writes anything.
+    gRereadStoredRows();
 
     for (tGroup &g : gaGroups) {
         if (g.Grpi > 0)

@@ -8,6 +8,7 @@
 #include "DesignBuilder.h"
 #include "StoreTestSupport.h"
 #include "model/Items.h"
+#include "store/StoredRowsCheck.h"
 
 #include <QtTest>
 
@@ -391,6 +392,10 @@ void TestDesignSave::failedStoreChangesNothing()
         QCOMPARE(goneCommand.value("sern").toInt(), kSessionCommand);
         const QVariantList key {"2", "dm", "D01", "00", "", "ord", kDemoForm, kSessionCommand};
         QVERIFY(m.dictionary.dictionary().remove("kxadv316", key).ok());
+        // As though the row went after the check before the store that
+        // compares the stored rows with what this run read: the store
+        // itself meets the missing row.
+        gRereadStoredRows();
         gaSpecificCommands[size_t(kSessionCommand)].bChanged = true;
     }
     const DesignRows before = m.designRows();
@@ -441,8 +446,11 @@ void TestDesignSave::failedStoreChangesNothing()
         warned = warned || m.messages->records.at(i).kind == 3;
     QCOMPARE(warned, fault == Fault::OpenRefused || fault == Fault::TextUpdateHostError);
 
-    if (fault == Fault::CommandRowGone)
+    if (fault == Fault::CommandRowGone) {
         QVERIFY(m.dictionary.insert("kxadv316", {goneCommand}));
+        // The row is back as the load read it.
+        gRereadStoredRows();
+    }
     QVERIFY(m.save());
     QVERIFY(!gbDesignChanged);
     QCOMPARE(m.designRows(), clean);

@@ -40,6 +40,14 @@ public:
         return contents == Contents::Seeded || emptyTables();
     }
 
+    // The whole bundled seed in a dictionary file at path instead (made
+    // when it does not exist), so that a second connection can open it too.
+    bool createFile(const QString &path, int bytesPerChar = 1)
+    {
+        m_dictionary = Dictionary::open(path, &m_reason);
+        return m_dictionary && m_dictionary->setBytesPerChar(bytesPerChar);
+    }
+
     Dictionary &dictionary() { return *m_dictionary; }
     const std::shared_ptr<Dictionary> &shared() const { return m_dictionary; }
     QString reason() const { return m_reason; }
