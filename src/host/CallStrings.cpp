@@ -24,16 +24,12 @@ constexpr qint32 kMsgArgumentNotEnded = 6;
 // pair inside is passed over as a whole. -1 when there is no such quote.
 qsizetype closingQuote(QStringView rest)
 {
-    qsizetype pos = 1;
-    while (pos < rest.size()) {
-        if (rest.at(pos) == kQuote) {
-            if (pos + 1 < rest.size() && rest.at(pos + 1) == kQuote) {
-                pos += 2;
-                continue;
-            }
-            return pos;
+    for (qsizetype pos = rest.indexOf(kQuote, 1); pos >= 0; pos = rest.indexOf(kQuote, pos)) {
+        if (pos + 1 < rest.size() && rest.at(pos + 1) == kQuote) {
+            pos += 2;
+            continue;
         }
-        ++pos;
+        return pos;
     }
     return -1;
 }
@@ -63,12 +59,18 @@ qint32 leadingNumber(QStringView text)
     return qint32(value);
 }
 
-void removeLeadingBlanks(QString &text)
+void removeLeadingBlanks(QStringView &text)
 {
     qsizetype count = 0;
     while (count < text.size() && text.at(count) == u' ')
         ++count;
-    text.remove(0, count);
+    text = text.sliced(count);
+}
+
+// text without its first count characters (all of them when it is shorter).
+void dropFront(QStringView &text, qsizetype count)
+{
+    text = text.sliced(qMin(count, text.size()));
 }
 
 bool refArgIsReadable(qint16 n)
@@ -84,6 +86,10 @@ bool refArgIsReadable(qint16 n)
 
 QString gsQuote4GL(const QString &text)
 {
+    // Most texts hold no quote (a fetch's placeholder is all blanks): those
+    // are copied once, without a pass that replaces nothing.
+    if (!text.contains(kQuote))
+        return kQuote + text + kQuote;
     QString doubled = text;
     doubled.replace(kQuote, QStringLiteral("\"\""));
     return kQuote + doubled + kQuote;
@@ -189,7 +195,9 @@ void mParseRefArgs(const QString &echo, qint16 first, qint16 last)
     std::vector<qint32> values(size, 0);
     std::vector<bool> isNumber(size, false);
 
-    QString rest = echo.mid(echo.indexOf(u'(') + 1);
+    // A view on the echo moved along it: the arguments are read without
+    // copying what is still ahead (an answer's text may be long).
+    QStringView rest = QStringView(echo).sliced(echo.indexOf(u'(') + 1);
     for (int i = 1; i <= last; ++i) {
         const bool keep = i >= first;
         if (rest.startsWith(kQuote)) {
@@ -198,11 +206,11 @@ void mParseRefArgs(const QString &echo, qint16 first, qint16 last)
                 glShowHostMessage(kMsgError, kMsgLiteralNotClosed, vbCritical);
                 if (keep)
                     break;
-                rest.remove(0, 1);
+                dropFront(rest, 1);
             } else {
                 if (keep)
-                    texts[size_t(i)] = rest.mid(1, close - 1);
-                rest.remove(0, close + 2); // the text, its closing quote and "," or ")"
+                    texts[size_t(i)] = rest.sliced(1, close - 1).toString();
+                dropFront(rest, close + 2); // the text, its closing quote and "," or ")"
             }
         } else {
             qsizetype end = rest.indexOf(u',');
@@ -212,8 +220,8 @@ void mParseRefArgs(const QString &echo, qint16 first, qint16 last)
             if (end < 0) {
                 glShowHostMessage(kMsgError, kMsgArgumentNotEnded, vbCritical);
             } else {
-                value = leadingNumber(QStringView(rest).left(end));
-                rest.remove(0, end + 1);
+                value = leadingNumber(rest.left(end));
+                dropFront(rest, end + 1);
             }
             if (keep) {
                 values[size_t(i)] = value;

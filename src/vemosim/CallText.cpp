@@ -187,11 +187,17 @@ QString quoteLiteral(const QString &value)
     QString quoted;
     quoted.reserve(value.size() + 2);
     quoted.append(kQuote);
-    for (const QChar c : value) {
-        quoted.append(c);
-        if (c == kQuote)
-            quoted.append(kQuote);
+    // Copied in runs up to and including each quote, which is then doubled:
+    // an answer of tens of thousands of blanks is one copy, not one append
+    // per character.
+    const QStringView text(value);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(kQuote); at >= 0; at = text.indexOf(kQuote, from)) {
+        quoted.append(text.mid(from, at + 1 - from));
+        quoted.append(kQuote);
+        from = at + 1;
     }
+    quoted.append(text.mid(from));
     quoted.append(kQuote);
     return quoted;
 }

@@ -1203,25 +1203,33 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
 RowResult Dictionary::selectRows(const QString &sql, const QVariantList &values,
                                const std::vector<bool> &numbers, QList<QVariantList> *rows) const
 {
+    QList<QVariantList> found;
+    const int columns = int(numbers.size());
+    const RowResult result = eachRow(sql, values, [&](const SqliteStatement &query) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(numbers[size_t(i)] ? QVariant(query.int64(i)) : QVariant(query.text(i)));
+        found.append(std::move(row));
+    });
+    if (result.ok() && rows)
+        *rows = std::move(found);
+    return result;
+}
+
+RowResult Dictionary::eachRow(const QString &sql, const QVariantList &values,
+                              const std::function<void(const SqliteStatement &)> &row) const
+{
     bool prepared = false;
     SqliteStatement &query = statement(sql, &prepared);
     if (!prepared)
         return failed(query);
     const StatementUse use {query};
     bindFrom(query, 0, values);
-    QList<QVariantList> found;
-    const int columns = int(numbers.size());
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(numbers[size_t(i)] ? QVariant(query.int64(i)) : QVariant(query.text(i)));
-        found.append(std::move(row));
-    }
+    while (query.next())
+        row(query);
     if (query.failed())
         return failed(query);
-    if (rows)
-        *rows = std::move(found);
     return {};
 }
 

@@ -198,6 +198,14 @@ public:
     // kept.
     RowResult selectRows(const QString &sql, const QVariantList &values,
                          const std::vector<bool> &numbers, QList<QVariantList> *rows) const;
+    // The same statement's rows handed to row one by one, on the statement
+    // as it stands at that row (its columns read as SqliteStatement reads
+    // them, valid until row returns), so that a caller can take what it
+    // needs without a value per column. Failed when the statement cannot
+    // be prepared or a step fails; the rows before the failure have been
+    // handed on.
+    RowResult eachRow(const QString &sql, const QVariantList &values,
+                      const std::function<void(const SqliteStatement &)> &row) const;
 
 private:
     Dictionary(QString location, QString connectionName);

@@ -138,6 +138,7 @@ const StoredTable *findStoredTable(const QString &name);
 
 // text without its trailing blanks (other white space stays).
 QString withoutTrailingBlanks(const QString &text);
+QStringView withoutTrailingBlanks(QStringView text);
 
 // A text value is a QString; a number value is a QVariant of an integer type.
 bool isTextValue(const QVariant &value);

@@ -1,5 +1,10 @@
 #include "vemosim/KirvQuery.h"
 
+#include "vemosim/Dictionary.h"
+#include "vemosim/SqliteStatement.h"
+
+#include <algorithm>
+
 
 namespace qme::sim {
 
@@ -222,14 +227,123 @@ QList<KirvReference> buildReferences()
     return references;
 }
 
-QString numberImage(qint64 number, int width)
+RowResult emptyPlan()
 {
-    // Checked to fit before: the digits never pass their positions.
-    if (number < 0) {
-        const QString digits = QString::number(number).mid(1);
-        return QLatin1Char('-') + digits.rightJustified(width - 1, QLatin1Char('0'));
+    return {RowOutcome::Refused, HostError::WrongArguments, QStringLiteral("an empty plan")};
+}
+
+// The SELECT of a plan that is not empty.
+QString selectText(const KirvQueryPlan &plan)
+{
+    QStringList select;
+    for (const KirvColumnRef &ref : plan.columns)
+        select.append(qualified(ref.table, ref.column->name));
+    QString sql
+        = QStringLiteral("SELECT %1 FROM %2 AS %3")
+              .arg(select.join(QStringLiteral(", ")), quoted(plan.tables.first()->name), alias(0));
+    if (plan.tables.size() > 1) {
+        QStringList on;
+        for (const QString &column : plan.joinColumns)
+            on.append(qualified(1, column) + QStringLiteral(" = ") + qualified(0, column));
+        sql += QStringLiteral(" JOIN %1 AS %2 ON %3")
+                   .arg(quoted(plan.tables.at(1)->name), alias(1),
+                        on.join(QStringLiteral(" AND ")));
     }
-    return QString::number(number).rightJustified(width, QLatin1Char('0'));
+    QStringList where;
+    for (const QString &column : plan.indexColumns)
+        where.append(qualified(plan.indexTable, column) + QStringLiteral(" = ?"));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList orderBy;
+    if (plan.order)
+        orderBy.append(qualified(plan.order->table, plan.order->column->name));
+    for (const QString &column : plan.tables.first()->key)
+        orderBy.append(qualified(0, column));
+    sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    return sql;
+}
+
+// Appends number zero-padded to width positions, a minus sign in the
+// first. Checked to fit before: the digits never pass their positions.
+void appendNumberImage(QString &image, qint64 number, int width)
+{
+    const qsizetype at = image.size();
+    image.resize(at + width);
+    QChar *out = image.data() + at;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QLatin1Char(char('0' + magnitude % 10));
+        magnitude /= 10;
+    }
+    if (number < 0)
+        out[0] = QLatin1Char('-');
+}
+
+// Whether a text, without its trailing blanks, may stand in its column's
+// image: what checkColumnValue accepts of a text.
+bool textFits(const CatalogColumn &column, QStringView text, int bytesPerChar)
+{
+    return !text.contains(kImageTerminator) && text.isValidUtf16()
+        && (column.isUnlimited() || text.size() <= column.valueWidth(bytesPerChar));
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+QLatin1StringView withoutTrailingBlanks(QLatin1StringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.first(end);
+}
+
+// textFits for an ASCII text: every character valid, one per position.
+bool asciiTextFits(const CatalogColumn &column, QLatin1StringView text, int bytesPerChar)
+{
+    return !text.contains(QLatin1Char(char(kImageTerminator.unicode())))
+        && (column.isUnlimited() || text.size() <= column.valueWidth(bytesPerChar));
+}
+
+void appendBlanks(QString &image, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const qsizetype at = image.size();
+    image.resize(at + count);
+    std::fill(image.begin() + at, image.end(), QLatin1Char(' '));
+}
+
+// Appends a text that fits as the record-image writer writes it: a fixed
+// column padded with blanks to its width; a multibyte one padded to its
+// value width (or not at all when the image is not padded), then ended by
+// the terminator.
+template<typename Text>
+void appendTextImage(QString &image, const CatalogColumn &column, Text text, int bytesPerChar,
+                     ImageMode mode)
+{
+    image.append(text);
+    qsizetype width = column.width;
+    if (column.multibyte)
+        width = mode == ImageMode::Padded ? column.valueWidth(bytesPerChar) : 0;
+    appendBlanks(image, width - text.size());
+    if (column.multibyte)
+        image.append(kImageTerminator);
+}
+
+// The refusal checkColumnValue gives for a value that does not fit.
+ImageWrite refusedValue(const CatalogColumn &column, const QVariant &value, int bytesPerChar)
+{
+    ImageWrite refused;
+    const CheckedValue checked = checkColumnValue(column, value, bytesPerChar);
+    refused.error = checked.ok() ? HostError::WrongArguments : checked.error;
+    refused.reason = checked.reason;
+    return refused;
 }
 
 } // namespace
@@ -304,77 +418,53 @@ KirvQueryRead readKirvQuery(const QString &columns, const QString &tables, const
     return read;
 }
 
-RowResult runKirvQuery(const Dictionary &dictionary, const KirvQueryPlan &plan,
-                       QList<QVariantList> *rows)
+RowResult kirvImages(const Dictionary &dictionary, const KirvQueryPlan &plan, int bytesPerChar,
+                     ImageMode mode, KirvImages *images)
 {
     if (plan.tables.isEmpty() || plan.columns.isEmpty())
-        return {RowOutcome::Refused, HostError::WrongArguments, QStringLiteral("an empty plan")};
-
-    QStringList select;
-    for (const KirvColumnRef &ref : plan.columns)
-        select.append(qualified(ref.table, ref.column->name));
-    QString sql
-        = QStringLiteral("SELECT %1 FROM %2 AS %3")
-              .arg(select.join(QStringLiteral(", ")), quoted(plan.tables.first()->name), alias(0));
-    if (plan.tables.size() > 1) {
-        QStringList on;
-        for (const QString &column : plan.joinColumns)
-            on.append(qualified(1, column) + QStringLiteral(" = ") + qualified(0, column));
-        sql += QStringLiteral(" JOIN %1 AS %2 ON %3")
-                   .arg(quoted(plan.tables.at(1)->name), alias(1),
-                        on.join(QStringLiteral(" AND ")));
-    }
-    QStringList where;
-    for (const QString &column : plan.indexColumns)
-        where.append(qualified(plan.indexTable, column) + QStringLiteral(" = ?"));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QStringList orderBy;
-    if (plan.order)
-        orderBy.append(qualified(plan.order->table, plan.order->column->name));
-    for (const QString &column : plan.tables.first()->key)
-        orderBy.append(qualified(0, column));
-    sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
-
-    std::vector<bool> numbers;
-    numbers.reserve(size_t(plan.columns.size()));
-    for (const KirvColumnRef &ref : plan.columns)
-        numbers.push_back(ref.column->isNumber());
-    return dictionary.selectRows(sql, plan.values, numbers, rows);
-}
-
-ImageWrite kirvRowImage(const KirvQueryPlan &plan, const QVariantList &row, int bytesPerChar,
-                        ImageMode mode)
-{
-    ImageWrite result;
-    if (row.size() != plan.columns.size()) {
-        result.error = HostError::WrongArguments;
-        result.reason
-            = QStringLiteral("%1 values for %2 columns").arg(row.size()).arg(plan.columns.size());
-        return result;
-    }
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        const CatalogColumn &column = *plan.columns.at(i).column;
-        const CheckedValue checked = checkColumnValue(column, row.at(i), bytesPerChar);
-        if (!checked.ok()) {
-            result.error = checked.error;
-            result.reason = checked.reason;
-            result.image.clear();
-            return result;
+        return emptyPlan();
+    KirvImages written;
+    ImageWrite refused;
+    const qsizetype columns = plan.columns.size();
+    const RowResult ran = dictionary.eachRow(selectText(plan), plan.values, [&](const SqliteStatement &row) {
+        if (!refused.ok())
+            return;
+        for (qsizetype i = 0; i < columns; ++i) {
+            const CatalogColumn &column = *plan.columns.at(i).column;
+            if (column.isNumber()) {
+                const qint64 number = row.int64(int(i));
+                if (!numberFitsWidth(number, column.width)) {
+                    refused = refusedValue(column, QVariant(number), bytesPerChar);
+                    return;
+                }
+                appendNumberImage(written.text, number, column.width);
+                continue;
+            }
+            // Most stored texts are plain ASCII: those are taken as SQLite
+            // keeps them, without its conversion to UTF-16.
+            const QByteArrayView bytes = row.utf8(int(i));
+            if (isAscii(bytes)) {
+                const QLatin1StringView text = withoutTrailingBlanks(QLatin1StringView(bytes));
+                if (asciiTextFits(column, text, bytesPerChar)) {
+                    appendTextImage(written.text, column, text, bytesPerChar, mode);
+                    continue;
+                }
+            }
+            const QStringView text = withoutTrailingBlanks(row.utf16(int(i)));
+            if (!textFits(column, text, bytesPerChar)) {
+                refused = refusedValue(column, QVariant(text.toString()), bytesPerChar);
+                return;
+            }
+            appendTextImage(written.text, column, text, bytesPerChar, mode);
         }
-        if (column.isNumber()) {
-            result.image += numberImage(checked.value.toLongLong(), column.width);
-        } else if (column.multibyte) {
-            const QString text = checked.value.toString();
-            result.image += mode == ImageMode::Padded
-                ? text.leftJustified(column.valueWidth(bytesPerChar), QLatin1Char(' '))
-                : text;
-            result.image += kImageTerminator;
-        } else {
-            result.image += checked.value.toString().leftJustified(column.width, QLatin1Char(' '));
-        }
-    }
-    return result;
+        written.ends.append(written.text.size());
+    });
+    if (!ran.ok())
+        return ran;
+    if (!refused.ok())
+        return {RowOutcome::Failed, HostError::Dictionary, refused.reason};
+    *images = std::move(written);
+    return {};
 }
 
 } // namespace qme::sim

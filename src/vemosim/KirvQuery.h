@@ -98,14 +98,21 @@ struct KirvQueryRead
 KirvQueryRead readKirvQuery(const QString &columns, const QString &tables, const QString &condition,
                             const QString &order);
 
-// The rows of plan, each the values of its select list (texts as QString,
-// numbers as qint64).
-RowResult runKirvQuery(const Dictionary &dictionary, const KirvQueryPlan &plan,
-                       QList<QVariantList> *rows);
+// The images of the rows of a plan, one after another in one text.
+struct KirvImages
+{
+    QString text;
+    // Where the image of each row ends in text, in row order.
+    QList<qsizetype> ends;
+};
 
-// The image of one row of plan: its columns at their widths as the
-// record-image writer writes them (RecordImage.h).
-ImageWrite kirvRowImage(const KirvQueryPlan &plan, const QVariantList &row, int bytesPerChar,
-                        ImageMode mode);
+// Runs plan and writes the image of every row, its columns at their widths
+// as the record-image writer writes them (RecordImage.h), straight from the
+// statement's columns into images, without a value per column. A statement
+// that fails gives its failure; a stored value that does not fit its column
+// gives Failed with error Dictionary and checkColumnValue's reason for the
+// first such value. images is left as it was unless the result is Done.
+RowResult kirvImages(const Dictionary &dictionary, const KirvQueryPlan &plan, int bytesPerChar,
+                     ImageMode mode, KirvImages *images);
 
 } // namespace qme::sim

@@ -214,19 +214,12 @@ HandlerResult KirvService::fetch(Dictionary &dictionary, const CallArgs &args)
         return answering(kKirvQueryNotUnderstood, query->failure);
 
     if (mode == 1) {
-        QList<QVariantList> rows;
-        const RowResult ran = runKirvQuery(dictionary, *query->plan, &rows);
+        KirvImages images;
+        const RowResult ran = kirvImages(dictionary, *query->plan, dictionary.bytesPerChar(),
+                                         m_imageMode, &images);
         if (!ran.ok())
             return hostError(ran);
-        QStringList images;
-        for (const QVariantList &row : std::as_const(rows)) {
-            const ImageWrite image
-                = kirvRowImage(*query->plan, row, dictionary.bytesPerChar(), m_imageMode);
-            if (!image.ok())
-                return hostError(HostError::Dictionary, image.reason);
-            images.append(image.image);
-        }
-        query->images = images;
+        query->images = std::move(images);
         query->next = 0;
         query->started = true;
     } else if (!query->started) {
@@ -235,16 +228,22 @@ HandlerResult KirvService::fetch(Dictionary &dictionary, const CallArgs &args)
 
     // The rows go into the placeholder whole, as many as fit.
     const qsizetype room = args.receivedLength(5);
-    QString delivered;
+    const KirvImages &images = query->images;
+    const qsizetype from = query->next == 0 ? 0 : images.ends.at(query->next - 1);
+    qsizetype to = from;
     qint32 count = 0;
-    while (count < maxRows && query->next < query->images.size()
-           && delivered.size() + query->images.at(query->next).size() <= room) {
-        delivered += query->images.at(query->next);
+    while (count < maxRows && query->next < images.ends.size()
+           && images.ends.at(query->next) - from <= room) {
+        to = images.ends.at(query->next);
         ++query->next;
         ++count;
     }
+    QString delivered;
+    delivered.reserve(room);
+    delivered.append(QStringView(images.text).sliced(from, to - from));
+    delivered.append(QString(room - delivered.size(), QLatin1Char(' ')));
     HandlerResult result = returning(count);
-    result.textOutputs.insert(5, delivered.leftJustified(room, QLatin1Char(' ')));
+    result.textOutputs.insert(5, delivered);
     return result;
 }
 

@@ -162,7 +162,7 @@ private:
         QString failure;
         // Mode 1 ran: the rows' images and the next one to deliver.
         bool started = false;
-        QStringList images;
+        KirvImages images;
         qsizetype next = 0;
     };
     struct ObjectSet

@@ -131,6 +131,23 @@ QString SqliteStatement::text(int column) const
     return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    const unsigned char *text = sqlite3_column_text(m_statement, column);
+    if (!text)
+        return {};
+    return {reinterpret_cast<const char *>(text), sqlite3_column_bytes(m_statement, column)};
+}
+
+QStringView SqliteStatement::utf16(int column) const
+{
+    const void *text = sqlite3_column_text16(m_statement, column);
+    if (!text)
+        return {};
+    const int bytes = sqlite3_column_bytes16(m_statement, column);
+    return {static_cast<const char16_t *>(text), qsizetype(bytes / int(sizeof(char16_t)))};
+}
+
 void SqliteStatement::reset()
 {
     if (!m_statement)

@@ -19,7 +19,9 @@
 
 #include <memory>
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 struct sqlite3;
@@ -66,6 +68,11 @@ public:
     // integer as qint64, a text as QString.
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The same text without a copy, valid until the statement moves on or
+    // the column is read in the other form: as SQLite keeps it (UTF-8), or
+    // as text() reads it (UTF-16). A NULL reads as the empty text.
+    QByteArrayView utf8(int column) const;
+    QStringView utf16(int column) const;
 
     // Resets the statement and clears its bindings and error for the next
     // use.

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void ownStoresAreComparedWithWhatTheyStored();
     void rowsThatCannotBeReadStoreNothing_data();
     void rowsThatCannotBeReadStoreNothing();
+    void failedCommitKeepsWhatWasNoted();
     void storeWithNothingToWriteReadsNothing();
     void designMadeWithoutLoadIsNotCompared();
 
@@ -260,6 +261,30 @@ void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing()
         m.logLines().count(QStringLiteral("Stored design could not be read again; nothing stored")),
         1);
     QVERIFY(gbDesignChanged);
+}
+
+void TestStoredRowsCheck::failedCommitKeepsWhatWasNoted()
+{
+    // When a store's commit does not go through and the transaction is
+    // rolled back, what is stored is still what the load read, and so is
+    // what is noted.
+    QVERIFY(startDemo());
+    const tStoredRows loaded = gaStoredRows;
+    const DesignRows before = m.designRows();
+    toggleMandatory(kThirdAddressSlot);
+    m.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred"), vbOKOnly);
+    m.kirv().injectCommitFailure(1, 101);
+    QVERIFY(!m.save());
+    QCOMPARE(m.abortAnswer, 0);
+    QCOMPARE(m.designRows(), before);
+    for (int kind = 0; kind < kStoredQueries; ++kind)
+        QVERIFY(gaStoredRows[size_t(kind)].answers == loaded[size_t(kind)].answers);
+
+    // So the next Save of the same change is not taken for another
+    // editor's store.
+    QVERIFY(m.save());
+    QVERIFY(!gbDesignStoredElsewhere);
+    QVERIFY(m.designRows() != before);
 }
 
 void TestStoredRowsCheck::storeWithNothingToWriteReadsNothing()

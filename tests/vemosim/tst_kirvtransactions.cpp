@@ -10,6 +10,8 @@
 #include "vemosim/KirvService.h"
 #include "vemosim/VemoSimulator.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qme::sim;
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void refusedCalls();
     void closingASetClosesItsQueries();
     void batchesFitMaximumAndPlaceholder();
+    void storedValuesAnswerAsWrittenOrAreRefused_data();
+    void storedValuesAnswerAsWrittenOrAreRefused();
 
     // The write transaction.
     void commitKeepsBuffersAndDirectWrites();
@@ -295,6 +299,78 @@ void TestKirvTransactions::batchesFitMaximumAndPlaceholder()
     const Outcome again = run(fetchText(kGroups, 1, 1, 1, 3 * row));
     QCOMPARE(again.returnValue, "1");
     QCOMPARE(parseCallText(again.echo).call.arguments.at(5).text.left(row), first);
+}
+
+void TestKirvTransactions::storedValuesAnswerAsWrittenOrAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("sequ");
+    // The image of the first command row, empty when the fetch is refused.
+    QTest::addColumn<QString>("image");
+    // The reason the host gives when it refuses.
+    QTest::addColumn<QString>("reason");
+
+    const auto row = [](const QString &text, const QString &sequ) {
+        return "00200001" + text.leftJustified(25) + sequ;
+    };
+    const QString full = QString(25, u'x');
+    QTest::newRow("ASCII") << "c1" << qint64(0) << row("c1", "00000") << QString();
+    QTest::newRow("trailing blanks do not count")
+        << full + "   " << qint64(0) << row(full, "00000") << QString();
+    QTest::newRow("negative number") << "c1" << qint64(-13) << row("c1", "-0013") << QString();
+    QTest::newRow("accented") << "Grüße" << qint64(7) << row("Grüße", "00007") << QString();
+    QTest::newRow("wide characters") << "表示名" << qint64(0) << row("表示名", "00000") << QString();
+    QTest::newRow("surrogate pair, two positions")
+        << QString(23, u'y') + "😀" << qint64(0) << row(QString(23, u'y') + "😀", "00000")
+        << QString();
+    QTest::newRow("ASCII one too long")
+        << full + "x" << qint64(0) << QString()
+        << "a text of 26 characters does not fit the 25 of mscf";
+    QTest::newRow("accented one too long")
+        << full + "é" << qint64(0) << QString()
+        << "a text of 26 characters does not fit the 25 of mscf";
+    QTest::newRow("surrogate pair one too long")
+        << QString(24, u'y') + "😀" << qint64(0) << QString()
+        << "a text of 26 characters does not fit the 25 of mscf";
+    QTest::newRow("ASCII with Chr(1)") << QStringLiteral("a\x01z") << qint64(0) << QString()
+                                       << "the text for mscf holds the character Chr(1)";
+    QTest::newRow("accented with Chr(1)") << QStringLiteral("é\x01") << qint64(0) << QString()
+                                          << "the text for mscf holds the character Chr(1)";
+    QTest::newRow("number beyond its positions")
+        << "c1" << qint64(123456) << QString() << "123456 does not fit the 5 positions of sequ";
+    QTest::newRow("negative number beyond its positions")
+        << "c1" << qint64(-12345) << QString() << "-12345 does not fit the 5 positions of sequ";
+}
+
+// Stored values reach the query's answer exactly as the record-image writer
+// writes them; one that does not fit its column (stored by other means than
+// the host's own writes) fails the fetch with the check's reason, never cut.
+void TestKirvTransactions::storedValuesAnswerAsWrittenOrAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, sequ);
+    QFETCH(QString, image);
+    QFETCH(QString, reason);
+    QSqlQuery update(m_fixture.dictionary().database());
+    QVERIFY(update.prepare(QStringLiteral("UPDATE kxadv316 SET mscf = ?, sequ = ? WHERE sern = 1")));
+    update.addBindValue(text);
+    update.addBindValue(sequ);
+    QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+    QCOMPARE(update.numRowsAffected(), 1);
+    QCOMPARE(run(kCommandQuery).returnValue, "1");
+
+    const int length = 38;
+    const Outcome fetched = run(fetchText(kGroups, 1, 1, 10, 3 * length));
+
+    if (reason.isEmpty()) {
+        QCOMPARE(fetched.returnValue, "3");
+        const QString answer = parseCallText(fetched.echo).call.arguments.at(5).text;
+        QCOMPARE(answer.left(length), image);
+        QCOMPARE(answer.mid(length, 8), "00200002");
+    } else {
+        QCOMPARE(fetched.lastError, HostError::Dictionary);
+        QCOMPARE(m_host->callLog().last().reason, reason);
+    }
 }
 
 // ---- The write transaction ------------------------------------------------------------
