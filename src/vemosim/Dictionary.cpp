@@ -1200,23 +1200,6 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
     return result;
 }
 
-RowResult Dictionary::selectRows(const QString &sql, const QVariantList &values,
-                               const std::vector<bool> &numbers, QList<QVariantList> *rows) const
-{
-    QList<QVariantList> found;
-    const int columns = int(numbers.size());
-    const RowResult result = eachRow(sql, values, [&](const SqliteStatement &query) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(numbers[size_t(i)] ? QVariant(query.int64(i)) : QVariant(query.text(i)));
-        found.append(std::move(row));
-    });
-    if (result.ok() && rows)
-        *rows = std::move(found);
-    return result;
-}
-
 RowResult Dictionary::eachRow(const QString &sql, const QVariantList &values,
                               const std::function<void(const SqliteStatement &)> &row) const
 {

@@ -192,18 +192,11 @@ public:
     RowResult write(const std::function<RowResult()> &change);
 
     // The rows of a read-only statement the host built from the catalogue's
-    // names (the KIRV queries), values bound in order, each row the values
-    // of its columns: for the columns numbers marks as numbers qint64, for
-    // the others QString. The statement is prepared once per text and
-    // kept.
-    RowResult selectRows(const QString &sql, const QVariantList &values,
-                         const std::vector<bool> &numbers, QList<QVariantList> *rows) const;
-    // The same statement's rows handed to row one by one, on the statement
-    // as it stands at that row (its columns read as SqliteStatement reads
-    // them, valid until row returns), so that a caller can take what it
-    // needs without a value per column. Failed when the statement cannot
-    // be prepared or a step fails; the rows before the failure have been
-    // handed on.
+    // names (the KIRV queries), values bound in order, handed to row one by
+    // one on the statement as it stands at that row (its columns read as
+    // SqliteStatement reads them, valid until row returns). The statement
+    // is prepared once per text and kept. Failed when it cannot be prepared
+    // or a step fails; the rows before the failure have been handed on.
     RowResult eachRow(const QString &sql, const QVariantList &values,
                       const std::function<void(const SqliteStatement &)> &row) const;
 

@@ -385,14 +385,6 @@ QString withoutTrailingBlanks(const QString &text)
     return text.left(withoutTrailingBlanks(QStringView(text)).size());
 }
 
-QStringView withoutTrailingBlanks(QStringView text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.first(end);
-}
-
 bool isTextValue(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString;

@@ -138,7 +138,14 @@ const StoredTable *findStoredTable(const QString &name);
 
 // text without its trailing blanks (other white space stays).
 QString withoutTrailingBlanks(const QString &text);
-QStringView withoutTrailingBlanks(QStringView text);
+// The same for a view (QStringView, QLatin1StringView): the view shortened.
+template<typename View> View withoutTrailingBlanks(View text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.first(end);
+}
 
 // A text value is a QString; a number value is a QVariant of an integer type.
 bool isTextValue(const QVariant &value);

@@ -4,7 +4,7 @@
 #include "vemosim/SqliteStatement.h"
 
 #include <algorithm>
-
+#include <type_traits>
 
 namespace qme::sim {
 
@@ -227,11 +227,6 @@ QList<KirvReference> buildReferences()
     return references;
 }
 
-RowResult emptyPlan()
-{
-    return {RowOutcome::Refused, HostError::WrongArguments, QStringLiteral("an empty plan")};
-}
-
 // The SELECT of a plan that is not empty.
 QString selectText(const KirvQueryPlan &plan)
 {
@@ -279,14 +274,6 @@ void appendNumberImage(QString &image, qint64 number, int width)
         out[0] = QLatin1Char('-');
 }
 
-// Whether a text, without its trailing blanks, may stand in its column's
-// image: what checkColumnValue accepts of a text.
-bool textFits(const CatalogColumn &column, QStringView text, int bytesPerChar)
-{
-    return !text.contains(kImageTerminator) && text.isValidUtf16()
-        && (column.isUnlimited() || text.size() <= column.valueWidth(bytesPerChar));
-}
-
 bool isAscii(QByteArrayView bytes)
 {
     unsigned char any = 0;
@@ -295,18 +282,16 @@ bool isAscii(QByteArrayView bytes)
     return any < 0x80;
 }
 
-QLatin1StringView withoutTrailingBlanks(QLatin1StringView text)
+// Whether a text, without its trailing blanks, may stand in its column's
+// image: what checkColumnValue accepts of a text. An ASCII text
+// (QLatin1StringView) is valid UTF-16 as it stands.
+template<typename Text> bool textFits(const CatalogColumn &column, Text text, int bytesPerChar)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.first(end);
-}
-
-// textFits for an ASCII text: every character valid, one per position.
-bool asciiTextFits(const CatalogColumn &column, QLatin1StringView text, int bytesPerChar)
-{
-    return !text.contains(QLatin1Char(char(kImageTerminator.unicode())))
+    if constexpr (std::is_same_v<Text, QStringView>) {
+        if (!text.isValidUtf16())
+            return false;
+    }
+    return !text.contains(kImageTerminator)
         && (column.isUnlimited() || text.size() <= column.valueWidth(bytesPerChar));
 }
 
@@ -344,6 +329,43 @@ ImageWrite refusedValue(const CatalogColumn &column, const QVariant &value, int 
     refused.error = checked.ok() ? HostError::WrongArguments : checked.error;
     refused.reason = checked.reason;
     return refused;
+}
+
+// Appends the image of the statement's current row of plan. False, with
+// refused holding checkColumnValue's refusal, at the first value that does
+// not fit its column.
+bool appendRowImage(QString &image, const SqliteStatement &row, const KirvQueryPlan &plan,
+                    int bytesPerChar, ImageMode mode, ImageWrite &refused)
+{
+    for (qsizetype i = 0; i < plan.columns.size(); ++i) {
+        const CatalogColumn &column = *plan.columns.at(i).column;
+        if (column.isNumber()) {
+            const qint64 number = row.int64(int(i));
+            if (!numberFitsWidth(number, column.width)) {
+                refused = refusedValue(column, QVariant(number), bytesPerChar);
+                return false;
+            }
+            appendNumberImage(image, number, column.width);
+            continue;
+        }
+        // Most stored texts are plain ASCII: those are taken as SQLite keeps
+        // them, without its conversion to UTF-16.
+        const QByteArrayView bytes = row.utf8(int(i));
+        if (isAscii(bytes)) {
+            const QLatin1StringView text = withoutTrailingBlanks(QLatin1StringView(bytes));
+            if (textFits(column, text, bytesPerChar)) {
+                appendTextImage(image, column, text, bytesPerChar, mode);
+                continue;
+            }
+        }
+        const QStringView text = withoutTrailingBlanks(row.utf16(int(i)));
+        if (!textFits(column, text, bytesPerChar)) {
+            refused = refusedValue(column, QVariant(text.toString()), bytesPerChar);
+            return false;
+        }
+        appendTextImage(image, column, text, bytesPerChar, mode);
+    }
+    return true;
 }
 
 } // namespace
@@ -422,43 +444,15 @@ RowResult kirvImages(const Dictionary &dictionary, const KirvQueryPlan &plan, in
                      ImageMode mode, KirvImages *images)
 {
     if (plan.tables.isEmpty() || plan.columns.isEmpty())
-        return emptyPlan();
+        return {RowOutcome::Refused, HostError::WrongArguments, QStringLiteral("an empty plan")};
     KirvImages written;
     ImageWrite refused;
-    const qsizetype columns = plan.columns.size();
-    const RowResult ran = dictionary.eachRow(selectText(plan), plan.values, [&](const SqliteStatement &row) {
-        if (!refused.ok())
-            return;
-        for (qsizetype i = 0; i < columns; ++i) {
-            const CatalogColumn &column = *plan.columns.at(i).column;
-            if (column.isNumber()) {
-                const qint64 number = row.int64(int(i));
-                if (!numberFitsWidth(number, column.width)) {
-                    refused = refusedValue(column, QVariant(number), bytesPerChar);
-                    return;
-                }
-                appendNumberImage(written.text, number, column.width);
-                continue;
-            }
-            // Most stored texts are plain ASCII: those are taken as SQLite
-            // keeps them, without its conversion to UTF-16.
-            const QByteArrayView bytes = row.utf8(int(i));
-            if (isAscii(bytes)) {
-                const QLatin1StringView text = withoutTrailingBlanks(QLatin1StringView(bytes));
-                if (asciiTextFits(column, text, bytesPerChar)) {
-                    appendTextImage(written.text, column, text, bytesPerChar, mode);
-                    continue;
-                }
-            }
-            const QStringView text = withoutTrailingBlanks(row.utf16(int(i)));
-            if (!textFits(column, text, bytesPerChar)) {
-                refused = refusedValue(column, QVariant(text.toString()), bytesPerChar);
-                return;
-            }
-            appendTextImage(written.text, column, text, bytesPerChar, mode);
-        }
-        written.ends.append(written.text.size());
-    });
+    const RowResult ran
+        = dictionary.eachRow(selectText(plan), plan.values, [&](const SqliteStatement &row) {
+              if (refused.ok()
+                  && appendRowImage(written.text, row, plan, bytesPerChar, mode, refused))
+                  written.ends.append(written.text.size());
+          });
     if (!ran.ok())
         return ran;
     if (!refused.ok())

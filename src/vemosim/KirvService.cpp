@@ -7,7 +7,6 @@
 
 #include <limits>
 
-
 namespace qme::sim {
 
 using namespace answers;
@@ -215,8 +214,8 @@ HandlerResult KirvService::fetch(Dictionary &dictionary, const CallArgs &args)
 
     if (mode == 1) {
         KirvImages images;
-        const RowResult ran = kirvImages(dictionary, *query->plan, dictionary.bytesPerChar(),
-                                         m_imageMode, &images);
+        const RowResult ran
+            = kirvImages(dictionary, *query->plan, dictionary.bytesPerChar(), m_imageMode, &images);
         if (!ran.ok())
             return hostError(ran);
         query->images = std::move(images);
