@@ -124,11 +124,11 @@ qint64 SqliteStatement::int64(int column) const
 
 QString SqliteStatement::text(int column) const
 {
-    const void *text = sqlite3_column_text16(m_statement, column);
-    if (!text)
+    const QStringView text = utf16(column);
+    // A NULL reads as an empty text, not as a null QString.
+    if (text.isNull())
         return QStringLiteral("");
-    const int bytes = sqlite3_column_bytes16(m_statement, column);
-    return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
+    return text.toString();
 }
 
 QByteArrayView SqliteStatement::utf8(int column) const
