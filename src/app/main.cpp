@@ -1,6 +1,7 @@
 // The composition root: installs the production services and starts the editor.
 
 #include "app/AppServices.h"
+#include "app/DisplayCheck.h"
 #include "clipboard/ClipboardXml.h"
 #include "editor/MainWindow.h"
 #include "host/ModelHostBridge.h"
@@ -19,42 +20,9 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 namespace {
-
-// Whether the platform Qt will load has a display to show the window on.
-// Without one, Qt ends the process in its platform plugin with an abort and
-// a hint that does not help; the program says what is missing instead. A
-// platform chosen on the command line or one that needs no display (such as
-// "offscreen") is left to Qt.
-bool hasDisplay(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    if (platforms.trimmed().isEmpty())
-        return !display.isEmpty() || !wayland.isEmpty();
-    // A list of platforms, each perhaps with options after a colon: Qt
-    // tries them in turn.
-    for (const QByteArray &entry : platforms.split(';')) {
-        const QByteArray name = entry.split(':').first().trimmed();
-        if (name == "xcb") {
-            if (!display.isEmpty())
-                return true;
-        } else if (name.startsWith("wayland")) {
-            if (!wayland.isEmpty())
-                return true;
-        } else if (!name.isEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Whether the command line asks for mode "i", which saves and ends without
 // showing a window. Read before Qt is started, from the arguments as Qt
@@ -72,20 +40,32 @@ bool runsWithoutWindow(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (!hasDisplay(argc, argv)) {
+    // The arguments Qt is started with: the program's, and the platform
+    // chosen here when one was.
+    std::vector<char *> qtArguments(argv, argv + argc);
+    static char platformOption[] = "-platform";
+    static char xcbPlatform[] = "xcb";
+    const qme::app::DisplayChoice display = qme::app::gChooseDisplay(argc, argv);
+    if (!display.usable) {
         if (runsWithoutWindow(argc, argv)) {
             // A run that shows no window needs no display: it runs on Qt's
             // platform that draws into memory.
             qputenv("QT_QPA_PLATFORM", "offscreen");
         } else {
-            std::fputs("quillmar-editor: no display to show the window on: the editor needs an "
-                       "X display (set DISPLAY), or run it under a virtual X server, for example "
-                       "xvfb-run scripts/run\n",
-                       stderr);
+            const QByteArray line = "quillmar-editor: no display to show the window on ("
+                    + display.problem.toLocal8Bit()
+                    + "): the editor needs an X display (set DISPLAY), or run it under a "
+                      "virtual X server, for example xvfb-run scripts/run\n";
+            std::fputs(line.constData(), stderr);
             return 2;
         }
+    } else if (display.platform == "xcb") {
+        qtArguments.push_back(platformOption);
+        qtArguments.push_back(xcbPlatform);
     }
-    QApplication app(argc, argv);
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Quillmar Editor"));
     QApplication::setOrganizationName(QStringLiteral("Vemo"));
 

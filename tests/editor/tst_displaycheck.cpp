@@ -2,8 +2,11 @@
 // window: it says so in one line on the standard error output, with the way
 // to run it under a virtual X server, and ends with a non-zero status,
 // before Qt's platform plugin would abort it. The mode letter that counts
-// is the caller part's: a mode "i" overridden there needs a display too.
+// is the caller part's: a mode "i" overridden there needs a display too. A
+// display that is named but has no server behind it counts as none, and
+// the line names it; mode "i" then runs without one.
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,47 +22,23 @@ QString demoLine(const QString &first, const QString &counting)
         .arg(first, counting);
 }
 
-} // namespace
-
-class TestDisplayCheck : public QObject
+// An X display name that no server holds here: neither its socket nor its
+// lock file exists.
+QString freeDisplay()
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void noDisplay_data();
-    void noDisplay();
-};
-
-void TestDisplayCheck::noDisplay_data()
-{
-    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: not set
-    QTest::addColumn<QString>("display");  // DISPLAY; empty: not set
-    QTest::addColumn<QString>("wayland");  // WAYLAND_DISPLAY; empty: not set
-    QTest::addColumn<QString>("line");
-
-    const QString edit = demoLine(QStringLiteral(" "), QStringLiteral(" "));
-    QTest::newRow("nothing set") << "" << "" << "" << edit;
-    QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "" << edit;
-    QTest::newRow("wayland without its display") << "wayland" << ":0" << "" << edit;
-    QTest::newRow("list, none with its display") << "wayland;xcb:nomitshm" << "" << "" << edit;
-    QTest::newRow("mode r") << "" << "" << "" << demoLine("r", "r");
-    QTest::newRow("mode a") << "" << "" << "" << demoLine("a", "a");
-    QTest::newRow("mode i overridden by the caller part's blank")
-        << "" << "" << "" << demoLine("i", " ");
-    QTest::newRow("mode i overridden by the caller part's a")
-        << "xcb" << "" << "" << demoLine("i", "a");
-    QTest::newRow("developer switch") << "" << "" << "" << "-rovtapu";
+    for (int number = 199; number < 400; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return {};
 }
 
-void TestDisplayCheck::noDisplay()
+// The environment of a run with the three variables set as given (empty:
+// removed) and the user's folders in root.
+QProcessEnvironment runEnvironment(const QString &root, const QString &platform,
+                                   const QString &display, const QString &wayland)
 {
-    QFETCH(QString, platform);
-    QFETCH(QString, display);
-    QFETCH(QString, wayland);
-    QFETCH(QString, line);
-
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QList<QPair<QString, QString>> variables = {{QStringLiteral("QT_QPA_PLATFORM"), platform},
                                                       {QStringLiteral("DISPLAY"), display},
@@ -71,19 +50,88 @@ void TestDisplayCheck::noDisplay()
             environment.insert(name, value);
     }
     // Nothing of the user's is touched should the program get further.
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root);
+    environment.insert(QStringLiteral("TMPDIR"), root);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root);
     environment.insert(QStringLiteral("VEMO_DICTIONARY"), QStringLiteral(":memory:"));
+    return environment;
+}
 
-    QProcess editor;
+// Starts the editor on line and waits for its end; false when it did not end.
+bool runEditor(QProcess &editor, const QProcessEnvironment &environment, const QString &line)
+{
     editor.setProcessEnvironment(environment);
     editor.start(kEditor, {line});
-    QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
-    if (!editor.waitForFinished(30000)) {
+    if (!editor.waitForStarted())
+        return false;
+    if (!editor.waitForFinished(60000)) {
         editor.kill();
         editor.waitForFinished();
-        QFAIL("the editor did not end");
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+class TestDisplayCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noDisplay_data();
+    void noDisplay();
+    void automaticRunOnDisplayNotThere();
+};
+
+void TestDisplayCheck::noDisplay_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: not set
+    QTest::addColumn<QString>("display");  // DISPLAY; empty: not set
+    QTest::addColumn<QString>("wayland");  // WAYLAND_DISPLAY; empty: not set
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("named"); // what the line must name besides
+
+    const QString edit = demoLine(QStringLiteral(" "), QStringLiteral(" "));
+    const QString gone = freeDisplay();
+    QVERIFY(!gone.isEmpty());
+    QTest::newRow("nothing set") << "" << "" << "" << edit << "DISPLAY";
+    QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "" << edit << "DISPLAY";
+    QTest::newRow("wayland without its display") << "wayland" << ":0" << "" << edit << "wayland";
+    QTest::newRow("list, none with its display")
+        << "wayland;xcb:nomitshm" << "" << "" << edit << "wayland";
+    QTest::newRow("only a Wayland display") << "" << "" << "wayland-0" << edit << "WAYLAND_DISPLAY";
+    QTest::newRow("mode r") << "" << "" << "" << demoLine("r", "r") << "DISPLAY";
+    QTest::newRow("mode a") << "" << "" << "" << demoLine("a", "a") << "DISPLAY";
+    QTest::newRow("mode i overridden by the caller part's blank")
+        << "" << "" << "" << demoLine("i", " ") << "DISPLAY";
+    QTest::newRow("mode i overridden by the caller part's a")
+        << "xcb" << "" << "" << demoLine("i", "a") << "DISPLAY";
+    QTest::newRow("developer switch") << "" << "" << "" << "-rovtapu" << "DISPLAY";
+    // A display named, with no server there.
+    QTest::newRow("display not there") << "" << gone << "" << edit << "\"" + gone + "\"";
+    QTest::newRow("display not there, xcb named") << "xcb" << gone << "" << edit << gone;
+    QTest::newRow("display not there, Wayland's too")
+        << "" << gone << "wayland-0" << edit << gone;
+    QTest::newRow("display not there, mode a") << "" << gone << "" << demoLine("a", "a") << gone;
+    QTest::newRow("not a display name") << "" << "no display here" << "" << edit
+                                        << "not the name of a display";
+}
+
+void TestDisplayCheck::noDisplay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, line);
+    QFETCH(QString, named);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcess editor;
+    QVERIFY2(runEditor(editor, runEnvironment(root.path(), platform, display, wayland), line),
+             "the editor did not start or did not end");
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 2);
     const QString errors = QString::fromLocal8Bit(editor.readAllStandardError());
@@ -91,7 +139,29 @@ void TestDisplayCheck::noDisplay()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(QLatin1String("needs an X display")), qPrintable(errors));
     QVERIFY2(lines.first().contains(QLatin1String("xvfb-run")), qPrintable(errors));
+    QVERIFY2(lines.first().contains(named), qPrintable(errors));
     QVERIFY(editor.readAllStandardOutput().isEmpty());
+}
+
+// Mode "i" shows no window: with a display named that no server holds, it
+// runs as it does without one, stores the design and ends with status 0,
+// and says nothing of the display or of Qt's platforms.
+void TestDisplayCheck::automaticRunOnDisplayNotThere()
+{
+    const QString gone = freeDisplay();
+    QVERIFY(!gone.isEmpty());
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcess editor;
+    QVERIFY2(runEditor(editor, runEnvironment(root.path(), QString(), gone, QString()),
+                       demoLine(QStringLiteral("i"), QStringLiteral("i"))),
+             "the editor did not start or did not end");
+    const QString errors = QString::fromLocal8Bit(editor.readAllStandardError());
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(editor.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("no display")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("xcb")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("platform plugin")), qPrintable(errors));
 }
 
 QTEST_MAIN(TestDisplayCheck)
