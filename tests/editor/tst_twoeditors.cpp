@@ -45,6 +45,13 @@ using FormRows = QMap<QString, QList<QVariantMap>>;
 const QString kStoredElsewhereBox
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
                      "was stored. Close the editor and open the form again.");
+const QString kUnreadableBox
+    = QStringLiteral("The form's stored design could not be read again to compare it with the "
+                     "design opened here; nothing was stored. Close the editor and open the "
+                     "form again.");
+const QString kLostBox
+    = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
+                     "editor cannot store it again. Close the editor and open the form again.");
 
 // What the other editor does before it saves, on its own window.
 enum class OtherWork { DeleteOrderDate, InsertField };
@@ -181,6 +188,8 @@ private Q_SLOTS:
     void noCommitLandsBetweenTheCheckAndTheStore();
     void dictionaryInUse_data();
     void dictionaryInUse();
+    void rowsThatCannotBeReadAgainAreNamed_data();
+    void rowsThatCannotBeReadAgainAreNamed();
 
 private:
     // Opens the demo form, lets work run on the window and saves: what the
@@ -602,6 +611,51 @@ void TestTwoEditors::dictionaryInUse()
     QSqlDatabase::database(otherName, false).close();
     QSqlDatabase::removeDatabase(otherName);
     sim::Dictionary::setBusyTimeout(5000);
+}
+
+void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
+{
+    QTest::addColumn<bool>("afterStore");
+    QTest::newRow("the check cannot read them") << false;
+    QTest::newRow("the read after the store's commit fails") << true;
+}
+
+void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
+{
+    QFETCH(bool, afterStore);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // The first query definition from now on (the check's), or the fifth
+    // (the first of the read after the commit), answers no query.
+    sim::HandlerResult none;
+    none.returnValue = QStringLiteral("0");
+    sim::CatalogueAnswers::of(*f.host)->overrideAnswer(
+        QStringLiteral("okxsammain"), QStringLiteral("am_define_full_query"), afterStore ? 5 : 1,
+        none);
+    moveThirdAddressDown(w);
+    const FormRows loaded = formRows(f);
+
+    if (afterStore) {
+        f.platform->prompts.expectMessage(kLostBox, vbExclamation | vbOKOnly);
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+        QVERIFY(formRows(f) != loaded);
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
+        w.mnuMUp_Click();
+    }
+    // The Save says what to do and stores nothing; after lost rows, so
+    // does every later Save of the run.
+    const FormRows before = formRows(f);
+    const qsizetype mark = f.callMark();
+    for (int save = 0; save < (afterStore ? 2 : 1); ++save) {
+        f.platform->prompts.expectMessage(kUnreadableBox, vbExclamation | vbOKOnly);
+        w.mnuFSave_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QVERIFY(gbDesignChanged);
+    }
+    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, mark), QStringList());
+    QVERIFY(formRows(f) == before);
 }
 
 QTEST_MAIN(TestTwoEditors)
