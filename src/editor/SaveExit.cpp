@@ -50,6 +50,13 @@ const QString kDesignIncompleteText
 const QString kStoredElsewhereText
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
                      "was stored. Close the editor and open the form again.");
+const QString kStoredRowsUnreadableText
+    = QStringLiteral("The form's stored design could not be read again to compare it with the "
+                     "design opened here; nothing was stored. Close the editor and open the "
+                     "form again.");
+const QString kStoredRowsLostText
+    = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
+                     "editor cannot store it again. Close the editor and open the form again.");
 
 void showStatus(qint32 number)
 {
@@ -187,21 +194,31 @@ void frm_QuillmarEditor::mnuFSave_Click()
         if (!gbDesignChanged) {
             mDumpForm();
         } else if (gbStoreDesignDefinitions()) {
+            // Stored; but what a later Save would compare with is gone.
+            if (gbStoredRowsLostAfterStore && !gbUnattendedRun())
+                prompts().messageBox(kStoredRowsLostText, vbExclamation | vbOKOnly,
+                                     kApplicationTitle);
             mDumpForm();
             gbDesignChanged = false;
-        } else if (gbDesignStoredElsewhere) {
+        } else if (gbDesignStoredElsewhere || gbStoredRowsUnreadable) {
             // Nothing was sent, so there is nothing to abort or turn back;
             // the design stays changed. With no one at the screen the
             // store's log line says it, and the run ends unsaved.
             if (!gbUnattendedRun())
-                prompts().messageBox(kStoredElsewhereText, vbExclamation | vbOKOnly,
-                                     kApplicationTitle);
+                prompts().messageBox(gbDesignStoredElsewhere ? kStoredElsewhereText
+                                                             : kStoredRowsUnreadableText,
+                                     vbExclamation | vbOKOnly, kApplicationTitle);
         } else {
             // The records this store inserted or deleted are turned back
             // only when the host has really rolled the transaction back.
+            // When the dictionary was in use the host has done so already
+            // (the abort finds nothing to abort), and the in-use box has
+            // said that nothing was stored: no second box.
+            const bool inUse = gbKirvDictionaryInUse;
             if (glKirvAbortTransaction() == 0)
                 gRollBackStoredFlags();
-            glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
+            if (!inUse)
+                glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
         }
     }
     showStatus(kStatusReady);

@@ -236,6 +236,12 @@ bool CatalogueCall::run(CallResultRead read)
 
 void gShowKirvError(qint32 result)
 {
+    // The dictionary in use is no fault: the user is told what happened
+    // and that the write can simply be made again.
+    if (result == kKirvDictionaryInUse) {
+        prompts().messageBox(kDictionaryInUseText, vbExclamation | vbOKOnly, kApplicationTitle);
+        return;
+    }
     prompts().messageBox(QStringLiteral("KIrv error occurred : ") + QString::number(result),
                          vbOKOnly, kApplicationTitle);
 }

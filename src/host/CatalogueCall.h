@@ -143,7 +143,9 @@ private:
 };
 
 // The box of the direct writes when the host refuses a write: "KIrv error
-// occurred : " and the result, OK only, with the application title.
+// occurred : " and the result, OK only, with the application title. For
+// kKirvDictionaryInUse, the in-use text (kDictionaryInUseText) with the
+// exclamation icon.
 void gShowKirvError(qint32 result);
 
 } // namespace qme

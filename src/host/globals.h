@@ -50,6 +50,17 @@ inline QVariant gvCallResult; // its result: the return text, or 0 for an empty 
 
 // ---- Data access and the design store --------------------------------------
 inline qint32 glObjectSet = 0; // the object set on kxadv301, open for the whole run; 0: none
+// The result with which the host refuses a send of the update buffer
+// because another editor (another connection) holds a lock on the
+// dictionary: it has rolled its write transaction back before answering,
+// so nothing of the transaction is stored, and an abort after it finds
+// nothing to abort.
+inline constexpr qint32 kKirvDictionaryInUse = 110;
+// The last send of the update buffer (execute.kirv.set) was refused with
+// kKirvDictionaryInUse; a send the host took, or any other refusal, clears it.
+inline bool gbKirvDictionaryInUse = false;
+inline const QString kDictionaryInUseText
+    = QStringLiteral("The dictionary is in use by another editor; nothing was stored. Try again.");
 inline QString gsRecordValues; // the value pairs of the host row being written
 
 } // namespace qme

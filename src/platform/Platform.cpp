@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <QtGlobal>
 
 namespace qme {
@@ -14,6 +17,36 @@ T &require(T *service, const char *name)
         qFatal("platform service '%s' used before it was installed", name);
     return *service;
 }
+
+// Runs the calls queued on the application object before a box waits for
+// someone (see prompts()).
+void runCallsDueBeforeWaiting()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() == QThread::currentThread())
+        QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+}
+
+// What prompts() hands out: the installed prompts, each box after the calls
+// due before anyone waits.
+class WaitingPrompts : public Prompts
+{
+public:
+    int messageBox(const QString &text, int style, const QString &title) override
+    {
+        Prompts &shown = require(g_services.prompts, "Prompts");
+        runCallsDueBeforeWaiting();
+        return shown.messageBox(text, style, title);
+    }
+
+    QString inputBox(const QString &prompt, const QString &title, const QString &preset) override
+    {
+        Prompts &shown = require(g_services.prompts, "Prompts");
+        runCallsDueBeforeWaiting();
+        return shown.inputBox(prompt, title, preset);
+    }
+};
+
 } // namespace
 
 PlatformServices installPlatform(const PlatformServices &services)
@@ -28,7 +61,12 @@ const PlatformServices &installedPlatform()
     return g_services;
 }
 
-Prompts &prompts() { return require(g_services.prompts, "Prompts"); }
+Prompts &prompts()
+{
+    require(g_services.prompts, "Prompts");
+    static WaitingPrompts waiting;
+    return waiting;
+}
 Registry &registry() { return require(g_services.registry, "Registry"); }
 SettingsStore &settingsStore() { return require(g_services.settings, "SettingsStore"); }
 Help &help() { return require(g_services.help, "Help"); }

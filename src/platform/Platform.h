@@ -29,6 +29,14 @@ struct PlatformServices
 PlatformServices installPlatform(const PlatformServices &services);
 const PlatformServices &installedPlatform();
 
+// The installed prompts, behind a gate: before every box or input box the
+// calls queued on the application object run (QCoreApplication::
+// sendPostedEvents of the application's queued calls), as the box's own
+// event loop would run them once it is shown. What must not wait while
+// someone reads a box is queued there: the simulated host's end of a read
+// snapshot, so that no box is open while the editor's connection keeps
+// another connection's commit waiting. installedPlatform().prompts is the
+// implementation itself.
 Prompts &prompts();
 Registry &registry();
 SettingsStore &settingsStore();

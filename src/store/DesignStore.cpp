@@ -338,6 +338,9 @@ bool gbStoreDesignDefinitions()
 {
     const CommandScope command;
     gbDesignStoredElsewhere = false;
+    gbStoredRowsUnreadable = false;
+    gbStoredRowsLostAfterStore = false;
+    gbKirvDictionaryInUse = false;
     // Rows the load did not bring would be deleted, and the links of the
     // others rewritten, by a store of what was loaded.
     if (gbDesignIncomplete) {
@@ -362,7 +365,8 @@ bool gbStoreDesignDefinitions()
             glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
             return false;
         case StoredRowsCheck::Unreadable:
-            gLogMessage(QStringLiteral("Stored design could not be read again; nothing stored"));
+            gbStoredRowsUnreadable = true;
+            gLogMessage(kStoredRowsUnreadableLog);
             glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
             return false;
         }
@@ -422,8 +426,10 @@ bool gbStoreDesignDefinitions()
         refreshHostCopies();
         // What is stored now is this run's own: the next check compares
         // with it.
-        if (writes)
-            gRereadStoredRows();
+        if (writes && !gRereadStoredRows()) {
+            gbStoredRowsLostAfterStore = true;
+            gLogMessage(kStoredRowsLostLog);
+        }
         for (qsizetype i = 0; i < docuDeleted.size(); ++i)
             gLogMessage(QStringLiteral("Record from table 150 deleted"));
         gsPendingDocuDeletes.clear();

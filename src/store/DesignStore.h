@@ -31,11 +31,13 @@ namespace qme {
 // (gCheckStoredRows, store/StoredRowsCheck.h); the object sets are opened
 // only after that. Rows another editor has stored in between send nothing:
 // gbDesignStoredElsewhere is set, kStoredElsewhereLog logged, and false
-// returned. Rows that cannot be read again send nothing either ("Stored
-// design could not be read again; nothing stored", false). A committed
+// returned. Rows that cannot be read again send nothing either
+// (gbStoredRowsUnreadable, kStoredRowsUnreadableLog, false). A committed
 // store that wrote anything reads the rows once more (gRereadStoredRows),
-// so that the next store compares with what this run stored. A store with
-// nothing to write makes neither read.
+// so that the next store compares with what this run stored; when that
+// read fails the store still counts as done, gbStoredRowsLostAfterStore is
+// set and kStoredRowsLostLog logged. A store with nothing to write makes
+// neither read.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets

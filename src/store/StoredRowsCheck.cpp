@@ -55,8 +55,9 @@ StoredRowsCheck gCheckStoredRows()
     return StoredRowsCheck::Same;
 }
 
-void gRereadStoredRows()
+bool gRereadStoredRows()
 {
+    bool allRead = true;
     for (const StoredQuery kind : kStoredQueryOrder) {
         tRowsPrint &noted = storedRowsOf(gaStoredRows, kind);
         if (noted.state == tRowsPrint::State::NotRead)
@@ -66,9 +67,12 @@ void gRereadStoredRows()
         const bool read = query > 0
             && gbReadDesignQuery(
                               query, design, [](const QString &, qint32) { return true; }, &noted);
-        if (!read)
+        if (!read) {
             noted.state = tRowsPrint::State::Lost;
+            allRead = false;
+        }
     }
+    return allRead;
 }
 
 } // namespace qme

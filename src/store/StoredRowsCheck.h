@@ -30,7 +30,7 @@ StoredRowsCheck gCheckStoredRows();
 // After this run's own committed store: reads the noted queries again and
 // notes their answers; a query that cannot be read completely is marked
 // lost (tRowsPrint::State::Lost), so that nothing is stored over rows not
-// known. Queries never read stay so.
-void gRereadStoredRows();
+// known. Queries never read stay so. False when a query was marked lost.
+bool gRereadStoredRows();
 
 } // namespace qme

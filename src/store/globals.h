@@ -44,6 +44,18 @@ inline bool gbDesignStoredElsewhere = false;
 inline const QString kStoredElsewhereLog
     = QStringLiteral("Design stored by another editor since it was read here; nothing stored");
 
+// The last store sent nothing because the form's stored rows could not be
+// read again to be compared (the check failed, or an earlier store of the
+// run lost them): nothing can be stored until the form is opened again.
+inline bool gbStoredRowsUnreadable = false;
+inline const QString kStoredRowsUnreadableLog
+    = QStringLiteral("Stored design could not be read again; nothing stored");
+// The last store committed, but its rows could not be read again after the
+// commit: they are marked lost, and no later store of the run can write.
+inline bool gbStoredRowsLostAfterStore = false;
+inline const QString kStoredRowsLostLog
+    = QStringLiteral("Stored design could not be read again after the store");
+
 // Constants of one enumerated domain asked for at most; set by the design
 // load (glComputeEnumConstLimit). While it is 0 the fetchers compute it.
 inline qint32 glEnumConstLimit = 0;

@@ -105,16 +105,26 @@ HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
     if (!faults.isEmpty())
         return answering(kDumpRefused, faults.join(QStringLiteral("; ")));
 
-    const Rows kept = querySim(
-        dictionary,
-        QStringLiteral("INSERT OR REPLACE INTO sim_runtime_form (clan, cpac, cmod, cfrm, vers, "
-                       "rele, cust, made, time, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                       "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_form), ?, ?)"),
-        formKey
-            + QVariantList {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
-                            runtimeFormJson(form, designLanguage, design)});
-    if (kept.failure)
-        return *kept.failure;
+    // Committed before the answer: a dump the editor was told is done is
+    // in the file, whatever happens to the host after it.
+    const QVariantList values = formKey
+        + QVariantList {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
+                        runtimeFormJson(form, designLanguage, design)};
+    const RowResult kept = dictionary.writeCommitted([&] {
+        const Rows inserted = querySim(
+            dictionary,
+            QStringLiteral("INSERT OR REPLACE INTO sim_runtime_form (clan, cpac, cmod, cfrm, "
+                           "vers, rele, cust, made, time, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_form), ?, ?)"),
+            values);
+        if (inserted.failure) {
+            return RowResult {RowOutcome::Failed, inserted.failure->lastError,
+                              inserted.failure->reason};
+        }
+        return RowResult();
+    });
+    if (!kept.ok())
+        return hostError(kept);
     return returning(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "vemosim/CallText.h"
 #include "vemosim/HostCatalog.h"
+#include "vemosim/SqliteStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,7 +117,9 @@ Rows querySim(const Dictionary &dictionary, const QString &sql, const QVariantLi
         ran = query.exec();
     }
     if (!ran) {
-        rows.failure = hostError(HostError::Dictionary, query.lastError().text());
+        const bool busy = SqliteStatement::isBusyCode(query.lastError().nativeErrorCode().toInt());
+        rows.failure = hostError(busy ? HostError::DictionaryBusy : HostError::Dictionary,
+                                 query.lastError().text());
         return rows;
     }
     while (query.next()) {

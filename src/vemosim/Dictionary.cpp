@@ -36,6 +36,20 @@ namespace qme::sim {
 namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
+
+// How long a connection waits for another connection's lock before its
+// statement fails: Qt's default for SQLite, changed only by tests.
+int &busyTimeoutSetting()
+{
+    static int milliseconds = 5000;
+    return milliseconds;
+}
+
+// Whether the last statement Qt's driver ran failed on another connection's lock.
+bool lockedOut(const QSqlQuery &query)
+{
+    return SqliteStatement::isBusyCode(query.lastError().nativeErrorCode().toInt());
+}
 const QString kSeedFolder = QStringLiteral(":/vemosim/seed");
 const QString kSeedVersionKey = QStringLiteral("seed_version");
 const QString kFileName = QStringLiteral("vemo.sqlite");
@@ -126,8 +140,10 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, m_name);
         db.setDatabaseName(path);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutSetting());
         if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open()) {
             *reason = db.lastError().text();
             return false;
@@ -327,8 +343,9 @@ bool applySeed(QSqlDatabase db, const Seed &seed, QString *reason)
 }
 
 // The seed version of the existing file at path, read without changing it.
-// False, with the reason, when the file is no dictionary of the host.
-bool readSeedVersion(const QString &path, QString *version, QString *reason)
+// False, with the reason, when the file is no dictionary of the host, or
+// when another connection's lock kept it from being read (*busy).
+bool readSeedVersion(const QString &path, QString *version, QString *reason, bool *busy)
 {
     Connection probe;
     QString why;
@@ -342,6 +359,7 @@ bool readSeedVersion(const QString &path, QString *version, QString *reason)
     if (prepared)
         query.addBindValue(kSeedVersionKey);
     if (!prepared || !query.exec()) {
+        *busy = lockedOut(query);
         *reason = QStringLiteral("cannot read its seed version: %1").arg(query.lastError().text());
         return false;
     }
@@ -356,8 +374,9 @@ bool readSeedVersion(const QString &path, QString *version, QString *reason)
 // Whether SQLite's quick integrity check finds the existing file at path
 // damaged, read without changing it; *findings then holds what it found
 // (its first few lines). A file that is not SQLite at all is no damaged
-// dictionary: reading its seed version refuses it.
-bool isDamaged(const QString &path, QString *findings)
+// dictionary: reading its seed version refuses it. A file another
+// connection keeps locked past the busy timeout cannot be checked: *busy.
+bool isDamaged(const QString &path, QString *findings, bool *busy)
 {
     Connection probe;
     QString why;
@@ -367,8 +386,10 @@ bool isDamaged(const QString &path, QString *findings)
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(kQuickCheckLines))) {
         // SQLITE_CORRUPT: too damaged for the check to finish.
-        if (query.lastError().nativeErrorCode() != QLatin1String("11"))
+        if (query.lastError().nativeErrorCode() != QLatin1String("11")) {
+            *busy = lockedOut(query);
             return false;
+        }
         *findings = query.lastError().text();
         return true;
     }
@@ -619,13 +640,25 @@ std::shared_ptr<Dictionary> Dictionary::open(const QString &location, QString *r
             return fail(QStringLiteral("the dictionary %1 is not a file").arg(location));
         // Before anything reads it or moves it aside: a damaged file is
         // neither made anew nor used.
+        // A file another program keeps locked is in use, whatever it is:
+        // it could not be read within the busy timeout.
+        const auto inUse = [&](const QString &what) {
+            return fail(QStringLiteral("the dictionary %1 is in use by another program (%2); "
+                                       "it was not opened, try again when it is free")
+                            .arg(location, what));
+        };
         QString findings;
-        if (isDamaged(location, &findings)) {
+        bool busy = false;
+        if (isDamaged(location, &findings, &busy)) {
             return fail(QStringLiteral("the dictionary %1 is damaged (%2); it is left as it is")
                             .arg(location, findings));
         }
+        if (busy)
+            return inUse(QStringLiteral("database is locked"));
         QString version;
-        if (!readSeedVersion(location, &version, &why)) {
+        if (!readSeedVersion(location, &version, &why, &busy)) {
+            if (busy)
+                return inUse(why);
             return fail(QStringLiteral("%1 is not a dictionary of the simulated host (%2); "
                                        "it is left as it is")
                             .arg(location, why));
@@ -678,10 +711,12 @@ SqliteStatement &Dictionary::statement(const QString &sql, bool *prepared) const
     return *query;
 }
 
-bool Dictionary::runStatement(const QString &sql, QString *error) const
+bool Dictionary::runStatement(const QString &sql, QString *error, bool *busy) const
 {
     bool prepared = false;
     SqliteStatement &query = statement(sql, &prepared);
+    if (busy)
+        *busy = false;
     if (!prepared) {
         *error = query.error();
         return false;
@@ -690,6 +725,8 @@ bool Dictionary::runStatement(const QString &sql, QString *error) const
     if (query.run())
         return true;
     *error = query.error();
+    if (busy)
+        *busy = query.busy();
     return false;
 }
 
@@ -723,8 +760,10 @@ int bindFrom(SqliteStatement &query, int first, const QVariantList &values)
 
 RowResult failed(const SqliteStatement &query)
 {
-    return {RowOutcome::Failed, HostError::Dictionary, query.error()};
+    return {RowOutcome::Failed, query.busy() ? HostError::DictionaryBusy : HostError::Dictionary,
+            query.error()};
 }
+
 
 RowResult unknownTable(const QString &table)
 {
@@ -1153,11 +1192,31 @@ RowResult Dictionary::commit()
 {
     if (!m_inTransaction)
         return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
-    QSqlDatabase db = database();
-    if (!db.commit())
-        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
+    // Run on SQLite's own interface: Qt's driver does not tell why a commit
+    // failed.
+    QString error;
+    bool busy = false;
+    if (!runStatement(QStringLiteral("COMMIT"), &error, &busy)) {
+        // A commit that waited its busy time for another connection's
+        // readers keeps its write lock until the transaction ends, and new
+        // readers are held off meanwhile: it goes at once.
+        if (busy) {
+            abandonTransaction();
+            return {RowOutcome::Failed, HostError::DictionaryBusy, error};
+        }
+        return {RowOutcome::Failed, HostError::Dictionary, error};
+    }
     m_inTransaction = false;
     return {};
+}
+
+void Dictionary::abandonTransaction()
+{
+    m_inTransaction = false;
+    QString error;
+    if (!runStatement(QStringLiteral("ROLLBACK"), &error))
+        qWarning("Vemo simulator: a transaction in use elsewhere did not roll back: %s",
+                 qPrintable(error));
 }
 
 RowResult Dictionary::rollback()
@@ -1180,17 +1239,29 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
             return opened;
     }
     QString error;
-    if (!runStatement(QStringLiteral("SAVEPOINT host_write"), &error))
-        return {RowOutcome::Failed, HostError::Dictionary, error};
+    bool busy = false;
+    // Another connection's lock: the whole transaction goes, so that this
+    // connection holds nothing while the one who asked is told.
+    const auto inUse = [&](const QString &reason) {
+        abandonTransaction();
+        return RowResult {RowOutcome::Failed, HostError::DictionaryBusy, reason};
+    };
+    if (!runStatement(QStringLiteral("SAVEPOINT host_write"), &error, &busy))
+        return busy ? inUse(error) : RowResult {RowOutcome::Failed, HostError::Dictionary, error};
     const RowResult result = change();
     if (result.ok()) {
-        if (!runStatement(QStringLiteral("RELEASE host_write"), &error)) {
-            runStatement(QStringLiteral("ROLLBACK TO host_write"), &error);
-            runStatement(QStringLiteral("RELEASE host_write"), &error);
+        if (!runStatement(QStringLiteral("RELEASE host_write"), &error, &busy)) {
+            QString undoError;
+            runStatement(QStringLiteral("ROLLBACK TO host_write"), &undoError);
+            runStatement(QStringLiteral("RELEASE host_write"), &undoError);
+            if (busy)
+                return inUse(error);
             return {RowOutcome::Failed, HostError::Dictionary, error};
         }
         return result;
     }
+    if (result.outcome == RowOutcome::Failed && result.error == HostError::DictionaryBusy)
+        return inUse(result.reason);
     QString undoError;
     const bool undone = runStatement(QStringLiteral("ROLLBACK TO host_write"), &undoError)
         && runStatement(QStringLiteral("RELEASE host_write"), &undoError);
@@ -1198,6 +1269,35 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
         qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
     }
     return result;
+}
+
+RowResult Dictionary::writeCommitted(const std::function<RowResult()> &change)
+{
+    if (m_inTransaction) {
+        return refused(HostError::WrongArguments,
+                       QStringLiteral("a write transaction is open: its changes would be "
+                                      "committed with this one"));
+    }
+    const RowResult written = write(change);
+    if (!written.ok()) {
+        if (m_inTransaction)
+            rollback();
+        return written;
+    }
+    const RowResult committed = commit();
+    if (!committed.ok() && m_inTransaction)
+        rollback();
+    return committed;
+}
+
+void Dictionary::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutSetting() = qMax(0, milliseconds);
+}
+
+int Dictionary::busyTimeout()
+{
+    return busyTimeoutSetting();
 }
 
 RowResult Dictionary::eachRow(const QString &sql, const QVariantList &values,

@@ -18,6 +18,9 @@
 //   - An existing file that fails SQLite's quick integrity check is damaged:
 //     whatever its seed version, it is neither used nor renamed aside, and
 //     opening fails with the check's findings.
+//   - An existing file that another connection keeps locked past the busy
+//     timeout is in use: it is not read or changed, and opening fails
+//     saying so.
 //
 // Seed. The SQL files of the resource folder ":/vemosim/seed" are applied
 // in name order in one transaction; the loader then writes the seed
@@ -170,14 +173,18 @@ public:
     // them. It ends when the thread's event loop next runs, that is when
     // the editor's command that made the calls has returned to it, or a box
     // of the command waits for someone in a loop of its own (no reader
-    // keeps the file while someone waits); at endReadSnapshot() (the host's
+    // keeps the file while someone waits): the end is a call queued on the
+    // application object, which the editor's prompts also run before they
+    // show a box, so that it has ended before the box is there; at
+    // endReadSnapshot() (the host's
     // Quit); or it becomes the write transaction at the first write, which
     // commit() or rollback() ends. While a snapshot has read, another
     // connection's commit waits (SQLite's rollback journal: the reader's
     // shared lock), up to the connection's busy timeout (Qt's default of
     // 5 s); a read waits the same way for a commit under way. A write in a
     // snapshot while another connection holds the write lock fails at once,
-    // rather than wait for a commit that would change what was read.
+    // rather than wait for a commit that would change what was read; the
+    // transaction it became is then rolled back (see write()).
     void beginReadSnapshot();
     void endReadSnapshot();
     bool inReadSnapshot() const { return m_readSnapshot; }
@@ -189,7 +196,27 @@ public:
     // before it stay. Gives what change gave, or Failed when the
     // transaction or the savepoint cannot be opened (then change does not
     // run).
+    // When a statement of change, its savepoint or the commit finds the
+    // dictionary in use (another connection holds a lock it needs, past the
+    // busy timeout or at once where waiting could not help), the whole
+    // transaction is rolled back, a read snapshot it was taken over from
+    // with it: the answer is Failed with HostError::DictionaryBusy, and
+    // this connection holds no lock of it any more. commit() does the same
+    // for a commit that finds the dictionary in use.
     RowResult write(const std::function<RowResult()> &change);
+
+    // A write of the host's own, outside the editor's store transaction:
+    // write(change), then commit() before it returns, so that nothing it
+    // reports done is left to a later end of a snapshot. Refused
+    // (WrongArguments) while a write transaction is open, whose changes it
+    // would commit; rolled back when the write or the commit fails.
+    RowResult writeCommitted(const std::function<RowResult()> &change);
+
+    // How long every connection opened from now on waits for another
+    // connection's lock before its statement fails: 5000 ms unless a test
+    // shortens it.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
 
     // The rows of a read-only statement the host built from the catalogue's
     // names (the KIRV queries), values bound in order, handed to row one by
@@ -217,8 +244,12 @@ private:
     // given back then carries the error.
     SqliteStatement &statement(const QString &sql, bool *prepared) const;
     // Runs sql (no values, no rows) through statement(); false with the
-    // reason in *error when it fails.
-    bool runStatement(const QString &sql, QString *error) const;
+    // reason in *error when it fails, and in *busy whether another
+    // connection's lock made it fail.
+    bool runStatement(const QString &sql, QString *error, bool *busy = nullptr) const;
+    // Rolls back the open transaction because another connection's lock
+    // stopped it.
+    void abandonTransaction();
 
     // The statements the row operations run on a stored table, one of each
     // kind per table (a select per number of leading key values), each

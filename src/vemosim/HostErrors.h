@@ -23,6 +23,10 @@ constexpr qint32 ValueTooLong = 6; // value longer than its column
 constexpr qint32 UnknownTableOrColumn = 7; // table or column not in the dictionary
 constexpr qint32 UnknownHandle = 8; // KIRV: no open object set or query has that handle
 constexpr qint32 BadFetchRequest = 9; // KIRV: fetch mode not 1 or 2, or a maximum below 1
+// The dictionary is in use: another connection held a lock it needed past
+// the busy timeout (or at once where waiting could not help). A write
+// transaction it struck has been rolled back.
+constexpr qint32 DictionaryBusy = 10;
 constexpr qint32 Injected = 100; // default of injectHostError()
 } // namespace HostError
 
@@ -40,6 +44,10 @@ constexpr qint32 UnknownColumn = 106; // a column the record's table does not ha
 constexpr qint32 KeyColumns = 107; // keys not naming every key column, or values changing one
 constexpr qint32 BufferTooLong = 108; // the buffer literal is longer than 32750 characters
 constexpr qint32 DatabaseError = 109; // the dictionary failed
+// The dictionary is in use by another connection (HostError::DictionaryBusy):
+// the host has rolled its write transaction back, so nothing of it is
+// stored and no lock is left; an abort after it finds nothing to abort.
+constexpr qint32 DictionaryInUse = 110;
 } // namespace KirvResult
 
 // Automation errors: the number of a failing operation's AutomationStatus.

@@ -392,6 +392,8 @@ qint32 kirvResultOf(const RowResult &result)
             return KirvResult::DatabaseError;
         }
     case RowOutcome::Failed:
+        if (result.error == HostError::DictionaryBusy)
+            return KirvResult::DictionaryInUse;
         break;
     }
     return KirvResult::DatabaseError;

@@ -304,6 +304,12 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
                                   .arg(record.objectSet));
             }
             const KirvApplied applied = applyKirvRecord(dictionary, set->table, record);
+            if (applied.result == KirvResult::DictionaryInUse) {
+                // Not a refusal: the write transaction has to go (write()).
+                result = applied.result;
+                reason = applied.reason;
+                return RowResult {RowOutcome::Failed, HostError::DictionaryBusy, reason};
+            }
             if (!applied.ok()) {
                 return refuse(applied.result,
                               QStringLiteral("record at %1 (%2): %3")
@@ -315,6 +321,12 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
         return {};
     });
     if (!written.ok()) {
+        // The dictionary was in use: the transaction has been rolled back,
+        // with the records of earlier buffers, and its prefix goes with it.
+        if (written.error == HostError::DictionaryBusy) {
+            m_prefix.clear();
+            return answering(KirvResult::DictionaryInUse, written.reason);
+        }
         // The transaction or its savepoint could not be opened or closed.
         if (result == KirvResult::Done) {
             result = KirvResult::DatabaseError;
@@ -328,8 +340,13 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
         if (commitFailure)
             return answering(commitFailure->value, QStringLiteral("injected commit failure"));
         const RowResult committed = dictionary.commit();
-        if (!committed.ok())
+        if (!committed.ok()) {
+            if (committed.error == HostError::DictionaryBusy) {
+                m_prefix.clear();
+                return answering(KirvResult::DictionaryInUse, committed.reason);
+            }
             return answering(KirvResult::DatabaseError, committed.reason);
+        }
         m_prefix.clear();
     }
     return returning(KirvResult::Done);

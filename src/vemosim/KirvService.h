@@ -34,7 +34,12 @@
 //       refused buffer leaves nothing and the transaction open. Commit 1
 //       then commits, 0 leaves the transaction open; any other flag is
 //       refused (101). Answers a KIRV result of HostErrors.h: 0, or 101 to
-//       109; a literal of more than 32750 characters is 108.
+//       110; a literal of more than 32750 characters is 108. 110: a write
+//       or the commit found the dictionary in use by another connection;
+//       the whole transaction has been rolled back before the answer (the
+//       records of earlier buffers with it), so that the host holds no
+//       lock while the editor tells its user, and an abort after it
+//       answers "0".
 // Every okxsammain function but the open answers host error 8 for a handle
 // of no open object set or query. A host without a dictionary answers host
 // error 5.

@@ -45,6 +45,13 @@ void SqliteStatement::noteFailure(const char *what)
         = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_connection)));
     m_error = message.isEmpty() ? QString::fromLatin1(what)
                                 : message + QLatin1Char(' ') + QLatin1String(what);
+    m_busy = isBusyCode(sqlite3_errcode(m_connection));
+}
+
+bool SqliteStatement::isBusyCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void SqliteStatement::bind(int position, const QVariant &value)
@@ -155,6 +162,7 @@ void SqliteStatement::reset()
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     m_error.clear();
+    m_busy = false;
 }
 
 } // namespace qme::sim

@@ -37,6 +37,9 @@ public:
     // The SQLite connection behind db; null when db is not open through
     // Qt's SQLite driver.
     static sqlite3 *handleOf(const QSqlDatabase &db);
+    // Whether an SQLite result code (primary or extended) is SQLITE_BUSY or
+    // SQLITE_LOCKED: another connection's lock, not a fault of the database.
+    static bool isBusyCode(int code);
 
     // Prepares sql on connection; ok() tells whether it could be, error()
     // why not.
@@ -59,6 +62,10 @@ public:
     // end or on a failure (failed() then tells, error() why).
     bool next();
     bool failed() const { return !m_error.isEmpty(); }
+    // Whether the last failure was another connection's lock: the database
+    // was busy (SQLITE_BUSY, also after the busy timeout) or a table locked
+    // (SQLITE_LOCKED).
+    bool busy() const { return m_busy; }
     // Steps through to the end; false on a failure.
     bool run();
     // Rows the last insert, update or delete changed.
@@ -91,6 +98,7 @@ private:
     sqlite3 *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_error;
+    bool m_busy = false;
 };
 
 } // namespace qme::sim

@@ -8,10 +8,17 @@
 // The other editor runs first, in the same process, on a dictionary of its
 // own; what it stored is then written into this editor's dictionary in one
 // transaction at the moment the other editor's Save would commit.
+//
+// A dictionary in use: a second connection to this editor's dictionary file
+// holds a read lock or the write lock when the store sends its first
+// buffer. The store fails with one box (or log line) that says so, the
+// host holds no lock while the box is open, and nothing is stored.
 
 #include "EditorRunFixture.h"
+#include "host/globals.h"
 #include "platform/NodeTree.h"
 #include "store/globals.h"
+#include "vemosim/Dictionary.h"
 
 #include <functional>
 
@@ -38,9 +45,19 @@ using FormRows = QMap<QString, QList<QVariantMap>>;
 const QString kStoredElsewhereBox
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
                      "was stored. Close the editor and open the form again.");
+const QString kUnreadableBox
+    = QStringLiteral("The form's stored design could not be read again to compare it with the "
+                     "design opened here; nothing was stored. Close the editor and open the "
+                     "form again.");
+const QString kLostBox
+    = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
+                     "editor cannot store it again. Close the editor and open the form again.");
 
 // What the other editor does before it saves, on its own window.
 enum class OtherWork { DeleteOrderDate, InsertField };
+
+// What a third connection holds when this editor's store sends.
+enum class Lock { None, Read, Write };
 
 FormRows formRows(const EditorRunFixture &f)
 {
@@ -152,6 +169,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(OtherWork)
+Q_DECLARE_METATYPE(Lock)
 
 class TestTwoEditors : public QObject
 {
@@ -168,6 +186,10 @@ private Q_SLOTS:
     void ownSavesStoreAgain();
     void unchangedSaveReadsNothing();
     void noCommitLandsBetweenTheCheckAndTheStore();
+    void dictionaryInUse_data();
+    void dictionaryInUse();
+    void rowsThatCannotBeReadAgainAreNamed_data();
+    void rowsThatCannotBeReadAgainAreNamed();
 
 private:
     // Opens the demo form, lets work run on the window and saves: what the
@@ -453,6 +475,187 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
     f.dictionary = sim::test::VemoDictionaryFixture();
     QSqlDatabase::database(other, false).close();
     QSqlDatabase::removeDatabase(other);
+}
+
+void TestTwoEditors::dictionaryInUse_data()
+{
+    QTest::addColumn<Lock>("lock");
+    QTest::addColumn<QString>("mode");
+
+    for (const auto &[name, lock] : {std::pair {"nothing", Lock::None},
+                                     std::pair {"a read lock", Lock::Read},
+                                     std::pair {"the write lock", Lock::Write}}) {
+        QTest::addRow("another holds %s, Save by hand", name) << lock << QStringLiteral(" ");
+        QTest::addRow("another holds %s, mode a", name) << lock << QStringLiteral("a");
+        QTest::addRow("another holds %s, mode i", name) << lock << QStringLiteral("i");
+    }
+}
+
+void TestTwoEditors::dictionaryInUse()
+{
+    QFETCH(Lock, lock);
+    QFETCH(QString, mode);
+    const bool automatic = mode != QLatin1String(" ");
+
+    // The host's connection gives up after 200 ms, the other after 50 ms.
+    sim::Dictionary::setBusyTimeout(200);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
+    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
+    const QString otherName = QStringLiteral("a third connection");
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        connection.setDatabaseName(file);
+        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        QVERIFY(connection.open());
+    }
+    QSqlDatabase other = QSqlDatabase::database(otherName);
+    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
+    if (automatic) {
+        // A column away from what the layout computes: the automatic save
+        // has a change to store.
+        QSqlQuery move(f.dictionary.shared()->database());
+        QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
+                                          "'1110m0001' AND vers = 'D01' AND sequ = 12")),
+                 qPrintable(move.lastError().text()));
+    }
+    const FormRows before = formRows(f);
+
+    // The third connection takes its lock right before the store's first
+    // buffer reaches the host.
+    bool taken = false;
+    interceptHost(
+        [](const QString &callText) {
+            return callText.startsWith(QLatin1String("execute.kirv.set("));
+        },
+        [&] {
+            if (lock == Lock::None)
+                return;
+            QSqlQuery query(other);
+            taken = other.transaction()
+                && (lock == Lock::Read
+                        ? query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) && query.next()
+                        : query.exec(QStringLiteral("UPDATE kxadv140 SET \"desc\" = 'Theirs' "
+                                                    "WHERE clan = '2' AND cpac = 'dm' AND "
+                                                    "clab = 'dmorno'")));
+        });
+    // The third connection ends what it holds with a write of its own and
+    // commits, then reads: "" when all of it went through.
+    const auto otherWritesAndReads = [&]() -> QString {
+        QSqlQuery query(other);
+        if (lock == Lock::None && !other.transaction())
+            return QStringLiteral("no transaction: ") + other.lastError().text();
+        if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
+                                       "cpac = 'dm' AND clab = 'dmorno'")))
+            return QStringLiteral("write: ") + query.lastError().text();
+        if (!other.commit())
+            return QStringLiteral("commit: ") + other.lastError().text();
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) || !query.next())
+            return QStringLiteral("read: ") + query.lastError().text();
+        return QString();
+    };
+
+    QString whileOpen = QStringLiteral("no box");
+    if (automatic) {
+        frm_QuillmarEditor &w = f.open(mode);
+        QVERIFY(w.programEnded());
+        QCOMPARE(f.ends, QList<int> {lock == Lock::None ? 0 : 1});
+        QVERIFY(f.platform->prompts.shown().isEmpty());
+        QCOMPARE(logLinesWith(kDictionaryInUseText).size(), lock == Lock::None ? 0 : 1);
+    } else {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        QCoreApplication::processEvents();
+        moveThirdAddressDown(w);
+        if (lock != Lock::None) {
+            f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+            f.platform->prompts.whileShown
+                = [&](const ScriptedPrompts::Shown &) { whileOpen = otherWritesAndReads(); };
+        }
+        w.mnuFSave_Click();
+        f.platform->prompts.whileShown = nullptr;
+
+        QCOMPARE(gbDesignChanged, lock != Lock::None);
+        // Exactly one box, the one that says what happened.
+        QCOMPARE(f.platform->prompts.shown().size(), lock == Lock::None ? 0 : 1);
+    }
+    QCOMPARE(taken, lock != Lock::None);
+    QCOMPARE(logLinesWith(QStringLiteral("KIrv error occurred")), QStringList());
+
+    if (lock == Lock::None) {
+        QVERIFY(formRows(f) != before);
+        // The dump of a Save by hand or in mode a is in the file as soon as
+        // the Save has returned: another connection reads it.
+        QSqlQuery dumped(other);
+        QVERIFY(dumped.exec(QStringLiteral("SELECT count(*) FROM sim_runtime_form WHERE "
+                                           "cfrm = '1110m0001'")));
+        QVERIFY(dumped.next());
+        QCOMPARE(dumped.value(0).toInt(), mode == QLatin1String("i") ? 0 : 1);
+    } else {
+        // Nothing stored; the third connection finished its own work while
+        // the box was open, or right after the automatic run.
+        QVERIFY(formRows(f) == before);
+        if (automatic)
+            whileOpen = otherWritesAndReads();
+        QCOMPARE(whileOpen, QString());
+    }
+
+    f.window.reset();
+    f.host.reset();
+    goVemoApplication.reset();
+    f.dictionary = sim::test::VemoDictionaryFixture();
+    if (other.isOpen())
+        other.rollback();
+    other = QSqlDatabase();
+    QSqlDatabase::database(otherName, false).close();
+    QSqlDatabase::removeDatabase(otherName);
+    sim::Dictionary::setBusyTimeout(5000);
+}
+
+void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
+{
+    QTest::addColumn<bool>("afterStore");
+    QTest::newRow("the check cannot read them") << false;
+    QTest::newRow("the read after the store's commit fails") << true;
+}
+
+void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
+{
+    QFETCH(bool, afterStore);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // The first query definition from now on (the check's), or the fifth
+    // (the first of the read after the commit), answers no query.
+    sim::HandlerResult none;
+    none.returnValue = QStringLiteral("0");
+    sim::CatalogueAnswers::of(*f.host)->overrideAnswer(
+        QStringLiteral("okxsammain"), QStringLiteral("am_define_full_query"), afterStore ? 5 : 1,
+        none);
+    moveThirdAddressDown(w);
+    const FormRows loaded = formRows(f);
+
+    if (afterStore) {
+        f.platform->prompts.expectMessage(kLostBox, vbExclamation | vbOKOnly);
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+        QVERIFY(formRows(f) != loaded);
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
+        w.mnuMUp_Click();
+    }
+    // The Save says what to do and stores nothing; after lost rows, so
+    // does every later Save of the run.
+    const FormRows before = formRows(f);
+    const qsizetype mark = f.callMark();
+    for (int save = 0; save < (afterStore ? 2 : 1); ++save) {
+        f.platform->prompts.expectMessage(kUnreadableBox, vbExclamation | vbOKOnly);
+        w.mnuFSave_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QVERIFY(gbDesignChanged);
+    }
+    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, mark), QStringList());
+    QVERIFY(formRows(f) == before);
 }
 
 QTEST_MAIN(TestTwoEditors)

@@ -38,6 +38,8 @@ void ScriptedPrompts::expectInput(const QString &promptFragment, const QString &
 int ScriptedPrompts::messageBox(const QString &text, int style, const QString &title)
 {
     m_shown.append({false, text, style, title, QString()});
+    if (whileShown)
+        whileShown(m_shown.last());
     if (m_expected.isEmpty() || m_expected.first().input) {
         fail(QStringLiteral("unexpected message box: \"%1\" (style %2)")
                                         .arg(text)
@@ -60,6 +62,8 @@ QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title,
                                   const QString &preset)
 {
     m_shown.append({true, prompt, 0, title, preset});
+    if (whileShown)
+        whileShown(m_shown.last());
     if (m_expected.isEmpty() || !m_expected.first().input) {
         fail(QStringLiteral("unexpected input box: \"%1\"").arg(prompt));
         return QString();

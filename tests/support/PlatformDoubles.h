@@ -47,6 +47,10 @@ public:
 
     const QList<Shown> &shown() const { return m_shown; }
 
+    // Runs while each box is open, before it is answered: what the test
+    // checks while someone would be reading the box.
+    std::function<void(const Shown &)> whileShown;
+
     // Where a broken expectation is reported; by default it fails the
     // running test. Tests of this double replace it to watch the reports.
     std::function<void(const QString &)> report;

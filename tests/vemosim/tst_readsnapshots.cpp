@@ -3,9 +3,18 @@
 // connection's commit between two commands (the event loop ran between
 // them) is seen by the second. The other connection is a plain SQLite
 // connection with a short busy timeout, so that a commit the snapshot holds
-// off fails at once instead of waiting.
+// off fails at once instead of waiting; the host's own connections wait a
+// short time too.
+//
+// Locks held elsewhere: a write or commit of the host that finds the
+// dictionary in use rolls its transaction back before it answers, so the
+// host holds nothing while the editor tells its user; a box ends the
+// snapshot before it shows; the host's own writes outside the editor's
+// store (the dump) are committed when the call returns; a start on a
+// locked dictionary says that it is in use.
 
 #include "VemoDictionaryFixture.h"
+#include "platform/Platform.h"
 #include "vemosim/Dictionary.h"
 #include "vemosim/VemoSimulator.h"
 
@@ -38,9 +47,39 @@ void commandEnds()
     QCoreApplication::processEvents();
 }
 
+// How long the host's connections wait for a lock in these tests.
+constexpr int kHostBusyTimeout = 200;
+
+// A box that runs a check while it is open.
+class CheckingPrompts : public Prompts
+{
+public:
+    std::function<void()> whileOpen;
+    int boxes = 0;
+
+    int messageBox(const QString &, int, const QString &) override
+    {
+        ++boxes;
+        if (whileOpen)
+            whileOpen();
+        return vbOK;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        ++boxes;
+        if (whileOpen)
+            whileOpen();
+        return QString();
+    }
+};
+
+// What the other connection holds while the host writes.
+enum class OtherHolds { ReadLock, WriteLock };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Between)
+Q_DECLARE_METATYPE(OtherHolds)
 
 class TestReadSnapshots : public QObject
 {
@@ -55,8 +94,18 @@ private Q_SLOTS:
     void writeOfTheCommandGoesOnInItsSnapshot();
     void writeAgainstAnotherWriterFailsAtOnce();
     void dictionaryInMemoryTakesNoSnapshot();
+    void writeInUseIsRolledBackBeforeTheAnswer_data();
+    void writeInUseIsRolledBackBeforeTheAnswer();
+    void boxEndsTheSnapshotBeforeItShows();
+    void dumpIsCommittedWhenTheCallReturns();
+    void startOnALockedDictionarySaysItIsInUse();
 
 private:
+    // The other connection takes the lock; false when it could not.
+    bool otherTakes(OtherHolds lock);
+    // The other connection reads the label's text outside any transaction
+    // of its own; "locked" when it cannot.
+    QString otherReads();
     // The label's text as the host answers it now.
     QString hostLabel();
     // The label's stored rows, read in the host's snapshot, and their text
@@ -74,6 +123,7 @@ private:
 
 void TestReadSnapshots::init()
 {
+    Dictionary::setBusyTimeout(kHostBusyTimeout);
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     QString reason;
@@ -96,6 +146,29 @@ void TestReadSnapshots::cleanup()
     m_host.reset();
     m_dictionary.reset();
     m_folder.reset();
+    Dictionary::setBusyTimeout(5000);
+}
+
+bool TestReadSnapshots::otherTakes(OtherHolds lock)
+{
+    QSqlDatabase other = QSqlDatabase::database(kOtherConnection);
+    if (!other.transaction())
+        return false;
+    QSqlQuery query(other);
+    if (lock == OtherHolds::ReadLock)
+        return query.exec(QStringLiteral("SELECT count(*) FROM kxadv140")) && query.next();
+    return query.exec(QStringLiteral("UPDATE kxadv140 SET \"desc\" = 'Pending' WHERE "
+                                     "clan = '2' AND cpac = 'dm' AND clab = 'dmorno'"));
+}
+
+QString TestReadSnapshots::otherReads()
+{
+    QSqlQuery query(QSqlDatabase::database(kOtherConnection));
+    if (!query.exec(QStringLiteral("SELECT \"desc\" FROM kxadv140 WHERE clan = '2' AND "
+                                   "cpac = 'dm' AND clab = 'dmorno'"))
+        || !query.next())
+        return QStringLiteral("locked");
+    return query.value(0).toString().trimmed();
 }
 
 QString TestReadSnapshots::hostLabel()
@@ -221,8 +294,12 @@ void TestReadSnapshots::writeAgainstAnotherWriterFailsAtOnce()
     const RowResult written = writeLabel(QStringLiteral("Written"));
     // Waiting could not help: the other writer waits for this snapshot.
     QVERIFY(!written.ok());
+    QCOMPARE(written.error, HostError::DictionaryBusy);
     QVERIFY(timer.elapsed() < 2000);
-    QVERIFY(dictionary.rollback().ok());
+    // The host has let go of the snapshot and the write: the other
+    // connection commits at once.
+    QVERIFY(!dictionary.inTransaction());
+    QVERIFY(!dictionary.inReadSnapshot());
     QVERIFY(other.commit());
     commandEnds();
     QCOMPARE(hostLabel(), QStringLiteral("Pending"));
@@ -237,6 +314,119 @@ void TestReadSnapshots::dictionaryInMemoryTakesNoSnapshot()
     qint32 result = 0;
     QVERIFY(host.ExecFunction(QStringLiteral("okxdllextint"), kLabelCall, result).ok());
     QVERIFY(!memory.dictionary().inReadSnapshot());
+}
+
+void TestReadSnapshots::writeInUseIsRolledBackBeforeTheAnswer_data()
+{
+    QTest::addColumn<OtherHolds>("lock");
+    QTest::newRow("another connection reads") << OtherHolds::ReadLock;
+    QTest::newRow("another connection writes") << OtherHolds::WriteLock;
+}
+
+void TestReadSnapshots::writeInUseIsRolledBackBeforeTheAnswer()
+{
+    QFETCH(OtherHolds, lock);
+    Dictionary &dictionary = *m_dictionary;
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
+    QVERIFY(otherTakes(lock));
+
+    // A reader lets the write through and holds off its commit; a writer
+    // stops the write at once.
+    RowResult failed = writeLabel(QStringLiteral("Written"));
+    if (lock == OtherHolds::ReadLock) {
+        QVERIFY2(failed.ok(), qPrintable(failed.reason));
+        failed = dictionary.commit();
+    }
+    QCOMPARE(failed.outcome, RowOutcome::Failed);
+    QCOMPARE(failed.error, HostError::DictionaryBusy);
+    QVERIFY(!dictionary.inTransaction());
+    QVERIFY(!dictionary.inReadSnapshot());
+
+    // The other connection reads, writes and commits at once, with no
+    // event loop run: the host holds nothing.
+    QSqlDatabase other = QSqlDatabase::database(kOtherConnection);
+    QSqlQuery change(other);
+    QVERIFY2(change.exec(QStringLiteral("UPDATE kxadv140 SET \"desc\" = 'Theirs' WHERE "
+                                        "clan = '2' AND cpac = 'dm' AND clab = 'dmorno'")),
+             qPrintable(change.lastError().text()));
+    QVERIFY2(other.commit(), qPrintable(other.lastError().text()));
+    QCOMPARE(otherReads(), QStringLiteral("Theirs"));
+    commandEnds();
+    QCOMPARE(hostLabel(), QStringLiteral("Theirs"));
+}
+
+void TestReadSnapshots::boxEndsTheSnapshotBeforeItShows()
+{
+    CheckingPrompts prompts;
+    PlatformServices services;
+    services.prompts = &prompts;
+    const PlatformServices previous = installPlatform(services);
+    bool snapshotHeld = true;
+    bool committed = false;
+    prompts.whileOpen = [&] {
+        snapshotHeld = m_dictionary->inReadSnapshot();
+        committed = otherCommits(QStringLiteral("While the box is open"));
+    };
+
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
+    QVERIFY(m_dictionary->inReadSnapshot());
+    qme::prompts().messageBox(QStringLiteral("A box of the command"), vbOKOnly, QString());
+    installPlatform(previous);
+
+    QCOMPARE(prompts.boxes, 1);
+    QVERIFY(!snapshotHeld);
+    QVERIFY(committed);
+    QCOMPARE(hostLabel(), QStringLiteral("While the box is open"));
+}
+
+void TestReadSnapshots::dumpIsCommittedWhenTheCallReturns()
+{
+    qint32 result = 0;
+    QString answer;
+    QVERIFY(m_host
+                ->ExecFunction(QStringLiteral("okxdllextint"),
+                               QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\","
+                                              "\"D01\",\"00\",\"\")"),
+                               result)
+                .ok());
+    QCOMPARE(result, 0);
+    QVERIFY(m_host->ReturnValue(answer).ok());
+    QCOMPARE(answer.trimmed(), QStringLiteral("0"));
+
+    // Read by another connection right after the call, no event loop run
+    // and the host still there: the row is in the file.
+    QSqlQuery query(QSqlDatabase::database(kOtherConnection));
+    QVERIFY2(query.exec(QStringLiteral("SELECT count(*) FROM sim_runtime_form WHERE cpac = 'dm' "
+                                       "AND cmod = 'ord' AND cfrm = '1110m0001'")),
+             qPrintable(query.lastError().text()));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+    QVERIFY(!m_dictionary->inTransaction());
+}
+
+void TestReadSnapshots::startOnALockedDictionarySaysItIsInUse()
+{
+    QSqlDatabase other = QSqlDatabase::database(kOtherConnection);
+    QSqlQuery lock(other);
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    QString reason;
+    QElapsedTimer timer;
+    timer.start();
+    const std::shared_ptr<Dictionary> second
+        = Dictionary::open(m_folder->filePath(QStringLiteral("vemo.sqlite")), &reason);
+    const qint64 waited = timer.elapsed();
+    QVERIFY(!second);
+    QVERIFY2(reason.contains(QLatin1String("is in use")), qPrintable(reason));
+    QVERIFY2(!reason.contains(QLatin1String("not a dictionary")), qPrintable(reason));
+    // It waited its busy time once, not once per probe.
+    QVERIFY2(waited >= kHostBusyTimeout && waited < 4 * kHostBusyTimeout + 1000,
+             qPrintable(QString::number(waited)));
+    QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+
+    // Free again, it opens.
+    QVERIFY2(Dictionary::open(m_folder->filePath(QStringLiteral("vemo.sqlite")), &reason),
+             qPrintable(reason));
 }
 
 QTEST_MAIN(TestReadSnapshots)
