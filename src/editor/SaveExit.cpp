@@ -193,32 +193,46 @@ void frm_QuillmarEditor::mnuFSave_Click()
         // form again.
         if (!gbDesignChanged) {
             mDumpForm();
-        } else if (gbStoreDesignDefinitions()) {
-            // Stored; but what a later Save would compare with is gone.
-            if (gbStoredRowsLostAfterStore && !gbUnattendedRun())
-                prompts().messageBox(kStoredRowsLostText, vbExclamation | vbOKOnly,
-                                     kApplicationTitle);
-            mDumpForm();
-            gbDesignChanged = false;
-        } else if (gbDesignStoredElsewhere || gbStoredRowsUnreadable) {
-            // Nothing was sent, so there is nothing to abort or turn back;
-            // the design stays changed. With no one at the screen the
-            // store's log line says it, and the run ends unsaved.
-            if (!gbUnattendedRun())
-                prompts().messageBox(gbDesignStoredElsewhere ? kStoredElsewhereText
-                                                             : kStoredRowsUnreadableText,
-                                     vbExclamation | vbOKOnly, kApplicationTitle);
         } else {
-            // The records this store inserted or deleted are turned back
-            // only when the host has really rolled the transaction back.
-            // When the dictionary was in use the host has done so already
-            // (the abort finds nothing to abort), and the in-use box has
-            // said that nothing was stored: no second box.
-            const bool inUse = gbKirvDictionaryInUse;
-            if (glKirvAbortTransaction() == 0)
-                gRollBackStoredFlags();
-            if (!inUse)
+            bool stored = false;
+            bool inUse = false;
+            {
+                // No box is shown while the store's transaction may be open:
+                // the boxes of its refusals wait until it has been committed
+                // or rolled back, so that no lock is held while someone
+                // reads them.
+                const InformingBoxesHeld held;
+                stored = gbStoreDesignDefinitions();
+                if (!stored && !gbDesignStoredElsewhere && !gbStoredRowsUnreadable) {
+                    // The records this store inserted or deleted are turned
+                    // back only when the host has really rolled the
+                    // transaction back. When the dictionary was in use the
+                    // host has done so already (the abort finds nothing to
+                    // abort), and the in-use box says that nothing was
+                    // stored: no second box.
+                    inUse = gbKirvDictionaryInUse;
+                    if (glKirvAbortTransaction() == 0)
+                        gRollBackStoredFlags();
+                }
+            }
+            if (stored) {
+                // Stored; but what a later Save would compare with is gone.
+                if (gbStoredRowsLostAfterStore && !gbUnattendedRun())
+                    prompts().messageBox(kStoredRowsLostText, vbExclamation | vbOKOnly,
+                                         kApplicationTitle);
+                mDumpForm();
+                gbDesignChanged = false;
+            } else if (gbDesignStoredElsewhere || gbStoredRowsUnreadable) {
+                // Nothing was sent, so there is nothing to abort or turn
+                // back; the design stays changed. With no one at the screen
+                // the store's log line says it, and the run ends unsaved.
+                if (!gbUnattendedRun())
+                    prompts().messageBox(gbDesignStoredElsewhere ? kStoredElsewhereText
+                                                                 : kStoredRowsUnreadableText,
+                                         vbExclamation | vbOKOnly, kApplicationTitle);
+            } else if (!inUse) {
                 glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
+            }
         }
     }
     showStatus(kStatusReady);

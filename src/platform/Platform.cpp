@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QThread>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace qme {
 
@@ -27,6 +30,19 @@ void runCallsDueBeforeWaiting()
         QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
 }
 
+// The boxes kept while InformingBoxesHeld objects live, and how many do.
+struct HeldBox
+{
+    QString text;
+    int style = 0;
+    QString title;
+};
+int g_holdDepth = 0;
+QList<HeldBox> g_heldBoxes;
+
+// The buttons of a box's style: the lowest four bits.
+constexpr int kButtonsMask = 0xF;
+
 // What prompts() hands out: the installed prompts, each box after the calls
 // due before anyone waits.
 class WaitingPrompts : public Prompts
@@ -35,6 +51,10 @@ public:
     int messageBox(const QString &text, int style, const QString &title) override
     {
         Prompts &shown = require(g_services.prompts, "Prompts");
+        if (g_holdDepth > 0 && (style & kButtonsMask) == vbOKOnly) {
+            g_heldBoxes.append({text, style, title});
+            return vbOK;
+        }
         runCallsDueBeforeWaiting();
         return shown.messageBox(text, style, title);
     }
@@ -67,6 +87,19 @@ Prompts &prompts()
     static WaitingPrompts waiting;
     return waiting;
 }
+InformingBoxesHeld::InformingBoxesHeld() { ++g_holdDepth; }
+
+InformingBoxesHeld::~InformingBoxesHeld()
+{
+    if (--g_holdDepth > 0)
+        return;
+    // A box shown here may lead to another one being held by a new holder:
+    // the list is taken whole before any is shown.
+    const QList<HeldBox> held = std::exchange(g_heldBoxes, {});
+    for (const HeldBox &box : held)
+        prompts().messageBox(box.text, box.style, box.title);
+}
+
 Registry &registry() { return require(g_services.registry, "Registry"); }
 SettingsStore &settingsStore() { return require(g_services.settings, "SettingsStore"); }
 Help &help() { return require(g_services.help, "Help"); }

@@ -38,6 +38,22 @@ const PlatformServices &installedPlatform();
 // another connection's commit waiting. installedPlatform().prompts is the
 // implementation itself.
 Prompts &prompts();
+
+// While one lives, the boxes that only inform (OK alone) are not shown but
+// kept, and the outermost one shows them in their order when it ends, each
+// answered OK meanwhile; a box that asks something is shown at once. The
+// editor holds them while its connection to the host may hold a write
+// transaction, so that no one reads a box while another editor waits for
+// the dictionary: the transaction is committed or rolled back first.
+class InformingBoxesHeld
+{
+public:
+    InformingBoxesHeld();
+    ~InformingBoxesHeld();
+    InformingBoxesHeld(const InformingBoxesHeld &) = delete;
+    InformingBoxesHeld &operator=(const InformingBoxesHeld &) = delete;
+};
+
 Registry &registry();
 SettingsStore &settingsStore();
 Help &help();

@@ -14,6 +14,7 @@
 #include "host/globals.h"
 #include "model/Log.h"
 #include "model/Messages.h"
+#include "platform/Platform.h"
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
@@ -276,13 +277,16 @@ bool PropertySheet::mInsertLabel(const QString &sCLab, const QString &sDesc,
     gvComputeLabelDims(sDesc, height, length);
     const QString searchKey = gsComputeSearchKey(sDesc);
 
-    // Each failure below has shown its own message already (the refused
-    // insert's box, or the call path's).
-    if (!gbInsertKxadv140(gFormContext.sFormLanguage, package, sCLab, length, height, version,
-                          release, customer, sDesc, searchKey))
-        return creationFailed();
-    if (glKirvCommit() != 0)
-        return creationFailed();
+    // Each failure below shows its own message (the refused insert's box,
+    // or the call path's), once the insert has been committed or rolled
+    // back: no lock is held while someone reads it.
+    {
+        const InformingBoxesHeld held;
+        if (!gbInsertKxadv140(gFormContext.sFormLanguage, package, sCLab, length, height,
+                              version, release, customer, sDesc, searchKey)
+            || glKirvCommit() != 0)
+            return creationFailed();
+    }
     gLogMessage(kInserted);
 
     if (sLabelOwner == QLatin1String("field")) {

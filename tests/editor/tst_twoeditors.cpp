@@ -188,6 +188,7 @@ private Q_SLOTS:
     void noCommitLandsBetweenTheCheckAndTheStore();
     void dictionaryInUse_data();
     void dictionaryInUse();
+    void refusedStoreShowsItsBoxesOnceRolledBack();
     void rowsThatCannotBeReadAgainAreNamed_data();
     void rowsThatCannotBeReadAgainAreNamed();
 
@@ -611,6 +612,67 @@ void TestTwoEditors::dictionaryInUse()
     QSqlDatabase::database(otherName, false).close();
     QSqlDatabase::removeDatabase(otherName);
     sim::Dictionary::setBusyTimeout(5000);
+}
+
+// The host refuses the store's commit after the rows were written, with
+// the write lock taken: the refusal's box and the one that says nothing
+// was stored show only once the transaction has been rolled back, so that
+// another connection writes and commits while they are open.
+void TestTwoEditors::refusedStoreShowsItsBoxesOnceRolledBack()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
+    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
+    const QString otherName = QStringLiteral("another connection");
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        connection.setDatabaseName(file);
+        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        QVERIFY(connection.open());
+    }
+    QSqlDatabase other = QSqlDatabase::database(otherName);
+    const auto otherWritesAndCommits = [&]() -> QString {
+        QSqlQuery query(other);
+        if (!other.transaction())
+            return QStringLiteral("no transaction: ") + other.lastError().text();
+        if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
+                                       "cpac = 'dm' AND clab = 'dmorno'"))) {
+            const QString why = QStringLiteral("write: ") + query.lastError().text();
+            other.rollback();
+            return why;
+        }
+        if (!other.commit())
+            return QStringLiteral("commit: ") + other.lastError().text();
+        return QString();
+    };
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QCoreApplication::processEvents();
+    moveThirdAddressDown(w);
+    const FormRows before = formRows(f);
+    f.kirv().injectCommitFailure(1, 101);
+    f.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : 101"), vbOKOnly);
+    f.expectHostBox(QStringLiteral("qmrs0217"), vbExclamation);
+    QStringList whileOpen;
+    f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &) {
+        whileOpen << otherWritesAndCommits();
+    };
+    w.mnuFSave_Click();
+    f.platform->prompts.whileShown = nullptr;
+
+    QCOMPARE(whileOpen, QStringList({QString(), QString()}));
+    QVERIFY(gbDesignChanged);
+    QVERIFY(formRows(f) == before);
+
+    f.window.reset();
+    f.host.reset();
+    goVemoApplication.reset();
+    f.dictionary = sim::test::VemoDictionaryFixture();
+    other = QSqlDatabase();
+    QSqlDatabase::database(otherName, false).close();
+    QSqlDatabase::removeDatabase(otherName);
 }
 
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()

@@ -33,6 +33,7 @@ class TestServices : public QObject
 
 private Q_SLOTS:
     void scriptedPromptsAnswersInOrder();
+    void informingBoxesWaitWhileHeld();
     void scriptedPromptsReportsWhatWasNotExpected_data();
     void scriptedPromptsReportsWhatWasNotExpected();
     void settingsStoreRoundTrip();
@@ -60,6 +61,34 @@ void TestServices::scriptedPromptsAnswersInOrder()
              QString("Vemo.Simulator"));
     QVERIFY(platform.prompts.verifyAllShown());
     QCOMPARE(platform.prompts.shown().at(1).preset, QString("x"));
+}
+
+// Boxes with OK alone wait while a holder lives and show, in their order,
+// when the outermost one ends; a question is shown at once all the same.
+void TestServices::informingBoxesWaitWhileHeld()
+{
+    TestPlatform platform;
+    QStringList seen;
+    platform.prompts.whileShown = [&](const ScriptedPrompts::Shown &box) { seen << box.text; };
+    platform.prompts.expectMessage("Store anyway?", vbYesNo + vbQuestion, vbNo);
+    platform.prompts.expectMessage("first", vbOKOnly);
+    platform.prompts.expectMessage("second", vbExclamation);
+    platform.prompts.expectMessage("after", vbOKOnly);
+    {
+        const InformingBoxesHeld outer;
+        QCOMPARE(prompts().messageBox("first", vbOKOnly, ""), int(vbOK));
+        {
+            const InformingBoxesHeld inner;
+            QCOMPARE(prompts().messageBox("second", vbExclamation, ""), int(vbOK));
+        }
+        QVERIFY(seen.isEmpty());
+        QCOMPARE(prompts().messageBox("Store anyway?", vbYesNo + vbQuestion, ""), int(vbNo));
+        QCOMPARE(seen, QStringList {"Store anyway?"});
+    }
+    QCOMPARE(seen, (QStringList {"Store anyway?", "first", "second"}));
+    prompts().messageBox("after", vbOKOnly, "");
+    QCOMPARE(seen.size(), 4);
+    QVERIFY(platform.prompts.verifyAllShown());
 }
 
 void TestServices::scriptedPromptsReportsWhatWasNotExpected_data()
