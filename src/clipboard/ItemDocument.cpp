@@ -6,8 +6,11 @@
 #include "host/globals.h"
 #include "model/Items.h"
 #include "model/globals.h"
+#include "validation/BoxInput.h"
+#include "validation/SheetChoices.h"
 
 #include <limits>
+#include <optional>
 
 namespace qme {
 
@@ -83,7 +86,7 @@ const std::vector<tFieldElement> &fieldElements()
         {"slabelcode", &tField::sLabelCode, "txtLabelCode"},
         {"slabeldescso", &tField::sLabelDescSO},
         {"slabeldescmo", &tField::sLabelDescMO},
-        {"llabelposition", &tField::lLabelPosition},
+        {"llabelposition", &tField::lLabelPosition, nullptr, "cboLabelPosition"},
         {"ilabellengthso", &tField::iLabelLengthSO, "txtLabelLengthSO"},
         {"ilabelheightso", &tField::iLabelHeightSO, "txtLabelHeightSO"},
         {"ilabellengthmo", &tField::iLabelLengthMO, "txtLabelLengthMO"},
@@ -98,17 +101,17 @@ const std::vector<tFieldElement> &fieldElements()
         {"bdefault", &tField::bDefault},
         {"smessage", &tField::sMessage, "txtMessage"},
         {"bechofield", &tField::bEchoField},
-        {"ifieldlenght", &tField::iFieldLength},
+        {"ifieldlenght", &tField::iFieldLength, nullptr, nullptr, true},
         {"bmandatoryinput", &tField::bMandatoryInput},
         {"slanguageunitexpression", &tField::sLanguageUnitExpression, "txtLangUnitExpr"},
-        {"nzoomfield", &tField::nZoomField},
+        {"nzoomfield", &tField::nZoomField, nullptr, "cboFieldZoom"},
         {"szoomto", &tField::sZoomTo, "txtFieldZoomTo"},
         {"szoomreturnfield", &tField::sZoomReturnField, "txtZoomReturnField"},
         {"btablefieldchecked", &tField::bTableFieldChecked},
         {"btablemandatory", &tField::bTableMandatory},
         {"stabledefault", &tField::sTableDefault},
         {"btableref", &tField::bTableRef},
-        {"ntablenrofelelements", &tField::nTableNrOfElements},
+        {"ntablenrofelelements", &tField::nTableNrOfElements, nullptr, nullptr, true},
         {"sdefaultvalue", &tField::sDefaultValue, "txtDefaultValue"},
         {"bsyncfield", &tField::bSyncField},
         {"sinprefexpr", &tField::sInpRefExpr, "txtInpRefExpr"},
@@ -120,13 +123,13 @@ const std::vector<tFieldElement> &fieldElements()
         {"bdocuavailable", &tField::bDocuAvailable},
         {"bdocuchecked", &tField::bDocuChecked},
         {"ifieldheight", &tField::iFieldHeight, "txtDispHeight"},
-        {"iyesvalue", &tField::iYesValue},
-        {"ilinkedconst", &tField::iLinkedConst},
+        {"iyesvalue", &tField::iYesValue, nullptr, "cboYesValue"},
+        {"ilinkedconst", &tField::iLinkedConst, nullptr, "cboLinkedValue"},
         {"ssearchfield", &tField::sSearchField, "txtSearchDesc"},
         {"siconname", &tField::sIconName, "txtIcon"},
         {"izoomindex", &tField::iZoomIndex},
-        {"lcontrol", &tField::lControl},
-        {"idataali", &tField::iDataAli},
+        {"lcontrol", &tField::lControl, nullptr, kControlTypeOptions},
+        {"idataali", &tField::iDataAli, nullptr, "cboDataAli"},
         {"bautoenable", &tField::bAutoEnable},
         {"bingrid", &tField::bInGrid},
         {"boccindependentviewfield", &tField::bOccIndependentViewField},
@@ -168,6 +171,48 @@ const std::vector<tGroupElement> &groupElements()
         {"brepeatinggroup", &tGroup::bRepeatingGroup},
     };
     return elements;
+}
+
+namespace {
+
+// A number as the reader reads it: leading blanks, an optional minus sign
+// and digits; none for any other text.
+std::optional<qint64> readNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 12)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+template <typename Element>
+bool sheetCouldGive(const Element &element, const QString &value, const char *choice,
+                    bool notNegative)
+{
+    if (element.box && !gbBoxCouldHold(QString::fromLatin1(element.box), value))
+        return false;
+    if (!choice && !notNegative)
+        return true;
+    const std::optional<qint64> n = readNumber(value);
+    if (!n)
+        return true;
+    if (notNegative && *n < 0)
+        return false;
+    return !choice || gbSheetCouldChoose(QString::fromLatin1(choice), *n);
+}
+
+} // namespace
+
+bool gbSheetCouldGive(const tFieldElement &element, const QString &value)
+{
+    return sheetCouldGive(element, value, element.choice, element.notNegative);
+}
+
+bool gbSheetCouldGive(const tGroupElement &element, const QString &value)
+{
+    return sheetCouldGive(element, value, nullptr, false);
 }
 
 QVariant gvFieldValue(const tField &field, const tFieldMember &member)

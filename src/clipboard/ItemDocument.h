@@ -58,11 +58,16 @@ using tGroupMember = std::variant<QString tGroup::*, qint16 tGroup::*, qint32 tG
 // property sheet, that box: a pasted value must be one the box lets in
 // (validation/BoxInput.h). Where a field and a picture have boxes of their
 // own for one member, the field's box is named; the two let in the same.
+// A value chosen from a list or by option buttons names that list, or the
+// options together (validation/SheetChoices.h): a pasted value must be one
+// of them. A length or size that the sheet computes is never negative.
 struct tFieldElement
 {
     const char *name;
     tFieldMember member;
     const char *box = nullptr;
+    const char *choice = nullptr;
+    bool notNegative = false;
 };
 struct tGroupElement
 {
@@ -83,6 +88,14 @@ const std::vector<tGroupElement> &groupElements();
 // qint32, a quint8 or a bool in a QVariant.
 QVariant gvFieldValue(const tField &field, const tFieldMember &member);
 QVariant gvGroupValue(const tGroup &group, const tGroupMember &member);
+
+// Whether value, as the reader takes it (a text with its entities turned
+// back, a number without the writer's leading blank), could have been
+// entered on the property sheet for the element: a value its box lets in,
+// one its list or options could give, not negative where it must not be.
+// Booleans and elements that the sheet does not edit pass.
+bool gbSheetCouldGive(const tFieldElement &element, const QString &value);
+bool gbSheetCouldGive(const tGroupElement &element, const QString &value);
 
 // ---- The writer ---------------------------------------------------------------------
 

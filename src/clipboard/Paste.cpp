@@ -17,11 +17,13 @@
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
 #include "validation/BoxInput.h"
+#include "validation/SheetChoices.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringView>
+#include <QXmlStreamReader>
 
 #include <array>
 #include <limits>
@@ -37,7 +39,7 @@ const QString kGroup = QStringLiteral("group");
 
 // Items nest no deeper than this in a document the paste takes: far more
 // than any design has, and few enough that the check's recursion stays small.
-constexpr int kDeepestItem = 400;
+constexpr int kDeepestItem = kDeepestPastedItem;
 
 // A decimal number with leading blanks allowed; none for any other text.
 std::optional<qint64> number(QStringView digits)
@@ -272,6 +274,8 @@ struct CheckedItem
     qsizetype count = 0;
     QHash<QString, qint64> numbers;
     QString title;
+    // The field's control type, as written; a picture may have no name.
+    qint64 control = 0;
     qsizetype parent = -1;
     QList<qsizetype> children;
 
@@ -288,15 +292,13 @@ struct SheetRefusal
     QString value;
 };
 
-// Whether the value text is one the element's box on the property sheet
-// lets in: a text as the reader takes it, a number as its digits with the
-// writer's leading blank left out (a picture size that is no number is
-// read as 0). An element that no box edits is not looked at.
+// Whether the value text is one the property sheet could give the element
+// (gbSheetCouldGive): a text as the reader takes it, a number as its digits
+// with the writer's leading blank left out (a picture size that is no
+// number is read as 0).
 template <typename Element>
 bool sheetLetsIn(const Element &element, QStringView text, QString &value)
 {
-    if (!element.box)
-        return true;
     return std::visit(
         [&](auto pointer) {
             using T = typename MemberOf<decltype(pointer)>::type;
@@ -312,20 +314,42 @@ bool sheetLetsIn(const Element &element, QStringView text, QString &value)
                     while (value.startsWith(QLatin1Char(' ')))
                         value.remove(0, 1);
                 }
-                return gbBoxCouldHold(QString::fromLatin1(element.box), value);
+                return gbSheetCouldGive(element, value);
             }
         },
         element.member);
 }
 
-// A text as a box's message shows it: a character no box holds as its
-// code, and a long text cut.
+// Whether a box's message shows the character as it stands: not a
+// character no box holds, nor one that shows nothing or turns the text
+// around (format characters such as U+200B and U+202E, line and paragraph
+// separators, surrogates, private-use characters and noncharacters).
+bool shownAsItStands(QChar c)
+{
+    if (!gbBoxTakesCharacter(c, false))
+        return false;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A text as a box's message shows it: a character that would not show as
+// itself (shownAsItStands) as its code, and a long text cut.
 QString shownText(const QString &text)
 {
     constexpr qsizetype kLongest = 40;
     QString shown;
     for (const QChar c : text.left(kLongest)) {
-        if (gbBoxTakesCharacter(c, false))
+        if (shownAsItStands(c))
             shown += c;
         else
             shown += QStringLiteral("<U+%1>")
@@ -369,10 +393,17 @@ public:
 
     // The start of a copy: blanks, a well-formed XML declaration or none,
     // "<body>", "<header>" and the "qme_id" element, whose value it gives.
+    // A document type declaration before the body is passed over and noted:
+    // the editor writes none, so the whole check refuses the text, but a
+    // text that is a copy in every other way enables Paste, whose box then
+    // says why it is refused.
     bool start(QStringView &id)
     {
         blanks();
         if (at(u"<?xml") && !declaration())
+            return false;
+        blanks();
+        if (at(u"<!DOCTYPE") && !documentType())
             return false;
         return take(u"<body>") && take(u"<header>") && element(u"qme_id", id);
     }
@@ -392,7 +423,7 @@ public:
         m_fieldWidths = columnWidths(fieldElements(), fieldColumns());
         m_groupWidths = columnWidths(groupElements(), groupColumns());
         QStringView value;
-        if (!start(value) || !element(u"key306", key) || !take(u"</header>")
+        if (!start(value) || documentTypeSeen || !element(u"key306", key) || !take(u"</header>")
             || !take(u"<definition>"))
             return false;
         blanks();
@@ -408,6 +439,10 @@ public:
     QList<CheckedItem> items;
     QStringView key;
     qsizetype itemStart = 0;
+    // A document type declaration stood before the body; items nested
+    // deeper than kDeepestItem.
+    bool documentTypeSeen = false;
+    bool tooDeep = false;
     std::optional<SheetRefusal> refusal;
     qsizetype position() const { return m_pos; }
 
@@ -472,6 +507,32 @@ private:
             return false;
         m_pos += 2;
         return true;
+    }
+
+    // "<!DOCTYPE" to the ">" that ends it, past an internal subset in
+    // brackets and quoted texts.
+    bool documentType()
+    {
+        QChar quote;
+        bool subset = false;
+        for (qsizetype i = m_pos + 9; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('[')) {
+                subset = true;
+            } else if (c == QLatin1Char(']')) {
+                subset = false;
+            } else if (c == QLatin1Char('>') && !subset) {
+                m_pos = i + 1;
+                documentTypeSeen = true;
+                return true;
+            }
+        }
+        return false;
     }
 
     // One or more blanks, tabs or line ends.
@@ -619,6 +680,8 @@ private:
             QString taken;
             if (!refusal && !sheetLetsIn(element, value, taken))
                 refusal = SheetRefusal {items.size(), name, taken};
+            if (fields && name == QLatin1String("lcontrol"))
+                checked.control = number(value).value_or(0);
             if (name == QLatin1String(fields ? "sfieldname" : "slabelcode")) {
                 checked.title = value.toString();
                 mUnescapeXml(checked.title);
@@ -628,8 +691,10 @@ private:
 
     bool item(bool group, int depth, qsizetype parent)
     {
-        if (depth > kDeepestItem)
+        if (depth > kDeepestItem) {
+            tooDeep = true;
             return false;
+        }
         const QString kind = group ? kGroup : kField;
         const QString props = kind + QStringLiteral("props");
         if (!take(msOpenTag(kind)) || !take(msOpenTag(props)))
@@ -651,6 +716,10 @@ private:
         }
         if (!complete || !take(msCloseTag(props)))
             return false;
+        // A field's name box is mandatory; a picture's is not.
+        if (!group && !refusal && checked.title.trimmed().isEmpty()
+            && checked.control != kPictureControlType)
+            refusal = SheetRefusal {items.size(), QStringLiteral("sfieldname"), checked.title};
         const qsizetype self = items.size();
         items.append(checked);
         if (parent >= 0)
@@ -865,6 +934,25 @@ private:
     qint32 m_found = -1;
 };
 
+// The box of a text the check refused as no copy: the reason when the text
+// is not the editor's kind of document at all (a document type declaration,
+// items nested too deep, no well-formed XML), else the general refusal.
+QString whyNoDocument(const QString &text, const DocumentCheck &check)
+{
+    if (check.documentTypeSeen)
+        return kPasteNotADocumentText.arg(kPasteDocumentTypeReason);
+    if (check.tooDeep)
+        return kPasteNotADocumentText.arg(kPasteTooDeepReason.arg(kDeepestItem));
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::DTD)
+            return kPasteNotADocumentText.arg(kPasteDocumentTypeReason);
+    }
+    if (reader.hasError())
+        return kPasteNotADocumentText.arg(kPasteNotXmlReason);
+    return kPasteRefusedText;
+}
+
 } // namespace
 
 tPasteState &pasteState()
@@ -962,7 +1050,13 @@ bool gbLooksLikeCopy(QStringView sText)
         return false;
     DocumentCheck start(sText);
     QStringView id;
-    if (!start.start(id) || !checkValueText(id))
+    if (!start.start(id))
+        return false;
+    // Bytes that were not UTF-8 change the characters the check value
+    // counts: such a text is let through to the paste, which says why it
+    // refuses it.
+    const bool undecoded = sText.contains(QChar::ReplacementCharacter);
+    if (!undecoded && !checkValueText(id))
         return false;
     const qsizetype open = sText.indexOf(u"<definition>", start.position());
     if (open < 0)
@@ -974,6 +1068,8 @@ bool gbLooksLikeCopy(QStringView sText)
     const qint64 length = unescapedLength(sText.mid(from, close - from));
     if (length == 0)
         return false;
+    if (undecoded)
+        return true;
     const qint64 check = length * kCheckValueMultiplier;
     return check <= std::numeric_limits<qint32>::max() && *number(id) == check;
 }
@@ -1010,11 +1106,19 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
         *refusal = kPasteRefusedText;
     // A text longer than any copy is not read further: what a refusal
     // costs stays in proportion to the copies the editor makes.
-    if (sText.size() > glLargestCopyLength() || !gbHasDefinition(sText))
+    if (sText.size() > glLargestCopyLength())
         return false;
+    if (sText.contains(QChar::ReplacementCharacter)) {
+        if (refusal)
+            *refusal = kPasteNotADocumentText.arg(kPasteNotUtf8Reason);
+        return false;
+    }
     DocumentCheck check(sText);
-    if (!check.run() || !linksFollowNesting(check.items))
+    if (!gbHasDefinition(sText) || !check.run() || !linksFollowNesting(check.items)) {
+        if (refusal)
+            *refusal = whyNoDocument(sText, check);
         return false;
+    }
 
     const qint64 lastGroup = mlGetLastUsed(kGroup);
     const qint64 maxOmod = mlGetLastUsed(QStringLiteral("nOmod"));

@@ -29,6 +29,20 @@ class Node;
 
 inline const QString kPasteRefusedText
     = QStringLiteral("The clipboard holds no design of the Quillmar Editor; nothing was pasted.");
+// A text that begins and ends as a copy but is not the editor's document
+// for a reason of its own: the reason, one of the four below, is filled in.
+inline const QString kPasteNotADocumentText
+    = QStringLiteral("The clipboard's text is no design of the Quillmar Editor: %1. Nothing was "
+                     "pasted.");
+inline const QString kPasteNotXmlReason = QStringLiteral("it is not well-formed XML");
+inline const QString kPasteDocumentTypeReason
+    = QStringLiteral("it holds a document type declaration (DOCTYPE)");
+inline const QString kPasteNotUtf8Reason
+    = QStringLiteral("it holds bytes that are not UTF-8 text");
+inline const QString kPasteTooDeepReason
+    = QStringLiteral("its items are nested more than %1 levels deep");
+// Items nest no deeper than this in a document the paste takes.
+inline constexpr int kDeepestPastedItem = 400;
 // A copy that holds a value no box of the property sheet lets in for its
 // item: the item, the value and its element are filled in.
 inline const QString kPasteValueRefusedText = QStringLiteral(
@@ -79,7 +93,11 @@ bool gbHasDefinition(const QString &sText);
 // copy begins (blanks, an XML declaration, "<body>", "<header>" and a
 // "qme_id" number), end as one ends ("</definition>", "</body>" and
 // blanks) and its "qme_id" equal the check value of the definition text,
-// counted where it stands without a copy of it.
+// counted where it stands without a copy of it. A document type declaration
+// after the XML declaration is passed over, and a text that holds the
+// replacement character U+FFFD (what a decoder leaves of bytes that are not
+// UTF-8) needs no right check value: Paste then refuses it with a box that
+// says why.
 bool gbLooksLikeCopy(QStringView sText);
 // The length of the longest document a copy can write: the largest design
 // Save stores (999 fields), each field in a group of its own beside a
@@ -105,7 +123,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // The whole check of a document against the design: false when it is to
 // be refused. fieldsNeeded receives the number of field records the paste
 // makes; refusal, when given, the text of the box that refuses the
-// document (kPasteRefusedText, or kPasteValueRefusedText filled in).
+// document: kPasteNotADocumentText with its reason for a text with the
+// replacement character, a document type declaration, items nested too
+// deep or one that is not well-formed XML, kPasteValueRefusedText filled in
+// for a value the sheet does not let in, kPasteRefusedText otherwise.
 bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
                         QString *refusal = nullptr);
 // The free field slots of gaFields.

@@ -5,6 +5,7 @@
 #include "platform/SheetControls.h"
 #include "properties/SheetVariables.h"
 #include "store/RowValues.h"
+#include "validation/SheetChoices.h"
 
 #include <vector>
 
@@ -25,14 +26,10 @@ const QString kWorkflowStatus = QStringLiteral("workflow.status");
 constexpr qint32 kFirstWorkflowRelease = 1800;
 
 // The constants a domain holds, by value.
-constexpr qint32 kFirstConstant = 1;
-constexpr qint32 kLastConstant = 255;
+constexpr qint32 kFirstConstant = kFirstDomainConstant;
+constexpr qint32 kLastConstant = kLastDomainConstant;
 constexpr qint32 kNoIndex = -1;
 constexpr qint32 kNoDescription = 255;
-
-// The data alignments offered: the elements of values 2 and 3.
-constexpr size_t kFirstAlignment = 1;
-constexpr size_t kLastAlignment = 2;
 
 void addEntry(SheetControls &controls, const QString &list, const tEnumEntry &entry)
 {
@@ -50,10 +47,11 @@ void addDescribed(SheetControls &controls, const QString &list,
     }
 }
 
-void addDescribed(SheetControls &controls, const QString &list,
-                  const std::vector<tEnumEntry> &enumeration)
+// The entries of a list as the check of a pasted design reads them.
+void addListEntries(SheetControls &controls, const QString &list)
 {
-    addDescribed(controls, list, enumeration, [](const tEnumEntry &) { return true; });
+    for (const tEnumEntry &entry : gListEntries(list))
+        addEntry(controls, list, entry);
 }
 
 const tDomain &domainAt(qint32 index)
@@ -113,20 +111,19 @@ void mFillFieldType(SheetControls &controls)
 
 void mFillFieldZoom(SheetControls &controls)
 {
-    addDescribed(controls, kZoomList, gaZoomTypes);
+    addListEntries(controls, kZoomList);
 }
 
 void mFillLabelPosition(SheetControls &controls)
 {
-    addDescribed(controls, kLabelPositionList, gaLabelPositions);
-    addDescribed(controls, kPictureLabelPositionList, gaLabelPositions);
+    addListEntries(controls, kLabelPositionList);
+    addListEntries(controls, kPictureLabelPositionList);
 }
 
 void mFillDataAlignment(SheetControls &controls)
 {
     controls.clearList(kAlignmentList);
-    for (size_t i = kFirstAlignment; i <= kLastAlignment && i < gaDataAlignments.size(); ++i)
-        addEntry(controls, kAlignmentList, gaDataAlignments[i]);
+    addListEntries(controls, kAlignmentList);
 }
 
 void mFillYesValue(SheetControls &controls, qint32 lIndex)

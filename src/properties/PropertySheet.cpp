@@ -16,7 +16,7 @@
 #include "properties/DisplayLength.h"
 #include "properties/EnumLists.h"
 #include "properties/SheetCaptions.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/SheetStartKeys.h"
 #include "properties/TreeWalks.h"
 #include "properties/globals.h"

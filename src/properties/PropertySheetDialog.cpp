@@ -5,7 +5,7 @@
 #include "platform/Environment.h"
 #include "properties/PropertySheet.h"
 #include "properties/SheetHelpFilter.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 #include "validation/SheetCallbacks.h"
 

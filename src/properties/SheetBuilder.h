@@ -2,7 +2,7 @@
 
 // Makes the property sheet's widgets from rows of the inventory.
 
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "host/HostTexts.h"
 #include "platform/SheetControls.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include <QString>
 

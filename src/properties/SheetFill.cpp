@@ -20,6 +20,7 @@
 #include "store/TextRows.h"
 #include "validation/OldValues.h"
 #include "validation/SetBackValues.h"
+#include "validation/SheetChoices.h"
 #include "validation/globals.h"
 
 namespace qme {
@@ -234,11 +235,12 @@ void PropertySheet::mFillFieldGeneral()
 
     if (dataType == kDataTypeString || dataType == kDataTypeMultiByteString) {
         const bool display = type == QLatin1String("display") || type == QLatin1String("display.alone");
-        if (field.lControl == 7)
+        if (field.lControl == glControlTypeOf(u"optStrList"))
             c.setValue(QStringLiteral("optStrList"), 1);
-        else if (field.lControl == 8)
+        else if (field.lControl == glControlTypeOf(u"optStrCombo"))
             c.setValue(QStringLiteral("optStrCombo"), 1);
-        else if (display && glToolsRelease >= kUrlAreaRelease && field.lControl == 10)
+        else if (display && glToolsRelease >= kUrlAreaRelease
+                 && field.lControl == glControlTypeOf(u"optStrUrlArea"))
             c.setValue(QStringLiteral("optStrUrlArea"), 1);
         else
             c.setValue(QStringLiteral("optStrNormal"), 1);
@@ -247,12 +249,12 @@ void PropertySheet::mFillFieldGeneral()
     const QString defaultList = QStringLiteral("cboDefaultValue");
     const QString defaultBox = QStringLiteral("txtDefaultValue");
     if (dataType == kDataTypeEnum) {
-        if (field.lControl == 1) {
+        if (field.lControl == glControlTypeOf(u"optCheckbox")) {
             vars.miEnumControl = 1;
             c.setValue(QStringLiteral("optCheckbox"), 1);
             mFillYesValue(c, field.nDomainIndex);
             msSetEnum(c, yesList, field.iYesValue);
-        } else if (field.lControl == 2) {
+        } else if (field.lControl == glControlTypeOf(u"optListbox")) {
             vars.miEnumControl = 2;
             c.setValue(QStringLiteral("optListbox"), 1);
             c.clearList(yesList);

@@ -9,7 +9,7 @@
 #include "platform/Help.h"
 #include "platform/Platform.h"
 #include "properties/PropertySheet.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/globals.h"
 
 #include <iterator>

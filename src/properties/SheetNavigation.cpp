@@ -12,7 +12,7 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/TreeWalks.h"
 #include "store/TextRows.h"
 

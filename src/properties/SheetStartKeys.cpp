@@ -5,7 +5,7 @@
 #include "model/MainWindowServices.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/SheetVariables.h"
 #include "validation/globals.h"
 

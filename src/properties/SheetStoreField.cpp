@@ -13,7 +13,8 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "properties/DisplayLength.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetChoices.h"
+#include "validation/SheetInventory.h"
 #include "properties/EnumLists.h"
 #include "model/SheetChecks.h"
 
@@ -348,17 +349,21 @@ qint32 PropertySheet::mlControlType()
 {
     auto on = [this](const char *box) { return m_c.value(QString::fromLatin1(box)) != 0; };
     auto usable = [this](const char *box) { return m_c.enabled(QString::fromLatin1(box)); };
+    // The values come from the options' table, which the check of a pasted
+    // design reads too.
+    auto of = [](const char *option) { return glControlTypeOf(QString::fromLatin1(option)); };
     if (usable("optCheckbox") || usable("optListbox") || usable("optOptionset"))
-        return on("optCheckbox") ? 1 : (on("optListbox") ? 2 : 3);
+        return on("optCheckbox") ? of("optCheckbox")
+                                 : (on("optListbox") ? of("optListbox") : of("optOptionset"));
     if (!usable("optStrNormal") && !usable("optStrList") && !usable("optStrCombo"))
-        return on("chkNoControl") ? 5 : 0;
+        return on("chkNoControl") ? of("chkNoControl") : kNoControlType;
     if (on("optStrList"))
-        return 7;
+        return of("optStrList");
     if (on("optStrCombo"))
-        return 8;
+        return of("optStrCombo");
     if (glToolsRelease >= 2020 && on("optStrUrlArea"))
-        return 10;
-    return 6;
+        return of("optStrUrlArea");
+    return of("optStrNormal");
 }
 
 } // namespace qme

@@ -2,6 +2,7 @@
 
 #include "platform/SheetControls.h"
 #include "validation/Ascii.h"
+#include "validation/SheetInventory.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,6 +21,28 @@ constexpr const char *kDigitsOnlyBoxes[] = {
 };
 
 constexpr const char *kMultiLineBoxes[] = {"txtDefaultValue", "txtInpRefExpr"};
+
+// The boxes that take names and codes: the field and picture names, the
+// domain package and code, the label codes, the message code, the zoom
+// target, the zoom return field, the icon, the search field and the parent
+// table. The host's keys are plain ASCII, so these take the printable ASCII
+// characters only; descriptions, formats, expressions and default values
+// are free texts.
+constexpr const char *kCodeBoxes[] = {
+    "txtFieldName",   "txtFieldNamePict",   "txtDomainPackage", "txtDomainCode",
+    "txtLabelCode",   "txtLabelCodePict",   "txtGroupLabelCode", "txtMessage",
+    "txtFieldZoomTo", "txtZoomReturnField", "txtIcon",          "txtSearchDesc",
+    "txtParentTable",
+};
+
+// The digits-only boxes that the sheet's rules also fill from a domain, a
+// link or a label (the maximum lengths, the label lengths and heights): a
+// number set there is not bound by what the box takes from the keyboard.
+// Every other digits-only box holds no more digits than its maximum length.
+constexpr const char *kBoxesFilledByRules[] = {
+    "txtMaxDispLen",    "txtMaxInpLen",     "txtLabelLengthSO", "txtLabelHeightSO",
+    "txtLabelLengthMO", "txtLabelHeightMO", "txtLabelLenPict",  "txtLabelHghtPict",
+};
 
 // The boxes whose checks refuse a text that mbIsAscii refuses before they
 // look at anything else.
@@ -75,6 +98,29 @@ bool gbIsMultiLineBox(QStringView box)
     return listed(kMultiLineBoxes, box);
 }
 
+bool gbIsCodeBox(QStringView box)
+{
+    return listed(kCodeBoxes, box);
+}
+
+bool gbIsNameBox(QStringView box)
+{
+    return listed(kNameBoxes, box);
+}
+
+bool gbCodeCharacter(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+}
+
+qsizetype glLongestNumberOf(QStringView box)
+{
+    if (!gbTakesDigitsOnly(box) || listed(kBoxesFilledByRules, box))
+        return 0;
+    const SheetControlRow *row = findSheetControl(box);
+    return row ? row->maxLength : 0;
+}
+
 bool gbBoxCouldHold(QStringView box, QStringView text)
 {
     if (!gbBoxTakesText(text, gbIsMultiLineBox(box)))
@@ -87,6 +133,10 @@ bool gbBoxCouldHold(QStringView box, QStringView text)
                 return false;
         }
     }
+    if (const qsizetype longest = glLongestNumberOf(box); longest > 0 && text.size() > longest)
+        return false;
+    if (gbIsCodeBox(box) && !std::all_of(text.begin(), text.end(), gbCodeCharacter))
+        return false;
     return !listed(kNameBoxes, box) || mbIsAscii(text.toString());
 }
 

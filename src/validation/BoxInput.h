@@ -39,10 +39,26 @@ bool gbTakesDigitsOnly(QStringView box);
 // The boxes of several lines, which hold line breaks and tabs.
 bool gbIsMultiLineBox(QStringView box);
 
+// The boxes of names and codes (field, picture, domain, label, message,
+// zoom target and return field, icon, search field, parent table), and the
+// characters they hold:
+// the printable ASCII characters, blank to tilde.
+bool gbIsCodeBox(QStringView box);
+// The field and picture names, whose checks test their characters
+// themselves once the text is lowered.
+bool gbIsNameBox(QStringView box);
+bool gbCodeCharacter(QChar c);
+
+// The most digits a digits-only box holds, from its maximum length in the
+// sheet's inventory; 0 (no bound) for any other box and for the lengths and
+// heights the sheet's rules also fill from a domain, a link or a label.
+qsizetype glLongestNumberOf(QStringView box);
+
 // Whether text could stand in the box as the sheet lets it in: every
 // character one the box holds and its KeyPress rule lets through unchanged,
-// and for the field and picture names a text their checks do not refuse
-// for its characters.
+// a code box's characters printable ASCII, no more digits than a
+// digits-only box takes, and for the field and picture names a text their
+// checks do not refuse for its characters.
 bool gbBoxCouldHold(QStringView box, QStringView text);
 
 } // namespace qme

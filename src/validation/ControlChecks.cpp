@@ -2,8 +2,10 @@
 
 #include "model/Messages.h"
 #include "platform/SheetControls.h"
+#include "validation/BoxInput.h"
 #include "validation/CheckRows.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qme {
@@ -47,6 +49,14 @@ bool mbValidateMandatory(SheetControls &controls, const QString &control, const 
 
 bool mbValidateByName(SheetControls &controls, const QString &control)
 {
+    // A code holds printable ASCII only: any other character is refused
+    // before the box's own check asks the host, without a message of its
+    // own, as the names' checks refuse it.
+    if (gbIsCodeBox(control) && !gbIsNameBox(control)) {
+        const QString text = controls.text(control);
+        if (!std::all_of(text.begin(), text.end(), gbCodeCharacter))
+            return false;
+    }
     for (const CheckRow &row : allCheckRows()) {
         if (row.name == control)
             return row.check(controls);

@@ -26,7 +26,9 @@ bool gbValidateControl(SheetControls &controls, const QString &control, qint16 i
 bool mbValidateMandatory(SheetControls &controls, const QString &control, const QString &sType);
 
 // Runs the own check of the control named control, looked up among the
-// field, host and label checks; a control no family lists passes.
+// field, host and label checks; a control no family lists passes. A box of
+// a code (validation/BoxInput.h) that holds a character beyond printable
+// ASCII fails first, without a message, as the names' checks fail it.
 bool mbValidateByName(SheetControls &controls, const QString &control);
 
 // The own check of a box whose value needs none: always true.

@@ -36,7 +36,7 @@
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 #include "properties/globals.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "store/DesignLoad.h"
 #include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"

@@ -80,7 +80,7 @@
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 #include "properties/SheetCaptions.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/SheetVariables.h"
 #include "properties/WidgetSheetControls.h"
 #include "properties/globals.h"

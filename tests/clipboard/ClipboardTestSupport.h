@@ -17,6 +17,7 @@
 #include "clipboard/globals.h"
 #include "model/Links.h"
 #include "validation/BoxInput.h"
+#include "validation/SheetChoices.h"
 
 #include <QFile>
 #include <QStringList>
@@ -38,6 +39,13 @@ public:
         giDebugXmlCount = 0;
         // A clipboard of its own: no answer of another test's clipboard.
         pasteState() = tPasteState();
+        // The lists of the property sheet hold the seed's entries, so that
+        // a pasted value is checked against them.
+        gaZoomTypes = {tEnumEntry(), {"none", "No zoom", 1}, {"session", "Session", 2},
+                       {"menu", "Menu", 3}};
+        gaLabelPositions = {tEnumEntry(), {"left", "Left of the field", 1},
+                            {"above", "Above the field", 2}, {"right", "Right of the field", 3}};
+        gaDataAlignments = {{"none", "None", 1}, {"left", "Left", 2}, {"right", "Right", 3}};
     }
     ~ClipboardEnvironment()
     {
@@ -269,34 +277,61 @@ inline QStringList valuesBeyondColumns()
 }
 
 // Whether a box's text refuses a paste: the refusal of a text that is no
-// copy, of a copy with a value the property sheet does not let in, or of
-// one that needs more free field slots than there are.
+// copy (with its reason or without), of a copy with a value the property
+// sheet does not let in, or of one that needs more free field slots than
+// there are.
 inline bool isPasteRefusal(const QString &text)
 {
     const auto start = [](const QString &pattern) {
         return pattern.left(pattern.indexOf(QLatin1Char('%')));
     };
     return text == kPasteRefusedText || text.startsWith(start(kPasteValueRefusedText))
-        || text.startsWith(start(kPasteNoRoomText));
+        || text.startsWith(start(kPasteNoRoomText))
+        || text.startsWith(start(kPasteNotADocumentText));
 }
 
 // Every value of a live record that could not have been entered on the
-// property sheet, as recordValue gives it: a value of an element typed into
-// a box that the box does not let in (gbBoxCouldHold), a number written as
-// its decimal form.
+// property sheet, as recordValue gives it: a value its element's box, list
+// or options could not give, or a negative one where the sheet computes a
+// length or size (gbSheetCouldGive), a number written as its decimal form;
+// and the empty or blank name of a field that is no picture, whose name box
+// is mandatory.
 inline QStringList valuesTheSheetRefuses()
 {
     QStringList refused;
-    visitLiveValues([&refused](bool field, size_t slot, size_t, const char *element,
-                               const char *box, const QVariant &value) {
-        if (!box || value.typeId() == QMetaType::Bool)
-            return;
-        const QString text = value.typeId() == QMetaType::QString
-            ? value.toString()
-            : QString::number(value.toLongLong());
-        if (!gbBoxCouldHold(QString::fromLatin1(box), text))
-            refused << recordValue(field, slot, element, value);
-    });
+    for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
+        const tField &f = gaFields[i];
+        if (f.lFieldId <= 0)
+            continue;
+        for (int e = 0; e < kClipboardFieldElements; ++e) {
+            const tFieldElement &element = fieldElements()[size_t(e)];
+            const QVariant value = gvFieldValue(f, element.member);
+            if (value.typeId() == QMetaType::Bool)
+                continue;
+            const QString text = value.typeId() == QMetaType::QString
+                ? value.toString()
+                : QString::number(value.toLongLong());
+            if (!gbSheetCouldGive(element, text))
+                refused << recordValue(true, i, element.name, value);
+        }
+        if (f.sFieldName.trimmed().isEmpty() && f.lControl != kPictureControlType)
+            refused << recordValue(true, i, "sfieldname", f.sFieldName);
+    }
+    for (size_t i = 1; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        if (g.Grpi == -1)
+            continue;
+        for (const tGroupElement &element : groupElements()) {
+            const QVariant value = gvGroupValue(g, element.member);
+            if (value.typeId() == QMetaType::Bool)
+                continue;
+            const QString text = value.typeId() == QMetaType::QString
+                ? value.toString()
+                : QString::number(value.toLongLong());
+            if (!gbSheetCouldGive(element, text))
+                refused << recordValue(false, i, element.name, value);
+        }
+    }
     return refused;
 }
 

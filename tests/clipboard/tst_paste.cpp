@@ -292,8 +292,9 @@ void TestPaste::roundTripMembers_data()
 
 // Every member the document carries comes back as it was copied, for
 // values at the edges of their kinds, of the host columns they are stored
-// in and of what the property sheet's boxes let in (a box that takes digits
-// only none below 0, the unit expression no double quote) and texts with
+// in and of what the property sheet lets in (a box that takes digits only
+// none below 0 and no more digits than it takes, the unit expression no
+// double quote, a list or the options their entries) and texts with
 // every special character as long as their columns take, but for what a
 // document from another form or package leaves out; the numbers the paste
 // renumbers are left out.
@@ -311,8 +312,15 @@ void TestPaste::roundTripMembers()
             break;
         const qint32 width = glFieldElementWidth(QString::fromLatin1(e.name));
         const QString box = QString::fromLatin1(e.box);
+        // The lowest and highest value a list or the options give.
+        const QHash<QString, std::pair<qint64, qint64>> choices = {
+            {QStringLiteral("cboLabelPosition"), {1, 3}}, {QStringLiteral("cboFieldZoom"), {0, 3}},
+            {QStringLiteral("cboDataAli"), {0, 3}},       {QStringLiteral("cboYesValue"), {0, 255}},
+            {QStringLiteral("cboLinkedValue"), {0, 255}},
+            {QString::fromLatin1(kControlTypeOptions), {0, 10}}};
+        const QString choice = QString::fromLatin1(e.choice);
         std::visit(
-            [&f, n, width, &box](auto pointer) {
+            [&f, n, width, &box, &e, &choice, &choices](auto pointer) {
                 using T = std::remove_reference_t<decltype(f.*pointer)>;
                 if constexpr (std::is_same_v<T, QString>) {
                     QString text = QStringLiteral("<a & 'b' \"c\" &lt; %1>").arg(n);
@@ -322,10 +330,17 @@ void TestPaste::roundTripMembers()
                 } else if constexpr (std::is_same_v<T, bool>) {
                     f.*pointer = n % 2 == 0;
                 } else {
-                    const qint64 highest = qint64(std::pow(10.0, width)) - 1;
-                    const qint64 lowest = !box.isEmpty() && gbTakesDigitsOnly(box)
+                    const qint64 digits = glLongestNumberOf(box);
+                    qint64 highest = qint64(std::pow(10.0, digits > 0 ? qMin<qint64>(width, digits)
+                                                                      : width))
+                        - 1;
+                    qint64 lowest = (!box.isEmpty() && gbTakesDigitsOnly(box)) || e.notNegative
                         ? 0
                         : -(qint64(std::pow(10.0, width - 1)) - 1);
+                    if (choices.contains(choice)) {
+                        lowest = choices.value(choice).first;
+                        highest = choices.value(choice).second;
+                    }
                     f.*pointer = T(n % 3 == 0
                                        ? qMax<qint64>(std::numeric_limits<T>::min(), lowest)
                                        : (n % 3 == 1
@@ -450,6 +465,14 @@ void TestPaste::refusedDocuments_data()
     QTest::newRow("a next link that skips a field") << "nextskips";
     QTest::newRow("the copied group linked to a group of the design") << "topnext";
     QTest::newRow("a group number outside the group columns") << "grpi10000";
+    // Texts that are not the editor's kind of document, each named so.
+    QTest::newRow("a document type declaration") << "doctype";
+    QTest::newRow("a document type declaration with entities") << "doctypesubset";
+    QTest::newRow("a replacement character in a label text") << "fffd";
+    QTest::newRow("a replacement character and a wrong check value") << "fffdcheck";
+    QTest::newRow("fields nested 402 deep") << "deep";
+    QTest::newRow("fields nested 400 deep, their links not followed") << "deep400";
+    QTest::newRow("a tag that is not closed") << "notxml";
 }
 
 void TestPaste::refusedDocuments()
@@ -551,19 +574,77 @@ void TestPaste::refusedDocuments()
         gaGroups[9998].Grpi = 9999;
         text = group;
     }
-    QVERIFY(gbHasDefinition(text));
+    // A copy's start and its end with an item nested depth deep: the
+    // property block of f_5, which has no children, once per level.
+    const auto nested = [&field](int depth) {
+        const QString props = field.mid(field.indexOf(QStringLiteral("<fieldprops>")))
+                                  .section(QStringLiteral("</fieldprops>"), 0, 0)
+            + QStringLiteral("</fieldprops>");
+        const QString head = field.left(field.indexOf(QStringLiteral("<definition>")) + 12);
+        return withCheckValue(head + (QStringLiteral("<field>") + props).repeated(depth)
+                              + QStringLiteral("</field>").repeated(depth)
+                              + QStringLiteral("</definition></body>"));
+    };
+    QString box = kPasteRefusedText;
+    if (kind == QLatin1String("doctype")) {
+        text = QString(group).replace(QStringLiteral("?>\r\n"),
+                                      QStringLiteral("?>\r\n<!DOCTYPE body>\r\n"));
+        box = kPasteNotADocumentText.arg(kPasteDocumentTypeReason);
+    } else if (kind == QLatin1String("doctypesubset")) {
+        text = QString(group).replace(
+            QStringLiteral("?>\r\n"),
+            QStringLiteral("?>\r\n<!DOCTYPE body [<!ENTITY a \"x>y\"> <!ENTITY b '&a;&a;'>]>"));
+        box = kPasteNotADocumentText.arg(kPasteDocumentTypeReason);
+    } else if (kind == QLatin1String("fffd")) {
+        text = withValue(field, QStringLiteral("slabeldescso"), QStringLiteral("a\ufffdb"));
+        box = kPasteNotADocumentText.arg(kPasteNotUtf8Reason);
+    } else if (kind == QLatin1String("fffdcheck")) {
+        // Bytes read as a replacement character each: the check value
+        // counted two characters where the text has three.
+        text = withValue(field, QStringLiteral("slabeldescso"), QStringLiteral("ab"))
+                   .replace(QStringLiteral(">ab<"), QStringLiteral(">\ufffd\ufffd\ufffd<"));
+        box = kPasteNotADocumentText.arg(kPasteNotUtf8Reason);
+    } else if (kind == QLatin1String("deep")) {
+        text = nested(402);
+        box = kPasteNotADocumentText.arg(kPasteTooDeepReason.arg(kDeepestPastedItem));
+    } else if (kind == QLatin1String("deep400")) {
+        text = nested(400);
+    } else if (kind == QLatin1String("notxml")) {
+        text = withCheckValue(QString(field).replace(QStringLiteral("<bdefault>False</bdefault>"),
+                                                     QStringLiteral("<bdefault>False</bdefaul>")));
+        box = kPasteNotADocumentText.arg(kPasteNotXmlReason);
+    } else if (kind == QLatin1String("unclosed") || kind == QLatin1String("unknown")
+               || kind == QLatin1String("twoitems") || kind == QLatin1String("declfield")
+               || kind == QLatin1String("declgroups") || kind == QLatin1String("declnoversion")) {
+        box = kPasteNotADocumentText.arg(kPasteNotXmlReason);
+    } else if (kind == QLatin1String("groupunderfield")) {
+        // The group's label text, taken out of its copy unescaped, holds a
+        // tag of its own.
+        box = kPasteNotADocumentText.arg(kPasteNotXmlReason);
+    }
+    if (kind == QLatin1String("fffdcheck"))
+        QVERIFY(!gbHasDefinition(text));
+    else
+        QVERIFY(gbHasDefinition(text));
+    // Paste is enabled for a text that is a copy but for what its box
+    // names.
+    if (box != kPasteRefusedText && !kind.startsWith(QLatin1String("decl"))
+        && kind != QLatin1String("unclosed"))
+        QVERIFY(gbLooksLikeCopy(text));
 
     gRebuildPointers();
     const QStringList dump = modelDump();
     const QStringList state = modelState();
     const bool changed = gbDesignChanged;
     env.platform.clipboard.content = text;
-    env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+    env.platform.prompts.expectMessage(box, vbExclamation);
     QElapsedTimer timer;
     timer.start();
     env.pasteAt(QStringLiteral("g_0"));
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), 1);
+    QCOMPARE(env.platform.prompts.shown().first().text, box);
     QCOMPARE(modelState(), state);
     QCOMPARE(modelDump(), dump);
     QCOMPARE(gbDesignChanged, changed);
@@ -639,8 +720,24 @@ void TestPaste::valuesOfTheSheet_data()
     // half; capitals, which the name check lowers, are let in.
     pasted("field name in capitals", f1, "sfieldname", 0, "DM.TOP", "f6", "DM.TOP");
     pasted("field name with a tilde", f1, "sfieldname", 0, "dm.top~", "f6", "dm.top~");
-    pasted("field name with an omega", f1, "sfieldname", 0, QStringLiteral("dm.\u03a9"), "f6",
-           QStringLiteral("dm.\u03a9"));
+    pasted("field name with a blank", f1, "sfieldname", 0, "dm top", "f6", "dm top");
+    refused("field name with an omega", f1, "sfieldname", 0, QStringLiteral("dm.\u03a9"),
+            QStringLiteral("field 1"), QStringLiteral("dm.\u03a9"));
+    // Characters that show nothing or turn the text around are named by
+    // their codes in the box.
+    refused("field name with U+200B", f1, "sfieldname", 0, QStringLiteral("dmord100.orn\u200bo"),
+            QStringLiteral("field 1"), "dmord100.orn<U+200B>o");
+    refused("field name with U+FFFE", f1, "sfieldname", 0, QStringLiteral("dm\ufffe"),
+            QStringLiteral("field 1"), "dm<U+FFFE>");
+    refused("field name with U+2028", f1, "sfieldname", 2, QStringLiteral("dm\u2028x"),
+            QStringLiteral("field 3"), "dm<U+2028>x");
+    refused("field name with U+202E", f1, "sfieldname", 0, QStringLiteral("\u202edm.x"),
+            QStringLiteral("field 1"), "<U+202E>dm.x");
+    // The name box is mandatory: an empty or blank name is refused.
+    refused("empty field name", f1, "sfieldname", 0, "", QStringLiteral("field 1"), "");
+    refused("blank field name of a child", f1, "sfieldname", 1, "   ", QStringLiteral("field 2"),
+            "   ");
+    pasted("field name of one character", f1, "sfieldname", 0, "x", "f6", "x");
     // A field whose name is refused is named by its place in the copy.
     refused("field name ending in U+0001", f1, "sfieldname", 0, QStringLiteral("dm.top\u0001"),
             QStringLiteral("field 1"), "dm.top<U+0001>");
@@ -685,9 +782,76 @@ void TestPaste::valuesOfTheSheet_data()
     refused("default value with a carriage return", f1, "sdefaultvalue", 0, "a\rb", top,
             "a<U+000D>b");
 
+    // Codes: printable ASCII only.
+    refused("label code with U+200B", f1, "slabelcode", 0, QStringLiteral("dmlab\u200b"), top,
+            "dmlab<U+200B>");
+    refused("domain code with e acute", f1, "sdomaincode", 0, QStringLiteral("caf\u00e9"), top,
+            QStringLiteral("caf\u00e9"));
+    refused("message code with U+00A0", f1, "smessage", 0, QStringLiteral("m\u00a0"), top,
+            QStringLiteral("m\u00a0"));
+    pasted("message code with a tilde", f1, "smessage", 0, "m~", "f6", "m~");
+
     // Texts no box takes are not looked at: the label texts come from the
-    // host.
+    // host, and keep every character.
     pasted("label text with a tab", f1, "slabeldescso", 0, "a\tb", "f6", "a\tb");
+    pasted("label text with U+202E", f1, "slabeldescso", 0, QStringLiteral("a\u202eb"), "f6",
+           QStringLiteral("a\u202eb"));
+    pasted("default value with e acute", f1, "sdefaultvalue", 0, QStringLiteral("caf\u00e9"),
+           "f6", QStringLiteral("caf\u00e9"));
+
+    // Numbers no longer than their boxes, where no domain, link or label
+    // fills the box.
+    pasted("start position 999", f1, "istartposofstring", 0, " 999", "f6", "999");
+    refused("start position 1000", f1, "istartposofstring", 0, " 1000", top, "1000");
+    pasted("element 999", f1, "ielement", 0, " 999", "f6", "999");
+    refused("element 1000", f1, "ielement", 0, " 1000", top, "1000");
+    refused("picture width 1000", f1, "ipictureWidth", 3, " 1000",
+            QStringLiteral("field \"dm.kid2\""), "1000");
+    refused("picture height 1000", f1, "ipictureHeight", 0, " 1000", top, "1000");
+    refused("display height 1000 of a child", f1, "ifieldheight", 1, " 1000",
+            QStringLiteral("field \"dm.kid\""), "1000");
+    refused("group columns 10", g1, "igroupwidth", 0, " 10", QStringLiteral("group \"dmgrp\""),
+            "10");
+    pasted("maximum display length 1000, which a domain may set", f1, "imaxdisplen", 0, " 1000",
+           "f6", "1000");
+
+    // Lengths and sizes the sheet computes: never negative.
+    pasted("field length 0", f1, "ifieldlenght", 0, " 0", "f6", "0");
+    refused("field length -1", f1, "ifieldlenght", 0, "-1", top, "-1");
+    refused("field length -9", f1, "ifieldlenght", 0, "-9", top, "-9");
+    pasted("table elements 0", f1, "ntablenrofelelements", 0, " 0", "f6", "0");
+    refused("table elements -1", f1, "ntablenrofelelements", 0, "-1", top, "-1");
+
+    // Values of lists: an entry of the list.
+    pasted("label position 3", f1, "llabelposition", 0, " 3", "f6", "3");
+    pasted("label position 2 of a child", f1, "llabelposition", 1, " 2", "f7", "2");
+    refused("label position 0", f1, "llabelposition", 0, " 0", top, "0");
+    refused("label position 4", f1, "llabelposition", 0, " 4", top, "4");
+    refused("label position 999", f1, "llabelposition", 0, " 999", top, "999");
+    refused("label position -1", f1, "llabelposition", 0, "-1", top, "-1");
+    pasted("zoom type 3", f1, "nzoomfield", 0, " 3", "f6", "3");
+    pasted("zoom type 0 of a field that never had one", f1, "nzoomfield", 0, " 0", "f6", "0");
+    refused("zoom type 4", f1, "nzoomfield", 0, " 4", top, "4");
+    refused("zoom type -1", f1, "nzoomfield", 0, "-1", top, "-1");
+    // The alignment list offers 2 and 3; 0 is stored without the list, and
+    // "none" (1) is a value of its enumeration.
+    pasted("data alignment 0", f1, "idataali", 0, " 0", "f6", "0");
+    pasted("data alignment 1", f1, "idataali", 0, " 1", "f6", "1");
+    pasted("data alignment 3", f1, "idataali", 0, " 3", "f6", "3");
+    refused("data alignment 4", f1, "idataali", 0, " 4", top, "4");
+    refused("data alignment -1", f1, "idataali", 0, "-1", top, "-1");
+    // A domain's constants, 1 to 255, or none picked.
+    pasted("yes value 255", f1, "iyesvalue", 0, " 255", "f6", "255");
+    refused("yes value 256", f1, "iyesvalue", 0, " 256", top, "256");
+    refused("yes value -1", f1, "iyesvalue", 0, "-1", top, "-1");
+    pasted("linked value 0", f1, "ilinkedconst", 0, " 0", "f6", "0");
+    refused("linked value -1", f1, "ilinkedconst", 0, "-1", top, "-1");
+    // The control type: a value one of the options stores.
+    pasted("control type 0", f1, "lcontrol", 0, " 0", "f6", "0");
+    pasted("control type 10", f1, "lcontrol", 0, " 10", "f6", "10");
+    refused("control type 9", f1, "lcontrol", 0, " 9", top, "9");
+    refused("control type 11", f1, "lcontrol", 0, " 11", top, "11");
+    refused("control type -7", f1, "lcontrol", 0, "-7", top, "-7");
 }
 
 // A copy is pasted exactly when every value typed into a box of the
@@ -764,14 +928,16 @@ void TestPaste::valueRefusedOnlyInACopy()
     const QString twice = withValue(
         withValue(field, QStringLiteral("ilabelheightso"), QStringLiteral("-9")),
         QStringLiteral("nomod"), QStringLiteral(" 10"), 2);
-    for (const QString &text : {unknown, twice}) {
+    // The unknown element's start tag does not match its end tag.
+    const QString notXml = kPasteNotADocumentText.arg(kPasteNotXmlReason);
+    for (const auto &[text, box] : {std::pair {unknown, notXml}, std::pair {twice, kPasteRefusedText}}) {
         QVERIFY(gbHasDefinition(text));
         const QStringList state = modelState();
         env.platform.clipboard.content = text;
-        env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
+        env.platform.prompts.expectMessage(box, vbExclamation);
         env.pasteAt(QStringLiteral("g_2"));
         QVERIFY(env.platform.prompts.verifyAllShown());
-        QCOMPARE(env.platform.prompts.shown().last().text, kPasteRefusedText);
+        QCOMPARE(env.platform.prompts.shown().last().text, box);
         QCOMPARE(modelState(), state);
     }
 }

@@ -14,7 +14,7 @@
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 #include "properties/globals.h"
 

@@ -6,13 +6,17 @@
 // level deep (one byte), whether the document's check value is made right
 // for its text first (one byte, so that the reader behind the check gets
 // most inputs), then the document as UTF-8. Then
-//   - a paste the program refuses (as no copy, as one with a value the
-//     property sheet does not let in, or as one that does not fit the free
-//     field slots) leaves every record and the omod list as they were;
+//   - a paste the program refuses (as no copy, with its reason or without,
+//     as one with a value the property sheet does not let in, or as one
+//     that does not fit the free field slots) leaves every record and the
+//     omod list as they were and shows one box, its refusal;
 //   - after any other paste the links of the design rebuild without a
 //     report of a broken link, every value of every record fits the host
-//     column it is stored in, and every value typed into a box of the
-//     property sheet is one that box lets in.
+//     column it is stored in, and every value is one the property sheet
+//     could have given it: its box lets it in (codes in printable ASCII, no
+//     more digits than a box takes), its list or options have it, a length
+//     the sheet computes is not negative, and no field but a picture has an
+//     empty or blank name.
 
 #include "ClipboardTestSupport.h"
 #include "FuzzSupport.h"
@@ -77,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (refused) {
         QME_FUZZ_CHECK(kTarget, modelState() == before,
                        QStringLiteral("a refused paste changed the model"));
+        QME_FUZZ_CHECK(kTarget, boxes->texts.size() == 1,
+                       QStringLiteral("a refused paste showed %1 boxes").arg(boxes->texts.size()));
         return 0;
     }
     env.messages.records.clear();

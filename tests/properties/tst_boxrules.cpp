@@ -16,7 +16,7 @@
 #include "platform/NodeTree.h"
 #include "platform/SheetFocusProtocol.h"
 #include "properties/PropertySheet.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 #include "validation/BoxInput.h"
 #include "validation/globals.h"

@@ -17,7 +17,7 @@
 #include "platform/NodeTree.h"
 #include "properties/EnumLists.h"
 #include "properties/PropertySheet.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "store/DomainFetchers.h"
 #include "store/EnumCache.h"
 #include "validation/globals.h"

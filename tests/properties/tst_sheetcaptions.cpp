@@ -16,7 +16,7 @@
 #include "model/MessageService.h"
 #include "model/globals.h"
 #include "properties/SheetCaptions.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "vemosim/VemoSimulator.h"
 
 #include <QSqlQuery>

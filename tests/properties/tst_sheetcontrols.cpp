@@ -5,7 +5,7 @@
 #include "MarkupTexts.h"
 #include "MemorySheetControls.h"
 #include "platform/Environment.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 
 #include <QAbstractItemView>

@@ -11,7 +11,7 @@
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 #include "properties/SheetHelp.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/globals.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 
 #include "model/FormVersions.h"
 #include "model/globals.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include <QSet>
 #include <QtTest>

@@ -4,7 +4,7 @@
 // cells of a frame's grid never overlap, apart from the controls that stand
 // side by side in one cell and the one that lies over another.
 
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/SheetLayout.h"
 
 #include <QHash>

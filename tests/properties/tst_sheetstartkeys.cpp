@@ -5,7 +5,7 @@
 #include "MemorySheetControls.h"
 #include "ModelDoubles.h"
 #include "SheetHostFixture.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 #include "properties/SheetStartKeys.h"
 #include "properties/SheetVariables.h"
 #include "validation/globals.h"

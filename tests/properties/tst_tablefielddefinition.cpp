@@ -15,7 +15,7 @@
 #include "model/TextSource.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -73,6 +73,8 @@ Node *DesignBuilder::field(Node *parent, qint32 slot, qint16 omod, qint32 contro
     f.lFieldId = qint16(slot);
     f.nOmod = omod;
     f.lControl = control;
+    // The label position of a new field: the sheet's list has no entry 0.
+    f.lLabelPosition = 1;
     f.lCommandIndex = -1;
     f.sFieldName = name.isEmpty() ? QStringLiteral("field%1").arg(slot) : name;
     f.sNodeKey = QStringLiteral("%1_%2")

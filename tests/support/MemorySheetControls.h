@@ -5,7 +5,7 @@
 
 #include "platform/SheetControls.h"
 #include "platform/SheetFocusProtocol.h"
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include <QHash>
 #include <QList>

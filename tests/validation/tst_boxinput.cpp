@@ -1,7 +1,7 @@
 // What the property sheet's text boxes let in, by box: the characters any
-// box holds, the digit filter, the expression box's double quote and the
-// name boxes' code page; each rule with values just inside and just
-// outside it.
+// box holds, the digit filter with the boxes' lengths, the expression box's
+// double quote and the codes' printable ASCII; each rule with values just
+// inside and just outside it.
 
 #include "validation/BoxInput.h"
 
@@ -30,8 +30,7 @@ void TestBoxInput::couldHold_data()
                             "txtGroupCols", "txtElement"}) {
         QTest::addRow("%s empty", box) << box << "" << true;
         QTest::addRow("%s 0", box) << box << "0" << true;
-        QTest::addRow("%s 999", box) << box << "999" << true;
-        QTest::addRow("%s 007", box) << box << "007" << true;
+        QTest::addRow("%s 7", box) << box << "7" << true;
         QTest::addRow("%s -1", box) << box << "-1" << false;
         QTest::addRow("%s -999", box) << box << "-999" << false;
         QTest::addRow("%s +1", box) << box << "+1" << false;
@@ -46,6 +45,23 @@ void TestBoxInput::couldHold_data()
     // A display height set from a picture's height has three digits.
     QTest::newRow("display height of three digits") << "txtDispHeight" << "150" << true;
 
+    // No more digits than the box's maximum length, where no rule fills the
+    // box from a domain, a link or a label.
+    for (const char *box : {"txtPictureWidth", "txtPictureHeight", "txtStartPosOfString",
+                            "txtElement", "txtDispHeight"}) {
+        QTest::addRow("%s 999", box) << box << "999" << true;
+        QTest::addRow("%s 007", box) << box << "007" << true;
+        QTest::addRow("%s 1000", box) << box << "1000" << false;
+        QTest::addRow("%s 0999", box) << box << "0999" << false;
+    }
+    QTest::newRow("group columns 9") << "txtGroupCols" << "9" << true;
+    QTest::newRow("group columns 10") << "txtGroupCols" << "10" << false;
+    QTest::newRow("group columns 01") << "txtGroupCols" << "01" << false;
+    // The lengths and heights a domain, the MO link or a label sets.
+    for (const char *box : {"txtMaxDispLen", "txtMaxInpLen", "txtLabelLengthSO", "txtLabelLengthMO",
+                            "txtLabelHeightSO", "txtLabelLenPict"})
+        QTest::addRow("%s 1000", box) << box << "1000" << true;
+
     // One line: no control character.
     QTest::newRow("message code") << "txtMessage" << "dmord0001" << true;
     QTest::newRow("message code with blanks and signs") << "txtMessage" << "a b-\"'<&>" << true;
@@ -56,12 +72,30 @@ void TestBoxInput::couldHold_data()
     QTest::newRow("message code with U+007E") << "txtMessage" << QStringLiteral("dm\u007e") << true;
     QTest::newRow("message code with U+0085") << "txtMessage" << QStringLiteral("dm\u0085") << false;
     QTest::newRow("message code with U+009F") << "txtMessage" << QStringLiteral("dm\u009f") << false;
-    QTest::newRow("message code with U+00A0") << "txtMessage" << QStringLiteral("dm\u00a0") << true;
+    QTest::newRow("message code with U+00A0") << "txtMessage" << QStringLiteral("dm\u00a0") << false;
     QTest::newRow("message code with a tab") << "txtMessage" << "a\tb" << false;
     QTest::newRow("message code with a line feed") << "txtMessage" << "a\nb" << false;
-    QTest::newRow("domain code with e acute") << "txtDomainCode" << QStringLiteral("caf\u00e9") << true;
+    // Codes: printable ASCII, blank to tilde, nothing beyond.
+    QTest::newRow("domain code with e acute") << "txtDomainCode" << QStringLiteral("caf\u00e9") << false;
     QTest::newRow("label code with a zero-width joiner") << "txtLabelCode"
-                                                         << QStringLiteral("a\u200db") << true;
+                                                         << QStringLiteral("a\u200db") << false;
+    QTest::newRow("domain package with U+0100") << "txtDomainPackage" << QStringLiteral("d\u0100")
+                                                << false;
+    QTest::newRow("picture label code with U+2028") << "txtLabelCodePict"
+                                                    << QStringLiteral("a\u2028") << false;
+    QTest::newRow("icon with U+FFFE") << "txtIcon" << QStringLiteral("i\ufffe") << false;
+    QTest::newRow("search field with U+202E") << "txtSearchDesc" << QStringLiteral("s\u202e")
+                                              << false;
+    QTest::newRow("zoom return field with U+200B") << "txtZoomReturnField"
+                                                   << QStringLiteral("r\u200b") << false;
+    QTest::newRow("group label code of ASCII") << "txtGroupLabelCode" << "dm.grp-1_x" << true;
+    // Free texts keep every character.
+    QTest::newRow("default value with U+202E") << "txtDefaultValue" << QStringLiteral("a\u202eb")
+                                               << true;
+    QTest::newRow("default value with e acute") << "txtDefaultValue" << QStringLiteral("caf\u00e9")
+                                                << true;
+    QTest::newRow("display format with U+00A0") << "txtDisplayFormat" << QStringLiteral("9\u00a09")
+                                                << true;
     QTest::newRow("zoom target with U+0001") << "txtFieldZoomTo" << QStringLiteral("\u0001") << false;
     QTest::newRow("group label code with U+0001") << "txtGroupLabelCode" << QStringLiteral("g\u0001")
                                                   << false;
@@ -80,16 +114,21 @@ void TestBoxInput::couldHold_data()
     QTest::newRow("unit in double quotes") << "txtLangUnitExpr" << "\"kg\"" << false;
     QTest::newRow("a double quote elsewhere") << "txtMessage" << "\"kg\"" << true;
 
-    // The field and picture names: one line in the Western code page's
-    // ASCII part or outside the code page; capitals the check lowers.
+    // The field and picture names: printable ASCII; capitals the check
+    // lowers.
     for (const char *box : {"txtFieldName", "txtFieldNamePict"}) {
         QTest::addRow("%s plain", box) << box << "dmord100.orno" << true;
         QTest::addRow("%s capitals", box) << box << "DMORD100.ORNO" << true;
         QTest::addRow("%s ending in U+0001", box) << box << QStringLiteral("dm.top\u0001") << false;
         QTest::addRow("%s with DEL", box) << box << QStringLiteral("dm\u007f") << false;
         QTest::addRow("%s with e acute", box) << box << QStringLiteral("caf\u00e9") << false;
-        QTest::addRow("%s with omega", box) << box << QStringLiteral("\u03a9") << true;
+        QTest::addRow("%s with omega", box) << box << QStringLiteral("\u03a9") << false;
         QTest::addRow("%s with U+007E", box) << box << "dm~" << true;
+        QTest::addRow("%s with a blank", box) << box << "dm top" << true;
+        QTest::addRow("%s with U+200B", box) << box << QStringLiteral("dmord100.orn\u200bo") << false;
+        QTest::addRow("%s with U+FFFE", box) << box << QStringLiteral("dm\ufffe") << false;
+        QTest::addRow("%s with U+2028", box) << box << QStringLiteral("dm\u2028x") << false;
+        QTest::addRow("%s with U+202E", box) << box << QStringLiteral("\u202edm.x") << false;
     }
 }
 

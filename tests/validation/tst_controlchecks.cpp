@@ -92,6 +92,26 @@ void TestControlChecks::levels_data()
         << "txtDomainCode" << "nope" << 2 << "" << false << QStringList{"3.6"} << "nope" << domainCall;
     QTest::newRow("domain package box checks the pair")
         << "txtDomainPackage" << "dm" << 2 << "" << false << QStringList{"3.6"} << "dm" << domainCall;
+    // A code holds printable ASCII only: any other character is refused
+    // before the host is asked, without a message, as the names refuse it.
+    const QString hidden = QStringLiteral("no\u200bpe");
+    QTest::newRow("domain code with U+200B")
+        << "txtDomainCode" << hidden << 2 << "" << false << none << hidden << none;
+    const QString acute = QStringLiteral("d\u00e9");
+    QTest::newRow("domain package with e acute")
+        << "txtDomainPackage" << acute << 3 << "" << false << none << acute << none;
+    const QString reversed = QStringLiteral("\u202edmord0001");
+    QTest::newRow("message code with U+202E")
+        << "txtMessage" << reversed << 2 << "" << false << none << reversed << none;
+    QTest::newRow("zoom target with U+007F")
+        << "txtFieldZoomTo" << QStringLiteral("x\u007f") << 2 << "" << false << none
+        << QStringLiteral("x\u007f") << none;
+    QTest::newRow("group label code with U+00A0")
+        << "txtGroupLabelCode" << QStringLiteral("dm\u00a0grp") << 2 << "" << false << none
+        << QStringLiteral("dm\u00a0grp") << none;
+    // The mandatory test comes first.
+    QTest::newRow("mandatory: empty domain code before its characters")
+        << "txtDomainCode" << "" << 1 << "" << false << mandatory << "" << none;
 }
 
 void TestControlChecks::levels()

@@ -275,12 +275,18 @@ void TestFieldNameChecks::nameWithAControlCharacter_data()
         QTest::addRow("%s ending in U+0001", box) << box << QStringLiteral("dm.top\u0001");
         QTest::addRow("%s with a tab", box) << box << QStringLiteral("dm\ttop");
         QTest::addRow("%s with DEL", box) << box << QStringLiteral("dm.top\u007f");
+        // Beyond printable ASCII, outside the code page's upper half too.
+        QTest::addRow("%s with U+200B", box) << box << QStringLiteral("dmord100.orn\u200bo");
+        QTest::addRow("%s with U+FFFE", box) << box << QStringLiteral("dm\ufffe");
+        QTest::addRow("%s with U+2028", box) << box << QStringLiteral("dm\u2028top");
+        QTest::addRow("%s with U+202E", box) << box << QStringLiteral("\u202edm.top");
+        QTest::addRow("%s with omega", box) << box << QStringLiteral("dm.\u03c9");
     }
 }
 
-// A name set into the box with a character no box holds (a zoom may write
-// one) fails as the code page's upper half does: silently, with no host
-// call.
+// A name set into the box, typed or pasted with a character beyond
+// printable ASCII (a zoom may write a control character) fails as the code
+// page's upper half does: silently, with no host call.
 void TestFieldNameChecks::nameWithAControlCharacter()
 {
     QFETCH(QString, box);

@@ -1,4 +1,4 @@
-#include "properties/SheetInventory.h"
+#include "validation/SheetInventory.h"
 
 #include "model/FormVersions.h"
 #include "model/globals.h"
