@@ -166,6 +166,27 @@ private:
     std::function<void()> m_step;
 };
 
+// The second connection to a dictionary file: ends what it holds with a
+// write of its own (in a transaction it opens unless one is open) and
+// commits, then reads: "" when all of it went through, else what failed.
+QString otherWritesAndReads(QSqlDatabase &other, bool transactionOpen)
+{
+    QSqlQuery query(other);
+    if (!transactionOpen && !other.transaction())
+        return QStringLiteral("no transaction: ") + other.lastError().text();
+    if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
+                                   "cpac = 'dm' AND clab = 'dmorno'"))) {
+        const QString why = QStringLiteral("write: ") + query.lastError().text();
+        other.rollback();
+        return why;
+    }
+    if (!other.commit())
+        return QStringLiteral("commit: ") + other.lastError().text();
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) || !query.next())
+        return QStringLiteral("read: ") + query.lastError().text();
+    return QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(OtherWork)
@@ -198,6 +219,11 @@ private:
     FormRows otherEditorStores(OtherWork work);
     // Selects dmord100.dlad( 3) and moves it down, past the item (Alt+Down).
     void moveThirdAddressDown(frm_QuillmarEditor &w);
+    // Makes the host's dictionary a file in folder and opens a second
+    // connection to it, called name, that waits 50 ms for a lock.
+    QSqlDatabase openDictionaryFile(const QTemporaryDir &folder, const QString &name);
+    // Ends the run on the file and removes the second connection.
+    void closeDictionaryFile(QSqlDatabase &other, const QString &name);
     // The host the editor starts next runs step right before the first
     // call that trigger picks.
     void interceptHost(std::function<bool(const QString &callText)> trigger,
@@ -265,6 +291,33 @@ void TestTwoEditors::moveThirdAddressDown(frm_QuillmarEditor &w)
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
     w.mnuMDown_Click();
     QCOMPARE(w.tvwGroups().node(QStringLiteral("f_13"))->next()->key(), QStringLiteral("f_12"));
+}
+
+QSqlDatabase TestTwoEditors::openDictionaryFile(const QTemporaryDir &folder, const QString &name)
+{
+    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
+    if (!f.dictionary.createFile(file)) {
+        qWarning("%s", qPrintable(f.dictionary.reason()));
+        return QSqlDatabase();
+    }
+    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    connection.setDatabaseName(file);
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    connection.open();
+    return connection;
+}
+
+void TestTwoEditors::closeDictionaryFile(QSqlDatabase &other, const QString &name)
+{
+    f.window.reset();
+    f.host.reset();
+    goVemoApplication.reset();
+    f.dictionary = sim::test::VemoDictionaryFixture();
+    if (other.isOpen())
+        other.rollback();
+    other = QSqlDatabase();
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestTwoEditors::interceptHost(std::function<bool(const QString &)> trigger,
@@ -502,16 +555,9 @@ void TestTwoEditors::dictionaryInUse()
     sim::Dictionary::setBusyTimeout(200);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
-    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
     const QString otherName = QStringLiteral("a third connection");
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
-        connection.setDatabaseName(file);
-        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
-        QVERIFY(connection.open());
-    }
-    QSqlDatabase other = QSqlDatabase::database(otherName);
+    QSqlDatabase other = openDictionaryFile(folder, otherName);
+    QVERIFY(other.isOpen());
     QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
     if (automatic) {
         // A column away from what the layout computes: the automatic save
@@ -541,22 +587,6 @@ void TestTwoEditors::dictionaryInUse()
                                                     "WHERE clan = '2' AND cpac = 'dm' AND "
                                                     "clab = 'dmorno'")));
         });
-    // The third connection ends what it holds with a write of its own and
-    // commits, then reads: "" when all of it went through.
-    const auto otherWritesAndReads = [&]() -> QString {
-        QSqlQuery query(other);
-        if (lock == Lock::None && !other.transaction())
-            return QStringLiteral("no transaction: ") + other.lastError().text();
-        if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
-                                       "cpac = 'dm' AND clab = 'dmorno'")))
-            return QStringLiteral("write: ") + query.lastError().text();
-        if (!other.commit())
-            return QStringLiteral("commit: ") + other.lastError().text();
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) || !query.next())
-            return QStringLiteral("read: ") + query.lastError().text();
-        return QString();
-    };
-
     QString whileOpen = QStringLiteral("no box");
     if (automatic) {
         frm_QuillmarEditor &w = f.open(mode);
@@ -572,7 +602,7 @@ void TestTwoEditors::dictionaryInUse()
         if (lock != Lock::None) {
             f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
             f.platform->prompts.whileShown
-                = [&](const ScriptedPrompts::Shown &) { whileOpen = otherWritesAndReads(); };
+                = [&](const ScriptedPrompts::Shown &) { whileOpen = otherWritesAndReads(other, lock != Lock::None); };
         }
         w.mnuFSave_Click();
         f.platform->prompts.whileShown = nullptr;
@@ -598,19 +628,11 @@ void TestTwoEditors::dictionaryInUse()
         // the box was open, or right after the automatic run.
         QVERIFY(formRows(f) == before);
         if (automatic)
-            whileOpen = otherWritesAndReads();
+            whileOpen = otherWritesAndReads(other, lock != Lock::None);
         QCOMPARE(whileOpen, QString());
     }
 
-    f.window.reset();
-    f.host.reset();
-    goVemoApplication.reset();
-    f.dictionary = sim::test::VemoDictionaryFixture();
-    if (other.isOpen())
-        other.rollback();
-    other = QSqlDatabase();
-    QSqlDatabase::database(otherName, false).close();
-    QSqlDatabase::removeDatabase(otherName);
+    closeDictionaryFile(other, otherName);
     sim::Dictionary::setBusyTimeout(5000);
 }
 
@@ -622,30 +644,9 @@ void TestTwoEditors::refusedStoreShowsItsBoxesOnceRolledBack()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
-    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
     const QString otherName = QStringLiteral("another connection");
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
-        connection.setDatabaseName(file);
-        connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
-        QVERIFY(connection.open());
-    }
-    QSqlDatabase other = QSqlDatabase::database(otherName);
-    const auto otherWritesAndCommits = [&]() -> QString {
-        QSqlQuery query(other);
-        if (!other.transaction())
-            return QStringLiteral("no transaction: ") + other.lastError().text();
-        if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
-                                       "cpac = 'dm' AND clab = 'dmorno'"))) {
-            const QString why = QStringLiteral("write: ") + query.lastError().text();
-            other.rollback();
-            return why;
-        }
-        if (!other.commit())
-            return QStringLiteral("commit: ") + other.lastError().text();
-        return QString();
-    };
+    QSqlDatabase other = openDictionaryFile(folder, otherName);
+    QVERIFY(other.isOpen());
 
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
@@ -657,7 +658,7 @@ void TestTwoEditors::refusedStoreShowsItsBoxesOnceRolledBack()
     f.expectHostBox(QStringLiteral("qmrs0217"), vbExclamation);
     QStringList whileOpen;
     f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &) {
-        whileOpen << otherWritesAndCommits();
+        whileOpen << otherWritesAndReads(other, false);
     };
     w.mnuFSave_Click();
     f.platform->prompts.whileShown = nullptr;
@@ -666,13 +667,7 @@ void TestTwoEditors::refusedStoreShowsItsBoxesOnceRolledBack()
     QVERIFY(gbDesignChanged);
     QVERIFY(formRows(f) == before);
 
-    f.window.reset();
-    f.host.reset();
-    goVemoApplication.reset();
-    f.dictionary = sim::test::VemoDictionaryFixture();
-    other = QSqlDatabase();
-    QSqlDatabase::database(otherName, false).close();
-    QSqlDatabase::removeDatabase(otherName);
+    closeDictionaryFile(other, otherName);
 }
 
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
