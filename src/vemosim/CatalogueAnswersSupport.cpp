@@ -117,7 +117,7 @@ Rows querySim(const Dictionary &dictionary, const QString &sql, const QVariantLi
         ran = query.exec();
     }
     if (!ran) {
-        const bool busy = SqliteStatement::isBusyCode(query.lastError().nativeErrorCode().toInt());
+        const bool busy = SqliteStatement::isBusyError(query.lastError());
         rows.failure = hostError(busy ? HostError::DictionaryBusy : HostError::Dictionary,
                                  query.lastError().text());
         return rows;

@@ -45,11 +45,6 @@ int &busyTimeoutSetting()
     return milliseconds;
 }
 
-// Whether the last statement Qt's driver ran failed on another connection's lock.
-bool lockedOut(const QSqlQuery &query)
-{
-    return SqliteStatement::isBusyCode(query.lastError().nativeErrorCode().toInt());
-}
 const QString kSeedFolder = QStringLiteral(":/vemosim/seed");
 const QString kSeedVersionKey = QStringLiteral("seed_version");
 const QString kFileName = QStringLiteral("vemo.sqlite");
@@ -359,7 +354,7 @@ bool readSeedVersion(const QString &path, QString *version, QString *reason, boo
     if (prepared)
         query.addBindValue(kSeedVersionKey);
     if (!prepared || !query.exec()) {
-        *busy = lockedOut(query);
+        *busy = SqliteStatement::isBusyError(query.lastError());
         *reason = QStringLiteral("cannot read its seed version: %1").arg(query.lastError().text());
         return false;
     }
@@ -387,7 +382,7 @@ bool isDamaged(const QString &path, QString *findings, bool *busy)
     if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(kQuickCheckLines))) {
         // SQLITE_CORRUPT: too damaged for the check to finish.
         if (query.lastError().nativeErrorCode() != QLatin1String("11")) {
-            *busy = lockedOut(query);
+            *busy = SqliteStatement::isBusyError(query.lastError());
             return false;
         }
         *findings = query.lastError().text();
@@ -763,7 +758,6 @@ RowResult failed(const SqliteStatement &query)
     return {RowOutcome::Failed, query.busy() ? HostError::DictionaryBusy : HostError::Dictionary,
             query.error()};
 }
-
 
 RowResult unknownTable(const QString &table)
 {

@@ -306,9 +306,7 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
             const KirvApplied applied = applyKirvRecord(dictionary, set->table, record);
             if (applied.result == KirvResult::DictionaryInUse) {
                 // Not a refusal: the write transaction has to go (write()).
-                result = applied.result;
-                reason = applied.reason;
-                return RowResult {RowOutcome::Failed, HostError::DictionaryBusy, reason};
+                return RowResult {RowOutcome::Failed, HostError::DictionaryBusy, applied.reason};
             }
             if (!applied.ok()) {
                 return refuse(applied.result,
@@ -320,13 +318,15 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
         prefix = read.prefix;
         return {};
     });
+    // The dictionary was in use: the transaction has been rolled back, with
+    // the records of earlier buffers, and its prefix goes with it.
+    const auto inUse = [this](const RowResult &failed) {
+        m_prefix.clear();
+        return answering(KirvResult::DictionaryInUse, failed.reason);
+    };
     if (!written.ok()) {
-        // The dictionary was in use: the transaction has been rolled back,
-        // with the records of earlier buffers, and its prefix goes with it.
-        if (written.error == HostError::DictionaryBusy) {
-            m_prefix.clear();
-            return answering(KirvResult::DictionaryInUse, written.reason);
-        }
+        if (written.error == HostError::DictionaryBusy)
+            return inUse(written);
         // The transaction or its savepoint could not be opened or closed.
         if (result == KirvResult::Done) {
             result = KirvResult::DatabaseError;
@@ -341,10 +341,8 @@ HandlerResult KirvService::executeSet(Dictionary &dictionary, const CallArgs &ar
             return answering(commitFailure->value, QStringLiteral("injected commit failure"));
         const RowResult committed = dictionary.commit();
         if (!committed.ok()) {
-            if (committed.error == HostError::DictionaryBusy) {
-                m_prefix.clear();
-                return answering(KirvResult::DictionaryInUse, committed.reason);
-            }
+            if (committed.error == HostError::DictionaryBusy)
+                return inUse(committed);
             return answering(KirvResult::DatabaseError, committed.reason);
         }
         m_prefix.clear();

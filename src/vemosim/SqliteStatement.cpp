@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 
 namespace qme::sim {
 
@@ -52,6 +53,11 @@ bool SqliteStatement::isBusyCode(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool SqliteStatement::isBusyError(const QSqlError &error)
+{
+    return isBusyCode(error.nativeErrorCode().toInt());
 }
 
 void SqliteStatement::bind(int position, const QVariant &value)

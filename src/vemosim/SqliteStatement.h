@@ -28,6 +28,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace qme::sim {
 
@@ -40,6 +41,9 @@ public:
     // Whether an SQLite result code (primary or extended) is SQLITE_BUSY or
     // SQLITE_LOCKED: another connection's lock, not a fault of the database.
     static bool isBusyCode(int code);
+    // The same for a statement Qt's SQLite driver ran: whether its error is
+    // another connection's lock.
+    static bool isBusyError(const QSqlError &error);
 
     // Prepares sql on connection; ok() tells whether it could be, error()
     // why not.
