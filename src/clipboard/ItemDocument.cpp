@@ -173,19 +173,27 @@ const std::vector<tGroupElement> &groupElements()
     return elements;
 }
 
-namespace {
-
-// A number as the reader reads it: leading blanks, an optional minus sign
-// and digits; none for any other text.
-std::optional<qint64> readNumber(const QString &text)
+std::optional<qint64> gnDocumentNumber(QStringView digits)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 12)
+    while (!digits.isEmpty() && digits.front() == QLatin1Char(' '))
+        digits = digits.mid(1);
+    bool negative = false;
+    if (!digits.isEmpty() && digits.front() == QLatin1Char('-')) {
+        negative = true;
+        digits = digits.mid(1);
+    }
+    if (digits.isEmpty() || digits.size() > 12)
         return std::nullopt;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return negative ? -value : value;
 }
+
+namespace {
 
 template <typename Element>
 bool sheetCouldGive(const Element &element, const QString &value, const char *choice,
@@ -195,7 +203,7 @@ bool sheetCouldGive(const Element &element, const QString &value, const char *ch
         return false;
     if (!choice && !notNegative)
         return true;
-    const std::optional<qint64> n = readNumber(value);
+    const std::optional<qint64> n = gnDocumentNumber(value);
     if (!n)
         return true;
     if (notNegative && *n < 0)

@@ -13,9 +13,11 @@
 #include "model/Records.h"
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -88,6 +90,10 @@ const std::vector<tGroupElement> &groupElements();
 // qint32, a quint8 or a bool in a QVariant.
 QVariant gvFieldValue(const tField &field, const tFieldMember &member);
 QVariant gvGroupValue(const tGroup &group, const tGroupMember &member);
+
+// A number as the document writes it: leading blanks, an optional minus
+// sign and at most 12 digits; none for any other text.
+std::optional<qint64> gnDocumentNumber(QStringView digits);
 
 // Whether value, as the reader takes it (a text with its entities turned
 // back, a number without the writer's leading blank), could have been

@@ -41,25 +41,10 @@ const QString kGroup = QStringLiteral("group");
 // than any design has, and few enough that the check's recursion stays small.
 constexpr int kDeepestItem = kDeepestPastedItem;
 
-// A decimal number with leading blanks allowed; none for any other text.
+// A number as the document writes it (gnDocumentNumber).
 std::optional<qint64> number(QStringView digits)
 {
-    while (!digits.isEmpty() && digits.front() == QLatin1Char(' '))
-        digits = digits.mid(1);
-    bool negative = false;
-    if (!digits.isEmpty() && digits.front() == QLatin1Char('-')) {
-        negative = true;
-        digits = digits.mid(1);
-    }
-    if (digits.isEmpty() || digits.size() > 12)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return negative ? -value : value;
+    return gnDocumentNumber(digits);
 }
 
 // Whether text is written as a number: leading blanks, an optional minus

@@ -108,9 +108,10 @@ bool gbIsNameBox(QStringView box)
     return listed(kNameBoxes, box);
 }
 
-bool gbCodeCharacter(QChar c)
+bool gbIsCodeText(QStringView text)
 {
-    return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
 }
 
 qsizetype glLongestNumberOf(QStringView box)
@@ -135,9 +136,9 @@ bool gbBoxCouldHold(QStringView box, QStringView text)
     }
     if (const qsizetype longest = glLongestNumberOf(box); longest > 0 && text.size() > longest)
         return false;
-    if (gbIsCodeBox(box) && !std::all_of(text.begin(), text.end(), gbCodeCharacter))
+    if (gbIsCodeBox(box) && !gbIsCodeText(text))
         return false;
-    return !listed(kNameBoxes, box) || mbIsAscii(text.toString());
+    return !gbIsNameBox(box) || mbIsAscii(text.toString());
 }
 
 } // namespace qme

@@ -40,14 +40,14 @@ bool gbTakesDigitsOnly(QStringView box);
 bool gbIsMultiLineBox(QStringView box);
 
 // The boxes of names and codes (field, picture, domain, label, message,
-// zoom target and return field, icon, search field, parent table), and the
-// characters they hold:
-// the printable ASCII characters, blank to tilde.
+// zoom target and return field, icon, search field, parent table), and
+// whether a text holds only the characters they take: the printable ASCII
+// characters, blank to tilde.
 bool gbIsCodeBox(QStringView box);
+bool gbIsCodeText(QStringView text);
 // The field and picture names, whose checks test their characters
 // themselves once the text is lowered.
 bool gbIsNameBox(QStringView box);
-bool gbCodeCharacter(QChar c);
 
 // The most digits a digits-only box holds, from its maximum length in the
 // sheet's inventory; 0 (no bound) for any other box and for the lengths and

@@ -5,7 +5,6 @@
 #include "validation/BoxInput.h"
 #include "validation/CheckRows.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace qme {
@@ -52,11 +51,8 @@ bool mbValidateByName(SheetControls &controls, const QString &control)
     // A code holds printable ASCII only: any other character is refused
     // before the box's own check asks the host, without a message of its
     // own, as the names' checks refuse it.
-    if (gbIsCodeBox(control) && !gbIsNameBox(control)) {
-        const QString text = controls.text(control);
-        if (!std::all_of(text.begin(), text.end(), gbCodeCharacter))
-            return false;
-    }
+    if (gbIsCodeBox(control) && !gbIsNameBox(control) && !gbIsCodeText(controls.text(control)))
+        return false;
     for (const CheckRow &row : allCheckRows()) {
         if (row.name == control)
             return row.check(controls);
