@@ -45,8 +45,9 @@ inline const QString kStoredElsewhereLog
     = QStringLiteral("Design stored by another editor since it was read here; nothing stored");
 
 // The last store sent nothing because the form's stored rows could not be
-// read again to be compared (the check failed, or an earlier store of the
-// run lost them): nothing can be stored until the form is opened again.
+// read again to be compared: the check's read failed, or an earlier store
+// of the run lost them, after which nothing can be stored until the form
+// is opened again.
 inline bool gbStoredRowsUnreadable = false;
 inline const QString kStoredRowsUnreadableLog
     = QStringLiteral("Stored design could not be read again; nothing stored");
