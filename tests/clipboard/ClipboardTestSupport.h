@@ -298,6 +298,14 @@ inline bool isPasteRefusal(const QString &text)
 // is mandatory.
 inline QStringList valuesTheSheetRefuses()
 {
+    // A boolean passes; a number is looked at in its decimal form.
+    const auto sheetCouldGive = [](const auto &element, const QVariant &value) {
+        if (value.typeId() == QMetaType::Bool)
+            return true;
+        return gbSheetCouldGive(element, value.typeId() == QMetaType::QString
+                                             ? value.toString()
+                                             : QString::number(value.toLongLong()));
+    };
     QStringList refused;
     for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
         const tField &f = gaFields[i];
@@ -306,12 +314,7 @@ inline QStringList valuesTheSheetRefuses()
         for (int e = 0; e < kClipboardFieldElements; ++e) {
             const tFieldElement &element = fieldElements()[size_t(e)];
             const QVariant value = gvFieldValue(f, element.member);
-            if (value.typeId() == QMetaType::Bool)
-                continue;
-            const QString text = value.typeId() == QMetaType::QString
-                ? value.toString()
-                : QString::number(value.toLongLong());
-            if (!gbSheetCouldGive(element, text))
+            if (!sheetCouldGive(element, value))
                 refused << recordValue(true, i, element.name, value);
         }
         if (f.sFieldName.trimmed().isEmpty() && f.lControl != kPictureControlType)
@@ -323,12 +326,7 @@ inline QStringList valuesTheSheetRefuses()
             continue;
         for (const tGroupElement &element : groupElements()) {
             const QVariant value = gvGroupValue(g, element.member);
-            if (value.typeId() == QMetaType::Bool)
-                continue;
-            const QString text = value.typeId() == QMetaType::QString
-                ? value.toString()
-                : QString::number(value.toLongLong());
-            if (!gbSheetCouldGive(element, text))
+            if (!sheetCouldGive(element, value))
                 refused << recordValue(false, i, element.name, value);
         }
     }
