@@ -5,7 +5,12 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -66,12 +71,56 @@ QString platformProblem(const QByteArray &name, const QByteArray &display,
 
 } // namespace
 
+namespace {
+
+// Runs connect with what it writes on the standard error output caught
+// instead of shown: the X library writes there the reason a server gives
+// for refusing a connection (such as missing authorization). Gives that
+// text, its lines joined and trimmed; empty when nothing was written or it
+// could not be caught (then it went where it would have gone).
+QString caughtStandardError(const std::function<void()> &connect)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        connect();
+        return {};
+    }
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved < 0 || dup2(pipeEnds[1], STDERR_FILENO) < 0) {
+        if (saved >= 0)
+            close(saved);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        connect();
+        return {};
+    }
+    close(pipeEnds[1]);
+    connect();
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    // A refusal's reason is short; more than a pipe holds would have made
+    // the writer fail, not wait.
+    QByteArray written;
+    char chunk[4096];
+    for (ssize_t got = read(pipeEnds[0], chunk, sizeof chunk); got > 0;
+         got = read(pipeEnds[0], chunk, sizeof chunk))
+        written.append(chunk, qsizetype(got));
+    close(pipeEnds[0]);
+    return QString::fromLocal8Bit(written).simplified();
+}
+
+} // namespace
+
 QString gsXDisplayProblem(const QByteArray &display)
 {
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(display.constData(), &screen);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
+    int error = 0;
+    const QString refusal = caughtStandardError([&] {
+        int screen = 0;
+        xcb_connection_t *connection = xcb_connect(display.constData(), &screen);
+        error = xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+    });
     switch (error) {
     case 0:
         return {};
@@ -80,6 +129,8 @@ QString gsXDisplayProblem(const QByteArray &display)
     case XCB_CONN_CLOSED_INVALID_SCREEN:
         return QStringLiteral("the X server there has no such screen");
     case XCB_CONN_ERROR:
+        if (!refusal.isEmpty())
+            return QStringLiteral("the X server there refused the connection (%1)").arg(refusal);
         return QStringLiteral("no X server answers there, or it refused the connection");
     default:
         return QStringLiteral("the X server there closed the connection");

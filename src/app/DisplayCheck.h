@@ -28,7 +28,10 @@ struct DisplayChoice {
 DisplayChoice gChooseDisplay(int argc, char *argv[]);
 
 // Opens the X display named (as DISPLAY gives it) and closes it again.
-// Empty when it could be opened; otherwise why not, in a few words.
+// Empty when it could be opened; otherwise why not, in a few words. The
+// reason a server gives for refusing the connection (missing
+// authorization, say) is part of the answer, and not also written on the
+// standard error output, where the X library would put it.
 QString gsXDisplayProblem(const QByteArray &display);
 
 } // namespace qme::app

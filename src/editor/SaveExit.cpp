@@ -6,6 +6,7 @@
 
 #include "clipboard/Export.h"
 #include "clipboard/globals.h"
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
@@ -125,6 +126,10 @@ void frm_QuillmarEditor::mnuFSave_Click()
     // Save is a command of its own on every road: the menu, Exit's
     // question, the automatic modes.
     const CommandScope command;
+    // A dictionary in use is answered once, as the Save's own outcome; the
+    // calls on the way (texts, the store's sends) show no box of their own
+    // for it.
+    const DictionaryInUseQuiet inUseAnsweredHere;
     mbSaveCancelled = false;
     gbPreviewLayout = false;
     // Every road into the store comes through here: a design that was not
@@ -195,7 +200,6 @@ void frm_QuillmarEditor::mnuFSave_Click()
             mDumpForm();
         } else {
             bool stored = false;
-            bool inUse = false;
             {
                 // No box is shown while the store's transaction may be open:
                 // the boxes of its refusals wait until it has been committed
@@ -207,10 +211,8 @@ void frm_QuillmarEditor::mnuFSave_Click()
                     // The records this store inserted or deleted are turned
                     // back only when the host has really rolled the
                     // transaction back. When the dictionary was in use the
-                    // host has done so already (the abort finds nothing to
-                    // abort), and the in-use box says that nothing was
-                    // stored: no second box.
-                    inUse = gbKirvDictionaryInUse;
+                    // host has done so already, and the abort finds nothing
+                    // to abort.
                     if (glKirvAbortTransaction() == 0)
                         gRollBackStoredFlags();
                 }
@@ -222,15 +224,23 @@ void frm_QuillmarEditor::mnuFSave_Click()
                                          kApplicationTitle);
                 mDumpForm();
                 gbDesignChanged = false;
-            } else if (gbDesignStoredElsewhere || gbStoredRowsUnreadable) {
-                // Nothing was sent, so there is nothing to abort or turn
-                // back; the design stays changed. With no one at the screen
-                // the store's log line says it, and the run ends unsaved.
+            } else if (gbDesignStoredElsewhere) {
+                // Nothing was written; the design stays changed. With no one
+                // at the screen the store's log line says it, and the run
+                // ends unsaved.
                 if (!gbUnattendedRun())
-                    prompts().messageBox(gbDesignStoredElsewhere ? kStoredElsewhereText
-                                                                 : kStoredRowsUnreadableText,
-                                         vbExclamation | vbOKOnly, kApplicationTitle);
-            } else if (!inUse) {
+                    prompts().messageBox(kStoredElsewhereText, vbExclamation | vbOKOnly,
+                                         kApplicationTitle);
+            } else if (gbDictionaryInUseInCommand()) {
+                // Another editor or program held the dictionary longer than
+                // the host waits: nothing was stored, and a later Save may
+                // store. One box says so, however many calls met the lock.
+                gTellDictionaryInUse(kDictionaryInUseText);
+            } else if (gbStoredRowsUnreadable) {
+                if (!gbUnattendedRun())
+                    prompts().messageBox(kStoredRowsUnreadableText, vbExclamation | vbOKOnly,
+                                         kApplicationTitle);
+            } else {
                 glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
             }
         }

@@ -5,6 +5,7 @@
 #include "host/CommandLine.h"
 #include "host/HostMessages.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/globals.h"
 #include "model/MainWindowServices.h"
@@ -155,8 +156,37 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 
     if (errorRead.ok())
         host.LastError(lastError);
+    if (lastError == kHostDictionaryInUse) {
+        // No fault of the call: another editor or program holds the file.
+        gLogMessage(QStringLiteral("Dictionary in use: ") + callText);
+        gNoteDictionaryInUse();
+        if (giDictionaryInUseQuiet == 0)
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+        return false;
+    }
     glShowHostMessage(kMsgWarning, 3, vbCritical, callText, gsNumberText(lastError), QString());
     return false;
+}
+
+void gNoteDictionaryInUse()
+{
+    ++glDictionaryInUseCount;
+    glDictionaryInUseCommand = gCommandNumber();
+}
+
+bool gbDictionaryInUseInCommand()
+{
+    const quint64 command = gCommandNumber();
+    return command != 0 && glDictionaryInUseCommand == command;
+}
+
+void gTellDictionaryInUse(const QString &text)
+{
+    const quint64 command = gCommandNumber();
+    if (command != 0 && glDictionaryInUseToldCommand == command)
+        return;
+    glDictionaryInUseToldCommand = command;
+    prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
 void gQuitHostAndEnd()

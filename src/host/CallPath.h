@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/globals.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -25,6 +27,30 @@ bool gbConnectHost();
 // result and the by-reference results are untouched.
 bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
                     QVariant &result);
+
+// ---- The dictionary in use -----------------------------------------------------
+// A call that the host answers with kHostDictionaryInUse is noted for the
+// command running; the user is told once a command (gTellDictionaryInUse),
+// by the call path itself unless the caller answers it (a text fetch falls
+// back to a text the run has, a Save tells it as its own outcome).
+
+void gNoteDictionaryInUse();
+// True when a call of the command running found the dictionary in use.
+bool gbDictionaryInUseInCommand();
+// Shows text (OK, exclamation) unless the command running has shown an
+// in-use box already.
+void gTellDictionaryInUse(const QString &text);
+
+// While one lives, the call path and the sends of the update buffer show no
+// in-use box: the caller answers the dictionary in use itself.
+class DictionaryInUseQuiet
+{
+public:
+    DictionaryInUseQuiet() { ++giDictionaryInUseQuiet; }
+    ~DictionaryInUseQuiet() { --giDictionaryInUseQuiet; }
+    DictionaryInUseQuiet(const DictionaryInUseQuiet &) = delete;
+    DictionaryInUseQuiet &operator=(const DictionaryInUseQuiet &) = delete;
+};
 
 // Detaches from the host and ends the program; nothing when not connected.
 // When the host cannot be detached the problem is shown and the program

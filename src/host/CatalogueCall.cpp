@@ -2,6 +2,7 @@
 
 #include "host/HostTables.h"
 
+#include "host/CallPath.h"
 #include "host/CallStrings.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -239,7 +240,9 @@ void gShowKirvError(qint32 result)
     // The dictionary in use is no fault: the user is told what happened
     // and that the write can simply be made again.
     if (result == kKirvDictionaryInUse) {
-        prompts().messageBox(kDictionaryInUseText, vbExclamation | vbOKOnly, kApplicationTitle);
+        gNoteDictionaryInUse();
+        if (giDictionaryInUseQuiet == 0)
+            gTellDictionaryInUse(kDictionaryInUseText);
         return;
     }
     prompts().messageBox(QStringLiteral("KIrv error occurred : ") + QString::number(result),

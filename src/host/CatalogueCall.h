@@ -145,7 +145,8 @@ private:
 // The box of the direct writes when the host refuses a write: "KIrv error
 // occurred : " and the result, OK only, with the application title. For
 // kKirvDictionaryInUse, the in-use text (kDictionaryInUseText) with the
-// exclamation icon.
+// exclamation icon, once a command, and not while a caller answers it
+// itself (DictionaryInUseQuiet).
 void gShowKirvError(qint32 result);
 
 } // namespace qme

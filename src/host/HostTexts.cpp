@@ -1,5 +1,6 @@
 #include "host/HostTexts.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -9,6 +10,8 @@
 #include "model/TextValue.h"
 #include "model/globals.h"
 #include "platform/Prompts.h"
+
+#include <optional>
 
 namespace qme {
 
@@ -92,6 +95,14 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
     if (copied)
         copy = readCopy(sCode, sLanguage);
 
+    // A text the host cannot give because another editor or program holds
+    // the dictionary is no fault of the text: no box of its own, and the
+    // copy an earlier fetch left stands in, else the code.
+    std::optional<DictionaryInUseQuiet> quiet;
+    if (copied)
+        quiet.emplace();
+    const quint64 inUseBefore = glDictionaryInUseCount;
+
     QString text;
     bool unknownMessage = false;
     switch (iKind) {
@@ -124,6 +135,14 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
         break;
     default:
         return QString();
+    }
+
+    if (copied && glDictionaryInUseCount != inUseBefore) {
+        gbLastTextStoodIn = true;
+        const QString kept = withoutBlanks(copy);
+        if (!kept.isEmpty() || iKind == kTextQuestion)
+            return kept;
+        return sCode;
     }
 
     const QString result = withoutBlanks(text);
@@ -170,12 +189,18 @@ QString gsGetLabel(const QString &sLabelCode, qint16 iOption)
 
 QString HostTextSource::getText(const QString &code, qint16 kind, QString &language, qint16 option)
 {
-    return gsGetText(code, kind, language, option);
+    gbLastTextStoodIn = false;
+    const QString text = gsGetText(code, kind, language, option);
+    m_stoodIn = gbLastTextStoodIn;
+    return text;
 }
 
 QString HostTextSource::getLabel(const QString &code, qint16 option)
 {
-    return gsGetLabel(code, option);
+    gbLastTextStoodIn = false;
+    const QString text = gsGetLabel(code, option);
+    m_stoodIn = gbLastTextStoodIn;
+    return text;
 }
 
 } // namespace qme

@@ -27,7 +27,10 @@ inline bool gbMissingLabelReported = false;
 // When the language given reads as the number 0 ("0", or a text not
 // beginning with a digit) and the host has no text, the text of the base
 // language is given instead; a record length never falls back. A message
-// the host does not know gives its code.
+// the host does not know gives its code. A text of kinds 3 to 5 that the
+// host cannot give because the dictionary is in use shows no box: its copy
+// in the registry stands in, else its code ("" for a question), with no
+// fallback to the base language.
 //
 // A new or changed text of kinds 3 to 5 is copied into the registry, under
 // the subkey "Language." and the language asked, with the code as the value
@@ -47,12 +50,21 @@ QString gsGetLabel(const QString &sLabelCode, qint16 iOption);
 // The registry key that holds the copies of the texts of language.
 QString gsLanguageKey(const QString &sLanguage);
 
+// Set by gsGetText when the host could not be asked for a text because the
+// dictionary was in use, and a copy of an earlier fetch or the code stood
+// in for it; cleared by nobody else.
+inline bool gbLastTextStoodIn = false;
+
 // The message service's access to the host texts.
 class HostTextSource : public TextSource
 {
 public:
     QString getText(const QString &code, qint16 kind, QString &language, qint16 option) override;
     QString getLabel(const QString &code, qint16 option) override;
+    bool lastTextStoodIn() const override { return m_stoodIn; }
+
+private:
+    bool m_stoodIn = false;
 };
 
 } // namespace qme

@@ -59,8 +59,29 @@ inline constexpr qint32 kKirvDictionaryInUse = 110;
 // The last send of the update buffer (execute.kirv.set) was refused with
 // kKirvDictionaryInUse; a send the host took, or any other refusal, clears it.
 inline bool gbKirvDictionaryInUse = false;
+// The host's LastError for a call that found the dictionary in use: another
+// editor or program held a lock the call needed for longer than the host
+// waits for it. The call read and wrote nothing; the host rolled back a
+// write transaction it struck. The rest of the command is answered at once
+// with the same error, so a command waits for a lock only once.
+inline constexpr qint32 kHostDictionaryInUse = 10;
+// What the user is told, once a command: for a store or another write, and
+// for a command that could only not read.
 inline const QString kDictionaryInUseText
-    = QStringLiteral("The dictionary is in use by another editor; nothing was stored. Try again.");
+    = QStringLiteral("The dictionary is in use by another editor or program; nothing was stored. "
+                     "Try again.");
+inline const QString kDictionaryInUseReadText
+    = QStringLiteral("The dictionary is in use by another editor or program; the host could not "
+                     "answer. Try again.");
+// The command (gCommandNumber) in which a call last found the dictionary in
+// use, and the one in which the user was last told so; 0: none.
+inline quint64 glDictionaryInUseCommand = 0;
+// How many calls found the dictionary in use in this run.
+inline quint64 glDictionaryInUseCount = 0;
+inline quint64 glDictionaryInUseToldCommand = 0;
+// Above 0 while the caller answers a dictionary in use itself: the call
+// path and the sends show no box of their own for it.
+inline qint32 giDictionaryInUseQuiet = 0;
 inline QString gsRecordValues; // the value pairs of the host row being written
 
 } // namespace qme

@@ -137,7 +137,9 @@ QString HostTextMessageService::statusText(const QString &code)
             return kept.value();
     }
     // A text asked while another is being fetched is only its code: not
-    // the host's text, so not kept.
+    // the host's text, so not kept. One the host could not give for the
+    // moment has a stand-in, which serves the rest of the command: asking
+    // again would only wait again.
     const bool fetched = !m_fetching;
     const QString text = fetchText(code, kTextMessage);
     if (command != 0 && fetched && gCommandNumber() == command)
@@ -181,7 +183,8 @@ qint32 HostTextMessageService::showMessage(quint8 kind, qint32 number, qint16 bu
             text = key;
         } else {
             text = fetchText(key, kTextMessage);
-            gcolMessageTexts.insert(key, text);
+            if (!textSource().lastTextStoodIn())
+                gcolMessageTexts.insert(key, text);
         }
     }
     return miShowMessageText(text, buttons, title, p1, p2, p3);

@@ -30,6 +30,11 @@ public:
     // The label's text in the user language, or the code itself when the
     // host has none.
     virtual QString getLabel(const QString &code, qint16 option) = 0;
+
+    // True when the text last given could not be had from the host for the
+    // moment and something else stood in for it (a copy of an earlier
+    // fetch, or the code): it is shown, but not kept for later.
+    virtual bool lastTextStoodIn() const { return false; }
 };
 
 // Returns the previous source so that callers can restore it.

@@ -1,5 +1,6 @@
 #include "store/DesignStore.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/KeyPairs.h"
 #include "host/Kirv.h"
@@ -188,6 +189,15 @@ bool storeWritesRows()
     return !gsPendingDocuDeletes.isEmpty() && !gbReadOnlyMode();
 }
 
+// The stored rows cannot be compared: nothing is stored.
+bool storedRowsUnreadable()
+{
+    gbStoredRowsUnreadable = true;
+    gLogMessage(kStoredRowsUnreadableLog);
+    glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
+    return false;
+}
+
 } // namespace
 
 QString gsStorePercentage(qint32 i, qint32 count)
@@ -356,19 +366,37 @@ bool gbStoreDesignDefinitions()
     // sent, and nothing is sent unless they are as this run left them.
     const bool writes = storeWritesRows();
     if (writes) {
-        switch (gCheckStoredRows()) {
-        case StoredRowsCheck::Same:
-            break;
-        case StoredRowsCheck::Differs:
-            gbDesignStoredElsewhere = true;
-            gLogMessage(kStoredElsewhereLog);
+        // Rows lost after an earlier store of the run cannot be compared:
+        // nothing is sent at all.
+        if (!gbStoredRowsKnown())
+            return storedRowsUnreadable();
+        // The check reads inside the store's own write transaction, which
+        // the first send opens (an empty buffer: the prefix alone): the
+        // host takes the write lock there, waiting for another editor that
+        // holds it, and from then on no one else commits until this store
+        // has committed or aborted.
+        gResetKirvBuffer();
+        if (glKirvFlush() != 0) {
             glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
             return false;
-        case StoredRowsCheck::Unreadable:
-            gbStoredRowsUnreadable = true;
-            gLogMessage(kStoredRowsUnreadableLog);
-            glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
-            return false;
+        }
+        const StoredRowsCheck check = gCheckStoredRows();
+        if (check != StoredRowsCheck::Same) {
+            // Nothing was written: the transaction ends empty.
+            glKirvAbortTransaction();
+            if (check == StoredRowsCheck::Differs) {
+                gbDesignStoredElsewhere = true;
+                gLogMessage(kStoredElsewhereLog);
+                glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
+                return false;
+            }
+            // A read that found the dictionary in use says nothing about
+            // the stored rows: the caller tells the user to try again.
+            if (gbDictionaryInUseInCommand()) {
+                glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
+                return false;
+            }
+            return storedRowsUnreadable();
         }
     }
 
@@ -421,12 +449,26 @@ bool gbStoreDesignDefinitions()
         }
     }
 
-    const bool committed = glKirvCommit() == 0;
+    // What is stored now is this run's own: the next check compares with
+    // it. The rows are read back inside the transaction, before its commit,
+    // so that no other editor's commit can come between; when the commit
+    // fails, what was noted before stands again.
+    bool committed = false;
+    bool rowsLost = false;
+    if (writes) {
+        const tStoredRows noted = gaStoredRows;
+        if (glKirvFlush() == 0) {
+            rowsLost = !gRereadStoredRows();
+            committed = glKirvCommit() == 0;
+        }
+        if (!committed)
+            gaStoredRows = noted;
+    } else {
+        committed = glKirvCommit() == 0;
+    }
     if (committed) {
         refreshHostCopies();
-        // What is stored now is this run's own: the next check compares
-        // with it.
-        if (writes && !gRereadStoredRows()) {
+        if (rowsLost) {
             gbStoredRowsLostAfterStore = true;
             gLogMessage(kStoredRowsLostLog);
         }

@@ -26,18 +26,23 @@ namespace qme {
 // gbDesignIncomplete is set it sends nothing at all: it logs "Design not
 // loaded completely; nothing stored" and returns false.
 //
-// When anything is to be written, the form's stored rows are first read
-// again and compared with what this run last read of them
+// When anything is to be written, the store's write transaction is opened
+// first, by a send of the empty buffer (the host takes the write lock then,
+// waiting for another editor that holds it), and the form's stored rows are
+// read again inside it and compared with what this run last read of them
 // (gCheckStoredRows, store/StoredRowsCheck.h); the object sets are opened
-// only after that. Rows another editor has stored in between send nothing:
-// gbDesignStoredElsewhere is set, kStoredElsewhereLog logged, and false
-// returned. Rows that cannot be read again send nothing either
-// (gbStoredRowsUnreadable, kStoredRowsUnreadableLog, false). A committed
-// store that wrote anything reads the rows once more (gRereadStoredRows),
-// so that the next store compares with what this run stored; when that
-// read fails the store still counts as done, gbStoredRowsLostAfterStore is
-// set and kStoredRowsLostLog logged. A store with nothing to write makes
-// neither read.
+// only after that. Rows another editor has stored in between send nothing
+// more: the empty transaction is aborted, gbDesignStoredElsewhere is set,
+// kStoredElsewhereLog logged, and false returned. Rows that cannot be read
+// again send nothing either (gbStoredRowsUnreadable,
+// kStoredRowsUnreadableLog, false), unless the read found the dictionary in
+// use (gbDictionaryInUseInCommand): then only false. Rows lost after an
+// earlier store send nothing at all. A store that wrote anything sends its
+// last buffer without commit, reads the rows once more in its transaction
+// (gRereadStoredRows), so that the next store compares with what this run
+// stored, and then commits; when that read fails the store still counts as
+// done, gbStoredRowsLostAfterStore is set and kStoredRowsLostLog logged. A
+// store with nothing to write makes neither read.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets

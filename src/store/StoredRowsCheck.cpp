@@ -37,13 +37,19 @@ StoredRowsCheck compareWithNoted(StoredQuery kind, const tRowsPrint &noted)
 
 } // namespace
 
-StoredRowsCheck gCheckStoredRows()
+bool gbStoredRowsKnown()
 {
     for (const StoredQuery kind : kStoredQueryOrder) {
-        const tRowsPrint &noted = storedRowsOf(gaStoredRows, kind);
-        if (noted.state == tRowsPrint::State::Lost)
-            return StoredRowsCheck::Unreadable;
+        if (storedRowsOf(gaStoredRows, kind).state == tRowsPrint::State::Lost)
+            return false;
     }
+    return true;
+}
+
+StoredRowsCheck gCheckStoredRows()
+{
+    if (!gbStoredRowsKnown())
+        return StoredRowsCheck::Unreadable;
     for (const StoredQuery kind : kStoredQueryOrder) {
         const tRowsPrint &noted = storedRowsOf(gaStoredRows, kind);
         if (noted.state != tRowsPrint::State::Read)

@@ -108,6 +108,11 @@ QVariant bindable(const QVariant &value)
 Rows querySim(const Dictionary &dictionary, const QString &sql, const QVariantList &values)
 {
     Rows rows;
+    if (dictionary.foundInUse()) {
+        rows.failure = hostError(HostError::DictionaryBusy,
+                                 QStringLiteral("the dictionary is in use by another connection"));
+        return rows;
+    }
     QSqlQuery query(dictionary.database());
     query.setForwardOnly(true);
     bool ran = query.prepare(sql);
@@ -118,6 +123,8 @@ Rows querySim(const Dictionary &dictionary, const QString &sql, const QVariantLi
     }
     if (!ran) {
         const bool busy = SqliteStatement::isBusyError(query.lastError());
+        if (busy)
+            dictionary.noteInUse();
         rows.failure = hostError(busy ? HostError::DictionaryBusy : HostError::Dictionary,
                                  query.lastError().text());
         return rows;

@@ -21,7 +21,6 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QtDebug>
 
 // Resources of a static library are registered by name from outside any
@@ -753,12 +752,6 @@ int bindFrom(SqliteStatement &query, int first, const QVariantList &values)
     return first;
 }
 
-RowResult failed(const SqliteStatement &query)
-{
-    return {RowOutcome::Failed, query.busy() ? HostError::DictionaryBusy : HostError::Dictionary,
-            query.error()};
-}
-
 RowResult unknownTable(const QString &table)
 {
     return refused(HostError::UnknownTableOrColumn,
@@ -955,6 +948,8 @@ SqliteStatement &Dictionary::tableStatement(const StoredTable &table, TableState
 RowResult Dictionary::select(const QString &tableName, const QVariantList &leadingKey,
                              QList<QVariantMap> *rows) const
 {
+    if (m_inUse)
+        return inUseAnswer();
     const StoredTable *table = findStoredTable(tableName);
     if (!table)
         return unknownTable(tableName);
@@ -966,7 +961,7 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
     bool prepared = false;
     SqliteStatement &query = tableStatement(*table, TableStatement::Select, &prepared, key.size());
     if (!prepared)
-        return failed(query);
+        return statementFailed(query);
     const StatementUse use {query};
     bindFrom(query, 0, key);
     QList<QVariantMap> found;
@@ -981,7 +976,7 @@ RowResult Dictionary::select(const QString &tableName, const QVariantList &leadi
         found.append(row);
     }
     if (query.failed())
-        return failed(query);
+        return statementFailed(query);
     if (rows)
         *rows = found;
     return {};
@@ -1004,16 +999,18 @@ RowResult Dictionary::insert(const StoredTable &table, const ColumnValues &value
 
 RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues &row)
 {
+    if (m_inUse)
+        return inUseAnswer();
     {
         bool prepared = false;
         SqliteStatement &exists = tableStatement(table, TableStatement::Exists, &prepared);
         if (!prepared)
-            return failed(exists);
+            return statementFailed(exists);
         const StatementUse use {exists};
         bindKey(exists, 0, table, row);
         const bool there = exists.next();
         if (exists.failed())
-            return failed(exists);
+            return statementFailed(exists);
         if (there) {
             return {RowOutcome::KeyExists, HostError::None,
                     QStringLiteral("%1 has a row with that key").arg(table.name)};
@@ -1023,7 +1020,7 @@ RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues
     bool prepared = false;
     SqliteStatement &query = tableStatement(table, TableStatement::Insert, &prepared);
     if (!prepared)
-        return failed(query);
+        return statementFailed(query);
     const StatementUse use {query};
     // A column not given takes the default of its kind.
     for (size_t i = 0; i < row.size(); ++i) {
@@ -1035,7 +1032,7 @@ RowResult Dictionary::insertChecked(const StoredTable &table, const ColumnValues
             query.bindText(int(i), QStringLiteral(""));
     }
     if (!query.run())
-        return failed(query);
+        return statementFailed(query);
     return {};
 }
 
@@ -1056,6 +1053,8 @@ RowResult Dictionary::update(const StoredTable &table, const ColumnValues &value
 
 RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues &row)
 {
+    if (m_inUse)
+        return inUseAnswer();
     bool assigns = false;
     for (size_t i = 0; i < row.size() && !assigns; ++i)
         assigns = row[i] && !table.keyColumn.at(qsizetype(i));
@@ -1064,7 +1063,7 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
     SqliteStatement &query = tableStatement(
         table, assigns ? TableStatement::Update : TableStatement::Exists, &prepared);
     if (!prepared)
-        return failed(query);
+        return statementFailed(query);
     const StatementUse use {query};
     int position = 0;
     if (assigns) {
@@ -1081,12 +1080,12 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
     bool found = false;
     if (assigns) {
         if (!query.run())
-            return failed(query);
+            return statementFailed(query);
         found = query.changes() > 0;
     } else {
         found = query.next();
         if (query.failed())
-            return failed(query);
+            return statementFailed(query);
     }
     if (!found) {
         return {RowOutcome::RowMissing, HostError::None,
@@ -1097,6 +1096,8 @@ RowResult Dictionary::updateChecked(const StoredTable &table, const ColumnValues
 
 RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
 {
+    if (m_inUse)
+        return inUseAnswer();
     const StoredTable *table = findStoredTable(tableName);
     if (!table)
         return unknownTable(tableName);
@@ -1115,173 +1116,16 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
     bool prepared = false;
     SqliteStatement &query = tableStatement(*table, TableStatement::Remove, &prepared);
     if (!prepared)
-        return failed(query);
+        return statementFailed(query);
     const StatementUse use {query};
     bindFrom(query, 0, checked);
     if (!query.run())
-        return failed(query);
+        return statementFailed(query);
     if (query.changes() <= 0) {
         return {RowOutcome::RowMissing, HostError::None,
                 QStringLiteral("%1 has no row with that key").arg(table->name)};
     }
     return {};
-}
-
-void Dictionary::beginReadSnapshot()
-{
-    if (m_readSnapshot || m_inTransaction || m_location == memoryLocation())
-        return;
-    QString error;
-    if (!runStatement(QStringLiteral("BEGIN"), &error)) {
-        qWarning("Vemo simulator: no read snapshot: %s", qPrintable(error));
-        return;
-    }
-    m_readSnapshot = true;
-    const quint64 number = ++m_snapshotNumber;
-    // The snapshot ends when the event loop runs next, whoever runs it.
-    QCoreApplication *application = QCoreApplication::instance();
-    if (application && application->thread() == QThread::currentThread()) {
-        QMetaObject::invokeMethod(
-            application,
-            [this, alive = std::weak_ptr<bool>(m_alive), number] {
-                if (!alive.expired() && m_snapshotNumber == number)
-                    endReadSnapshot();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void Dictionary::endReadSnapshot()
-{
-    if (!m_readSnapshot)
-        return;
-    m_readSnapshot = false;
-    QString error;
-    if (!runStatement(QStringLiteral("COMMIT"), &error)) {
-        // The shared lock must go whatever kept the end from going through.
-        QString rollbackError;
-        if (!runStatement(QStringLiteral("ROLLBACK"), &rollbackError))
-            qWarning("Vemo simulator: a read snapshot did not end: %s; %s", qPrintable(error),
-                     qPrintable(rollbackError));
-    }
-}
-
-RowResult Dictionary::begin()
-{
-    if (m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("a transaction is open already"));
-    if (m_readSnapshot) {
-        m_readSnapshot = false;
-        m_inTransaction = true;
-        return {};
-    }
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
-    m_inTransaction = true;
-    return {};
-}
-
-RowResult Dictionary::commit()
-{
-    if (!m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
-    // Run on SQLite's own interface: Qt's driver does not tell why a commit
-    // failed.
-    QString error;
-    bool busy = false;
-    if (!runStatement(QStringLiteral("COMMIT"), &error, &busy)) {
-        // A commit that waited its busy time for another connection's
-        // readers keeps its write lock until the transaction ends, and new
-        // readers are held off meanwhile: it goes at once.
-        if (busy) {
-            abandonTransaction();
-            return {RowOutcome::Failed, HostError::DictionaryBusy, error};
-        }
-        return {RowOutcome::Failed, HostError::Dictionary, error};
-    }
-    m_inTransaction = false;
-    return {};
-}
-
-void Dictionary::abandonTransaction()
-{
-    m_inTransaction = false;
-    QString error;
-    if (!runStatement(QStringLiteral("ROLLBACK"), &error))
-        qWarning("Vemo simulator: a transaction in use elsewhere did not roll back: %s",
-                 qPrintable(error));
-}
-
-RowResult Dictionary::rollback()
-{
-    if (!m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
-    QSqlDatabase db = database();
-    // Whatever the driver answers, the transaction is over for the caller.
-    m_inTransaction = false;
-    if (!db.rollback())
-        return {RowOutcome::Failed, HostError::Dictionary, db.lastError().text()};
-    return {};
-}
-
-RowResult Dictionary::write(const std::function<RowResult()> &change)
-{
-    if (!m_inTransaction) {
-        const RowResult opened = begin();
-        if (!opened.ok())
-            return opened;
-    }
-    QString error;
-    bool busy = false;
-    // Another connection's lock: the whole transaction goes, so that this
-    // connection holds nothing while the one who asked is told.
-    const auto inUse = [&](const QString &reason) {
-        abandonTransaction();
-        return RowResult {RowOutcome::Failed, HostError::DictionaryBusy, reason};
-    };
-    if (!runStatement(QStringLiteral("SAVEPOINT host_write"), &error, &busy))
-        return busy ? inUse(error) : RowResult {RowOutcome::Failed, HostError::Dictionary, error};
-    const RowResult result = change();
-    if (result.ok()) {
-        if (!runStatement(QStringLiteral("RELEASE host_write"), &error, &busy)) {
-            QString undoError;
-            runStatement(QStringLiteral("ROLLBACK TO host_write"), &undoError);
-            runStatement(QStringLiteral("RELEASE host_write"), &undoError);
-            if (busy)
-                return inUse(error);
-            return {RowOutcome::Failed, HostError::Dictionary, error};
-        }
-        return result;
-    }
-    if (result.outcome == RowOutcome::Failed && result.error == HostError::DictionaryBusy)
-        return inUse(result.reason);
-    QString undoError;
-    const bool undone = runStatement(QStringLiteral("ROLLBACK TO host_write"), &undoError)
-        && runStatement(QStringLiteral("RELEASE host_write"), &undoError);
-    if (!undone) {
-        qWarning("Vemo simulator: a failed write could not be undone: %s", qPrintable(undoError));
-    }
-    return result;
-}
-
-RowResult Dictionary::writeCommitted(const std::function<RowResult()> &change)
-{
-    if (m_inTransaction) {
-        return refused(HostError::WrongArguments,
-                       QStringLiteral("a write transaction is open: its changes would be "
-                                      "committed with this one"));
-    }
-    const RowResult written = write(change);
-    if (!written.ok()) {
-        if (m_inTransaction)
-            rollback();
-        return written;
-    }
-    const RowResult committed = commit();
-    if (!committed.ok() && m_inTransaction)
-        rollback();
-    return committed;
 }
 
 void Dictionary::setBusyTimeout(int milliseconds)
@@ -1297,16 +1141,18 @@ int Dictionary::busyTimeout()
 RowResult Dictionary::eachRow(const QString &sql, const QVariantList &values,
                               const std::function<void(const SqliteStatement &)> &row) const
 {
+    if (m_inUse)
+        return inUseAnswer();
     bool prepared = false;
     SqliteStatement &query = statement(sql, &prepared);
     if (!prepared)
-        return failed(query);
+        return statementFailed(query);
     const StatementUse use {query};
     bindFrom(query, 0, values);
     while (query.next())
         row(query);
     if (query.failed())
-        return failed(query);
+        return statementFailed(query);
     return {};
 }
 

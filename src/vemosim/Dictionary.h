@@ -157,10 +157,11 @@ public:
     RowResult remove(const QString &table, const QVariantList &key);
 
     // One transaction at a time. A Dictionary destroyed inside a transaction
-    // rolls it back. begin() inside a read snapshot makes the snapshot's
-    // transaction the write transaction, so that what was read in it is
-    // what the write is made over: no other connection can have committed
-    // in between.
+    // rolls it back. begin() ends a read snapshot that is open and takes the
+    // write lock as the transaction begins, waiting up to the busy timeout
+    // for another connection that holds it (a reader of a snapshot could
+    // not wait for a writer): what the write is made over has to be read
+    // inside the transaction, where no other connection can commit.
     RowResult begin();
     RowResult commit();
     RowResult rollback();
@@ -176,15 +177,11 @@ public:
     // keeps the file while someone waits): the end is a call queued on the
     // application object, which the editor's prompts also run before they
     // show a box, so that it has ended before the box is there; at
-    // endReadSnapshot() (the host's
-    // Quit); or it becomes the write transaction at the first write, which
-    // commit() or rollback() ends. While a snapshot has read, another
-    // connection's commit waits (SQLite's rollback journal: the reader's
-    // shared lock), up to the connection's busy timeout (Qt's default of
-    // 5 s); a read waits the same way for a commit under way. A write in a
-    // snapshot while another connection holds the write lock fails at once,
-    // rather than wait for a commit that would change what was read; the
-    // transaction it became is then rolled back (see write()).
+    // endReadSnapshot() (the host's Quit); or at begin(), before the write
+    // transaction. While a snapshot has read, another connection's commit
+    // waits (SQLite's rollback journal: the reader's shared lock), up to
+    // the connection's busy timeout (Qt's default of 5 s); a read waits the
+    // same way for a commit under way or an exclusive lock.
     void beginReadSnapshot();
     void endReadSnapshot();
     bool inReadSnapshot() const { return m_readSnapshot; }
@@ -196,13 +193,12 @@ public:
     // before it stay. Gives what change gave, or Failed when the
     // transaction or the savepoint cannot be opened (then change does not
     // run).
-    // When a statement of change, its savepoint or the commit finds the
-    // dictionary in use (another connection holds a lock it needs, past the
-    // busy timeout or at once where waiting could not help), the whole
-    // transaction is rolled back, a read snapshot it was taken over from
-    // with it: the answer is Failed with HostError::DictionaryBusy, and
-    // this connection holds no lock of it any more. commit() does the same
-    // for a commit that finds the dictionary in use.
+    // When the transaction's begin, a statement of change, its savepoint or
+    // the commit finds the dictionary in use (another connection holds a
+    // lock it needs past the busy timeout), the whole transaction is rolled
+    // back: the answer is Failed with HostError::DictionaryBusy, and this
+    // connection holds no lock of it any more. commit() does the same for a
+    // commit that finds the dictionary in use.
     RowResult write(const std::function<RowResult()> &change);
 
     // A write of the host's own, outside the editor's store transaction:
@@ -211,6 +207,17 @@ public:
     // (WrongArguments) while a write transaction is open, whose changes it
     // would commit; rolled back when the write or the commit fails.
     RowResult writeCommitted(const std::function<RowResult()> &change);
+
+    // The dictionary in use. Once a statement found another connection's
+    // lock in its way past the busy timeout, every read and write answers
+    // HostError::DictionaryBusy at once until the thread's event loop runs
+    // again (the end of the editor's command, or a box that waits for
+    // someone): the command waits for the lock once, not once per call it
+    // makes. Without an event loop there is no such mark. noteInUse() is
+    // for the host's own statements that do not run through the
+    // dictionary's row layer.
+    bool foundInUse() const { return m_inUse; }
+    void noteInUse() const;
 
     // How long every connection opened from now on waits for another
     // connection's lock before its statement fails: 5000 ms unless a test
@@ -248,8 +255,13 @@ private:
     // connection's lock made it fail.
     bool runStatement(const QString &sql, QString *error, bool *busy = nullptr) const;
     // Rolls back the open transaction because another connection's lock
-    // stopped it.
+    // stopped it, and marks the dictionary in use.
     void abandonTransaction();
+    // The answer of every row operation while the dictionary is marked in
+    // use; the failure of a statement, which marks it in use when another
+    // connection's lock made it fail.
+    RowResult inUseAnswer() const;
+    RowResult statementFailed(const SqliteStatement &query) const;
 
     // The statements the row operations run on a stored table, one of each
     // kind per table (a select per number of leading key values), each
@@ -277,6 +289,10 @@ private:
     // Counts the snapshots, so that the end posted for one leaves a later
     // one alone; the token tells the posted end whether this object lives.
     quint64 m_snapshotNumber = 0;
+    // Found in use during this command (see foundInUse), and the number of
+    // that mark, so that the end posted for one leaves a later one alone.
+    mutable bool m_inUse = false;
+    mutable quint64 m_inUseNumber = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

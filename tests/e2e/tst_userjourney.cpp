@@ -584,7 +584,11 @@ void TestUserJourney::journey()
     const qsizetype mark = m_host->callLog().size();
     m_keys.press(Qt::CTRL | Qt::Key_S);
     QTRY_VERIFY(!gbDesignChanged);
-    QCOMPARE(calls({QStringLiteral("execute.kirv.set")}, mark).size(), 1);
+    // The transaction opened, the records sent, and one commit.
+    const QStringList sends = calls({QStringLiteral("execute.kirv.set")}, mark);
+    QCOMPARE(sends.size(), 3);
+    QCOMPARE(sends.filter(QStringLiteral(",1,0)")).size(), 1);
+    QVERIFY(sends.last().endsWith(QLatin1String(",1,0)")));
     QCOMPARE(calls({QStringLiteral("ext.dump.form")}, mark).size(), 1);
     QVERIFY2(w.statusPanel1()->text().contains(QLatin1String("Ready")),
              qPrintable(w.statusPanel1()->text()));

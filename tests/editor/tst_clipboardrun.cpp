@@ -184,7 +184,11 @@ void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
     const qsizetype beforeSave = f.callMark();
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
-    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, beforeSave).size(), 1);
+    // One store: the send that opens its transaction, the records, and the
+    // commit.
+    const QStringList sends = f.calls({QStringLiteral("execute.kirv.set")}, beforeSave);
+    QCOMPARE(sends.size(), 3);
+    QVERIFY(sends.last().endsWith(QLatin1String(",1,0)")));
     QVERIFY(!f.lastDump().isEmpty());
 
     f.window.reset();

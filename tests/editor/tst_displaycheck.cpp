@@ -4,10 +4,13 @@
 // before Qt's platform plugin would abort it. The mode letter that counts
 // is the caller part's: a mode "i" overridden there needs a display too. A
 // display that is named but has no server behind it counts as none, and
-// the line names it; mode "i" then runs without one.
+// the line names it; mode "i" then runs without one. A server that refuses
+// the connection for want of authorization gives one line too, which says
+// so.
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void noDisplay_data();
     void noDisplay();
     void automaticRunOnDisplayNotThere();
+    void displayThatRefusesTheConnection();
 };
 
 void TestDisplayCheck::noDisplay_data()
@@ -162,6 +166,54 @@ void TestDisplayCheck::automaticRunOnDisplayNotThere()
     QVERIFY2(!errors.contains(QLatin1String("no display")), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("xcb")), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("platform plugin")), qPrintable(errors));
+}
+
+// A virtual X server that lets in only who holds its cookie; the editor is
+// started without it.
+void TestDisplayCheck::displayThatRefusesTheConnection()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xauth = QStandardPaths::findExecutable(QStringLiteral("xauth"));
+    if (xvfb.isEmpty() || xauth.isEmpty())
+        QSKIP("Xvfb or xauth is not installed");
+    const QString display = freeDisplay();
+    QVERIFY(!display.isEmpty());
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString cookies = root.filePath(QStringLiteral("cookies"));
+    QVERIFY(QProcess::execute(xauth, {QStringLiteral("-q"), QStringLiteral("-f"), cookies,
+                                      QStringLiteral("add"), display, QStringLiteral("."),
+                                      QStringLiteral("0123456789abcdef0123456789abcdef")})
+            == 0);
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(xvfb, {display, QStringLiteral("-auth"), cookies, QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("640x480x24")});
+    QVERIFY(server.waitForStarted());
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 20000);
+
+    QProcessEnvironment environment
+        = runEnvironment(root.path(), QString(), display, QString());
+    // A file that holds no cookie for the display.
+    const QString empty = root.filePath(QStringLiteral("no-cookies"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    environment.insert(QStringLiteral("XAUTHORITY"), empty);
+    QProcess editor;
+    const bool ended
+        = runEditor(editor, environment, demoLine(QStringLiteral(" "), QStringLiteral(" ")));
+    server.terminate();
+    server.waitForFinished();
+    QVERIFY2(ended, "the editor did not start or did not end");
+    QCOMPARE(editor.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(editor.readAllStandardError());
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QLatin1String("refused the connection (Authorization")),
+             qPrintable(errors));
+    QVERIFY2(lines.first().contains(QLatin1Char('"') + display + QLatin1Char('"')),
+             qPrintable(errors));
 }
 
 QTEST_MAIN(TestDisplayCheck)

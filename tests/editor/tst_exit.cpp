@@ -626,9 +626,13 @@ void TestExit::editingSessionFromOpeningToExit()
     QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
     const QStringList saved = f.calls({QStringLiteral("execute.kirv.set"),
                                        QStringLiteral("ext.dump.form")});
-    QCOMPARE(saved.size(), 2);
-    QVERIFY(saved.at(0).startsWith(QLatin1String("execute.kirv.set(")));
-    QVERIFY(saved.at(1).startsWith(QLatin1String("ext.dump.form(")));
+    // The store's three sends (its transaction opened, the records, the
+    // commit), then the dump.
+    QCOMPARE(saved.size(), 4);
+    for (int send = 0; send < 3; ++send)
+        QVERIFY(saved.at(send).startsWith(QLatin1String("execute.kirv.set(")));
+    QVERIFY(saved.at(2).endsWith(QLatin1String(",1,0)")));
+    QVERIFY(saved.at(3).startsWith(QLatin1String("ext.dump.form(")));
     f.host->clearCallLog();
 
     // The order date moves into the details group, and Exit.

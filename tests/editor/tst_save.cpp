@@ -30,14 +30,16 @@ const QStringList kStoreCalls = {QStringLiteral("am_open_object_set"),
 const QString kDump
     = QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\",\"D01 \",\"00\",\"    \")");
 
-// The store calls of one store of the demo form that sends one buffer,
-// with the dump or without it.
+// The store calls of one store of the demo form that sends one buffer of
+// records, with the dump or without it: the send that opens the store's
+// transaction, the object sets, the records' send, and the commit once the
+// stored rows have been read back.
 QStringList storeCalls(bool dump)
 {
-    QStringList calls;
+    QStringList calls {QStringLiteral("execute.kirv.set")};
     for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"})
         calls << QStringLiteral("am_open_object_set(\"%1\")").arg(QLatin1String(table));
-    calls << QStringLiteral("execute.kirv.set");
+    calls << QStringLiteral("execute.kirv.set") << QStringLiteral("execute.kirv.set");
     for (int set = 2; set <= 6; ++set)
         calls << QStringLiteral("am_close_object_set(%1)").arg(set);
     if (dump)
@@ -143,7 +145,10 @@ void TestSave::changedDesignIsStoredThenDumped()
 
     QCOMPARE(withoutBuffers(f.calls(kStoreCalls)), storeCalls(true));
     const QStringList sent = f.calls({QStringLiteral("execute.kirv.set")});
-    QVERIFY(sent.first().endsWith(QLatin1String(",1,0)")));
+    QCOMPARE(sent.size(), 3);
+    QVERIFY(sent.at(0).endsWith(QLatin1String(",0,0)")));
+    QVERIFY(sent.at(1).endsWith(QLatin1String(",0,0)")));
+    QVERIFY(sent.at(2).endsWith(QLatin1String(",1,0)")));
     QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
     QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), odat).value("xpos").toLongLong(), computedX);
     QVERIFY(!f.lastDump().isEmpty());

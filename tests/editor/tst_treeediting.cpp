@@ -170,10 +170,13 @@ void TestTreeEditing::deletedFieldGoesWithItsDocumentationAtSave()
     for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316")))
         QVERIFY(row.value("sern").toLongLong() != 3);
     QCOMPARE(documentationRows(kCustomerDocKey), 0);
-    // The documentation row went in the one buffer that stored the design.
+    // The documentation row went in the one buffer of records that stored
+    // the design, between the send that opened the store's transaction and
+    // the commit.
     const QStringList buffers = f.calls({QStringLiteral("execute.kirv.set")}, mark);
-    QCOMPARE(buffers.size(), 1);
-    QVERIFY(buffers.first().contains(kCustomerDocKey));
+    QCOMPARE(buffers.size(), 3);
+    QCOMPARE(buffers.filter(kCustomerDocKey).size(), 1);
+    QVERIFY(buffers.at(1).contains(kCustomerDocKey));
     QVERIFY(!f.lastDump().isEmpty());
     QVERIFY(!gbDesignChanged);
 }

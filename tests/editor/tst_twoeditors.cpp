@@ -7,40 +7,18 @@
 //
 // The other editor runs first, in the same process, on a dictionary of its
 // own; what it stored is then written into this editor's dictionary in one
-// transaction at the moment the other editor's Save would commit.
-//
-// A dictionary in use: a second connection to this editor's dictionary file
-// holds a read lock or the write lock when the store sends its first
-// buffer. The store fails with one box (or log line) that says so, the
-// host holds no lock while the box is open, and nothing is stored.
+// transaction at the moment the other editor's Save would commit. The
+// Save's answers to stored rows it cannot read again are tested here too;
+// a dictionary in use, in tst_dictionaryinuse.
 
-#include "EditorRunFixture.h"
-#include "host/globals.h"
-#include "platform/NodeTree.h"
-#include "store/globals.h"
-#include "vemosim/Dictionary.h"
+#include "TwoEditorsSupport.h"
 
-#include <functional>
-
-#include <QFile>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
 
 namespace {
-
-const QStringList kFormTables
-    = {QStringLiteral("kxadv315"), QStringLiteral("kxadv301"), QStringLiteral("kxadv302"),
-       QStringLiteral("kxadv308"), QStringLiteral("kxadv316")};
-
-// The demo form's rows of every design table.
-using FormRows = QMap<QString, QList<QVariantMap>>;
 
 const QString kStoredElsewhereBox
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
@@ -55,17 +33,6 @@ const QString kLostBox
 
 // What the other editor does before it saves, on its own window.
 enum class OtherWork { DeleteOrderDate, InsertField };
-
-// What a third connection holds when this editor's store sends.
-enum class Lock { None, Read, Write };
-
-FormRows formRows(const EditorRunFixture &f)
-{
-    FormRows rows;
-    for (const QString &table : kFormTables)
-        rows.insert(table, f.rows(table));
-    return rows;
-}
 
 // Puts rows in place of the demo form's rows, in one transaction: the
 // commit of another editor's store.
@@ -119,80 +86,11 @@ QStringList danglingLinks(const FormRows &rows)
     return dangling;
 }
 
-QStringList logLinesWith(const QString &text)
-{
-    QFile log(gsTempPath + QStringLiteral("/QuilmrEd.txt"));
-    QStringList lines;
-    if (!log.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString &line : QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"))) {
-        if (line.contains(text))
-            lines << line;
-    }
-    return lines;
-}
-
-// Hands every operation to the host, and runs a step of the test right
-// before the call that the trigger picks reaches it.
-class InterceptingHost : public IVemoApplication
-{
-public:
-    InterceptingHost(std::shared_ptr<IVemoApplication> host,
-                     std::function<bool(const QString &callText)> trigger,
-                     std::function<void()> step)
-        : m_host(std::move(host)), m_trigger(std::move(trigger)), m_step(std::move(step))
-    {
-    }
-
-    AutomationStatus LinkState(qint32 state) override { return m_host->LinkState(state); }
-    AutomationStatus LastError(qint32 &error) override { return m_host->LastError(error); }
-    AutomationStatus ReturnValue(QString &value) override { return m_host->ReturnValue(value); }
-    AutomationStatus CallEcho(QString &echo) override { return m_host->CallEcho(echo); }
-    AutomationStatus LinkFlag(qint32 flag) override { return m_host->LinkFlag(flag); }
-    AutomationStatus Quit() override { return m_host->Quit(); }
-    AutomationStatus ExecFunction(const QString &library, const QString &callText,
-                                  qint32 &result) override
-    {
-        if (m_step && m_trigger(callText)) {
-            m_step();
-            m_step = nullptr;
-        }
-        return m_host->ExecFunction(library, callText, result);
-    }
-
-private:
-    std::shared_ptr<IVemoApplication> m_host;
-    std::function<bool(const QString &)> m_trigger;
-    std::function<void()> m_step;
-};
-
-// The second connection to a dictionary file: ends what it holds with a
-// write of its own (in a transaction it opens unless one is open) and
-// commits, then reads: "" when all of it went through, else what failed.
-QString otherWritesAndReads(QSqlDatabase &other, bool transactionOpen)
-{
-    QSqlQuery query(other);
-    if (!transactionOpen && !other.transaction())
-        return QStringLiteral("no transaction: ") + other.lastError().text();
-    if (!query.exec(QStringLiteral("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND "
-                                   "cpac = 'dm' AND clab = 'dmorno'"))) {
-        const QString why = QStringLiteral("write: ") + query.lastError().text();
-        other.rollback();
-        return why;
-    }
-    if (!other.commit())
-        return QStringLiteral("commit: ") + other.lastError().text();
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) || !query.next())
-        return QStringLiteral("read: ") + query.lastError().text();
-    return QString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(OtherWork)
-Q_DECLARE_METATYPE(Lock)
 
-class TestTwoEditors : public QObject
+class TestTwoEditors : public TwoEditorsTest
 {
     Q_OBJECT
 
@@ -207,9 +105,6 @@ private Q_SLOTS:
     void ownSavesStoreAgain();
     void unchangedSaveReadsNothing();
     void noCommitLandsBetweenTheCheckAndTheStore();
-    void dictionaryInUse_data();
-    void dictionaryInUse();
-    void refusedStoreShowsItsBoxesOnceRolledBack();
     void rowsThatCannotBeReadAgainAreNamed_data();
     void rowsThatCannotBeReadAgainAreNamed();
 
@@ -217,19 +112,6 @@ private:
     // Opens the demo form, lets work run on the window and saves: what the
     // other editor stores.
     FormRows otherEditorStores(OtherWork work);
-    // Selects dmord100.dlad( 3) and moves it down, past the item (Alt+Down).
-    void moveThirdAddressDown(frm_QuillmarEditor &w);
-    // Makes the host's dictionary a file in folder and opens a second
-    // connection to it, called name, that waits 50 ms for a lock.
-    QSqlDatabase openDictionaryFile(const QTemporaryDir &folder, const QString &name);
-    // Ends the run on the file and removes the second connection.
-    void closeDictionaryFile(QSqlDatabase &other, const QString &name);
-    // The host the editor starts next runs step right before the first
-    // call that trigger picks.
-    void interceptHost(std::function<bool(const QString &callText)> trigger,
-                       std::function<void()> step);
-
-    EditorRunFixture f;
     QMap<OtherWork, FormRows> m_theirs;
 };
 
@@ -274,61 +156,12 @@ void TestTwoEditors::initTestCase()
 
 void TestTwoEditors::init()
 {
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    gsTempPath = f.platform->files->tempPath();
+    setUpRun();
 }
 
 void TestTwoEditors::cleanup()
 {
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
-    f.tearDown();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void TestTwoEditors::moveThirdAddressDown(frm_QuillmarEditor &w)
-{
-    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
-    w.mnuMDown_Click();
-    QCOMPARE(w.tvwGroups().node(QStringLiteral("f_13"))->next()->key(), QStringLiteral("f_12"));
-}
-
-QSqlDatabase TestTwoEditors::openDictionaryFile(const QTemporaryDir &folder, const QString &name)
-{
-    const QString file = folder.filePath(QStringLiteral("vemo.sqlite"));
-    if (!f.dictionary.createFile(file)) {
-        qWarning("%s", qPrintable(f.dictionary.reason()));
-        return QSqlDatabase();
-    }
-    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    connection.setDatabaseName(file);
-    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
-    connection.open();
-    return connection;
-}
-
-void TestTwoEditors::closeDictionaryFile(QSqlDatabase &other, const QString &name)
-{
-    f.window.reset();
-    f.host.reset();
-    goVemoApplication.reset();
-    f.dictionary = sim::test::VemoDictionaryFixture();
-    if (other.isOpen())
-        other.rollback();
-    other = QSqlDatabase();
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
-}
-
-void TestTwoEditors::interceptHost(std::function<bool(const QString &)> trigger,
-                                   std::function<void()> step)
-{
-    registerHostClasses([this, trigger, step](QString *) -> std::shared_ptr<IVemoApplication> {
-        sim::VemoSimulator::Config config = f.dictionary.config();
-        config.sessionProvider = f.sessions;
-        f.host = std::make_shared<sim::VemoSimulator>(config);
-        return std::make_shared<InterceptingHost>(f.host, trigger, step);
-    });
+    tearDownRun();
 }
 
 void TestTwoEditors::anotherEditorsSaveIsNotStoredOver_data()
@@ -361,12 +194,11 @@ void TestTwoEditors::anotherEditorsSaveIsNotStoredOver()
                                           "'1110m0001' AND vers = 'D01' AND sequ = 12")),
                  qPrintable(move.lastError().text()));
         // The other editor commits between this one's load and its store:
-        // right before the group rows are asked for the second time.
-        qint32 groupQueries = 0;
+        // right before the store's first send.
+        qint32 sends = 0;
         interceptHost(
-            [&groupQueries](const QString &callText) {
-                return callText.startsWith(QLatin1String("am_define_full_query("))
-                    && callText.contains(QLatin1String("\"kxadv315\"")) && ++groupQueries == 2;
+            [&sends](const QString &callText) {
+                return callText.startsWith(QLatin1String("execute.kirv.set(")) && ++sends == 1;
             },
             [&] {
                 mark = f.callMark();
@@ -376,7 +208,7 @@ void TestTwoEditors::anotherEditorsSaveIsNotStoredOver()
 
         QVERIFY(w.programEnded());
         QCOMPARE(f.ends, QList<int> {1});
-        QCOMPARE(groupQueries, 2);
+        QCOMPARE(sends, 1);
         QCOMPARE(logLinesWith(kStoredElsewhereLog).size(), 1);
         QVERIFY(f.platform->prompts.shown().isEmpty());
     } else {
@@ -397,10 +229,10 @@ void TestTwoEditors::anotherEditorsSaveIsNotStoredOver()
     // Nothing of this editor's is stored, nor dumped; the other's design
     // stands whole.
     QVERIFY(mark > 0);
-    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set"), QStringLiteral("am_open_object_set"),
-                      QStringLiteral("ext.dump.form")},
-                     mark),
+    QCOMPARE(writesSent(f, mark), QStringList());
+    QCOMPARE(f.calls({QStringLiteral("am_open_object_set"), QStringLiteral("ext.dump.form")}, mark),
              QStringList());
+    QCOMPARE(f.calls({QStringLiteral("am_abort_transaction")}, mark).size(), 1);
     const FormRows stored = formRows(f);
     QCOMPARE(danglingLinks(stored), QStringList());
     QVERIFY(stored == theirs);
@@ -444,7 +276,7 @@ void TestTwoEditors::ownSavesStoreAgain()
     QCOMPARE(gbDesignStoredElsewhere, otherBetween);
     const FormRows second = formRows(f);
     QCOMPARE(second == beforeSecond, otherBetween);
-    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, mark).isEmpty(), otherBetween);
+    QCOMPARE(writesSent(f, mark).isEmpty(), otherBetween);
     QCOMPARE(danglingLinks(second), QStringList());
 }
 
@@ -490,13 +322,14 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
             && update.numRowsAffected() == 1;
     };
 
-    // The other editor tries to commit right when this one's store sends
-    // its first buffer, after the store's check read the rows.
+    // The other editor tries to commit right when this one's store opens
+    // its first object set, after the store's check read the rows.
     int tries = 0;
     bool committedBetween = true;
+    bool saving = false;
     interceptHost(
-        [](const QString &callText) {
-            return callText.startsWith(QLatin1String("execute.kirv.set("));
+        [&saving](const QString &callText) {
+            return saving && callText.startsWith(QLatin1String("am_open_object_set("));
         },
         [&] {
             ++tries;
@@ -508,6 +341,7 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
     QCoreApplication::processEvents();
     moveThirdAddressDown(w);
 
+    saving = true;
     w.mnuFSave_Click();
 
     QCOMPARE(tries, 1);
@@ -529,145 +363,6 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
     f.dictionary = sim::test::VemoDictionaryFixture();
     QSqlDatabase::database(other, false).close();
     QSqlDatabase::removeDatabase(other);
-}
-
-void TestTwoEditors::dictionaryInUse_data()
-{
-    QTest::addColumn<Lock>("lock");
-    QTest::addColumn<QString>("mode");
-
-    for (const auto &[name, lock] : {std::pair {"nothing", Lock::None},
-                                     std::pair {"a read lock", Lock::Read},
-                                     std::pair {"the write lock", Lock::Write}}) {
-        QTest::addRow("another holds %s, Save by hand", name) << lock << QStringLiteral(" ");
-        QTest::addRow("another holds %s, mode a", name) << lock << QStringLiteral("a");
-        QTest::addRow("another holds %s, mode i", name) << lock << QStringLiteral("i");
-    }
-}
-
-void TestTwoEditors::dictionaryInUse()
-{
-    QFETCH(Lock, lock);
-    QFETCH(QString, mode);
-    const bool automatic = mode != QLatin1String(" ");
-
-    // The host's connection gives up after 200 ms, the other after 50 ms.
-    sim::Dictionary::setBusyTimeout(200);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
-    if (automatic) {
-        // A column away from what the layout computes: the automatic save
-        // has a change to store.
-        QSqlQuery move(f.dictionary.shared()->database());
-        QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
-                                          "'1110m0001' AND vers = 'D01' AND sequ = 12")),
-                 qPrintable(move.lastError().text()));
-    }
-    const FormRows before = formRows(f);
-
-    // The third connection takes its lock right before the store's first
-    // buffer reaches the host.
-    bool taken = false;
-    interceptHost(
-        [](const QString &callText) {
-            return callText.startsWith(QLatin1String("execute.kirv.set("));
-        },
-        [&] {
-            if (lock == Lock::None)
-                return;
-            QSqlQuery query(other);
-            taken = other.transaction()
-                && (lock == Lock::Read
-                        ? query.exec(QStringLiteral("SELECT count(*) FROM kxadv301")) && query.next()
-                        : query.exec(QStringLiteral("UPDATE kxadv140 SET \"desc\" = 'Theirs' "
-                                                    "WHERE clan = '2' AND cpac = 'dm' AND "
-                                                    "clab = 'dmorno'")));
-        });
-    QString whileOpen = QStringLiteral("no box");
-    if (automatic) {
-        frm_QuillmarEditor &w = f.open(mode);
-        QVERIFY(w.programEnded());
-        QCOMPARE(f.ends, QList<int> {lock == Lock::None ? 0 : 1});
-        QVERIFY(f.platform->prompts.shown().isEmpty());
-        QCOMPARE(logLinesWith(kDictionaryInUseText).size(), lock == Lock::None ? 0 : 1);
-    } else {
-        frm_QuillmarEditor &w = f.open();
-        QVERIFY(!w.programEnded());
-        QCoreApplication::processEvents();
-        moveThirdAddressDown(w);
-        if (lock != Lock::None) {
-            f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
-            f.platform->prompts.whileShown
-                = [&](const ScriptedPrompts::Shown &) { whileOpen = otherWritesAndReads(other, lock != Lock::None); };
-        }
-        w.mnuFSave_Click();
-        f.platform->prompts.whileShown = nullptr;
-
-        QCOMPARE(gbDesignChanged, lock != Lock::None);
-        // Exactly one box, the one that says what happened.
-        QCOMPARE(f.platform->prompts.shown().size(), lock == Lock::None ? 0 : 1);
-    }
-    QCOMPARE(taken, lock != Lock::None);
-    QCOMPARE(logLinesWith(QStringLiteral("KIrv error occurred")), QStringList());
-
-    if (lock == Lock::None) {
-        QVERIFY(formRows(f) != before);
-        // The dump of a Save by hand or in mode a is in the file as soon as
-        // the Save has returned: another connection reads it.
-        QSqlQuery dumped(other);
-        QVERIFY(dumped.exec(QStringLiteral("SELECT count(*) FROM sim_runtime_form WHERE "
-                                           "cfrm = '1110m0001'")));
-        QVERIFY(dumped.next());
-        QCOMPARE(dumped.value(0).toInt(), mode == QLatin1String("i") ? 0 : 1);
-    } else {
-        // Nothing stored; the third connection finished its own work while
-        // the box was open, or right after the automatic run.
-        QVERIFY(formRows(f) == before);
-        if (automatic)
-            whileOpen = otherWritesAndReads(other, lock != Lock::None);
-        QCOMPARE(whileOpen, QString());
-    }
-
-    closeDictionaryFile(other, otherName);
-    sim::Dictionary::setBusyTimeout(5000);
-}
-
-// The host refuses the store's commit after the rows were written, with
-// the write lock taken: the refusal's box and the one that says nothing
-// was stored show only once the transaction has been rolled back, so that
-// another connection writes and commits while they are open.
-void TestTwoEditors::refusedStoreShowsItsBoxesOnceRolledBack()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("another connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    QCoreApplication::processEvents();
-    moveThirdAddressDown(w);
-    const FormRows before = formRows(f);
-    f.kirv().injectCommitFailure(1, 101);
-    f.platform->prompts.expectMessage(QStringLiteral("KIrv error occurred : 101"), vbOKOnly);
-    f.expectHostBox(QStringLiteral("qmrs0217"), vbExclamation);
-    QStringList whileOpen;
-    f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &) {
-        whileOpen << otherWritesAndReads(other, false);
-    };
-    w.mnuFSave_Click();
-    f.platform->prompts.whileShown = nullptr;
-
-    QCOMPARE(whileOpen, QStringList({QString(), QString()}));
-    QVERIFY(gbDesignChanged);
-    QVERIFY(formRows(f) == before);
-
-    closeDictionaryFile(other, otherName);
 }
 
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
@@ -711,7 +406,10 @@ void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
         QVERIFY(f.platform->prompts.verifyAllShown());
         QVERIFY(gbDesignChanged);
     }
-    QCOMPARE(f.calls({QStringLiteral("execute.kirv.set")}, mark), QStringList());
+    // Rows lost after a store: not even the transaction is opened.
+    QCOMPARE(afterStore ? f.calls({QStringLiteral("execute.kirv.set")}, mark)
+                        : writesSent(f, mark),
+             QStringList());
     QVERIFY(formRows(f) == before);
 }
 

@@ -792,6 +792,16 @@ inline QStringList hostHeldModel(const NodeTree &tree)
 // table of its object set and the row's grpi, sequ or sern), per direct
 // kxadv302 write ("direct insert kxadv302 5") and per send itself ("flush"
 // without commit, "commit").
+// What one store that writes sends, as sentRecords lists it: the empty
+// send that opens its transaction, its records (and flushes), the last
+// buffer sent without commit (the rows are read back before the commit),
+// and the commit.
+inline QStringList storeTraffic(const QStringList &records)
+{
+    return QStringList {QStringLiteral("flush")} + records
+        + QStringList {QStringLiteral("flush"), QStringLiteral("commit")};
+}
+
 inline QStringList sentRecords(const sim::VemoSimulator &host)
 {
     static const QRegularExpression keyColumn(

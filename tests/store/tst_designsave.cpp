@@ -290,12 +290,14 @@ void TestDesignSave::changeSetTraffic_data()
     QTest::addColumn<QStringList>("sendEnds"); // commit flag and its end, per send
     QTest::addColumn<QStringList>("directWrites");
 
-    QTest::newRow("1 byte: one committing send")
-        << 1 << QStringList {",1,0)"} << QStringList {};
+    // The first send opens the transaction, the last sends the records
+    // left; the commit comes once the rows have been read back.
+    QTest::newRow("1 byte: one send of the records, then the commit")
+        << 1 << QStringList {",0,0)", ",0,0)", ",1,0)"} << QStringList {};
     // The status text and the new field's text carry text, so each is
     // written directly after a flush that keeps the order of the rows.
     QTest::newRow("2 bytes: a flush before each text written directly")
-        << 2 << QStringList {",0,0)", ",0,0)", ",1,0)"}
+        << 2 << QStringList {",0,0)", ",0,0)", ",0,0)", ",0,0)", ",1,0)"}
         << QStringList {QStringLiteral("update.kxadv302(\"2\",\"dm\",\"ord\",\"1110m0001\",\"D01 \","
                                        "\"00\",\"    \",5,2,\"x\"\",y\",\"dmstat.open\")"),
                         QStringLiteral("insert.kxadv302(\"2\",\"dm\",\"ord\",\"1110m0001\",\"D01 \","

@@ -95,19 +95,22 @@ void TestDesignStore::newDesignIsInsertedInOneTransaction()
 
     // The form's record is stored as group 1.
     QCOMPARE(sentRecords(*m.host),
-             QStringList({"insert kxadv315 1", "insert kxadv315 2", "insert kxadv301 1",
-                          "insert kxadv302 1", "insert kxadv308 1", "insert kxadv301 2",
-                          "insert kxadv302 2", "insert kxadv308 2", "insert kxadv301 3",
-                          "insert kxadv302 3", "insert kxadv308 3", "commit"}));
+             storeTraffic({"insert kxadv315 1", "insert kxadv315 2", "insert kxadv301 1",
+                           "insert kxadv302 1", "insert kxadv308 1", "insert kxadv301 2",
+                           "insert kxadv302 2", "insert kxadv308 2", "insert kxadv301 3",
+                           "insert kxadv302 3", "insert kxadv308 3"}));
     QCOMPARE(rows("kxadv315"), 2);
     QCOMPARE(rows("kxadv301"), 3);
     QCOMPARE(rows("kxadv302"), 3);
     QCOMPARE(rows("kxadv308"), 3);
     QCOMPARE(callsOf("am_open_object_set(").size(), 5);
     QCOMPARE(callsOf("am_close_object_set(").size(), 5);
+    // The transaction opened, the records sent, then committed once.
     const QStringList sends = callsOf("execute.kirv.set(");
-    QCOMPARE(sends.size(), 1);
-    QVERIFY(sends[0].endsWith(",1,0)"));
+    QCOMPARE(sends.size(), 3);
+    QVERIFY(sends[0].endsWith(",0,0)"));
+    QVERIFY(sends[1].endsWith(",0,0)"));
+    QVERIFY(sends[2].endsWith(",1,0)"));
     for (qint32 slot : { 1, 2, 3 }) {
         const tField &f = DesignBuilder::fieldAt(slot);
         QVERIFY(f.bStored && f.b302Exists && f.bStoredToggled);
@@ -255,7 +258,8 @@ void TestDesignStore::unopenedObjectSetFailsTheStore()
     QVERIFY(!gbStoreDesignDefinitions());
 
     QCOMPARE(callsOf("am_close_object_set(").size(), 2);
-    QCOMPARE(callsOf("execute.kirv.set(").size(), 0);
+    // Only the send that opened the transaction, with no record.
+    QCOMPARE(sentRecords(*m.host), QStringList {"flush"});
     QCOMPARE(glKirvAbortTransaction(), 0);
     gRollBackStoredFlags();
     QVERIFY(!DesignBuilder::groupAt(0).bStored);
@@ -269,23 +273,23 @@ void TestDesignStore::fieldPassRecords_data()
     QTest::addColumn<QStringList>("sent");
 
     QTest::newRow("old text row removed, then inserted anew")
-        << 1 << "replace" << QStringList {"delete kxadv302 2", "insert kxadv302 2", "commit"};
+        << 1 << "replace" << storeTraffic({"delete kxadv302 2", "insert kxadv302 2"});
     QTest::newRow("texts changed, no row known, texts not loaded")
-        << 1 << "not loaded" << QStringList {"commit"};
-    QTest::newRow("changed slot without a node") << 1 << "no node" << QStringList {"commit"};
-    QTest::newRow("deleted slot without a node") << 1 << "deleted, no node" << QStringList {"commit"};
+        << 1 << "not loaded" << storeTraffic({});
+    QTest::newRow("changed slot without a node") << 1 << "no node" << storeTraffic({});
+    QTest::newRow("deleted slot without a node") << 1 << "deleted, no node" << storeTraffic({});
     QTest::newRow("field inserted and deleted before any store")
-        << 1 << "inserted and deleted" << QStringList {"commit"};
+        << 1 << "inserted and deleted" << storeTraffic({});
     QTest::newRow("deleted field keeping its node")
-        << 1 << "deleted" << QStringList {"delete kxadv301 2", "delete kxadv302 2",
-                                          "delete kxadv308 2", "commit"};
+        << 1 << "deleted"
+        << storeTraffic({"delete kxadv301 2", "delete kxadv302 2", "delete kxadv308 2"});
     QTest::newRow("deleted field whose text row is known to be missing")
         << 1 << "deleted, no text row"
-        << QStringList {"delete kxadv301 2", "delete kxadv308 2", "commit"};
+        << storeTraffic({"delete kxadv301 2", "delete kxadv308 2"});
     QTest::newRow("2 bytes: a default written directly after a flush")
-        << 2 << "default" << QStringList {"flush", "direct update kxadv302 2", "commit"};
+        << 2 << "default" << storeTraffic({"flush", "direct update kxadv302 2"});
     QTest::newRow("2 bytes: both texts empty go through the buffer")
-        << 2 << "texts emptied" << QStringList {"update kxadv302 2", "commit"};
+        << 2 << "texts emptied" << storeTraffic({"update kxadv302 2"});
 }
 
 // A stored design of three fields; one store later, what the field pass
@@ -366,7 +370,10 @@ void TestDesignStore::fieldPassRecords()
     // What went through is not sent again, a deleted row not deleted twice.
     m.host->clearCallLog();
     QVERIFY(gbStoreDesignDefinitions());
-    QCOMPARE(sentRecords(*m.host), QStringList {"commit"});
+    const QStringList again = sentRecords(*m.host);
+    QCOMPARE(again.filter(QRegularExpression(QStringLiteral("^(insert|update|delete|direct) "))),
+             QStringList());
+    QCOMPARE(again.last(), QStringLiteral("commit"));
 }
 
 QTEST_GUILESS_MAIN(TestDesignStore)

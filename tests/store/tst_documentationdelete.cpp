@@ -122,14 +122,17 @@ void TestDocumentationDelete::storeDeletesTheDocumentation()
     const QStringList sent = sentRecords(*m.host);
     QCOMPARE(sent.count(QStringLiteral("commit")), 1);
     QCOMPARE(sent.filter(QStringLiteral("kxadv150")), QStringList {"delete kxadv150 ?"});
-    QCOMPARE(sent.mid(sent.size() - 2), QStringList({"delete kxadv150 ?", "commit"}));
+    QCOMPARE(sent.mid(sent.size() - 3), QStringList({"delete kxadv150 ?", "flush", "commit"}));
     for (const char *table : {"kxadv301", "kxadv302", "kxadv308"}) {
         for (qint32 slot : {kCustomerSlot, kNameSlot})
             QVERIFY(sent.contains(QStringLiteral("delete %1 %2").arg(table).arg(slot)));
     }
+    // One send carries the records: the first only opens the transaction,
+    // the last commits.
     const QStringList sends = m.callsOf("execute.kirv.set(");
-    QCOMPARE(sends.size(), 1);
-    QVERIFY(sends.first().contains(QStringLiteral("ord1110m0001dmord100.cuno")));
+    QCOMPARE(sends.size(), 3);
+    QCOMPARE(sends.filter(QStringLiteral("ord1110m0001dmord100.cuno")).size(), 1);
+    QVERIFY(sends.at(1).contains(QStringLiteral("ord1110m0001dmord100.cuno")));
     QCOMPARE(m.callsOf("am_open_object_set(").size(), m.callsOf("am_close_object_set(").size());
 
     QVERIFY(!documented(kCustomer));

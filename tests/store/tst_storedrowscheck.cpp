@@ -162,9 +162,17 @@ void TestStoredRowsCheck::anotherEditorsRowsAreNotStoredOver()
 
     QCOMPARE(gbDesignStoredElsewhere, !stored);
     const QStringList calls = callNames(*m.host, mark);
-    QCOMPARE(calls.contains(QStringLiteral("execute.kirv.set")), stored);
+    // The store's transaction is opened first (one send, no record), and
+    // the rows are read again inside it before anything is written; rows of
+    // another editor end the empty transaction.
+    QVERIFY(calls.contains(QStringLiteral("execute.kirv.set")));
+    QVERIFY(calls.indexOf(QStringLiteral("execute.kirv.set"))
+            < calls.indexOf(QStringLiteral("am_define_full_query")));
+    QCOMPARE(calls.count(QStringLiteral("execute.kirv.set")), stored ? 3 : 1);
+    const QRegularExpression record(QStringLiteral("^(insert|update|delete) "));
+    QCOMPARE(sentRecords(*m.host).filter(record).isEmpty(), !stored);
+    QCOMPARE(calls.contains(QStringLiteral("am_abort_transaction")), !stored);
     QCOMPARE(calls.contains(QStringLiteral("am_open_object_set")), stored);
-    // The rows were read again before anything else of the store.
     QVERIFY(calls.indexOf(QStringLiteral("am_define_full_query"))
                 < calls.indexOf(QStringLiteral("am_open_object_set"))
             || !stored);
@@ -245,13 +253,20 @@ void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing()
     }
     const DesignRows before = m.designRows();
     toggleMandatory(kThirdAddressSlot);
-    const qsizetype mark = m.host->callLog().size();
+    m.host->clearCallLog();
+    const qsizetype mark = 0;
 
     QVERIFY(!m.save());
 
     QVERIFY(!gbDesignStoredElsewhere);
     const QStringList calls = callNames(*m.host, mark);
-    QVERIFY(!calls.contains(QStringLiteral("execute.kirv.set")));
+    // The check ran in the store's transaction, which ends empty; rows
+    // already lost do not even open it.
+    const bool checked = fault != QLatin1String("after store");
+    QCOMPARE(calls.count(QStringLiteral("execute.kirv.set")), checked ? 1 : 0);
+    QVERIFY(!m.dictionary.dictionary().inTransaction());
+    const QRegularExpression record(QStringLiteral("^(insert|update|delete) "));
+    QCOMPARE(sentRecords(*m.host).filter(record), QStringList());
     QVERIFY(!calls.contains(QStringLiteral("am_open_object_set")));
     // Rows already lost are not even asked for.
     QCOMPARE(calls.contains(QStringLiteral("am_define_full_query")),

@@ -6,13 +6,17 @@
 // off fails at once instead of waiting; the host's own connections wait a
 // short time too.
 //
-// Locks held elsewhere: a write or commit of the host that finds the
-// dictionary in use rolls its transaction back before it answers, so the
-// host holds nothing while the editor tells its user; a box ends the
+// Locks held elsewhere: a write of the host ends its snapshot and waits for
+// another connection's write or exclusive lock, and its commit for the
+// other's readers; one that finds the dictionary in use past the wait rolls
+// its transaction back before it answers, so the host holds nothing while
+// the editor tells its user, and the rest of the command is answered at
+// once without a second wait; a box ends the
 // snapshot before it shows; the host's own writes outside the editor's
 // store (the dump) are committed when the call returns; a start on a
 // locked dictionary says that it is in use.
 
+#include "DictionaryLockHolder.h"
 #include "VemoDictionaryFixture.h"
 #include "platform/Platform.h"
 #include "vemosim/Dictionary.h"
@@ -30,6 +34,7 @@
 
 using namespace qme;
 using namespace qme::sim;
+using LockHolder = qme::test::DictionaryLockHolder;
 
 namespace {
 
@@ -48,7 +53,9 @@ void commandEnds()
 }
 
 // How long the host's connections wait for a lock in these tests.
-constexpr int kHostBusyTimeout = 200;
+constexpr int kHostBusyTimeout = 500;
+// A lock let go well within that wait.
+constexpr std::chrono::milliseconds kShortHold {100};
 
 // A box that runs a check while it is open.
 class CheckingPrompts : public Prompts
@@ -80,6 +87,7 @@ enum class OtherHolds { ReadLock, WriteLock };
 
 Q_DECLARE_METATYPE(Between)
 Q_DECLARE_METATYPE(OtherHolds)
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 
 class TestReadSnapshots : public QObject
 {
@@ -91,12 +99,15 @@ private Q_SLOTS:
 
     void secondReadOfTheCommand_data();
     void secondReadOfTheCommand();
-    void writeOfTheCommandGoesOnInItsSnapshot();
-    void writeAgainstAnotherWriterFailsAtOnce();
+    void writeHoldsOffTheOthersCommits();
+    void writeWaitsForAnotherConnectionsLock_data();
+    void writeWaitsForAnotherConnectionsLock();
+    void commandWaitsForALockOnce();
     void dictionaryInMemoryTakesNoSnapshot();
     void writeInUseIsRolledBackBeforeTheAnswer_data();
     void writeInUseIsRolledBackBeforeTheAnswer();
     void boxEndsTheSnapshotBeforeItShows();
+    void dumpIsCommittedWhenTheCallReturns_data();
     void dumpIsCommittedWhenTheCallReturns();
     void startOnALockedDictionarySaysItIsInUse();
 
@@ -108,6 +119,8 @@ private:
     QString otherReads();
     // The label's text as the host answers it now.
     QString hostLabel();
+    // The host error of a call of the label's text.
+    qint32 hostLabelError();
     // The label's stored rows, read in the host's snapshot, and their text
     // written as one write of the host.
     QList<QVariantMap> labelRows();
@@ -215,6 +228,16 @@ RowResult TestReadSnapshots::writeLabel(const QString &text)
     });
 }
 
+qint32 TestReadSnapshots::hostLabelError()
+{
+    qint32 result = 0;
+    qint32 error = -1;
+    if (!m_host->ExecFunction(QStringLiteral("okxdllextint"), kLabelCall, result).ok()
+        || !m_host->LastError(error).ok())
+        return -1;
+    return error;
+}
+
 bool TestReadSnapshots::otherCommits(const QString &text)
 {
     QSqlQuery update(QSqlDatabase::database(kOtherConnection));
@@ -261,7 +284,7 @@ void TestReadSnapshots::secondReadOfTheCommand()
     QCOMPARE(hostLabel(), QStringLiteral("Later"));
 }
 
-void TestReadSnapshots::writeOfTheCommandGoesOnInItsSnapshot()
+void TestReadSnapshots::writeHoldsOffTheOthersCommits()
 {
     QCOMPARE(hostLabel(), QStringLiteral("Order"));
     Dictionary &dictionary = *m_dictionary;
@@ -279,30 +302,96 @@ void TestReadSnapshots::writeOfTheCommandGoesOnInItsSnapshot()
     QCOMPARE(hostLabel(), QStringLiteral("Changed"));
 }
 
-void TestReadSnapshots::writeAgainstAnotherWriterFailsAtOnce()
+void TestReadSnapshots::writeWaitsForAnotherConnectionsLock_data()
 {
-    QCOMPARE(hostLabel(), QStringLiteral("Order"));
-    QSqlDatabase other = QSqlDatabase::database(kOtherConnection);
-    QVERIFY(other.transaction());
-    QSqlQuery pending(other);
-    QVERIFY(pending.exec(QStringLiteral("UPDATE kxadv140 SET \"desc\" = 'Pending' WHERE "
-                                        "clan = '2' AND cpac = 'dm' AND clab = 'dmorno'")));
+    QTest::addColumn<LockHolder::Lock>("lock");
+    QTest::addColumn<bool>("letGoInTime");
+    using Lock = LockHolder::Lock;
+    for (const auto &[name, lock] : {std::pair {"a read lock", Lock::Read},
+                                     std::pair {"the write lock", Lock::Write},
+                                     std::pair {"an exclusive lock", Lock::Exclusive}}) {
+        QTest::addRow("%s let go within the wait", name) << lock << true;
+        QTest::addRow("%s held past the wait", name) << lock << false;
+    }
+}
 
+// The command has read in its snapshot when another program takes its lock;
+// the write waits for it (and lets it commit), or gives up after the busy
+// time with nothing held.
+void TestReadSnapshots::writeWaitsForAnotherConnectionsLock()
+{
+    QFETCH(LockHolder::Lock, lock);
+    QFETCH(bool, letGoInTime);
+    using Lock = LockHolder::Lock;
     Dictionary &dictionary = *m_dictionary;
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
+    const QList<QVariantMap> rows = labelRows();
+    QVERIFY(!rows.isEmpty());
+    if (lock == Lock::Exclusive)
+        dictionary.endReadSnapshot();
+    LockHolder holder(m_folder->filePath(QStringLiteral("vemo.sqlite")), lock,
+                      letGoInTime ? kShortHold : std::chrono::minutes(1));
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+
     QElapsedTimer timer;
     timer.start();
-    const RowResult written = writeLabel(QStringLiteral("Written"));
-    // Waiting could not help: the other writer waits for this snapshot.
-    QVERIFY(!written.ok());
-    QCOMPARE(written.error, HostError::DictionaryBusy);
-    QVERIFY(timer.elapsed() < 2000);
-    // The host has let go of the snapshot and the write: the other
-    // connection commits at once.
+    RowResult result = dictionary.write([&] {
+        for (QVariantMap row : rows) {
+            row.insert(QStringLiteral("desc"), QStringLiteral("Written"));
+            const RowResult updated = dictionary.update(QStringLiteral("kxadv140"), row);
+            if (!updated.ok())
+                return updated;
+        }
+        return RowResult();
+    });
+    // A reader lets the write through and holds off its commit.
+    if (result.ok())
+        result = dictionary.commit();
+    const qint64 waited = timer.elapsed();
+
+    if (letGoInTime) {
+        QVERIFY2(result.ok(), qPrintable(result.reason));
+        QVERIFY(holder.release());
+        commandEnds();
+        QCOMPARE(hostLabel(), QStringLiteral("Written"));
+        return;
+    }
+    QCOMPARE(result.outcome, RowOutcome::Failed);
+    QCOMPARE(result.error, HostError::DictionaryBusy);
+    QVERIFY2(waited >= kHostBusyTimeout - 50, qPrintable(QString::number(waited)));
     QVERIFY(!dictionary.inTransaction());
     QVERIFY(!dictionary.inReadSnapshot());
-    QVERIFY(other.commit());
+    // The host holds nothing: the other program ends its transaction at once.
+    QVERIFY2(holder.release(), qPrintable(holder.why()));
     commandEnds();
-    QCOMPARE(hostLabel(), QStringLiteral("Pending"));
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
+}
+
+// An exclusive lock held past the wait: the first call of the command waits
+// for it, the others of the same command are answered at once; the next
+// command asks again.
+void TestReadSnapshots::commandWaitsForALockOnce()
+{
+    commandEnds();
+    LockHolder holder(m_folder->filePath(QStringLiteral("vemo.sqlite")),
+                      LockHolder::Lock::Exclusive, std::chrono::minutes(1));
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(hostLabelError(), HostError::DictionaryBusy);
+    QVERIFY2(timer.elapsed() >= kHostBusyTimeout - 50, qPrintable(QString::number(timer.elapsed())));
+    timer.restart();
+    for (int call = 0; call < 3; ++call)
+        QCOMPARE(hostLabelError(), HostError::DictionaryBusy);
+    QVERIFY(!m_dictionary->write([] { return RowResult(); }).ok());
+    QVERIFY2(timer.elapsed() < kHostBusyTimeout / 2, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!m_dictionary->inTransaction());
+
+    QVERIFY(holder.release());
+    commandEnds();
+    QCOMPARE(hostLabelError(), HostError::None);
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
 }
 
 void TestReadSnapshots::dictionaryInMemoryTakesNoSnapshot()
@@ -331,7 +420,7 @@ void TestReadSnapshots::writeInUseIsRolledBackBeforeTheAnswer()
     QVERIFY(otherTakes(lock));
 
     // A reader lets the write through and holds off its commit; a writer
-    // stops the write at once.
+    // stops the write once the busy time has passed.
     RowResult failed = writeLabel(QStringLiteral("Written"));
     if (lock == OtherHolds::ReadLock) {
         QVERIFY2(failed.ok(), qPrintable(failed.reason));
@@ -379,8 +468,23 @@ void TestReadSnapshots::boxEndsTheSnapshotBeforeItShows()
     QCOMPARE(hostLabel(), QStringLiteral("While the box is open"));
 }
 
+void TestReadSnapshots::dumpIsCommittedWhenTheCallReturns_data()
+{
+    QTest::addColumn<bool>("otherWriting");
+    QTest::newRow("the dictionary free") << false;
+    // The dump waits for another program's write lock and goes on.
+    QTest::newRow("another program writing for a moment") << true;
+}
+
 void TestReadSnapshots::dumpIsCommittedWhenTheCallReturns()
 {
+    QFETCH(bool, otherWriting);
+    std::unique_ptr<LockHolder> holder;
+    if (otherWriting) {
+        holder = std::make_unique<LockHolder>(m_folder->filePath(QStringLiteral("vemo.sqlite")),
+                                              LockHolder::Lock::Write, kShortHold);
+        QVERIFY2(holder->held(), qPrintable(holder->why()));
+    }
     qint32 result = 0;
     QString answer;
     QVERIFY(m_host
@@ -402,6 +506,8 @@ void TestReadSnapshots::dumpIsCommittedWhenTheCallReturns()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 1);
     QVERIFY(!m_dictionary->inTransaction());
+    if (holder)
+        QVERIFY2(holder->release(), qPrintable(holder->why()));
 }
 
 void TestReadSnapshots::startOnALockedDictionarySaysItIsInUse()
