@@ -98,11 +98,12 @@ void TestTypedNamesRun::charactersBeyondAscii_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("takes");
 
-    for (const char *way : {"typed", "Ctrl+V", "Shift+Insert", "input method"}) {
+    // Every way in for the field name; the sheet's other boxes meet the
+    // same roads, which the box rules' own tests go through on the widgets.
+    for (const char *way : {"typed", "Ctrl+V", "Shift+Insert", "input method"})
         QTest::addRow("field name, %s", way) << "txtFieldName" << 1 << way << false;
-        QTest::addRow("label code, %s", way) << "txtLabelCode" << 2 << way << false;
-        QTest::addRow("label search text, %s", way) << "txtLabelSearchString" << 2 << way << true;
-    }
+    QTest::newRow("label code, typed") << "txtLabelCode" << 2 << "typed" << false;
+    QTest::newRow("label search text, typed") << "txtLabelSearchString" << 2 << "typed" << true;
 }
 
 // The box of "dmord100.orno" clicked, End, then a zero-width space and an
