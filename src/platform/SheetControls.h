@@ -99,10 +99,12 @@ QString sheetPastedText(const QString &text, bool multiLine);
 // - The maximum length limits typed and pasted input only; text set in code
 //   is kept whole.
 // - Every typed character reaches the window's key preview and the control's
-//   KeyPress rule before the control; text inserted any other way (paste,
-//   drop) is cut as sheetPastedText says and passes the control's own rule
-//   character by character (sheetPastedKeyPress, never the key preview) and
-//   the maximum length.
+//   KeyPress rule before the control, also one that shows nothing and each
+//   unit of a character of two; text inserted any other way (a paste by
+//   key or menu, a drop, an input method's commit) is cut as
+//   sheetPastedText says and passes the control's own rule character by
+//   character (sheetPastedKeyPress, never the key preview) and the maximum
+//   length. No character goes into a box without its rule.
 // - Focus: GotFocus and LostFocus follow focus changes inside the sheet,
 //   whether the user or code moves the focus. The sheet remembers the control
 //   that last had the focus; when the focus comes back to another control,

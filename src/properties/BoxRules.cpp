@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <utility>
 
 namespace qme {
@@ -135,17 +136,20 @@ SheetRule selectAllRow()
     return {box.name, SheetEvent::GotFocus, nullptr, nullptr, nullptr, &selectAllOnEntry<box>};
 }
 
-// The display height takes digits too, two at most: its own rule.
+// The display height takes digits too, two at most: its own rule. The
+// field name's own rule applies the code filter too.
 constexpr const char *kDisplayHeightBox = "txtDispHeight";
+constexpr const char *kFieldNameBox = "txtFieldName";
 
-// The digit filter of every box that takes digits only, from the list a
-// pasted design is checked against.
-QList<SheetRule> digitsOnlyRows()
+// The filter of every listed box, from the lists a pasted design is
+// checked against, but for the box that has a rule of its own.
+QList<SheetRule> filterRows(std::span<const char *const> boxes, const char *ownRule,
+                            void (PropertySheet::*filter)(int &))
 {
     QList<SheetRule> rows;
-    for (const char *box : gDigitsOnlyBoxes()) {
-        if (qstrcmp(box, kDisplayHeightBox) != 0)
-            rows.append({box, SheetEvent::KeyPress, nullptr, &PropertySheet::mDigitsOnly_KeyPress});
+    for (const char *box : boxes) {
+        if (qstrcmp(box, ownRule) != 0)
+            rows.append({box, SheetEvent::KeyPress, nullptr, filter});
     }
     return rows;
 }
@@ -222,10 +226,11 @@ const QList<SheetRule> &sheetBoxRules()
         rule("txtInpRefExpr", E::GotFocus, &S::txtInpRefExpr_GotFocus),
 
         // Keys: the display height's two digits, no double quote, the field
-        // name's flag; the digits-only rows follow.
+        // name's flag and code filter; the digits-only and the code rows
+        // follow.
         keyRule(kDisplayHeightBox, &S::txtDispHeight_KeyPress),
         keyRule("txtLangUnitExpr", &S::txtLangUnitExpr_KeyPress),
-        keyRule("txtFieldName", &S::txtFieldName_KeyPress),
+        keyRule(kFieldNameBox, &S::txtFieldName_KeyPress),
 
         // Leaving: the flag cleared and the number written, no check.
         clearAndNormaliseRow<"txtMinInpLength">(),
@@ -257,7 +262,9 @@ const QList<SheetRule> &sheetBoxRules()
         clearOnlyRow("txtInpRefExpr"),
         clearOnlyRow("tabProperties"),
     };
-    static const QList<SheetRule> withZoomButtons = rules + digitsOnlyRows()
+    static const QList<SheetRule> withZoomButtons
+        = rules + filterRows(gDigitsOnlyBoxes(), kDisplayHeightBox, &S::mDigitsOnly_KeyPress)
+        + filterRows(gCodeBoxes(), kFieldNameBox, &S::mCodeBox_KeyPress)
         + zoomButtonRows(std::make_index_sequence<std::size(kBoxesThroughZoom)>());
     return withZoomButtons;
 }
@@ -318,8 +325,13 @@ bool PropertySheet::mbCheckUncheckedZoomBoxes()
 
 void PropertySheet::txtFieldName_KeyPress(int &keyAscii)
 {
-    Q_UNUSED(keyAscii);
     vars.mbFieldNameChecked = false;
+    gCodeFilter(keyAscii);
+}
+
+void PropertySheet::mCodeBox_KeyPress(int &keyAscii)
+{
+    gCodeFilter(keyAscii);
 }
 
 void PropertySheet::txtFieldName_LostFocus()

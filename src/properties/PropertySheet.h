@@ -158,6 +158,9 @@ public:
     void txtLabelHghtPict_LostFocus();
     // The KeyPress rule of every box that takes digits only.
     void mDigitsOnly_KeyPress(int &keyAscii);
+    // The KeyPress rule of every box that takes a name or code: printable
+    // ASCII only.
+    void mCodeBox_KeyPress(int &keyAscii);
     // The MO length follows the display length while the box is checked.
     void chkLinkLabLenToDispLen_Click();
 
@@ -333,7 +336,8 @@ public:
     // the box's number), which the rule table applies by box. The control
     // receiving the focus is the active control while a LostFocus rule runs.
 
-    // Any key typed into the field name means it must be checked again.
+    // Any key typed into the field name means it must be checked again; a
+    // name takes printable ASCII only, as every code box does.
     void txtFieldName_KeyPress(int &keyAscii);
     // The field name is checked on leaving, except towards its zoom button,
     // and is then taken as checked whatever the check gave.

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,9 @@ bool isPreviewKey(const QKeyEvent *event)
 }
 
 // The character a key types, 0 for none: Ctrl with a letter gives the
-// control characters 1 to 26 (Ctrl+C 3, Ctrl+V 22, Ctrl+X 24).
+// control characters 1 to 26 (Ctrl+C 3, Ctrl+V 22, Ctrl+X 24); a key that
+// types one character gives it, also one that shows nothing (a zero-width
+// space, a direction mark, a code point that is no character).
 int characterOf(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -88,7 +91,27 @@ int characterOf(const QKeyEvent *event)
     default: break;
     }
     const QString text = event->text();
-    return text.size() == 1 && text.at(0).isPrint() ? text.at(0).unicode() : 0;
+    return text.size() == 1 && text.at(0).category() != QChar::Other_Control ? text.at(0).unicode() : 0;
+}
+
+// Whether a box's own editing inserts a key's text, as Qt's boxes decide:
+// a text that starts with a format character whatever the modifiers; else
+// none while Ctrl alone or Ctrl and Shift are held; else a text that starts
+// with a printable or private-use character or with a character of two
+// units.
+bool keyInsertsText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse
+           || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 } // namespace
@@ -869,8 +892,23 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
             return true;
     }
     const int typed = characterOf(event);
-    if (typed == 0)
+    if (typed == 0) {
+        if (!control || !sheetKindIsBox(control->kind) || isReadOnly(control->widget))
+            return false;
+        // Shift+Insert and the other paste keys that give no Ctrl+V: the
+        // clipboard's text passes the rules like any paste.
+        if (event->matches(QKeySequence::Paste)) {
+            insertText(*control, QGuiApplication::clipboard()->text());
+            return true;
+        }
+        // Text the box would insert on its own passes the rules too, each
+        // character as a typed one.
+        if (keyInsertsText(event)) {
+            typeText(*control, event->text());
+            return true;
+        }
         return false;
+    }
     int keyAscii = typed;
     if (m_sink)
         m_sink->sheetKeyPress(name, keyAscii);
@@ -890,17 +928,55 @@ bool WidgetSheetControls::keyPress(Control *control, QKeyEvent *event)
     if (control->maxLength > 0
         && text(name).size() - selectedLength(control->widget) >= control->maxLength)
         return true;
-    if (keyAscii == typed)
+    if (keyAscii == typed && keyInsertsText(event))
         return false;
-    // The rule typed another character than the key.
-    if (QLineEdit *line = lineEditOf(control->widget)) {
-        const QSignalBlocker blocker(line);
-        line->insert(QString(QChar(keyAscii)));
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control->widget.data())) {
-        const QSignalBlocker blocker(plain);
-        plain->insertPlainText(QString(QChar(keyAscii)));
-    }
+    // The rule typed another character than the key, or the box would not
+    // insert the key's character on its own (a code point that is no
+    // character): the box takes what the rules let through.
+    insertCharacter(*control, QChar(keyAscii));
     runChange(name);
+    return true;
+}
+
+void WidgetSheetControls::typeText(Control &box, const QString &text)
+{
+    const QString name = box.name;
+    for (const QChar typed : text) {
+        int keyAscii = typed.unicode();
+        if (m_sink)
+            m_sink->sheetKeyPress(name, keyAscii);
+        // A rule may have moved the focus on, or typed no character.
+        if (keyAscii < 32 || controlOf(QApplication::focusWidget()) != &box || isReadOnly(box.widget))
+            continue;
+        if (box.maxLength > 0 && this->text(name).size() - selectedLength(box.widget) >= box.maxLength)
+            continue;
+        insertCharacter(box, QChar(keyAscii));
+        runChange(name);
+    }
+}
+
+void WidgetSheetControls::insertCharacter(Control &box, QChar character)
+{
+    if (QLineEdit *line = lineEditOf(box.widget)) {
+        const QSignalBlocker blocker(line);
+        line->insert(QString(character));
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box.widget.data())) {
+        const QSignalBlocker blocker(plain);
+        plain->insertPlainText(QString(character));
+    }
+}
+
+bool WidgetSheetControls::inputMethod(QObject *receiver, Control &box, QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty() || isReadOnly(box.widget))
+        return false;
+    // The composition ends in the box as the input method says, without the
+    // committed text; that text then passes the rules as a paste does.
+    const QString committed = event->commitString();
+    QInputMethodEvent ended(event->preeditString(), event->attributes());
+    ended.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+    QCoreApplication::sendEvent(receiver, &ended);
+    insertText(box, committed);
     return true;
 }
 
@@ -923,14 +999,7 @@ void WidgetSheetControls::insertText(Control &box, const QString &text)
         if (box.maxLength > 0
             && this->text(box.name).size() - selectedLength(box.widget) >= box.maxLength)
             continue;
-        const QString character {QChar(keyAscii)};
-        if (QLineEdit *line = lineEditOf(box.widget)) {
-            const QSignalBlocker blocker(line);
-            line->insert(character);
-        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box.widget.data())) {
-            const QSignalBlocker blocker(plain);
-            plain->insertPlainText(character);
-        }
+        insertCharacter(box, QChar(keyAscii));
         inserted = true;
     }
     if (inserted)
@@ -997,6 +1066,11 @@ bool WidgetSheetControls::eventFilter(QObject *watched, QEvent *event)
         if (controlOf(QApplication::focusWidget()) != control || watched != QApplication::focusWidget())
             return false;
         return keyPress(control, static_cast<QKeyEvent *>(event));
+    case QEvent::InputMethod:
+        // An input method's committed text passes the rules as well.
+        if (sheetKindIsBox(control->kind))
+            return inputMethod(watched, *control, static_cast<QInputMethodEvent *>(event));
+        return false;
     case QEvent::Drop:
         if (sheetKindIsBox(control->kind)) {
             auto *drop = static_cast<QDropEvent *>(event);

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
 class QWidget;
@@ -135,9 +136,19 @@ private:
     bool focusIn(Control &control, Qt::FocusReason reason);
     bool mousePress(Control &control);
     bool keyPress(Control *control, QKeyEvent *event);
+    // Inserts the text of one key that types more than one character here:
+    // each character passes the key preview and KeyPress, as a typed
+    // character does, and the maximum length; Change runs for each one that
+    // went in.
+    void typeText(Control &box, const QString &text);
     // Inserts text typed other than by a key: each character passes KeyPress
     // and the maximum length; Change runs once when anything went in.
     void insertText(Control &box, const QString &text);
+    // One character at the box's cursor, without its own change signals.
+    void insertCharacter(Control &box, QChar character);
+    // An input method's event for the box: a committed text is inserted as
+    // a paste, its composition left to the box.
+    bool inputMethod(QObject *receiver, Control &box, QInputMethodEvent *event);
     bool contextMenu(Control &box, const QPoint &globalPos);
 
     QWidget *m_window;

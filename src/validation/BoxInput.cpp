@@ -63,6 +63,8 @@ KeyFilter keyFilterOf(QStringView box)
 {
     if (gbTakesDigitsOnly(box))
         return &gDigitFilter;
+    if (gbIsCodeBox(box))
+        return &gCodeFilter;
     if (box == u"txtLangUnitExpr")
         return &gNoDoubleQuoteFilter;
     return nullptr;
@@ -74,6 +76,12 @@ void gDigitFilter(int &keyAscii)
 {
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
     if (!digit && keyAscii != 13 && keyAscii != 8)
+        keyAscii = 0;
+}
+
+void gCodeFilter(int &keyAscii)
+{
+    if (keyAscii > 0x7E)
         keyAscii = 0;
 }
 
@@ -96,6 +104,11 @@ bool gbTakesDigitsOnly(QStringView box)
 bool gbIsMultiLineBox(QStringView box)
 {
     return listed(kMultiLineBoxes, box);
+}
+
+std::span<const char *const> gCodeBoxes()
+{
+    return kCodeBoxes;
 }
 
 bool gbIsCodeBox(QStringView box)
@@ -135,8 +148,6 @@ bool gbBoxCouldHold(QStringView box, QStringView text)
         }
     }
     if (const qsizetype longest = glLongestNumberOf(box); longest > 0 && text.size() > longest)
-        return false;
-    if (gbIsCodeBox(box) && !gbIsCodeText(text))
         return false;
     return !gbIsNameBox(box) || mbIsAscii(text.toString());
 }

@@ -6,8 +6,9 @@
 //
 // A box holds no control character (gbBoxTakesCharacter, platform/); its
 // KeyPress rule may let fewer characters through (the digit filter, the
-// language or unit expression without the double quote); and the checks of
-// the field and picture names refuse what mbIsAscii refuses. What a box
+// code filter, the language or unit expression without the double quote);
+// and the checks of the field and picture names refuse what mbIsAscii
+// refuses. What a box
 // does to its text when it is left (normalising a number, keeping a label
 // height within 1 to 3) changes a value but never refuses one, and the
 // lengths a box takes from the keyboard bound no value the sheet sets from
@@ -26,6 +27,15 @@ namespace qme {
 // and dropped text reaches the rule character by character.
 void gDigitFilter(int &keyAscii);
 
+// The KeyPress filter of a box that takes a name or code: the printable
+// ASCII characters, blank (32) to tilde (126), pass, and so do the keys
+// below 32 (Enter, Backspace, Ctrl+C, Ctrl+V, Ctrl+X and the box's other
+// editing keys); every other character becomes 0, so nothing is inserted.
+// Pasted and dropped text reaches the rule character by character: its
+// ASCII characters go in, the others are left out, as a digits-only box
+// keeps the digits of a paste.
+void gCodeFilter(int &keyAscii);
+
 // The KeyPress filter of the language or unit expression: the double quote
 // (34) is cancelled, every other character passes.
 void gNoDoubleQuoteFilter(int &keyAscii);
@@ -40,9 +50,12 @@ bool gbTakesDigitsOnly(QStringView box);
 bool gbIsMultiLineBox(QStringView box);
 
 // The boxes of names and codes (field, picture, domain, label, message,
-// zoom target and return field, icon, search field, parent table), and
-// whether a text holds only the characters they take: the printable ASCII
-// characters, blank to tilde.
+// zoom target and return field, icon, search field, parent table), whose
+// KeyPress rule is the code filter, and whether a text holds only the
+// characters they take: the printable ASCII characters, blank to tilde.
+// The sheet registers the rules of these boxes from this list; the field
+// name's own rule applies the filter too.
+std::span<const char *const> gCodeBoxes();
 bool gbIsCodeBox(QStringView box);
 bool gbIsCodeText(QStringView text);
 // The field and picture names, whose checks test their characters
@@ -55,8 +68,8 @@ bool gbIsNameBox(QStringView box);
 qsizetype glLongestNumberOf(QStringView box);
 
 // Whether text could stand in the box as the sheet lets it in: every
-// character one the box holds and its KeyPress rule lets through unchanged,
-// a code box's characters printable ASCII, no more digits than a
+// character one the box holds and its KeyPress rule lets through unchanged
+// (so a code box's characters are printable ASCII), no more digits than a
 // digits-only box takes, and for the field and picture names a text their
 // checks do not refuse for its characters.
 bool gbBoxCouldHold(QStringView box, QStringView text);

@@ -1,7 +1,9 @@
 // The real sheet on the demo form, offscreen: a name typed for the
 // label-only field on the first page that looks like markup is shown as it
 // stands in the headers of every page and stored as typed; the field's node
-// shows its text as it stands.
+// shows its text as it stands. A character outside printable ASCII typed,
+// pasted or committed by an input method into a name or code box is not
+// taken, so OK stores and closes; a free text takes it.
 
 #include "MarkupTexts.h"
 #include "SheetRunDriver.h"
@@ -14,7 +16,11 @@
 #include "properties/PropertySheetDialog.h"
 #include "properties/WidgetSheetControls.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace qme;
@@ -30,6 +36,8 @@ private Q_SLOTS:
 
     void fieldNameShowsAsItStands_data();
     void fieldNameShowsAsItStands();
+    void charactersBeyondAscii_data();
+    void charactersBeyondAscii();
 };
 
 void TestTypedNamesRun::init()
@@ -81,6 +89,71 @@ void TestTypedNamesRun::fieldNameShowsAsItStands()
     QCOMPARE(gaFields[6].sFieldName.trimmed(), name);
     const NodeTreeView &view = *w.tvwGroupsView();
     QCOMPARE(plainItemFault(view, view.nodeModel()->indexOf(node), node->text()), QString());
+}
+
+void TestTypedNamesRun::charactersBeyondAscii_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("takes");
+
+    // Every way in for the field name; the sheet's other boxes meet the
+    // same roads, which the box rules' own tests go through on the widgets.
+    for (const char *way : {"typed", "Ctrl+V", "Shift+Insert", "input method"})
+        QTest::addRow("field name, %s", way) << "txtFieldName" << 1 << way << false;
+    QTest::newRow("label code, typed") << "txtLabelCode" << 2 << "typed" << false;
+    QTest::newRow("label search text, typed") << "txtLabelSearchString" << 2 << "typed" << true;
+}
+
+// The box of "dmord100.orno" clicked, End, then a zero-width space and an
+// e acute: a name or code box keeps its text, and OK stores and closes the
+// sheet with the values as they were; a free text holds both characters.
+void TestTypedNamesRun::charactersBeyondAscii()
+{
+    QFETCH(QString, box);
+    QFETCH(int, page);
+    QFETCH(QString, way);
+    QFETCH(bool, takes);
+
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_1"));
+    QVERIFY(opened);
+    SheetControls &c = opened->sheet().controls();
+    const tField before = gaFields[1];
+    QCOMPARE(before.sFieldName.trimmed(), QStringLiteral("dmord100.orno"));
+    clickTab(page);
+    click(box);
+    QCOMPARE(c.activeControl(), box);
+    const QString stood = c.text(box);
+    auto *line = qobject_cast<QLineEdit *>(opened->controls().widget(box));
+    QVERIFY(line);
+    QTest::keyClick(line, Qt::Key_End);
+    QVERIFY(!line->hasSelectedText());
+
+    const QString zeroWidth = QStringLiteral("\u200b");
+    const QString eAcute = QStringLiteral("\u00e9");
+    if (way == QLatin1String("typed")) {
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, zeroWidth, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_Eacute, eAcute, Qt::NoModifier);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(zeroWidth + eAcute);
+        QApplication::sendEvent(line, &commit);
+    } else {
+        QGuiApplication::clipboard()->setText(zeroWidth + eAcute);
+        if (way == QLatin1String("Ctrl+V"))
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    const QString after = takes ? stood + zeroWidth + eAcute : stood;
+    QCOMPARE(c.text(box), after);
+    QCOMPARE(line->text(), after);
+
+    click(QStringLiteral("cmdOk"));
+    QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
+    QCOMPARE(gaFields[1].sFieldName, before.sFieldName);
+    QCOMPARE(gaFields[1].sLabelCode, before.sLabelCode);
 }
 
 QTEST_MAIN(TestTypedNamesRun)

@@ -21,7 +21,9 @@
 #include "validation/BoxInput.h"
 #include "validation/globals.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -74,6 +76,52 @@ QString kindOf(const QString &box)
     return kFieldSheet;
 }
 
+// A text dropped onto a box, after the drag's entry into it, as a drag
+// brings it; a multi-line box takes drops on its viewport.
+void dropOnto(QWidget *box, const QString &text)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        box = plain->viewport();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+}
+
+// The sheet on the widgets of a dialog, with every container of a box's
+// kind shown and the scripted checks installed; show() makes the dialog
+// active and gives the box the focus.
+struct WidgetSheet
+{
+    explicit WidgetSheet(const QString &box) : box(box)
+    {
+        c.setWidth(kWindow, 8160);
+        c.setHeight(kWindow, 6800);
+        showEverything(c, kindOf(box));
+    }
+
+    QLineEdit *show(Qt::FocusReason reason = Qt::TabFocusReason)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return nullptr;
+        auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+        if (!line)
+            return nullptr;
+        line->setFocus(reason);
+        return QTest::qWaitFor([this] { return c.activeControl() == box; }) ? line : nullptr;
+    }
+
+    QString box;
+    QDialog dialog;
+    WidgetSheetControls c {&dialog, sheetInventory()};
+    PropertySheet sheet {c, [] { return QSize(12000, 12000); }};
+    ScriptedSheetChecks checks;
+};
+
 } // namespace
 
 class TestBoxRules : public QObject
@@ -122,6 +170,8 @@ private Q_SLOTS:
     void displayFormatRelinksTheMoLabelLength();
     void keysAndPastesOnWidgets_data();
     void keysAndPastesOnWidgets();
+    void otherWaysIntoABoxOnWidgets_data();
+    void otherWaysIntoABoxOnWidgets();
     void displayHeightAfterBackspaceOnWidgets();
 
 private:
@@ -817,7 +867,7 @@ void addKeyRows()
     QTest::newRow("txtLangUnitExpr typed") << "txtLangUnitExpr" << "" << false << false << "\"kg\" 'm'"
                                            << "kg 'm'";
     QTest::newRow("txtLangUnitExpr pasted") << "txtLangUnitExpr" << "" << false << true << "a\"b" << "ab";
-    QTest::newRow("txtMessage takes anything") << "txtMessage" << "" << false << false << "a\"-5" << "a\"-5";
+    QTest::newRow("txtMessage takes any ASCII sign") << "txtMessage" << "" << false << false << "a\"-5" << "a\"-5";
     // No box holds a control character: typed keys give none, a paste
     // leaves them out.
     QTest::newRow("txtFieldName pasted with control characters")
@@ -825,8 +875,75 @@ void addKeyRows()
     QTest::newRow("txtMessage pasted with a tab") << "txtMessage" << "" << false << true << "a\tb" << "ab";
     QTest::newRow("txtMaxDispLen pasted with U+0001") << "txtMaxDispLen" << "" << false << true
                                                       << QStringLiteral("1\u00012") << "12";
-    QTest::newRow("txtZoomReturnField takes anything") << "txtZoomReturnField" << "" << false << true << "a.b-\""
+    QTest::newRow("txtZoomReturnField takes any ASCII sign") << "txtZoomReturnField" << "" << false << true << "a.b-\""
                                                        << "a.b-\"";
+}
+
+// Characters outside printable ASCII, each between two letters that go in:
+// one that shows nothing, a letter with an accent, a direction override, a
+// code point that is no character, a tab, and a character of two units.
+struct OutsideAscii
+{
+    const char *name;
+    QString character;
+};
+
+const OutsideAscii kOutsideAscii[] = {
+    {"a zero-width space", QStringLiteral("\u200b")},
+    {"e acute", QStringLiteral("\u00e9")},
+    {"U+202E", QStringLiteral("\u202e")},
+    {"U+FFFE", QStringLiteral("\ufffe")},
+    {"a tab", QStringLiteral("\t")},
+    {"U+1F600", QStringLiteral("\U0001F600")},
+};
+
+// A code box takes printable ASCII only, typed or pasted, as a digits-only
+// box takes digits only: each other character is left out, the letters
+// around it go in. A paste of several characters keeps its ASCII ones, as a
+// digits-only box keeps the digits of a paste. Free texts keep every
+// character but the tab, which no one-line box holds.
+void addCodeRows(const QStringList &codeBoxes, const QStringList &freeBoxes)
+{
+    for (const QString &box : codeBoxes) {
+        const QByteArray name = box.toLatin1();
+        const SheetControlRow *control = findSheetControl(box);
+        QVERIFY(control);
+        // What of a text the box's maximum length lets in.
+        const auto within = [control](const QString &text) {
+            return control->maxLength > 0 ? text.left(control->maxLength) : text;
+        };
+        for (const OutsideAscii &row : kOutsideAscii) {
+            for (const bool pasted : {false, true}) {
+                QTest::addRow("%s %s %s", name.constData(), pasted ? "pasted" : "typed", row.name)
+                    << box << "" << false << pasted << QStringLiteral("x") + row.character + QStringLiteral("y")
+                    << "xy";
+            }
+        }
+        QTest::addRow("%s pasted name with characters beyond ASCII", name.constData())
+            << box << "" << false << true << QStringLiteral("\u200bdm\u00e9ord100.o\u202erno\ufffe")
+            << within(QStringLiteral("dmord100.orno"));
+        QTest::addRow("%s typed printable ASCII", name.constData())
+            << box << "" << false << false << " az~{}.-" << within(QStringLiteral(" az~{}.-"));
+    }
+    for (const QString &box : freeBoxes) {
+        const QByteArray name = box.toLatin1();
+        for (const OutsideAscii &row : kOutsideAscii) {
+            for (const bool pasted : {false, true}) {
+                const QString input = QStringLiteral("x") + row.character + QStringLiteral("y");
+                QTest::addRow("%s %s %s", name.constData(), pasted ? "pasted" : "typed", row.name)
+                    << box << "" << false << pasted << input
+                    << (row.character == QLatin1String("\t") ? QStringLiteral("xy") : input);
+            }
+        }
+    }
+}
+
+QStringList everyCodeBox()
+{
+    QStringList boxes;
+    for (const char *box : gCodeBoxes())
+        boxes << QString::fromLatin1(box);
+    return boxes;
 }
 
 } // namespace
@@ -835,6 +952,7 @@ void TestBoxRules::keysAndPastes_data()
 {
     addKeyColumns();
     addKeyRows();
+    addCodeRows(everyCodeBox(), {QStringLiteral("txtDisplayFormat"), QStringLiteral("txtLabelSearchString")});
 }
 
 // What reaches a box from the keyboard and from a paste, character by
@@ -930,16 +1048,7 @@ void TestBoxRules::pastedLineBreaks()
         widgetControls->widget(box)->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(c.activeControl(), box);
         checks.calls.clear();
-        QMimeData data;
-        data.setText(pasted);
-        QWidget *widget = widgetControls->widget(box);
-        // A multi-line box takes drops on its viewport.
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-            widget = plain->viewport();
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &drop);
+        dropOnto(widgetControls->widget(box), pasted);
     } else {
         m_controls->moveFocus(box);
         checks.calls.clear();
@@ -1256,6 +1365,10 @@ void TestBoxRules::keysAndPastesOnWidgets_data()
 {
     addKeyColumns();
     addKeyRows();
+    // The widgets apply the rules the sheet registers by box: two code
+    // boxes and a free text stand for the others here.
+    addCodeRows({QStringLiteral("txtFieldName"), QStringLiteral("txtLabelCode")},
+                {QStringLiteral("txtDisplayFormat")});
 }
 
 // The same rows on the widgets of a shown dialog: typed keys through
@@ -1270,67 +1383,97 @@ void TestBoxRules::keysAndPastesOnWidgets()
     QFETCH(QString, input);
     QFETCH(QString, after);
 
-    QDialog dialog;
-    WidgetSheetControls c(&dialog, sheetInventory());
-    PropertySheet sheet(c, [] { return QSize(12000, 12000); });
-    ScriptedSheetChecks checks;
-    c.setWidth(kWindow, 8160);
-    c.setHeight(kWindow, 6800);
-    showEverything(c, kindOf(box));
+    WidgetSheet w(box);
+    SheetControls &c = w.c;
     c.setText(box, before);
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-
-    QWidget *widget = c.widget(box);
-    widget->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(c.activeControl(), box);
-    auto *line = qobject_cast<QLineEdit *>(widget);
+    QLineEdit *line = w.show();
     QVERIFY(line);
     if (!selectAll)
         line->end(false);
     QCOMPARE(line->hasSelectedText(), selectAll && !before.isEmpty());
 
     if (pasted) {
-        QMimeData data;
-        data.setText(input);
-        // A drop follows the drag's entry into the box, as a drag brings it.
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(line, &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(line, &drop);
+        dropOnto(line, input);
     } else {
-        for (const QChar character : input) {
-            const ushort code = character.unicode();
-            if (code < 32)
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const ushort code = input.at(i).unicode();
+            if (code < 32) {
                 QTest::keyClick(line, Qt::Key(Qt::Key_A + code - 1), Qt::ControlModifier);
-            else
-                QTest::keyClick(line, character.toLatin1());
+            } else if (code < 0x80) {
+                QTest::keyClick(line, input.at(i).toLatin1());
+            } else {
+                // A key of a keyboard layout or an input tool that types
+                // the character, both units of a character of two at once.
+                const qsizetype units = input.at(i).isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, input.mid(i, units), Qt::NoModifier);
+                i += units - 1;
+            }
         }
     }
     QCOMPARE(c.text(box), after);
+}
+
+void TestBoxRules::otherWaysIntoABoxOnWidgets_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("after");
+
+    const QString free = QStringLiteral("1\u200b\u00e9-x\U0001F600");
+    for (const char *way : {"Ctrl+V", "Shift+Insert", "input method", "drop"}) {
+        QTest::addRow("field name, %s", way) << "txtFieldName" << way << "1-x";
+        QTest::addRow("label code, %s", way) << "txtLabelCode" << way << "1-x";
+        QTest::addRow("display format, %s", way) << "txtDisplayFormat" << way << free;
+    }
+    // Ctrl+V is a key the digit filter cancels; the other ways paste.
+    QTest::newRow("display length, Ctrl+V") << "txtMaxDispLen" << "Ctrl+V" << "";
+    for (const char *way : {"Shift+Insert", "input method", "drop"})
+        QTest::addRow("display length, %s", way) << "txtMaxDispLen" << way << "1";
+}
+
+// Text that comes into a box other than by typing it, by the paste keys,
+// an input method's commit or a drop, passes the box's rule character by
+// character as a typed character does.
+void TestBoxRules::otherWaysIntoABoxOnWidgets()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(QString, after);
+
+    WidgetSheet w(box);
+    SheetControls &c = w.c;
+    c.setText(box, QString());
+    QLineEdit *line = w.show();
+    QVERIFY(line);
+
+    const QString text = QStringLiteral("1\u200b\u00e9-x\U0001F600");
+    if (way == QLatin1String("Ctrl+V") || way == QLatin1String("Shift+Insert")) {
+        QGuiApplication::clipboard()->setText(text);
+        if (way == QLatin1String("Ctrl+V"))
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(line, &commit);
+    } else {
+        dropOnto(line, text);
+    }
+    QCOMPARE(c.text(box), after);
+    QCOMPARE(line->text(), after);
 }
 
 // The display height full takes no digit, also with its text selected;
 // after Backspace it takes one again.
 void TestBoxRules::displayHeightAfterBackspaceOnWidgets()
 {
-    QDialog dialog;
-    WidgetSheetControls c(&dialog, sheetInventory());
-    PropertySheet sheet(c, [] { return QSize(12000, 12000); });
-    ScriptedSheetChecks checks;
-    c.setWidth(kWindow, 8160);
-    c.setHeight(kWindow, 6800);
-    showEverything(c);
     const QString box = QStringLiteral("txtDispHeight");
+    WidgetSheet w(box);
+    SheetControls &c = w.c;
     c.setText(box, QStringLiteral("12"));
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+    QLineEdit *line = w.show(Qt::OtherFocusReason);
     QVERIFY(line);
-    line->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(c.activeControl(), box);
     QVERIFY(line->hasSelectedText());
 
     QTest::keyClick(line, Qt::Key_3);
@@ -1343,10 +1486,10 @@ void TestBoxRules::displayHeightAfterBackspaceOnWidgets()
     QTest::keyClick(line, Qt::Key_4);
     QCOMPARE(c.text(box), QStringLiteral("13"));
     // Leaving it writes nothing.
-    c.widget(QStringLiteral("cmdOk"))->setFocus(Qt::TabFocusReason);
+    w.c.widget(QStringLiteral("cmdOk"))->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(c.activeControl(), QStringLiteral("cmdOk"));
     QCOMPARE(c.text(box), QStringLiteral("13"));
-    QCOMPARE(checks.calls, QStringList());
+    QCOMPARE(w.checks.calls, QStringList());
 }
 
 QTEST_MAIN(TestBoxRules)

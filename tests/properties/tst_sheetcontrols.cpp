@@ -215,11 +215,23 @@ public:
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }
+    // ASCII through QTest's keys; any other character as the key of a
+    // keyboard layout or input tool that types it, a character of two units
+    // by one key.
     void type(const QString &name, const QString &text) override
     {
         click(name);
-        if (QApplication::focusWidget() == widget(name))
-            QTest::keyClicks(widget(name), text);
+        if (QApplication::focusWidget() != widget(name))
+            return;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).unicode() < 0x80) {
+                QTest::keyClick(widget(name), text.at(i).toLatin1());
+                continue;
+            }
+            const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, widget(name), Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+            i += units - 1;
+        }
     }
     // A drop onto the box, which passes its text as a paste does.
     void paste(const QString &name, const QString &text) override
@@ -411,6 +423,25 @@ const QList<Case> &cases()
              QCOMPARE(c.text("txtB"), QStringLiteral("78"));
              QCOMPARE(sink.take().filter("Change"),
                       QStringList({"Change txtB \"7\"", "Change txtB \"78\""}));
+         }},
+        {"every character a key types reaches KeyPress, also one that shows nothing or takes two units",
+         [](Driver &d, RecordingSink &sink) {
+             SheetControls &c = d.controls();
+             const QString typed = QStringLiteral("a\u200b\u00e9\U0001F600\ufffe\u202eb");
+             sink.onKeyPress = [](const QString &, int &keyAscii) {
+                 if (keyAscii > 0x7e)
+                     keyAscii = 0;
+             };
+             d.type("txtA", typed);
+             QCOMPARE(c.text("txtA"), QStringLiteral("ab"));
+             QCOMPARE(sink.take().filter("KeyPress"),
+                      QStringList({"KeyPress txtA 97", "KeyPress txtA 8203", "KeyPress txtA 233",
+                                   "KeyPress txtA 55357", "KeyPress txtA 56832", "KeyPress txtA 65534",
+                                   "KeyPress txtA 8238", "KeyPress txtA 98"}));
+             // Without a rule that refuses them the box holds them all.
+             sink.onKeyPress = nullptr;
+             d.type("txtB", typed);
+             QCOMPARE(c.text("txtB"), typed);
          }},
         {"a focus move asked for inside LostFocus",
          [](Driver &d, RecordingSink &sink) {

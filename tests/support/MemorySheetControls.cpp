@@ -506,6 +506,11 @@ int MemorySheetControls::insertTyped(Control &box, const QString &text, bool pas
             m_sink->sheetKeyPress(box.name, keyAscii);
         if (keyAscii == 0 || box.readOnly)
             continue;
+        // A typed key below 32 that the rules left (Backspace, Ctrl+C, a
+        // tab) is a key: the box inserts no control character it cannot
+        // hold, as the widget leaves such a key to the box's own editing.
+        if (!gbBoxTakesCharacter(QChar(keyAscii), box.kind == SheetControlKind::MultiLineTextBox))
+            continue;
         if (box.allSelected) {
             box.text.clear();
             box.allSelected = false;

@@ -99,7 +99,9 @@ public:
     void pick(const QString &name, int index);
     // Types text into a box: the focus moves to it, then each character
     // passes KeyPress (0 cancels it, another character replaces it) and the
-    // maximum length, and every inserted character runs Change.
+    // maximum length, and every inserted character runs Change. A control
+    // character the rules leave is a key, inserted only where the box holds
+    // it (gbBoxTakesCharacter).
     void type(const QString &name, const QString &text);
     // Pastes text into a box (a menu or mouse paste): the focus moves to it,
     // the text is cut as the box takes it (sheetPastedText), each character

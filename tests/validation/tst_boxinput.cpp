@@ -17,6 +17,9 @@ private Q_SLOTS:
     void couldHold_data();
     void couldHold();
     void digitsOnlyBoxes();
+    void codeFilter_data();
+    void codeFilter();
+    void codeBoxes();
 };
 
 void TestBoxInput::couldHold_data()
@@ -154,6 +157,58 @@ void TestBoxInput::digitsOnlyBoxes()
     }
     QVERIFY(!gbTakesDigitsOnly(u"txtZoomInd"));
     QVERIFY(!gbTakesDigitsOnly(u"txtMessage"));
+}
+
+void TestBoxInput::codeFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("passes");
+
+    // The keys below 32 the boxes edit with.
+    QTest::newRow("Backspace") << 8 << true;
+    QTest::newRow("Enter") << 13 << true;
+    QTest::newRow("Ctrl+V") << 22 << true;
+    // Printable ASCII, its two ends and a letter.
+    QTest::newRow("blank") << 0x20 << true;
+    QTest::newRow("a") << int('a') << true;
+    QTest::newRow("tilde") << 0x7e << true;
+    // Anything beyond.
+    QTest::newRow("DEL") << 0x7f << false;
+    QTest::newRow("no-break space") << 0xa0 << false;
+    QTest::newRow("e acute") << 0xe9 << false;
+    QTest::newRow("zero-width space") << 0x200b << false;
+    QTest::newRow("U+202E") << 0x202e << false;
+    QTest::newRow("high surrogate") << 0xd83d << false;
+    QTest::newRow("U+FFFE") << 0xfffe << false;
+}
+
+void TestBoxInput::codeFilter()
+{
+    QFETCH(int, key);
+    QFETCH(bool, passes);
+    int keyAscii = key;
+    gCodeFilter(keyAscii);
+    QCOMPARE(keyAscii, passes ? key : 0);
+}
+
+// The list the sheet registers its code filters from names each box once,
+// each of them a code box that holds an ASCII code and nothing beyond.
+void TestBoxInput::codeBoxes()
+{
+    QSet<QString> seen;
+    for (const char *box : gCodeBoxes()) {
+        const QString name = QString::fromLatin1(box);
+        QVERIFY2(!seen.contains(name), box);
+        seen.insert(name);
+        QVERIFY(gbIsCodeBox(name));
+        QVERIFY(!gbTakesDigitsOnly(name));
+        QVERIFY2(gbBoxCouldHold(name, QStringLiteral("dm")), box);
+        QVERIFY2(!gbBoxCouldHold(name, QStringLiteral("d\u00e9")), box);
+    }
+    QVERIFY(seen.contains(QStringLiteral("txtFieldName")));
+    QVERIFY(seen.contains(QStringLiteral("txtLabelCode")));
+    QVERIFY(!gbIsCodeBox(u"txtDisplayFormat"));
+    QVERIFY(!gbIsCodeBox(u"txtLabelSearchString"));
 }
 
 QTEST_MAIN(TestBoxInput)
