@@ -237,6 +237,9 @@ struct CheckedItem
     QString title;
     // The field's control type, as written; a picture may have no name.
     qint64 control = 0;
+    // A field's values looked at once its control type is known: the
+    // position in the table and the text of each picture-only element.
+    QList<std::pair<qsizetype, QStringView>> pictureValues;
     qsizetype parent = -1;
     QList<qsizetype> children;
 
@@ -253,12 +256,24 @@ struct SheetRefusal
     QString value;
 };
 
+// gbSheetCouldGive for a field's element with its field's control type, and
+// for a group's element.
+bool couldGive(const tFieldElement &element, const QString &value, qint64 control)
+{
+    return gbSheetCouldGive(element, value, control);
+}
+
+bool couldGive(const tGroupElement &element, const QString &value, qint64)
+{
+    return gbSheetCouldGive(element, value);
+}
+
 // Whether the value text is one the property sheet could give the element
-// (gbSheetCouldGive): a text as the reader takes it, a number as its digits
-// with the writer's leading blank left out (a picture size that is no
-// number is read as 0).
+// (gbSheetCouldGive) in an item of the control type: a text as the reader
+// takes it, a number as its digits with the writer's leading blank left out
+// (a picture size that is no number is read as 0).
 template <typename Element>
-bool sheetLetsIn(const Element &element, QStringView text, QString &value)
+bool sheetLetsIn(const Element &element, QStringView text, qint64 control, QString &value)
 {
     return std::visit(
         [&](auto pointer) {
@@ -275,7 +290,7 @@ bool sheetLetsIn(const Element &element, QStringView text, QString &value)
                     while (value.startsWith(QLatin1Char(' ')))
                         value.remove(0, 1);
                 }
-                return gbSheetCouldGive(element, value);
+                return couldGive(element, value, control);
             }
         },
         element.member);
@@ -637,9 +652,16 @@ private:
             if (isDocumentNumber(name))
                 checked.numbers.insert(name, number(value).value_or(0));
             // The first value the sheet does not let in is kept: it refuses
-            // the document once the rest of it has passed.
+            // the document once the rest of it has passed. A picture's own
+            // values wait for the field's control type.
             QString taken;
-            if (!refusal && !sheetLetsIn(element, value, taken))
+            if constexpr (std::is_same_v<std::decay_t<decltype(element)>, tFieldElement>) {
+                if (element.pictureOnly) {
+                    checked.pictureValues.append({*row, value});
+                    continue;
+                }
+            }
+            if (!refusal && !sheetLetsIn(element, value, 0, taken))
                 refusal = SheetRefusal {items.size(), name, taken};
             if (fields && name == QLatin1String("lcontrol"))
                 checked.control = number(value).value_or(0);
@@ -677,6 +699,12 @@ private:
         }
         if (!complete || !take(msCloseTag(props)))
             return false;
+        for (const auto &[position, text] : std::as_const(checked.pictureValues)) {
+            const tFieldElement &element = fieldElements()[size_t(position)];
+            QString taken;
+            if (!refusal && !sheetLetsIn(element, text, checked.control, taken))
+                refusal = SheetRefusal {items.size(), QString::fromLatin1(element.name), taken};
+        }
         // A field's name box is mandatory; a picture's is not.
         if (!group && !refusal && checked.title.trimmed().isEmpty()
             && checked.control != kPictureControlType)

@@ -7,11 +7,12 @@
 // property block followed only by child items), each element of its table
 // exactly once, every value within the host column it is stored in (texts no
 // longer than the column, numbers of the member's kind that the column can
-// hold) and, for a value typed into a box of the property sheet, one that
-// box lets in (its characters, digits only where it takes digits only),
-// group numbers 1 to n, omods above 0 and distinct, links that follow the
-// items' nesting as a copy writes them, and new numbers that fit 16 bits and
-// their columns; and the one box that says why a document is refused.
+// hold) and one a design of this editor can hold (gbSheetCouldGive: what its
+// box lets in or the sheet's rules fill in, a picture's sizes looked at only
+// for a picture; a listed value of the host's list or a row's default), group
+// numbers 1 to n, omods above 0 and distinct, links that follow the items'
+// nesting as a copy writes them, and new numbers that fit 16 bits and their
+// columns; and the one box that says why a document is refused.
 
 #include <QString>
 #include <QStringView>
