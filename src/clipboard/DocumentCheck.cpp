@@ -212,18 +212,6 @@ bool isPictureSize(const QString &name)
     return name == QLatin1String("ipictureWidth") || name == QLatin1String("ipictureHeight");
 }
 
-// The numbers of an item that the check compares across the document.
-bool isDocumentNumber(QStringView name)
-{
-    static const QStringList names = {
-        QStringLiteral("grpi"),         QStringLiteral("nomod"),
-        QStringLiteral("lparentgroup"), QStringLiteral("lpreviousgroup"),
-        QStringLiteral("lnextgroup"),   QStringLiteral("lchildgroup"),
-        QStringLiteral("lfirstfield"),  QStringLiteral("lparentfield"),
-        QStringLiteral("lchildfield"),  QStringLiteral("lnextfield")};
-    return names.contains(name);
-}
-
 // One item of a document as the check read it: its kind, which elements of
 // its table it holds, its document numbers by name, the item it stands in
 // (-1 for the document's item) and its child items in document order, and
@@ -616,7 +604,7 @@ private:
                         return true;
                     if (!converts(member, text))
                         return false;
-                    return width <= 0 || isDocumentNumber(name)
+                    return width <= 0 || gbIsDocumentNumber(name)
                         || fitsWidth(*number(text), width);
                 }
             },
@@ -649,7 +637,7 @@ private:
                 return false;
             checked.present[size_t(*row)] = true;
             ++checked.count;
-            if (isDocumentNumber(name))
+            if (gbIsDocumentNumber(name))
                 checked.numbers.insert(name, number(value).value_or(0));
             // The first value the sheet does not let in is kept: it refuses
             // the document once the rest of it has passed. A picture's own

@@ -173,6 +173,19 @@ const std::vector<tGroupElement> &groupElements()
     return elements;
 }
 
+bool gbIsDocumentNumber(QStringView name)
+{
+    for (int i = FieldOmod; i <= FieldNext; ++i) {
+        if (name == QLatin1String(fieldElements()[size_t(i)].name))
+            return true;
+    }
+    for (int i = GroupNumberElement; i <= GroupFirstField; ++i) {
+        if (name == QLatin1String(groupElements()[size_t(i)].name))
+            return true;
+    }
+    return false;
+}
+
 std::optional<qint64> gnDocumentNumber(QStringView digits)
 {
     while (!digits.isEmpty() && digits.front() == QLatin1Char(' '))

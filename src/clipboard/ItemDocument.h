@@ -95,6 +95,11 @@ const std::vector<tGroupElement> &groupElements();
 QVariant gvFieldValue(const tField &field, const tFieldMember &member);
 QVariant gvGroupValue(const tGroup &group, const tGroupMember &member);
 
+// Whether the element of a field or a group is one of its numbers that the
+// clipboard form writes as a document number (its omod, group number and
+// links), which a paste gives new numbers.
+bool gbIsDocumentNumber(QStringView name);
+
 // A number as the document writes it: leading blanks, an optional minus
 // sign and at most 12 digits; none for any other text.
 std::optional<qint64> gnDocumentNumber(QStringView digits);
