@@ -79,7 +79,7 @@ const std::vector<tFieldElement> &fieldElements()
         {"lnextfield", &tField::lNextField},
         {"sdomainpackage", &tField::sDomainPackage, "txtDomainPackage"},
         {"sdomaincode", &tField::sDomainCode, "txtDomainCode"},
-        {"lfieldtype", &tField::lFieldType},
+        {"lfieldtype", &tField::lFieldType, nullptr, "cboFieldType"},
         {"bistablefield", &tField::bIsTableField},
         {"ielement", &tField::iElement, "txtElement"},
         {"bmulticurrency", &tField::bMultiCurrency},
@@ -136,8 +136,8 @@ const std::vector<tFieldElement> &fieldElements()
         {"binitialhidden", &tField::bInitialHidden},
         {"binitialhiddenOverview", &tField::bInitialHiddenOverview},
         {"binitialhiddenDetails", &tField::bInitialHiddenDetails},
-        {"ipictureWidth", &tField::iPictureWidth, "txtPictureWidth"},
-        {"ipictureHeight", &tField::iPictureHeight, "txtPictureHeight"},
+        {"ipictureWidth", &tField::iPictureWidth, "txtPictureWidth", nullptr, false, true},
+        {"ipictureHeight", &tField::iPictureHeight, "txtPictureHeight", nullptr, false, true},
         {"ifieldxpos", &tField::iFieldXPos},
         {"ifieldypos", &tField::iFieldYPos},
         {"nlabelxpos", &tField::nLabelXPos},
@@ -171,6 +171,19 @@ const std::vector<tGroupElement> &groupElements()
         {"brepeatinggroup", &tGroup::bRepeatingGroup},
     };
     return elements;
+}
+
+bool gbIsDocumentNumber(QStringView name)
+{
+    for (int i = FieldOmod; i <= FieldNext; ++i) {
+        if (name == QLatin1String(fieldElements()[size_t(i)].name))
+            return true;
+    }
+    for (int i = GroupNumberElement; i <= GroupFirstField; ++i) {
+        if (name == QLatin1String(groupElements()[size_t(i)].name))
+            return true;
+    }
+    return false;
 }
 
 std::optional<qint64> gnDocumentNumber(QStringView digits)
@@ -213,8 +226,10 @@ bool sheetCouldGive(const Element &element, const QString &value, const char *ch
 
 } // namespace
 
-bool gbSheetCouldGive(const tFieldElement &element, const QString &value)
+bool gbSheetCouldGive(const tFieldElement &element, const QString &value, qint64 lControl)
 {
+    if (element.pictureOnly && lControl != kPictureControlType)
+        return true;
     return sheetCouldGive(element, value, element.choice, element.notNegative);
 }
 

@@ -62,7 +62,10 @@ using tGroupMember = std::variant<QString tGroup::*, qint16 tGroup::*, qint32 tG
 // own for one member, the field's box is named; the two let in the same.
 // A value chosen from a list or by option buttons names that list, or the
 // options together (validation/SheetChoices.h): a pasted value must be one
-// of them. A length or size that the sheet computes is never negative.
+// of them or the list's unset value. A length or size that the sheet
+// computes is never negative. A picture's own box (its width and height) is
+// looked at only for a picture: every other field holds there what the load
+// read from the column the picture shares with its maximum display length.
 struct tFieldElement
 {
     const char *name;
@@ -70,6 +73,7 @@ struct tFieldElement
     const char *box = nullptr;
     const char *choice = nullptr;
     bool notNegative = false;
+    bool pictureOnly = false;
 };
 struct tGroupElement
 {
@@ -91,16 +95,24 @@ const std::vector<tGroupElement> &groupElements();
 QVariant gvFieldValue(const tField &field, const tFieldMember &member);
 QVariant gvGroupValue(const tGroup &group, const tGroupMember &member);
 
+// Whether the element of a field or a group is one of its numbers that the
+// clipboard form writes as a document number (its omod, group number and
+// links), which a paste gives new numbers.
+bool gbIsDocumentNumber(QStringView name);
+
 // A number as the document writes it: leading blanks, an optional minus
 // sign and at most 12 digits; none for any other text.
 std::optional<qint64> gnDocumentNumber(QStringView digits);
 
 // Whether value, as the reader takes it (a text with its entities turned
-// back, a number without the writer's leading blank), could have been
-// entered on the property sheet for the element: a value its box lets in,
-// one its list or options could give, not negative where it must not be.
-// Booleans and elements that the sheet does not edit pass.
-bool gbSheetCouldGive(const tFieldElement &element, const QString &value);
+// back, a number without the writer's leading blank), is one a design of
+// this editor can hold for the element: a value its box lets in or the
+// sheet's rules fill in, one its list or options could give or a load
+// reads, not negative where it must not be. lControl is the control type
+// of the element's field: a picture's own boxes are looked at only for a
+// picture (kPictureControlType). Booleans and elements that the sheet does
+// not edit pass.
+bool gbSheetCouldGive(const tFieldElement &element, const QString &value, qint64 lControl);
 bool gbSheetCouldGive(const tGroupElement &element, const QString &value);
 
 // ---- The writer ---------------------------------------------------------------------

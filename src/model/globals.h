@@ -115,6 +115,10 @@ struct tEnumEntry
 // indexes without a constant hold an empty entry. Filled once at start-up
 // from the enumeration cache or the host; element 0 only until then.
 inline std::vector<tEnumEntry> gaFieldTypes(1);     // adv.typf, without "input.alone"
+// The constants of adv.typf that gaFieldTypes leaves out ("input.alone"),
+// filled with the enumerations: values of the host's list that a stored
+// design may hold, though the sheet offers none of them.
+inline std::vector<tEnumEntry> gaUnlistedFieldTypes;
 inline std::vector<tEnumEntry> gaZoomTypes(1);      // adv.zoom
 inline std::vector<tEnumEntry> gaDataAlignments(1); // adv.adju
 inline std::vector<tEnumEntry> gaLabelPositions(1); // adv.lpos

@@ -112,8 +112,10 @@ void mStoreEnumValue(const QString &name, const QString &record, qint32 value, b
     std::vector<tEnumEntry> *array = enumerationArray(enumeration);
     if (!array)
         return;
-    if (enumeration == QLatin1String("adv.typf") && constant == QLatin1String("input.alone"))
+    if (enumeration == QLatin1String("adv.typf") && constant == QLatin1String("input.alone")) {
+        gaUnlistedFieldTypes.push_back(tEnumEntry {constant, description, value});
         return;
+    }
     const bool alignment = enumeration == QLatin1String("adv.adju");
     const qint32 index = alignment ? value - 1 : value;
     if (index < 0 || index > kHighestIndex) {
@@ -249,6 +251,7 @@ bool gENUM_FillEnums()
     for (std::vector<tEnumEntry> *array : {&gaFieldTypes, &gaZoomTypes, &gaDataAlignments,
                                            &gaLabelPositions, &gaDataTypes, &gaCommandTypes})
         array->assign(1, tEnumEntry());
+    gaUnlistedFieldTypes.clear();
     gLogMessage(QStringLiteral("gENUM_FillEnums"));
     busyPointer().setBusy(true);
     bool loaded = true;

@@ -24,7 +24,8 @@ namespace qme {
 //
 // Each constant sits at the index of its value, the data alignments at
 // value - 1; a constant whose index falls outside 0 to 255 is logged and
-// left out. "input.alone" is cached but left out of gaFieldTypes, and the
+// left out. "input.alone" is cached but left out of gaFieldTypes (it goes
+// to gaUnlistedFieldTypes, for the check of a pasted design), and the
 // alignment "none" takes the text of the label "qmadv301.link" as its
 // description. An empty description becomes the name. Runs once at start-up,
 // before the design is loaded, with the busy pointer shown.

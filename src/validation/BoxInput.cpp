@@ -1,5 +1,6 @@
 #include "validation/BoxInput.h"
 
+#include "host/HostTables.h"
 #include "platform/SheetControls.h"
 #include "validation/Ascii.h"
 #include "validation/SheetInventory.h"
@@ -35,13 +36,25 @@ constexpr const char *kCodeBoxes[] = {
     "txtParentTable",
 };
 
-// The digits-only boxes that the sheet's rules also fill from a domain, a
-// link or a label (the maximum lengths, the label lengths and heights): a
-// number set there is not bound by what the box takes from the keyboard.
-// Every other digits-only box holds no more digits than its maximum length.
-constexpr const char *kBoxesFilledByRules[] = {
-    "txtMaxDispLen",    "txtMaxInpLen",     "txtLabelLengthSO", "txtLabelHeightSO",
-    "txtLabelLengthMO", "txtLabelHeightMO", "txtLabelLenPict",  "txtLabelHghtPict",
+// The digits-only boxes that the sheet's rules also fill with a length the
+// host gives, with the host column that length comes from: the maximum
+// display and input lengths from a domain's length (the domain information
+// gives it at the full width of the domain's column), the MO label length
+// from the field's display length, which the link and the store's rule
+// for a one-line MO label put there. Such a box holds as many digits as
+// that column, its own maximum length bounding only what is typed. The
+// label lengths and heights a label sets are no longer than their boxes
+// take.
+struct FilledBox
+{
+    const char *box;
+    const char *table;
+    const char *column;
+};
+constexpr FilledBox kBoxesFilledByRules[] = {
+    {"txtMaxDispLen", "kxadv400", "leng"},
+    {"txtMaxInpLen", "kxadv400", "leng"},
+    {"txtLabelLengthMO", "kxadv301", "flen"},
 };
 
 // The boxes whose checks refuse a text that mbIsAscii refuses before they
@@ -129,8 +142,13 @@ bool gbIsCodeText(QStringView text)
 
 qsizetype glLongestNumberOf(QStringView box)
 {
-    if (!gbTakesDigitsOnly(box) || listed(kBoxesFilledByRules, box))
+    if (!gbTakesDigitsOnly(box))
         return 0;
+    for (const FilledBox &filled : kBoxesFilledByRules) {
+        if (box == QLatin1String(filled.box))
+            return glCatalogueColumnWidth(QLatin1String(filled.table),
+                                          QLatin1String(filled.column));
+    }
     const SheetControlRow *row = findSheetControl(box);
     return row ? row->maxLength : 0;
 }

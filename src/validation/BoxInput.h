@@ -8,11 +8,12 @@
 // KeyPress rule may let fewer characters through (the digit filter, the
 // code filter, the language or unit expression without the double quote);
 // and the checks of the field and picture names refuse what mbIsAscii
-// refuses. What a box
-// does to its text when it is left (normalising a number, keeping a label
-// height within 1 to 3) changes a value but never refuses one, and the
-// lengths a box takes from the keyboard bound no value the sheet sets from
-// a domain, a link or a picture; neither is a part of what a box lets in.
+// refuses. What a box does to its text when it is left (normalising a
+// number, keeping a label height within 1 to 3) changes a value but never
+// refuses one, and where
+// the sheet's rules fill a box with a length of the host (a domain's, or
+// the field's display length) the box holds as many digits as that length
+// has; neither is a part of what a box lets in only by typing.
 
 #include <QString>
 #include <QStringView>
@@ -62,16 +63,18 @@ bool gbIsCodeText(QStringView text);
 // themselves once the text is lowered.
 bool gbIsNameBox(QStringView box);
 
-// The most digits a digits-only box holds, from its maximum length in the
-// sheet's inventory; 0 (no bound) for any other box and for the lengths and
-// heights the sheet's rules also fill from a domain, a link or a label.
+// The most digits a digits-only box holds: for the maximum display and
+// input lengths and the MO label length, which the sheet's rules fill from
+// a domain's length or the field's display length, the width of the host
+// column that length comes from; for every other one its maximum length in
+// the sheet's inventory. 0 (no bound) for a box that takes more than digits.
 qsizetype glLongestNumberOf(QStringView box);
 
 // Whether text could stand in the box as the sheet lets it in: every
 // character one the box holds and its KeyPress rule lets through unchanged
 // (so a code box's characters are printable ASCII), no more digits than a
-// digits-only box takes, and for the field and picture names a text their
-// checks do not refuse for its characters.
+// digits-only box holds (glLongestNumberOf), and for the field and picture
+// names a text their checks do not refuse for its characters.
 bool gbBoxCouldHold(QStringView box, QStringView text);
 
 } // namespace qme

@@ -14,8 +14,6 @@ constexpr tControlTypeOption kControlTypeOptionRows[] = {
 // The data alignments the list offers: the elements of values 2 and 3.
 constexpr size_t kFirstAlignment = 1;
 constexpr size_t kLastAlignment = 2;
-// What the sheet stores for a field whose alignment list is disabled.
-constexpr qint64 kNoAlignment = 0;
 
 bool isLabelPositionList(QStringView list)
 {
@@ -69,6 +67,23 @@ std::vector<tEnumEntry> gListEntries(QStringView list)
     return {};
 }
 
+std::vector<tEnumEntry> gHostListEntries(QStringView list)
+{
+    if (isLabelPositionList(list))
+        return described(gaLabelPositions);
+    if (list == u"cboFieldZoom")
+        return described(gaZoomTypes);
+    if (list == u"cboDataAli")
+        return described(gaDataAlignments);
+    if (list == u"cboFieldType") {
+        std::vector<tEnumEntry> entries = described(gaFieldTypes);
+        const std::vector<tEnumEntry> unlisted = described(gaUnlistedFieldTypes);
+        entries.insert(entries.end(), unlisted.begin(), unlisted.end());
+        return entries;
+    }
+    return {};
+}
+
 bool gbSheetCouldChoose(QStringView control, qint64 value)
 {
     if (control == QLatin1String(kControlTypeOptions)) {
@@ -79,23 +94,10 @@ bool gbSheetCouldChoose(QStringView control, qint64 value)
     }
     if (control == u"cboYesValue" || control == u"cboLinkedValue")
         return value == 0 || (value >= kFirstDomainConstant && value <= kLastDomainConstant);
-    if (control == u"cboDataAli") {
-        if (value == kNoAlignment)
-            return true;
-        const std::vector<tEnumEntry> offered = gListEntries(control);
-        if (offered.empty())
-            return true;
-        return holdsValue(offered, value) || holdsValue(described(gaDataAlignments), value);
-    }
-    // A field that never had a zoom type holds 0, which the list shows as
-    // its first entry, "no zoom".
-    if (control == u"cboFieldZoom" && value == 0)
+    if (value == kUnsetListValue)
         return true;
-    if (isLabelPositionList(control) || control == u"cboFieldZoom") {
-        const std::vector<tEnumEntry> entries = gListEntries(control);
-        return entries.empty() || holdsValue(entries, value);
-    }
-    return true;
+    const std::vector<tEnumEntry> entries = gHostListEntries(control);
+    return entries.empty() || holdsValue(entries, value);
 }
 
 } // namespace qme

@@ -45,19 +45,28 @@ inline constexpr qint32 kLastDomainConstant = 255;
 // other name.
 std::vector<tEnumEntry> gListEntries(QStringView list);
 
-// Whether value is one the sheet can store through the list or the options
-// named control:
-//   - a list of gListEntries: the value of one of its entries; before the
-//     enumeration is loaded the list is empty, picks nothing and keeps any
-//     value. The data alignment also takes 0, which the sheet stores when
-//     the list is disabled, and every other value of its enumeration (the
-//     list leaves out "none", which a stored design may hold); the zoom
-//     type also takes 0, the value of a field that never had one, which the
-//     list shows as its first entry;
+// The constants of the host's enumeration behind a list, by value: every
+// label position for "cboLabelPosition" and "cboLabelPosPict", every zoom
+// type for "cboFieldZoom", every data alignment for "cboDataAli" (the list
+// offers only some of them) and every field type for "cboFieldType", those
+// gaUnlistedFieldTypes holds included. Empty for any other name, and while
+// the enumerations are not loaded.
+std::vector<tEnumEntry> gHostListEntries(QStringView list);
+
+// The value a stored row holds in a listed column that the host wrote
+// without it (the dictionary's default); the load takes it as it stands,
+// and the zoom type of a field that never had one is 0 too.
+inline constexpr qint64 kUnsetListValue = 0;
+
+// Whether value is one a design of this editor can hold for the list or the
+// options named control, as the sheet stores it or the load reads it:
+//   - a list of gHostListEntries: the value of one of its constants, or
+//     kUnsetListValue; before the enumeration is loaded no value is known
+//     and every value is kept;
 //   - "cboYesValue" and "cboLinkedValue": a domain's constant, or 0 when no
 //     entry is picked;
-//   - kControlTypeOptions: the value of an option, kNoControlType or
-//     kPictureControlType.
+//   - kControlTypeOptions: the value of an option, kNoControlType (also the
+//     dictionary's default) or kPictureControlType.
 // Any other name takes every value.
 bool gbSheetCouldChoose(QStringView control, qint64 value);
 

@@ -46,9 +46,17 @@ public:
         gaLabelPositions = {tEnumEntry(), {"left", "Left of the field", 1},
                             {"above", "Above the field", 2}, {"right", "Right of the field", 3}};
         gaDataAlignments = {{"none", "None", 1}, {"left", "Left", 2}, {"right", "Right", 3}};
+        gaFieldTypes = {tEnumEntry(),
+                        {"input", "Input", 1},
+                        {"display", "Display", 2},
+                        tEnumEntry(),
+                        {"display.alone", "Display only", 4},
+                        {"workflow.status", "Workflow status", 5}};
+        gaUnlistedFieldTypes = {{"input.alone", "Input only", 3}};
     }
     ~ClipboardEnvironment()
     {
+        gaUnlistedFieldTypes.clear();
         installClipboardXmlServices(m_previous);
         gbStylesheetWritten = false;
         giDebugXmlCount = 0;
@@ -290,21 +298,18 @@ inline bool isPasteRefusal(const QString &text)
         || text.startsWith(start(kPasteNotADocumentText));
 }
 
-// Every value of a live record that could not have been entered on the
-// property sheet, as recordValue gives it: a value its element's box, list
-// or options could not give, or a negative one where the sheet computes a
-// length or size (gbSheetCouldGive), a number written as its decimal form;
-// and the empty or blank name of a field that is no picture, whose name box
-// is mandatory.
+// Every value of a live record that no design of this editor could hold,
+// as recordValue gives it: a value its element's box, list or options could
+// not give nor a load read, or a negative one where the sheet computes a
+// length or size (gbSheetCouldGive, a picture's own boxes only for a
+// picture), a number written as its decimal form; and the empty or blank
+// name of a field that is no picture, whose name box is mandatory.
 inline QStringList valuesTheSheetRefuses()
 {
     // A boolean passes; a number is looked at in its decimal form.
-    const auto sheetCouldGive = [](const auto &element, const QVariant &value) {
-        if (value.typeId() == QMetaType::Bool)
-            return true;
-        return gbSheetCouldGive(element, value.typeId() == QMetaType::QString
-                                             ? value.toString()
-                                             : QString::number(value.toLongLong()));
+    const auto text = [](const QVariant &value) {
+        return value.typeId() == QMetaType::QString ? value.toString()
+                                                    : QString::number(value.toLongLong());
     };
     QStringList refused;
     for (size_t i = 1; i < gaFields.size() && i <= size_t(giNrOfFields); ++i) {
@@ -314,7 +319,8 @@ inline QStringList valuesTheSheetRefuses()
         for (int e = 0; e < kClipboardFieldElements; ++e) {
             const tFieldElement &element = fieldElements()[size_t(e)];
             const QVariant value = gvFieldValue(f, element.member);
-            if (!sheetCouldGive(element, value))
+            if (value.typeId() != QMetaType::Bool
+                && !gbSheetCouldGive(element, text(value), f.lControl))
                 refused << recordValue(true, i, element.name, value);
         }
         if (f.sFieldName.trimmed().isEmpty() && f.lControl != kPictureControlType)
@@ -326,7 +332,7 @@ inline QStringList valuesTheSheetRefuses()
             continue;
         for (const tGroupElement &element : groupElements()) {
             const QVariant value = gvGroupValue(g, element.member);
-            if (!sheetCouldGive(element, value))
+            if (value.typeId() != QMetaType::Bool && !gbSheetCouldGive(element, text(value)))
                 refused << recordValue(false, i, element.name, value);
         }
     }

@@ -7,11 +7,15 @@
 #include "ClipboardTestSupport.h"
 #include "DesignGenerator.h"
 #include "LogLines.h"
+#include "StoreTestSupport.h"
 #include "model/ModelDump.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <algorithm>
@@ -56,6 +60,73 @@ QString withoutLine(QString document, const QString &fragment, int nth = 0)
     return withCheckValue(lines.join(QStringLiteral("\r\n")));
 }
 
+
+// What the start-up leaves of a loaded design and its enumerations.
+struct LoadedDesign
+{
+    std::vector<tField> fields = gaFields;
+    std::vector<tGroup> groups = gaGroups;
+    OmodList omods = gaOmodList;
+    qint16 nrOfFields = giNrOfFields;
+    std::vector<tDomain> domains = gaDomains;
+    std::vector<tEnumEntry> fieldTypes = gaFieldTypes;
+    std::vector<tEnumEntry> unlistedFieldTypes = gaUnlistedFieldTypes;
+    std::vector<tEnumEntry> zoomTypes = gaZoomTypes;
+    std::vector<tEnumEntry> dataAlignments = gaDataAlignments;
+    std::vector<tEnumEntry> labelPositions = gaLabelPositions;
+    std::vector<tEnumEntry> dataTypes = gaDataTypes;
+
+    // Into the clipboard's environment, which starts from an empty model.
+    void restore() const
+    {
+        gaFields = fields;
+        gaGroups = groups;
+        gaOmodList = omods;
+        giNrOfFields = nrOfFields;
+        gaDomains = domains;
+        gaFieldTypes = fieldTypes;
+        gaUnlistedFieldTypes = unlistedFieldTypes;
+        gaZoomTypes = zoomTypes;
+        gaDataAlignments = dataAlignments;
+        gaLabelPositions = labelPositions;
+        gaDataTypes = dataTypes;
+    }
+};
+
+// A field's or a group's element as "f<slot> <element> <value>" or
+// "g<index> ...", a byte as its number.
+QString elementValue(const QString &record, const QString &element)
+{
+    const qsizetype index = record.mid(1).toInt();
+    QVariant value;
+    if (record.startsWith(QLatin1Char('g'))) {
+        for (const tGroupElement &e : groupElements()) {
+            if (element == QLatin1String(e.name))
+                value = gvGroupValue(gaGroups[size_t(index)], e.member);
+        }
+    } else {
+        for (const tFieldElement &e : fieldElements()) {
+            if (element == QLatin1String(e.name))
+                value = gvFieldValue(gaFields[size_t(index)], e.member);
+        }
+    }
+    const QString text
+        = value.typeId() == QMetaType::UChar ? QString::number(value.toInt()) : value.toString();
+    return QStringLiteral("%1 %2 %3").arg(record, element, text);
+}
+
+// A copy's lines from its definition on, without the parent and next links
+// of its own item, which name the items beside it where it stands.
+QStringList definitionLines(const QString &copy)
+{
+    QStringList lines = documentLines(copy.mid(copy.indexOf(QStringLiteral("<definition>"))));
+    for (const char *link : {"lparentfield", "lnextfield"}) {
+        const QString own = QStringLiteral("\t\t\t\t<%1>").arg(QLatin1String(link));
+        lines.removeIf([&own](const QString &line) { return line.startsWith(own); });
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestPaste : public QObject
@@ -82,6 +153,8 @@ private Q_SLOTS:
     void valuesOfTheSheet_data();
     void valuesOfTheSheet();
     void valueRefusedOnlyInACopy();
+    void ownCopiesOfALoadedDesign_data();
+    void ownCopiesOfALoadedDesign();
     void textReplacedAfterEnabling();
     void enablingReadsOncePerChange();
     void freeFieldSlots_data();
@@ -316,7 +389,7 @@ void TestPaste::roundTripMembers()
         const QHash<QString, std::pair<qint64, qint64>> choices = {
             {QStringLiteral("cboLabelPosition"), {1, 3}}, {QStringLiteral("cboFieldZoom"), {0, 3}},
             {QStringLiteral("cboDataAli"), {0, 3}},       {QStringLiteral("cboYesValue"), {0, 255}},
-            {QStringLiteral("cboLinkedValue"), {0, 255}},
+            {QStringLiteral("cboLinkedValue"), {0, 255}}, {QStringLiteral("cboFieldType"), {0, 5}},
             {QString::fromLatin1(kControlTypeOptions), {0, 10}}};
         const QString choice = QString::fromLatin1(e.choice);
         std::visit(
@@ -664,19 +737,23 @@ void TestPaste::valuesOfTheSheet_data()
     QTest::addColumn<QString>("reads");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("shown");
+    // The item is made a picture (control type 4) first.
+    QTest::addColumn<bool>("picture");
 
     const QString f1 = QStringLiteral("f_1");
     const QString g1 = QStringLiteral("g_1");
     const QString top = QStringLiteral("field \"dm.top\"");
     const auto pasted = [](const char *row, const QString &copy, const char *element, int nth,
-                           const QString &value, const char *record, const QString &reads) {
+                           const QString &value, const char *record, const QString &reads,
+                           bool picture = false) {
         QTest::newRow(row) << copy << element << nth << value << record << reads << QString()
-                           << QString();
+                           << QString() << picture;
     };
     const auto refused = [](const char *row, const QString &copy, const char *element, int nth,
-                            const QString &value, const QString &item, const QString &shown) {
+                            const QString &value, const QString &item, const QString &shown,
+                            bool picture = false) {
         QTest::newRow(row) << copy << element << nth << value << QString() << QString() << item
-                           << shown;
+                           << shown << picture;
     };
 
     // Boxes that take digits only: 0 and up, whatever the box makes of the
@@ -703,11 +780,20 @@ void TestPaste::valuesOfTheSheet_data()
     refused("display height -1 of a child", f1, "ifieldheight", 1, "-1",
             QStringLiteral("field \"dm.kid\""), "-1");
     pasted("picture width 999", f1, "ipictureWidth", 3, " 999", "f9", "999");
-    refused("picture width -1", f1, "ipictureWidth", 3, "-1", QStringLiteral("field \"dm.kid2\""),
-            "-1");
+    pasted("picture width 999 of a picture", f1, "ipictureWidth", 3, " 999", "f9", "999", true);
+    refused("picture width -1 of a picture", f1, "ipictureWidth", 3, "-1",
+            QStringLiteral("field \"dm.kid2\""), "-1", true);
     pasted("picture height that is no number", f1, "ipictureHeight", 2, "x", "f8", "0");
-    refused("picture height -1", f1, "ipictureHeight", 2, "-1",
-            QStringLiteral("field \"dm.grand\""), "-1");
+    refused("picture height -1 of a picture", f1, "ipictureHeight", 2, "-1",
+            QStringLiteral("field \"dm.grand\""), "-1", true);
+    // A field that is no picture holds in its picture width what the load
+    // read from the column it shares with the maximum display length, which
+    // a domain fills with up to four digits; no box of its sheet shows the
+    // picture's sizes.
+    pasted("picture width 1200 of a field that is no picture", f1, "ipictureWidth", 3, " 1200",
+           "f9", "1200");
+    pasted("picture height -1 of a field that is no picture", f1, "ipictureHeight", 2, "-1", "f8",
+           "-1");
     pasted("group columns 0", g1, "igroupwidth", 0, " 0", "g3", "0");
     pasted("group columns 9", g1, "igroupwidth", 0, " 9", "g3", "9");
     refused("group columns -1", g1, "igroupwidth", 0, "-1", QStringLiteral("group \"dmgrp\""), "-1");
@@ -805,9 +891,26 @@ void TestPaste::valuesOfTheSheet_data()
     refused("start position 1000", f1, "istartposofstring", 0, " 1000", top, "1000");
     pasted("element 999", f1, "ielement", 0, " 999", "f6", "999");
     refused("element 1000", f1, "ielement", 0, " 1000", top, "1000");
-    refused("picture width 1000", f1, "ipictureWidth", 3, " 1000",
-            QStringLiteral("field \"dm.kid2\""), "1000");
-    refused("picture height 1000", f1, "ipictureHeight", 0, " 1000", top, "1000");
+    refused("picture width 1000 of a picture", f1, "ipictureWidth", 3, " 1000",
+            QStringLiteral("field \"dm.kid2\""), "1000", true);
+    refused("picture height 1000 of a picture", f1, "ipictureHeight", 0, " 1000", top, "1000",
+            true);
+    pasted("picture height 1000 of a field that is no picture", f1, "ipictureHeight", 0, " 1000",
+           "f6", "1000");
+    // The label's own sizes are no longer than the boxes' three digits.
+    pasted("label height 999", f1, "ilabelheightso", 0, " 999", "f6", "999");
+    refused("label height 1000", f1, "ilabelheightso", 0, " 1000", top, "1000");
+    refused("MO label height 1000", f1, "ilabelheightmo", 0, " 1000", top, "1000");
+    pasted("label length 999", f1, "ilabellengthso", 0, " 999", "f6", "999");
+    refused("label length 1000", f1, "ilabellengthso", 0, " 1000", top, "1000");
+    refused("label height 1000 of a picture", f1, "ilabelheightso", 3, " 1000",
+            QStringLiteral("field \"dm.kid2\""), "1000", true);
+    // The MO label length takes the field's display length, and a domain
+    // fills the maximum lengths: as many digits as their host columns, four.
+    pasted("MO label length 1000", f1, "ilabellengthmo", 0, " 1000", "f6", "1000");
+    pasted("MO label length 9999", f1, "ilabellengthmo", 0, " 9999", "f6", "9999");
+    pasted("maximum input length 1000, which a domain may set", f1, "imaxinplen", 0, " 1000",
+           "f6", "1000");
     refused("display height 1000 of a child", f1, "ifieldheight", 1, " 1000",
             QStringLiteral("field \"dm.kid\""), "1000");
     refused("group columns 10", g1, "igroupwidth", 0, " 10", QStringLiteral("group \"dmgrp\""),
@@ -825,7 +928,8 @@ void TestPaste::valuesOfTheSheet_data()
     // Values of lists: an entry of the list.
     pasted("label position 3", f1, "llabelposition", 0, " 3", "f6", "3");
     pasted("label position 2 of a child", f1, "llabelposition", 1, " 2", "f7", "2");
-    refused("label position 0", f1, "llabelposition", 0, " 0", top, "0");
+    // 0 is what a row the host wrote without a label position holds.
+    pasted("label position 0", f1, "llabelposition", 0, " 0", "f6", "0");
     refused("label position 4", f1, "llabelposition", 0, " 4", top, "4");
     refused("label position 999", f1, "llabelposition", 0, " 999", top, "999");
     refused("label position -1", f1, "llabelposition", 0, "-1", top, "-1");
@@ -846,6 +950,15 @@ void TestPaste::valuesOfTheSheet_data()
     refused("yes value -1", f1, "iyesvalue", 0, "-1", top, "-1");
     pasted("linked value 0", f1, "ilinkedconst", 0, " 0", "f6", "0");
     refused("linked value -1", f1, "ilinkedconst", 0, "-1", top, "-1");
+    // The field type: a value of the host's list, "input only" (3) too,
+    // which the sheet does not offer, or 0, a row's default.
+    pasted("field type 0", f1, "lfieldtype", 0, " 0", "f6", "0");
+    pasted("field type 3, input only", f1, "lfieldtype", 0, " 3", "f6", "3");
+    pasted("field type 5 of a child", f1, "lfieldtype", 1, " 5", "f7", "5");
+    refused("field type 6", f1, "lfieldtype", 0, " 6", top, "6");
+    refused("field type 99", f1, "lfieldtype", 0, " 99", top, "99");
+    refused("field type 99 in a group copy", g1, "lfieldtype", 1,  " 99",
+            QStringLiteral("field \"dm.kid\""), "99");
     // The control type: a value one of the options stores.
     pasted("control type 0", f1, "lcontrol", 0, " 0", "f6", "0");
     pasted("control type 10", f1, "lcontrol", 0, " 10", "f6", "10");
@@ -867,10 +980,14 @@ void TestPaste::valuesOfTheSheet()
     QFETCH(QString, reads);
     QFETCH(QString, item);
     QFETCH(QString, shown);
+    QFETCH(bool, picture);
 
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
-    const QString text = withValue(env.copy(copy), element, value, nth);
+    QString text = env.copy(copy);
+    if (picture)
+        text = withValue(text, QStringLiteral("lcontrol"), QStringLiteral(" 4"), nth);
+    text = withValue(text, element, value, nth);
     QVERIFY(gbHasDefinition(text));
     QVERIFY(text.contains(QLatin1Char('>') + value + QStringLiteral("</") + element));
     gRebuildPointers();
@@ -905,13 +1022,15 @@ void TestPaste::valuesOfTheSheet()
                 read = gvGroupValue(gaGroups[size_t(index)], e.member);
         }
     } else {
-        QVERIFY(env.node(QStringLiteral("f_%1").arg(index)));
+        QVERIFY(env.node(gsFieldKey(qint32(index))));
         for (const tFieldElement &e : fieldElements()) {
             if (element == QLatin1String(e.name))
                 read = gvFieldValue(gaFields[size_t(index)], e.member);
         }
     }
-    QCOMPARE(read.toString(), reads);
+    // A byte is compared as its number.
+    QCOMPARE(read.typeId() == QMetaType::UChar ? QString::number(read.toInt()) : read.toString(),
+             reads);
     QCOMPARE(valuesTheSheetRefuses(), QStringList());
 }
 
@@ -940,6 +1059,160 @@ void TestPaste::valueRefusedOnlyInACopy()
         QCOMPARE(env.platform.prompts.shown().last().text, box);
         QCOMPARE(modelState(), state);
     }
+}
+
+void TestPaste::ownCopiesOfALoadedDesign_data()
+{
+    // The demo design with its rows changed as a stored design may hold
+    // them, loaded as the start-up loads it; a node of it is copied and the
+    // copy pasted at target. loaded holds values the load gave the records,
+    // "f<slot> <element> <value>".
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("loaded");
+
+    const auto update = [](const char *table, int sequ, const QString &assignments) {
+        return QStringLiteral("UPDATE %1 SET %2 WHERE vers = 'D01' AND cfrm = '1110m0001' AND sequ = %3")
+            .arg(QLatin1String(table), assignments)
+            .arg(sequ);
+    };
+    const QString keyColumns = QStringLiteral("clan, cpac, vers, rele, cust, cmod, cfrm");
+    const QString keyValues = QStringLiteral("'2', 'dm', 'D01', '00', '', 'ord', '1110m0001'");
+    // A field row and a placement row the host wrote with nothing but the
+    // field's slot, name, order number and group: every other column holds
+    // the dictionary's default. The field follows the status (slot 5, omod
+    // 50) in the overview group.
+    const auto bareField = [&](int sequ, const char *name, const QString &placement) {
+        return QStringList {
+            QStringLiteral("INSERT INTO kxadv301 (%1, sequ, fldn, omod) VALUES (%2, %3, '%4', %5)")
+                .arg(keyColumns, keyValues)
+                .arg(sequ)
+                .arg(QLatin1String(name))
+                .arg(sequ * 10),
+            QStringLiteral("INSERT INTO kxadv308 (%1, sequ, grpi%2) VALUES (%3, %4, 2%5)")
+                .arg(keyColumns, placement.isEmpty() ? QString() : QStringLiteral(", ctrl"),
+                     keyValues)
+                .arg(sequ)
+                .arg(placement.isEmpty() ? QString() : QStringLiteral(", ") + placement),
+        };
+    };
+
+    QTest::newRow("a stored label position of 0")
+        << QStringList {update("kxadv308", 1, QStringLiteral("lpos = 0"))} << "f_1" << "g_1"
+        << QStringList {"f1 llabelposition 0"};
+    QTest::newRow("field type 3, input only")
+        << QStringList {update("kxadv301", 1, QStringLiteral("typf = 3"))} << "f_1" << "g_1"
+        << QStringList {"f1 lfieldtype 3"};
+    QTest::newRow("a field row with every column at its default")
+        << (QStringList {update("kxadv308", 5, QStringLiteral("next = 150"))}
+            + bareField(15, "dmord100.bare", QString()))
+        << "f_15" << "g_1"
+        << QStringList {"f15 llabelposition 0", "f15 lfieldtype 0", "f15 lcontrol 0",
+                        "f15 idataali 0", "f15 nzoomfield 1", "f15 ielement 1",
+                        "f15 ilabelheightso 0", "f15 ilabelheightmo 0", "f15 ilabellengthmo 0",
+                        "f15 imaxdisplen 0", "f15 ipictureWidth 0", "f15 istartposofstring 0",
+                        "f15 iyesvalue 0"};
+    QTest::newRow("a picture row with every other column at its default")
+        << (QStringList {update("kxadv308", 5, QStringLiteral("next = 160"))}
+            + bareField(16, "dmord100.pict", QStringLiteral("4")))
+        << "p_16" << "g_1"
+        << QStringList {"f16 lcontrol 4", "f16 ipictureWidth 0", "f16 ipictureHeight 0",
+                        "f16 llabelposition 0"};
+    // A domain's display length of four digits, stored while the field's
+    // lengths followed it: the load takes the domain's lengths again, the
+    // picture width from the column it shares with the display length, and
+    // the MO label length the store set from the display length.
+    QTest::newRow("lengths of 1200 stored from a domain, linked")
+        << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, maxi = 1200, "
+                                                             "flen = 1200")),
+                        update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
+        << "f_3" << "g_1"
+        << QStringList {"f3 ipictureWidth 1200", "f3 ilabellengthmo 1200", "f3 lcontrol 0"};
+    QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
+        << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
+                                                             "maxi = 1200, mxil = 2, flen = 1200")),
+                        update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
+        << "f_3" << "g_1"
+        << QStringList {"f3 imaxdisplen 1200", "f3 imaxinplen 1200", "f3 ipictureWidth 1200",
+                        "f3 ilabellengthmo 1200", "f3 ifieldlenght 1200"};
+    QTest::newRow("the details group with defaults in its fields")
+        << QStringList {update("kxadv308", 9, QStringLiteral("lpos = 0, za_adju = 0")),
+                        update("kxadv301", 8, QStringLiteral("zoom = 0, elem = 0, typf = 0"))}
+        << "g_2" << "g_0"
+        << QStringList {"f9 llabelposition 0", "f8 nzoomfield 1", "f8 ielement 1",
+                        "f8 lfieldtype 0"};
+    // The upgrade of a design stored at form version 1 gives its own
+    // values as it loads (label heights of 1, MO label lengths of 999).
+    QTest::newRow("a design upgraded from form version 1")
+        << QStringList {QStringLiteral("UPDATE kxadv315 SET za_revi = 1 WHERE vers = 'D01' AND cfrm = '1110m0001' "
+                                       "AND grpi = 1"),
+                        update("kxadv308", 1, QStringLiteral("lhso = 0, llmo = 0"))}
+        << "g_1" << "g_0" << QStringList {"f1 ilabelheightso 1", "f1 ilabellengthmo 999"};
+}
+
+// Every copy the editor makes of a design it loaded pastes back whole: the
+// dictionary's defaults of a row the host wrote, the values the load reads
+// them as, the lengths a domain gave and the upgrade's values are all
+// taken, and the pasted records are those copied.
+void TestPaste::ownCopiesOfALoadedDesign()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, copied);
+    QFETCH(QString, target);
+    QFETCH(QStringList, loaded);
+
+    // The host stays for the paste, which fetches what the new records need;
+    // the session's values go with it, so that the other tests run without
+    // a host as before.
+    DesignHostFixture host;
+    const auto destroyHost = qScopeGuard([&host, tiv = glSessionTiv,
+                                          generation = glBackendGeneration,
+                                          bytes = glBytesPerChar, language = gsUserLanguage] {
+        host.destroy();
+        gResetTableDescriptions();
+        glSessionTiv = tiv;
+        glBackendGeneration = generation;
+        glBytesPerChar = bytes;
+        gsUserLanguage = language;
+    });
+    QVERIFY2(host.create(1, DesignHostFixture::Contents::Seeded), qPrintable(host.reason()));
+    for (const QString &change : std::as_const(changes)) {
+        QSqlQuery query(host.dictionary.dictionary().database());
+        QVERIFY2(query.exec(change), qPrintable(query.lastError().text()));
+        QVERIFY2(query.numRowsAffected() == 1, qPrintable(change));
+    }
+    QVERIFY2(host.startHost(), qPrintable(host.reason()));
+    QVERIFY(host.startUp());
+    const LoadedDesign design;
+
+    // The editor's own tree of the loaded design, the clipboard library
+    // installed.
+    ClipboardEnvironment env;
+    design.restore();
+    setDemoFormContext();
+    env.commands.mFillTree();
+    for (const QString &value : std::as_const(loaded)) {
+        const QStringList parts = value.split(QLatin1Char(' '));
+        QCOMPARE(elementValue(parts.at(0), parts.at(1)), value);
+    }
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
+
+    const QString copy = env.copy(copied);
+    QVERIFY(gbHasDefinition(copy));
+    gbDesignChanged = false;
+    env.pasteAt(target);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), 0);
+    QVERIFY(gbDesignChanged);
+    const tPasteState &state = pasteState();
+    const QString pasted = state.msFirstPastedKind == QLatin1String("<group>")
+        ? gsGroupKey(state.mlFirstPastedIndex)
+        : gsFieldKey(state.mlFirstPastedIndex);
+    QVERIFY(pasted != copied);
+    QVERIFY(env.node(pasted));
+    QCOMPARE(definitionLines(env.copy(pasted)), definitionLines(copy));
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
 }
 
 // The Edit menu asks before every Shift or Ctrl key: a clipboard that says

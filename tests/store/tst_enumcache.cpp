@@ -260,6 +260,7 @@ void TestEnumCache::init()
 
 void TestEnumCache::cleanup()
 {
+    gaUnlistedFieldTypes.clear();
     goVemoApplication.reset();
     m_enums.reset();
     m_host.reset();
@@ -292,6 +293,10 @@ void TestEnumCache::cacheAbsent()
         entries(gaFieldTypes),
         QStringList({"upper bound 5", "1 input|Input|1", "2 display|Display|2",
                      "4 display.alone|Display only|4", "5 workflow.status|Workflow status|5"}));
+    // "input only" is kept apart, a value of the host's list the sheet does
+    // not offer.
+    QCOMPARE(entries(gaUnlistedFieldTypes),
+             QStringList({"upper bound 0", "0 input.alone|Input only|3"}));
     QCOMPARE(entries(gaDataAlignments),
              QStringList({"upper bound 2", "0 none|" + kLinkLabel + "|1", "1 left|Left|2",
                           "2 right|Right|3"}));
@@ -337,6 +342,8 @@ void TestEnumCache::cachePresent()
     QCOMPARE(m_enums->calls(QStringLiteral("get.enum.set")), 0);
     QCOMPARE(entries(gaFieldTypes),
              QStringList({"upper bound 3", "1 input|Input|1", "3 display.alone|display.alone|3"}));
+    QCOMPARE(entries(gaUnlistedFieldTypes),
+             QStringList({"upper bound 0", "0 input.alone|Input only|4"}));
     QCOMPARE(entries(gaDataAlignments),
              QStringList({"upper bound 1", "0 none|" + kLinkLabel + "|1", "1 left|Left|2"}));
     QCOMPARE(entries(gaDataTypes), QStringList({"upper bound 7", "7 enum|Enumerated|7"}));
@@ -418,6 +425,7 @@ void TestEnumCache::hostFailure()
     QCOMPARE(m_messages->records.first().kind, quint8(kMsgWarning));
     QCOMPARE(m_messages->records.first().number, 3);
     QCOMPARE(allArrays(), QStringList(6, QStringLiteral("upper bound 0")));
+    QVERIFY(gaUnlistedFieldTypes.empty());
     QVERIFY(m_settings->sections(application("2")).isEmpty());
 
     // The next start asks again and caches what it gets.
@@ -426,12 +434,15 @@ void TestEnumCache::hostFailure()
     QCOMPARE(cacheOf("2").size(), 32);
     const QStringList fromHost = allArrays();
     QCOMPARE(gaFieldTypes.size(), size_t(6));
+    QCOMPARE(gaUnlistedFieldTypes.size(), size_t(1));
 
-    // The start after that reads the same from the cache.
+    // The start after that reads the same from the cache, "input only" once.
     m_host->clearCallLog();
     gENUM_FillEnums();
     QCOMPARE(m_host->callLog().size(), 1); // the label of "none"
     QCOMPARE(allArrays(), fromHost);
+    QCOMPARE(entries(gaUnlistedFieldTypes),
+             QStringList({"upper bound 0", "0 input.alone|Input only|3"}));
 }
 
 void TestEnumCache::constantsOutsideTheArrays()

@@ -60,10 +60,21 @@ void TestBoxInput::couldHold_data()
     QTest::newRow("group columns 9") << "txtGroupCols" << "9" << true;
     QTest::newRow("group columns 10") << "txtGroupCols" << "10" << false;
     QTest::newRow("group columns 01") << "txtGroupCols" << "01" << false;
-    // The lengths and heights a domain, the MO link or a label sets.
-    for (const char *box : {"txtMaxDispLen", "txtMaxInpLen", "txtLabelLengthSO", "txtLabelLengthMO",
-                            "txtLabelHeightSO", "txtLabelLenPict"})
+    // The lengths a domain's length or the field's display length fills in
+    // (the maximum display and input lengths, the MO label length): as many
+    // digits as the host column they come from, four.
+    for (const char *box : {"txtMaxDispLen", "txtMaxInpLen", "txtLabelLengthMO"}) {
         QTest::addRow("%s 1000", box) << box << "1000" << true;
+        QTest::addRow("%s 9999", box) << box << "9999" << true;
+        QTest::addRow("%s 10000", box) << box << "10000" << false;
+    }
+    // The label lengths and heights a label fills in are no longer than the
+    // label's columns, which the boxes' three digits hold.
+    for (const char *box : {"txtLabelLengthSO", "txtLabelHeightSO", "txtLabelHeightMO",
+                            "txtLabelLenPict", "txtLabelHghtPict"}) {
+        QTest::addRow("%s 999", box) << box << "999" << true;
+        QTest::addRow("%s 1000", box) << box << "1000" << false;
+    }
 
     // One line: no control character.
     QTest::newRow("message code") << "txtMessage" << "dmord0001" << true;
