@@ -28,6 +28,7 @@
 #include "platform/PlainText.h"
 #include "platform/Platform.h"
 #include "platform/TreeImages.h"
+#include "platform/WindowFrame.h"
 #include "properties/PropertySheetDialog.h"
 
 #include <QAction>
@@ -290,7 +291,7 @@ void frm_QuillmarEditor::Form_Resize()
         if (gbTableFieldsLoaded && m_picker)
             m_picker->setVisible(gbTableFieldsVisible);
         if (QMainWindow::isVisible() && (miLastWindowState == 0 || miLastWindowState == 2)) {
-            const QRect frame = frameGeometry();
+            const QRect frame = mOuterRect();
             const int extraWidth = frame.width() - width();
             const int extraHeight = frame.height() - height();
             // Whole pixels that hold at least the minimum.
@@ -411,12 +412,24 @@ bool frm_QuillmarEditor::event(QEvent *event)
 
 // ---- File commands ---------------------------------------------------------------------
 
+QRect frm_QuillmarEditor::mOuterRect() const
+{
+    // Where the window manager announces its frames, the frame is the one
+    // it announced, none before the window is framed. What Qt reports as
+    // the frame is read from the window tree, which may hold a frame still
+    // being built, and the widget keeps that reading until the window's
+    // next move or resize.
+    if (!m_frameAnnounced)
+        return frameGeometry();
+    return geometry().marginsAdded(announcedFrameMargins(windowHandle()).value_or(QMargins()));
+}
+
 void frm_QuillmarEditor::mNoteNormalPlacement()
 {
     // The frame is not known yet: the placement stays the one restored.
     if (m_framePending)
         return;
-    const QRect frame = frameGeometry();
+    const QRect frame = mOuterRect();
     miNormalTop = pixelsToTwips(frame.top());
     miNormalLeft = pixelsToTwips(frame.left());
     miNormalWidth = pixelsToTwips(frame.width());
@@ -460,19 +473,31 @@ void frm_QuillmarEditor::mSettleFrame()
 {
     if (!m_framePending || !isVisible())
         return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    if (frame == client)
-        return;
+    // The client area is the outer rectangle less the margins the window
+    // manager's frame takes. A window manager that announces its frames
+    // has framed the window once it has announced the frame and shows the
+    // window in it (platform/WindowFrame.h): a frame read before that may be
+    // one it is still building, and a placement before that may be undone
+    // when it finishes the frame.
+    QMargins margins;
+    if (m_frameAnnounced) {
+        const std::optional<QMargins> announced = announcedFrameMargins(windowHandle());
+        if (!announced || !windowIsViewable(windowHandle()))
+            return;
+        margins = *announced;
+    } else {
+        const QRect frame = mOuterRect();
+        const QRect client = geometry();
+        if (frame == client)
+            return;
+        margins = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
     m_framePending = false;
     if (m_frameWait)
         m_frameWait->stop();
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    // The client area is the outer rectangle less the margins the window
-    // manager's frame takes.
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
     setGeometry(m_pendingFrame.marginsRemoved(margins));
 }
 

@@ -301,6 +301,9 @@ public:
     // rectangle (in pixels) waits here, and the normal placement noted is
     // the one restored, so that Exit writes back what start-up read.
     bool m_framePending = false;
+    // Whether the window manager announces its frames' margins; then the
+    // frame is the one announced, and the window is framed once it is.
+    bool m_frameAnnounced = false;
     QRect m_pendingFrame;
     QTimer *m_frameWait = nullptr;
     QElapsedTimer m_frameWaitStarted;
@@ -408,6 +411,8 @@ private:
     void mRunMove(void (TreeCommands::*move)());
     bool editMode(const QChar &letter) const;
     void mNoteNormalPlacement();
+    // The window's outer rectangle, frame included, in pixels.
+    QRect mOuterRect() const;
     // Places the restored outer rectangle once the window manager has
     // framed the window (editor/MainWindow.cpp).
     void mWaitForFrame(const QRect &outer);

@@ -429,7 +429,7 @@ void frm_QuillmarEditor::mCleanUpTempFiles()
 
 TwipsRect frm_QuillmarEditor::mainWindowGeometry() const
 {
-    const QRect frame = frameGeometry();
+    const QRect frame = mOuterRect();
     return {pixelsToTwips(frame.left()), pixelsToTwips(frame.top()),
             pixelsToTwips(frame.width()), pixelsToTwips(frame.height())};
 }
@@ -437,7 +437,7 @@ TwipsRect frm_QuillmarEditor::mainWindowGeometry() const
 void frm_QuillmarEditor::setMainWindowGeometry(const TwipsRect &geometry)
 {
     // The outer rectangle: the frame is what the window adds to its client area.
-    const QSize frameExtra = frameGeometry().size() - size();
+    const QSize frameExtra = mOuterRect().size() - size();
     resize(QSize(twipsToPixels(geometry.width), twipsToPixels(geometry.height)) - frameExtra);
     move(twipsToPixels(geometry.left), twipsToPixels(geometry.top));
     // A window still waiting for its frame takes this rectangle instead.

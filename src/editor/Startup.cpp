@@ -28,6 +28,7 @@
 #include "platform/NodeTreeView.h"
 #include "platform/Platform.h"
 #include "platform/TreeImages.h"
+#include "platform/WindowFrame.h"
 #include "properties/globals.h"
 #include "store/DesignLoad.h"
 #include "store/DesignUpgrade.h"
@@ -122,11 +123,12 @@ void frm_QuillmarEditor::Form_Load()
     // The placement is that of the frame: the platform window must exist
     // for its frame margins to be known.
     winId();
-    const QSize frameExtra = frameGeometry().size() - size();
-    const QSize inner = QSize(twipsToPixels(qMax(width, kMinimumWidthTwips + kTwipsPerPixel - 1)),
-                              twipsToPixels(qMax(height, kMinimumHeightTwips + kTwipsPerPixel - 1)))
-        - frameExtra;
-    resize(inner);
+    // Whether the window manager announces its frames (platform/WindowFrame.h).
+    m_frameAnnounced = windowManagerAnnouncesFrames();
+    const QSize frameExtra = mOuterRect().size() - size();
+    const QSize outer(twipsToPixels(qMax(width, kMinimumWidthTwips + kTwipsPerPixel - 1)),
+                      twipsToPixels(qMax(height, kMinimumHeightTwips + kTwipsPerPixel - 1)));
+    resize(outer - frameExtra);
     move(twipsToPixels(left), twipsToPixels(top));
     miNormalTop = top;
     miNormalLeft = left;
@@ -180,8 +182,7 @@ void frm_QuillmarEditor::Form_Load()
         // The outer rectangle restored, placed again once the window
         // manager has framed the window.
         if (state == 0)
-            mWaitForFrame(QRect(twipsToPixels(left), twipsToPixels(top),
-                                frameGeometry().width(), frameGeometry().height()));
+            mWaitForFrame(QRect(QPoint(twipsToPixels(left), twipsToPixels(top)), outer));
     }
     // 15., 16.
     gENUM_FillEnums();

@@ -10,10 +10,10 @@
 // says why.
 
 #include "EditorRunFixture.h"
+#include "PlacementRun.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qme::test;
@@ -21,12 +21,7 @@ using namespace qme::test;
 namespace {
 
 const QString kEditor = QStringLiteral(QME_EDITOR_EXECUTABLE);
-const QString kWindowSection = QStringLiteral("[Software/Vemo/Quillmar Editor/Window]");
-const QStringList kPlacementNames = {QStringLiteral("WindowState"), QStringLiteral("WindowLeft"),
-                                     QStringLiteral("WindowTop"), QStringLiteral("WindowWidth"),
-                                     QStringLiteral("WindowHeight")};
 constexpr int kRuns = 5;
-constexpr int kTwipsPerPixel = 15;
 
 // Runs a tool on the display; true when it succeeded. Its standard output
 // goes to output when given.
@@ -44,31 +39,6 @@ bool runTool(const QString &display, const QString &program, const QStringList &
     if (output)
         *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
     return true;
-}
-
-// The placement values of the registry file, by name; empty without them.
-QMap<QString, QString> storedPlacement(const QString &registryPath)
-{
-    QMap<QString, QString> values;
-    QFile file(registryPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    bool inSection = false;
-    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line == kWindowSection;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inSection || equals < 0)
-            continue;
-        QString value = line.mid(equals + 1);
-        if (value.startsWith(QLatin1String("sz:")))
-            value = value.mid(3);
-        values.insert(line.left(equals), value);
-    }
-    return values;
 }
 
 // The outer rectangle of the framed window in pixels: the client area's
@@ -98,15 +68,6 @@ QRect frameOnScreen(const QString &display, const QString &windowId)
     const int bottom = margins.captured(4).toInt();
     return QRect(number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
                  number("Width") + left + right, number("Height") + top + bottom);
-}
-
-// The rectangle the stored values describe, in pixels.
-QRect storedRect(const QMap<QString, QString> &values)
-{
-    return QRect(values.value(QStringLiteral("WindowLeft")).toInt() / kTwipsPerPixel,
-                 values.value(QStringLiteral("WindowTop")).toInt() / kTwipsPerPixel,
-                 values.value(QStringLiteral("WindowWidth")).toInt() / kTwipsPerPixel,
-                 values.value(QStringLiteral("WindowHeight")).toInt() / kTwipsPerPixel);
 }
 
 } // namespace
@@ -141,19 +102,9 @@ void TestPlacementWm::initTestCase()
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed (scripts/setup installs it): "
                                                    "no placement test under a window manager")));
     }
-    // The server picks a free display and writes its number on the output.
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QDeadlineTimer serverDeadline(10000);
-    while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning
-           && !serverDeadline.hasExpired())
-        m_server.waitForReadyRead(100);
-    const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
-    if (number.isEmpty())
+    m_display = startVirtualServer(m_server);
+    if (m_display.isEmpty())
         QSKIP("the virtual X server (Xvfb) did not start: no placement test under a window manager");
-    m_display = QLatin1Char(':') + number;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
@@ -171,15 +122,8 @@ void TestPlacementWm::initTestCase()
 
 void TestPlacementWm::cleanupTestCase()
 {
-    for (QProcess *process : {&m_windowManager, &m_server}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(3000)) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
+    endProcess(m_windowManager);
+    endProcess(m_server);
 }
 
 QString TestPlacementWm::waitForWindow(qint64 pid)
@@ -216,32 +160,16 @@ void TestPlacementWm::placementSurvivesRuns()
 {
     QFETCH(QString, stored);
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    for (const char *folder : {"config/Vemo", "data", "tmp", "home"})
-        QVERIFY(QDir(root.path()).mkpath(QLatin1String(folder)));
-    const QString registry = root.filePath(QStringLiteral("config/Vemo/registry.ini"));
-    if (!stored.isEmpty()) {
-        QFile file(registry);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write((kWindowSection + QLatin1Char('\n') + stored).toUtf8());
-    }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("VEMO_DICTIONARY"), root.filePath(QStringLiteral("vemo.sqlite")));
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const PlacementHome home(stored);
+    QVERIFY(home.isReady());
+    const QString registry = home.registry();
+    const QProcessEnvironment environment = home.environment(m_display);
 
     QMap<QString, QString> expected = storedPlacement(registry);
     for (int run = 1; run <= kRuns; ++run) {
         QProcess editor;
         editor.setProcessEnvironment(environment);
-        editor.setWorkingDirectory(root.path());
+        editor.setWorkingDirectory(home.path());
         editor.start(kEditor, {demoLine(QStringLiteral(" "))});
         QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
         const QString window = waitForWindow(editor.processId());
@@ -262,17 +190,9 @@ void TestPlacementWm::placementSurvivesRuns()
             while ((frame = frameOnScreen(m_display, window)) != wanted && !deadline.hasExpired())
                 QTest::qWait(50);
             QVERIFY2(frame == wanted,
-                     qPrintable(QStringLiteral("run %1: frame on the screen %2,%3 %4x%5, stored "
-                                               "%6,%7 %8x%9")
+                     qPrintable(QStringLiteral("run %1: frame on the screen %2, stored %3")
                                     .arg(run)
-                                    .arg(frame.x())
-                                    .arg(frame.y())
-                                    .arg(frame.width())
-                                    .arg(frame.height())
-                                    .arg(wanted.x())
-                                    .arg(wanted.y())
-                                    .arg(wanted.width())
-                                    .arg(wanted.height())));
+                                    .arg(rectText(frame), rectText(wanted))));
         } else {
             // Nothing to compare with yet: wait until the window is framed.
             QDeadlineTimer deadline(10000);
@@ -293,11 +213,7 @@ void TestPlacementWm::placementSurvivesRuns()
         QVERIFY2(editor.exitCode() == 0, editor.readAllStandardError().constData());
 
         const QMap<QString, QString> written = storedPlacement(registry);
-        QCOMPARE(QStringList(written.keys()), [] {
-            QStringList names = kPlacementNames;
-            names.sort();
-            return names;
-        }());
+        QCOMPARE(QStringList(written.keys()), sortedPlacementNames());
         if (!expected.isEmpty())
             QCOMPARE(written, expected);
         expected = written;
