@@ -22,6 +22,8 @@ namespace {
 
 using HeldLock = DictionaryLockHolder::Lock;
 
+const QString kThirdConnection = QStringLiteral("a third connection");
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<qme::test::DictionaryLockHolder::Lock>)
@@ -40,7 +42,30 @@ private Q_SLOTS:
     void refusedStoreShowsItsBoxesOnceRolledBack();
     void dumpHeldOffAfterTheStore_data();
     void dumpHeldOffAfterTheStore();
+
+private:
+    // The host waits 600 ms for a lock; its dictionary a file in folder,
+    // with other a third connection to it (kThirdConnection); the log on;
+    // for an automatic run, a field's stored column away from what the
+    // layout computes, so that the automatic save has a change to store.
+    void prepareSave(const QTemporaryDir &folder, QSqlDatabase &other, bool automatic);
 };
+
+void TestDictionaryInUse::prepareSave(const QTemporaryDir &folder, QSqlDatabase &other,
+                                      bool automatic)
+{
+    sim::Dictionary::setBusyTimeout(600);
+    QVERIFY(folder.isValid());
+    other = openDictionaryFile(folder, kThirdConnection);
+    QVERIFY(other.isOpen());
+    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
+    if (!automatic)
+        return;
+    QSqlQuery move(f.dictionary.shared()->database());
+    QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
+                                      "'1110m0001' AND vers = 'D01' AND sequ = 12")),
+             qPrintable(move.lastError().text()));
+}
 
 void TestDictionaryInUse::dictionaryInUse_data()
 {
@@ -74,23 +99,12 @@ void TestDictionaryInUse::dictionaryInUse()
     const bool automatic = mode != QLatin1String(" ");
     const bool stores = !lock || letGoInTime;
 
-    // The host waits 600 ms for a lock; a lock let go in time goes after
-    // 100 ms.
-    sim::Dictionary::setBusyTimeout(600);
+    // A lock let go in time goes after 100 ms.
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
-    if (automatic) {
-        // A column away from what the layout computes: the automatic save
-        // has a change to store.
-        QSqlQuery move(f.dictionary.shared()->database());
-        QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
-                                          "'1110m0001' AND vers = 'D01' AND sequ = 12")),
-                 qPrintable(move.lastError().text()));
-    }
+    QSqlDatabase other;
+    prepareSave(folder, other, automatic);
+    if (QTest::currentTestFailed())
+        return;
     const FormRows before = formRows(f);
 
     // The other program takes its lock right before the store's first send
@@ -171,7 +185,7 @@ void TestDictionaryInUse::dictionaryInUse()
     }
 
     holder.reset();
-    closeDictionaryFile(other, otherName);
+    closeDictionaryFile(other, kThirdConnection);
     sim::Dictionary::setBusyTimeout(5000);
 }
 
@@ -279,21 +293,11 @@ void TestDictionaryInUse::dumpHeldOffAfterTheStore()
 {
     QFETCH(HeldLock, lock);
     QFETCH(bool, automatic);
-    sim::Dictionary::setBusyTimeout(600);
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
-    if (automatic) {
-        // A column away from what the layout computes: the automatic save
-        // has a change to store.
-        QSqlQuery move(f.dictionary.shared()->database());
-        QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
-                                          "'1110m0001' AND vers = 'D01' AND sequ = 12")),
-                 qPrintable(move.lastError().text()));
-    }
+    QSqlDatabase other;
+    prepareSave(folder, other, automatic);
+    if (QTest::currentTestFailed())
+        return;
     const FormRows before = formRows(f);
     const auto dumps = [&other]() {
         QSqlQuery query(other);
@@ -358,7 +362,7 @@ void TestDictionaryInUse::dumpHeldOffAfterTheStore()
     }
 
     holder.reset();
-    closeDictionaryFile(other, otherName);
+    closeDictionaryFile(other, kThirdConnection);
     sim::Dictionary::setBusyTimeout(5000);
 }
 
