@@ -254,8 +254,17 @@ void frm_QuillmarEditor::mDumpForm()
     if (editMode(QLatin1Char('i')) || m_developerMode)
         return;
     showStatus(kStatusDumping);
-    if (!gbExtDumpForm())
-        glShowMessage(kMsgWarning, kWarningDumpFailed, vbCritical);
+    const quint64 inUseBefore = glDictionaryInUseCount;
+    if (gbExtDumpForm())
+        return;
+    // Another editor or program held the dictionary past the host's wait:
+    // the design is stored, only its runtime form is missing. One answer
+    // says so, in place of the failed dump's warning.
+    if (glDictionaryInUseCount != inUseBefore) {
+        gTellDictionaryInUse(kDictionaryInUseDumpText);
+        return;
+    }
+    glShowMessage(kMsgWarning, kWarningDumpFailed, vbCritical);
 }
 
 // ---- Save and exit -----------------------------------------------------------------

@@ -73,6 +73,11 @@ inline const QString kDictionaryInUseText
 inline const QString kDictionaryInUseReadText
     = QStringLiteral("The dictionary is in use by another editor or program; the host could not "
                      "answer. Try again.");
+// For a Save whose dump met the dictionary in use: the design is stored,
+// and a Save, also of the unchanged design, dumps it.
+inline const QString kDictionaryInUseDumpText
+    = QStringLiteral("The dictionary is in use by another editor or program; the design was "
+                     "stored, but the form was not dumped. Save again to dump it.");
 // The command (gCommandNumber) in which a call last found the dictionary in
 // use, and the one in which the user was last told so; 0: none.
 inline quint64 glDictionaryInUseCommand = 0;

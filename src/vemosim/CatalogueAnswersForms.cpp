@@ -6,6 +6,8 @@
 #include "vemosim/CatalogueAnswersSupport.h"
 #include "vemosim/RuntimeForm.h"
 
+#include <optional>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -77,52 +79,64 @@ HandlerResult dumpForm(Dictionary &dictionary, const CallArgs &args)
     const QVariantList formKey
         = {keyText(args, 3), keyText(args, 0), keyText(args, 1), keyText(args, 2),
            keyText(args, 4), keyText(args, 5), keyText(args, 6)};
-    const Rows forms = selectRows(dictionary, kForms300, formKey);
-    if (forms.failure)
-        return *forms.failure;
-    if (forms.rows.isEmpty()) {
-        return answering(kDumpNoForm,
-                         QStringLiteral("no form %1%2%3 in language \"%4\" and VRC %5/%6/%7")
-                             .arg(keyText(args, 0), keyText(args, 1), keyText(args, 2),
-                                  keyText(args, 3), keyText(args, 4), keyText(args, 5),
-                                  keyText(args, 6)));
-    }
-    const QVariantMap &form = forms.rows.first();
-    const QString designLanguage
-        = textOf(form, "lanl").isEmpty() ? keyText(args, 3) : textOf(form, "lanl");
-    const QVariantList designKey
-        = {designLanguage,   keyText(args, 0), keyText(args, 4), keyText(args, 5),
-           keyText(args, 6), keyText(args, 1), keyText(args, 2)};
-
-    DesignRows design;
-    for (const QString &table : runtimeFormTables()) {
-        const Rows rows = selectRows(dictionary, table, designKey);
-        if (rows.failure)
-            return *rows.failure;
-        design.insert(table, rows.rows);
-    }
-    const QStringList faults = runtimeFormFaults(design);
-    if (!faults.isEmpty())
-        return answering(kDumpRefused, faults.join(QStringLiteral("; ")));
-
-    // Committed before the answer: a dump the editor was told is done is
-    // in the file, whatever happens to the host after it.
-    const QVariantList values = formKey
-        + QVariantList {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
-                        runtimeFormJson(form, designLanguage, design)};
+    // What the call answers when it keeps no runtime form.
+    std::optional<HandlerResult> noDump;
+    const auto failedWith = [](const HandlerResult &failure) {
+        return RowResult {RowOutcome::Failed, failure.lastError, failure.reason};
+    };
+    // The form and its design are read inside the write that keeps their
+    // runtime form, once the write lock is taken: rows read before it
+    // (in the command's snapshot) may have been changed by another
+    // connection that held the lock while this write waited for it, and
+    // the runtime form must be the design as stored. Committed before the
+    // answer: a dump the editor was told is done is in the file, whatever
+    // happens to the host after it.
     const RowResult kept = dictionary.writeCommitted([&] {
+        const Rows forms = selectRows(dictionary, kForms300, formKey);
+        if (forms.failure)
+            return failedWith(*forms.failure);
+        if (forms.rows.isEmpty()) {
+            noDump = answering(kDumpNoForm,
+                               QStringLiteral("no form %1%2%3 in language \"%4\" and VRC %5/%6/%7")
+                                   .arg(keyText(args, 0), keyText(args, 1), keyText(args, 2),
+                                        keyText(args, 3), keyText(args, 4), keyText(args, 5),
+                                        keyText(args, 6)));
+            return RowResult::refused(HostError::None, noDump->reason);
+        }
+        const QVariantMap &form = forms.rows.first();
+        const QString designLanguage
+            = textOf(form, "lanl").isEmpty() ? keyText(args, 3) : textOf(form, "lanl");
+        const QVariantList designKey
+            = {designLanguage,   keyText(args, 0), keyText(args, 4), keyText(args, 5),
+               keyText(args, 6), keyText(args, 1), keyText(args, 2)};
+        DesignRows design;
+        for (const QString &table : runtimeFormTables()) {
+            const Rows rows = selectRows(dictionary, table, designKey);
+            if (rows.failure)
+                return failedWith(*rows.failure);
+            design.insert(table, rows.rows);
+        }
+        const QStringList faults = runtimeFormFaults(design);
+        if (!faults.isEmpty()) {
+            noDump = answering(kDumpRefused, faults.join(QStringLiteral("; ")));
+            return RowResult::refused(HostError::None, noDump->reason);
+        }
+
         const Rows inserted = querySim(
             dictionary,
             QStringLiteral("INSERT OR REPLACE INTO sim_runtime_form (clan, cpac, cmod, cfrm, "
                            "vers, rele, cust, made, time, dump) VALUES (?, ?, ?, ?, ?, ?, ?, "
                            "(SELECT coalesce(max(made), 0) + 1 FROM sim_runtime_form), ?, ?)"),
-            values);
-        if (inserted.failure) {
-            return RowResult {RowOutcome::Failed, inserted.failure->lastError,
-                              inserted.failure->reason};
-        }
+            formKey
+                + QVariantList {QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
+                                runtimeFormJson(form, designLanguage, design)});
+        if (inserted.failure)
+            return failedWith(*inserted.failure);
         return RowResult();
     });
+    // No form, or none to make: nothing was written.
+    if (noDump)
+        return *noDump;
     if (!kept.ok())
         return hostError(kept);
     return returning(0);

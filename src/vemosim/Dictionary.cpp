@@ -737,11 +737,6 @@ bool Dictionary::setBytesPerChar(int bytesPerChar)
 
 namespace {
 
-RowResult refused(qint32 error, const QString &reason)
-{
-    return {RowOutcome::Refused, error, reason};
-}
-
 using StatementUse = SqliteStatement::Use;
 
 // Binds values by position from first on; gives the next position.
@@ -754,8 +749,8 @@ int bindFrom(SqliteStatement &query, int first, const QVariantList &values)
 
 RowResult unknownTable(const QString &table)
 {
-    return refused(HostError::UnknownTableOrColumn,
-                   QStringLiteral("the dictionary has no table %1").arg(table));
+    return RowResult::refused(HostError::UnknownTableOrColumn,
+                              QStringLiteral("the dictionary has no table %1").arg(table));
 }
 
 // A value as it is bound: a null text would be bound as SQL NULL, which
@@ -774,7 +769,7 @@ RowResult checkValue(const StoredTable &table, qsizetype position, const QVarian
 {
     const CheckedValue result = checkColumnValue(table.columns.at(position), value, bytesPerChar);
     if (!result.ok())
-        return refused(result.error, result.reason);
+        return RowResult::refused(result.error, result.reason);
     (*checked)[size_t(position)] = bindable(result.value);
     return {};
 }
@@ -784,9 +779,9 @@ RowResult checkKeyGiven(const StoredTable &table, const ColumnValues &checked)
 {
     for (const qsizetype position : table.keyPositions) {
         if (!checked[size_t(position)]) {
-            return refused(HostError::WrongArguments,
-                           QStringLiteral("the key column %1 of %2 has no value")
-                               .arg(table.columns.at(position).name, table.name));
+            return RowResult::refused(HostError::WrongArguments,
+                                      QStringLiteral("the key column %1 of %2 has no value")
+                                          .arg(table.columns.at(position).name, table.name));
         }
     }
     return {};
@@ -801,8 +796,9 @@ RowResult checkRow(const StoredTable &table, const QVariantMap &values, int byte
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const qsizetype position = table.position(it.key());
         if (position < 0) {
-            return refused(HostError::UnknownTableOrColumn,
-                           QStringLiteral("%1 has no column %2").arg(table.name, it.key()));
+            return RowResult::refused(
+                HostError::UnknownTableOrColumn,
+                QStringLiteral("%1 has no column %2").arg(table.name, it.key()));
         }
         if (const RowResult result = checkValue(table, position, it.value(), bytesPerChar, checked);
             !result.ok())
@@ -817,11 +813,11 @@ RowResult checkRow(const StoredTable &table, const ColumnValues &values, int byt
                    ColumnValues *checked)
 {
     if (values.size() != size_t(table.columns.size())) {
-        return refused(HostError::WrongArguments,
-                       QStringLiteral("a row of %1 values for the %2 columns of %3")
-                           .arg(values.size())
-                           .arg(table.columns.size())
-                           .arg(table.name));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("a row of %1 values for the %2 columns of %3")
+                                      .arg(values.size())
+                                      .arg(table.columns.size())
+                                      .arg(table.name));
     }
     checked->assign(values.size(), std::nullopt);
     for (const qsizetype position : table.nameOrder) {
@@ -851,17 +847,17 @@ RowResult checkKey(const StoredTable &table, const QVariantList &key, int bytesP
                    QVariantList *checked)
 {
     if (key.size() > table.key.size()) {
-        return refused(HostError::WrongArguments,
-                       QStringLiteral("%1 values for the %2 key columns of %3")
-                           .arg(key.size())
-                           .arg(table.key.size())
-                           .arg(table.name));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("%1 values for the %2 key columns of %3")
+                                      .arg(key.size())
+                                      .arg(table.key.size())
+                                      .arg(table.name));
     }
     for (qsizetype i = 0; i < key.size(); ++i) {
         const CheckedValue value
             = checkColumnValue(table.columns.at(table.keyPositions.at(i)), key.at(i), bytesPerChar);
         if (!value.ok())
-            return refused(value.error, value.reason);
+            return RowResult::refused(value.error, value.reason);
         checked->append(bindable(value.value));
     }
     return {};
@@ -1102,11 +1098,11 @@ RowResult Dictionary::remove(const QString &tableName, const QVariantList &key)
     if (!table)
         return unknownTable(tableName);
     if (key.size() != table->key.size()) {
-        return refused(HostError::WrongArguments,
-                       QStringLiteral("%1 values for the %2 key columns of %3")
-                           .arg(key.size())
-                           .arg(table->key.size())
-                           .arg(table->name));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("%1 values for the %2 key columns of %3")
+                                      .arg(key.size())
+                                      .arg(table->key.size())
+                                      .arg(table->name));
     }
     QVariantList checked;
     const RowResult check = checkKey(*table, key, m_bytesPerChar, &checked);

@@ -89,6 +89,12 @@ struct RowResult
     QString reason;
 
     bool ok() const { return outcome == RowOutcome::Done; }
+
+    // Refused with that host error, and why.
+    static RowResult refused(qint32 error, const QString &reason)
+    {
+        return {RowOutcome::Refused, error, reason};
+    }
 };
 
 class Dictionary

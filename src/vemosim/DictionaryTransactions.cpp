@@ -18,11 +18,6 @@ namespace qme::sim {
 
 namespace {
 
-RowResult refused(qint32 error, const QString &reason)
-{
-    return {RowOutcome::Refused, error, reason};
-}
-
 // Runs f the next time the event loop of the application's thread runs:
 // at the end of the command of the editor that is running, or when a box
 // of it waits for someone. False when there is no such loop to run it.
@@ -102,7 +97,8 @@ RowResult Dictionary::statementFailed(const SqliteStatement &query) const
 RowResult Dictionary::begin()
 {
     if (m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("a transaction is open already"));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("a transaction is open already"));
     if (m_inUse)
         return inUseAnswer();
     // A reader cannot wait for another connection's write lock (SQLite
@@ -127,7 +123,8 @@ RowResult Dictionary::begin()
 RowResult Dictionary::commit()
 {
     if (!m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("no transaction is open"));
     // Run on SQLite's own interface: Qt's driver does not tell why a commit
     // failed.
     QString error;
@@ -159,7 +156,8 @@ void Dictionary::abandonTransaction()
 RowResult Dictionary::rollback()
 {
     if (!m_inTransaction)
-        return refused(HostError::WrongArguments, QStringLiteral("no transaction is open"));
+        return RowResult::refused(HostError::WrongArguments,
+                                  QStringLiteral("no transaction is open"));
     QSqlDatabase db = database();
     // Whatever the driver answers, the transaction is over for the caller.
     m_inTransaction = false;
@@ -211,9 +209,10 @@ RowResult Dictionary::write(const std::function<RowResult()> &change)
 RowResult Dictionary::writeCommitted(const std::function<RowResult()> &change)
 {
     if (m_inTransaction) {
-        return refused(HostError::WrongArguments,
-                       QStringLiteral("a write transaction is open: its changes would be "
-                                      "committed with this one"));
+        return RowResult::refused(
+            HostError::WrongArguments,
+            QStringLiteral("a write transaction is open: its changes would be "
+                           "committed with this one"));
     }
     const RowResult written = write(change);
     if (!written.ok()) {

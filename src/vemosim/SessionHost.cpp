@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace qme::sim {
 
@@ -181,9 +182,84 @@ QString applyEdit(Dictionary &dictionary, const RowEdit &edit)
     return QStringLiteral("%1: %2").arg(what, result.reason);
 }
 
+// The rows of one table that a session showed, as read when it opened:
+// every row of that table within the session's reach. Its edits of that
+// table are made over these rows.
+struct ShownRows
+{
+    QString table;
+    QList<QVariantMap> rows;
+};
+
+// The key of a row as the dictionary keeps it (texts without trailing
+// blanks, numbers as qint64), in key order; empty when a key column has no
+// value or one its column does not take.
+QVariantList keptKey(const StoredTable &table, const QVariantMap &values, int bytesPerChar)
+{
+    QVariantList key;
+    for (const QString &name : table.key) {
+        const CatalogColumn *column = table.column(name);
+        const auto it = values.constFind(name);
+        if (!column || it == values.cend())
+            return {};
+        const CheckedValue checked = checkColumnValue(*column, *it, bytesPerChar);
+        if (!checked.ok())
+            return {};
+        key.append(checked.value);
+    }
+    return key;
+}
+
+// Done when the stored row that edit changes, deletes or makes is still as
+// the session showed it: the same row where it showed one, none where it
+// showed none. Refused, saying so, when another program has changed it since
+// (while the session was open, or while this write waited for the lock).
+// Run inside the write transaction, so that nothing changes it after.
+RowResult checkShownRow(Dictionary &dictionary, const RowEdit &edit, const ShownRows &shown)
+{
+    const StoredTable *table = findStoredTable(edit.table);
+    if (!table || edit.table != shown.table)
+        return {};
+    const QVariantList key = keptKey(*table, edit.values, dictionary.bytesPerChar());
+    // The write itself refuses a key it cannot take.
+    if (key.isEmpty())
+        return {};
+    const QVariantMap *before = nullptr;
+    for (const QVariantMap &row : shown.rows) {
+        if (keptKey(*table, row, dictionary.bytesPerChar()) == key) {
+            before = &row;
+            break;
+        }
+    }
+    QList<QVariantMap> now;
+    const RowResult read = dictionary.select(table->name, key, &now);
+    if (!read.ok())
+        return read;
+    const QString what = QStringLiteral("%1 of %2").arg(rowEditOpName(edit.op), edit.table);
+    if (before && (now.isEmpty() || now.constFirst() != *before)) {
+        return RowResult::refused(
+            HostError::None,
+            QStringLiteral("%1: the row was %2 by another program since the session showed it")
+                .arg(what, now.isEmpty() ? QStringLiteral("deleted") : QStringLiteral("changed")));
+    }
+    if (!before && !now.isEmpty()) {
+        return RowResult::refused(
+            HostError::None,
+            QStringLiteral("%1: another program has made a row with that key since the session "
+                           "opened")
+                .arg(what));
+    }
+    return {};
+}
+
 // Applies edits in one transaction of their own and commits them; the
-// reason when one was refused, and then none took effect.
-QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits)
+// reason when one was refused, and then none took effect. Where the session
+// showed rows of a table, each edit of that table is checked, once the
+// transaction holds the write lock, against the row it showed
+// (checkShownRow): an edit made over a row that has changed since is
+// refused with the rest.
+QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits,
+                   const std::optional<ShownRows> &shown = std::nullopt)
 {
     if (edits.isEmpty())
         return {};
@@ -196,6 +272,17 @@ QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits)
     }
     QString reason;
     const RowResult written = dictionary.write([&] {
+        // Every row is looked at before the first edit is made: an edit
+        // is made over the rows as the session showed them, not over those
+        // the edits before it have written.
+        for (const RowEdit &edit : edits) {
+            const RowResult unchanged
+                = shown ? checkShownRow(dictionary, edit, *shown) : RowResult();
+            if (!unchanged.ok()) {
+                reason = unchanged.reason;
+                return unchanged;
+            }
+        }
         for (const RowEdit &edit : edits) {
             reason = applyEdit(dictionary, edit);
             if (!reason.isEmpty())
@@ -374,7 +461,11 @@ HandlerResult runEditing(SessionCall &call, SessionRequest request)
         if (request.kind == SessionKind::FormCommands)
             reason = admitFormCommandEdits(request.formKey, &answer.edits);
         if (reason.isEmpty())
-            reason = applyEdits(dictionary, answer.edits);
+            reason
+                = applyEdits(dictionary, answer.edits,
+                             request.kind == SessionKind::FormCommands
+                                 ? std::optional<ShownRows>(ShownRows {kCommandTable, request.rows})
+                                 : std::nullopt);
         if (!reason.isEmpty())
             call.answerRefused(request,
                                QStringLiteral("the session's changes were not made: ") + reason);
@@ -513,7 +604,7 @@ HandlerResult techDoc(SessionCall &call, const CallArgs &args, bool editing)
         edits.append({request.textExists ? RowEdit::Op::Update : RowEdit::Op::Insert,
                       kDocumentTable, values});
     }
-    const QString reason = applyEdits(*dictionary, edits);
+    const QString reason = applyEdits(*dictionary, edits, ShownRows {kDocumentTable, rows});
     if (!reason.isEmpty())
         call.answerRefused(request, QStringLiteral("the documentation was not saved: ") + reason);
     return answerValue(0);

@@ -42,8 +42,14 @@
 // -1 with the buffer as received. Every answer other than a pick leaves the
 // buffer as received, as does an empty column list. Edits are applied in
 // one transaction of their own and committed; one the dictionary refuses
-// undoes them all. A scripted result answers that result. The start key's
-// text must read in the table's layout (else host error 4).
+// undoes them all. Edits of rows a session showed (the form-command
+// session's kxadv316 rows, a field's documentation) are made only over
+// those rows as it showed them: once the transaction holds the write lock,
+// each row an edit changes or deletes must be as shown, and a key an edit
+// makes must still be free; a row another program changed, deleted or made
+// since refuses them all, with the reason. A scripted result answers that
+// result. The start key's text must read in the table's layout (else host
+// error 4).
 //
 // select.icon: the icons of the image group (kxdsk903, trimmed
 // comparison) with their pictures (catalogueIconPicture); a chosen icon of

@@ -4,7 +4,9 @@
 // past it. Within the wait the store waits and stores; past it the store
 // fails with one box (or log line) that says so, the host holds no lock
 // while the box is open, and nothing is stored. A store the host refuses
-// for another reason shows its boxes only once it has been rolled back.
+// for another reason shows its boxes only once it has been rolled back. A
+// lock taken after the store, held past the wait of the dump, leaves the
+// design stored and the form not dumped, and one box (or log line) says so.
 
 #include "TwoEditorsSupport.h"
 
@@ -19,6 +21,8 @@ using namespace qme::test;
 namespace {
 
 using HeldLock = DictionaryLockHolder::Lock;
+
+const QString kThirdConnection = QStringLiteral("a third connection");
 
 } // namespace
 
@@ -36,7 +40,32 @@ private Q_SLOTS:
     void dictionaryInUse();
     void lockHeldThroughASaveIsAnsweredOnce();
     void refusedStoreShowsItsBoxesOnceRolledBack();
+    void dumpHeldOffAfterTheStore_data();
+    void dumpHeldOffAfterTheStore();
+
+private:
+    // The host waits 600 ms for a lock; its dictionary a file in folder,
+    // with other a third connection to it (kThirdConnection); the log on;
+    // for an automatic run, a field's stored column away from what the
+    // layout computes, so that the automatic save has a change to store.
+    void prepareSave(const QTemporaryDir &folder, QSqlDatabase &other, bool automatic);
 };
+
+void TestDictionaryInUse::prepareSave(const QTemporaryDir &folder, QSqlDatabase &other,
+                                      bool automatic)
+{
+    sim::Dictionary::setBusyTimeout(600);
+    QVERIFY(folder.isValid());
+    other = openDictionaryFile(folder, kThirdConnection);
+    QVERIFY(other.isOpen());
+    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
+    if (!automatic)
+        return;
+    QSqlQuery move(f.dictionary.shared()->database());
+    QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
+                                      "'1110m0001' AND vers = 'D01' AND sequ = 12")),
+             qPrintable(move.lastError().text()));
+}
 
 void TestDictionaryInUse::dictionaryInUse_data()
 {
@@ -70,23 +99,12 @@ void TestDictionaryInUse::dictionaryInUse()
     const bool automatic = mode != QLatin1String(" ");
     const bool stores = !lock || letGoInTime;
 
-    // The host waits 600 ms for a lock; a lock let go in time goes after
-    // 100 ms.
-    sim::Dictionary::setBusyTimeout(600);
+    // A lock let go in time goes after 100 ms.
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    QVERIFY(gbSaveRegDword(kRegistryKey, QStringLiteral("LOGGING"), 1));
-    if (automatic) {
-        // A column away from what the layout computes: the automatic save
-        // has a change to store.
-        QSqlQuery move(f.dictionary.shared()->database());
-        QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
-                                          "'1110m0001' AND vers = 'D01' AND sequ = 12")),
-                 qPrintable(move.lastError().text()));
-    }
+    QSqlDatabase other;
+    prepareSave(folder, other, automatic);
+    if (QTest::currentTestFailed())
+        return;
     const FormRows before = formRows(f);
 
     // The other program takes its lock right before the store's first send
@@ -167,7 +185,7 @@ void TestDictionaryInUse::dictionaryInUse()
     }
 
     holder.reset();
-    closeDictionaryFile(other, otherName);
+    closeDictionaryFile(other, kThirdConnection);
     sim::Dictionary::setBusyTimeout(5000);
 }
 
@@ -251,6 +269,101 @@ void TestDictionaryInUse::refusedStoreShowsItsBoxesOnceRolledBack()
     QVERIFY(formRows(f) == before);
 
     closeDictionaryFile(other, otherName);
+}
+
+void TestDictionaryInUse::dumpHeldOffAfterTheStore_data()
+{
+    QTest::addColumn<HeldLock>("lock");
+    QTest::addColumn<bool>("automatic");
+
+    for (const auto &[name, lock] : {std::pair {"the write lock", HeldLock::Write},
+                                     std::pair {"an exclusive lock", HeldLock::Exclusive}}) {
+        QTest::addRow("%s, Save by hand", name) << lock << false;
+        QTest::addRow("%s, mode a", name) << lock << true;
+    }
+}
+
+// Another program takes its lock after the store has committed, right
+// before the dump, and holds it past the host's wait. The design is stored
+// and counts as saved; the dump's answer is the one that says the
+// dictionary is in use, the form was not dumped and how to dump it, in
+// place of the failed dump's warning. Once the lock is gone, a Save of the
+// unchanged design dumps the form.
+void TestDictionaryInUse::dumpHeldOffAfterTheStore()
+{
+    QFETCH(HeldLock, lock);
+    QFETCH(bool, automatic);
+    QTemporaryDir folder;
+    QSqlDatabase other;
+    prepareSave(folder, other, automatic);
+    if (QTest::currentTestFailed())
+        return;
+    const FormRows before = formRows(f);
+    const auto dumps = [&other]() {
+        QSqlQuery query(other);
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sim_runtime_form WHERE "
+                                       "cfrm = '1110m0001'"))
+            || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    };
+    QCOMPARE(dumps(), 0);
+
+    std::unique_ptr<DictionaryLockHolder> holder;
+    interceptHost(
+        [](const QString &callText) {
+            return callText.startsWith(QLatin1String("ext.dump.form("));
+        },
+        [&] {
+            if (lock == HeldLock::Exclusive)
+                f.dictionary.shared()->endReadSnapshot();
+            holder = std::make_unique<DictionaryLockHolder>(
+                folder.filePath(QStringLiteral("vemo.sqlite")), lock, std::chrono::minutes(1));
+        });
+    if (automatic) {
+        frm_QuillmarEditor &w = f.open(QStringLiteral("a"));
+        QVERIFY(w.programEnded());
+        // The design counts as saved: the run ends as after a failed dump.
+        QCOMPARE(f.ends, QList<int> {0});
+        QVERIFY(f.platform->prompts.shown().isEmpty());
+        // One box, written to the log with the answer it took.
+        const QStringList boxes = logLinesWith(QStringLiteral("Box not shown"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(
+            boxes.constFirst().endsWith(QStringLiteral("answered OK: ") + kDictionaryInUseDumpText),
+            qPrintable(boxes.constFirst()));
+    } else {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        QCoreApplication::processEvents();
+        moveThirdAddressDown(w);
+        f.platform->prompts.expectMessage(kDictionaryInUseDumpText, vbExclamation | vbOKOnly);
+        w.mnuFSave_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(f.platform->prompts.shown().size(), 1);
+        QVERIFY(!gbDesignChanged);
+    }
+    QVERIFY(holder);
+    QVERIFY2(holder->held(), qPrintable(holder->why()));
+    QVERIFY2(holder->release(), qPrintable(holder->why()));
+    QCoreApplication::processEvents();
+    // Stored, not dumped.
+    const FormRows stored = formRows(f);
+    QVERIFY(stored != before);
+    QCOMPARE(dumps(), 0);
+
+    if (!automatic) {
+        // Save again: nothing to store, the form is dumped, no box.
+        const qsizetype shown = f.platform->prompts.shown().size();
+        f.window->mnuFSave_Click();
+        QCOMPARE(f.platform->prompts.shown().size(), shown);
+        QVERIFY(formRows(f) == stored);
+        QCOMPARE(dumps(), 1);
+    }
+
+    holder.reset();
+    closeDictionaryFile(other, kThirdConnection);
+    sim::Dictionary::setBusyTimeout(5000);
 }
 
 QTEST_MAIN(TestDictionaryInUse)

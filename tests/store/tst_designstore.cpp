@@ -271,25 +271,33 @@ void TestDesignStore::fieldPassRecords_data()
     QTest::addColumn<int>("bytesPerChar");
     QTest::addColumn<QString>("change"); // what happens to slot 2 (and slot 4)
     QTest::addColumn<QStringList>("sent");
+    // What the store right after it sends.
+    QTest::addColumn<QStringList>("sentAgain");
 
+    // Nothing left to write: no transaction is opened, the one send commits.
+    const QStringList nothing {QStringLiteral("commit")};
     QTest::newRow("old text row removed, then inserted anew")
-        << 1 << "replace" << storeTraffic({"delete kxadv302 2", "insert kxadv302 2"});
+        << 1 << "replace" << storeTraffic({"delete kxadv302 2", "insert kxadv302 2"}) << nothing;
     QTest::newRow("texts changed, no row known, texts not loaded")
-        << 1 << "not loaded" << storeTraffic({});
-    QTest::newRow("changed slot without a node") << 1 << "no node" << storeTraffic({});
-    QTest::newRow("deleted slot without a node") << 1 << "deleted, no node" << storeTraffic({});
+        << 1 << "not loaded" << storeTraffic({}) << nothing;
+    QTest::newRow("changed slot without a node") << 1 << "no node" << storeTraffic({}) << nothing;
+    // The slot without a node keeps its stored rows, so every store may
+    // have them to delete: it opens its transaction, sends no record and
+    // commits.
+    QTest::newRow("deleted slot without a node")
+        << 1 << "deleted, no node" << storeTraffic({}) << storeTraffic({});
     QTest::newRow("field inserted and deleted before any store")
-        << 1 << "inserted and deleted" << storeTraffic({});
+        << 1 << "inserted and deleted" << storeTraffic({}) << nothing;
     QTest::newRow("deleted field keeping its node")
         << 1 << "deleted"
-        << storeTraffic({"delete kxadv301 2", "delete kxadv302 2", "delete kxadv308 2"});
+        << storeTraffic({"delete kxadv301 2", "delete kxadv302 2", "delete kxadv308 2"}) << nothing;
     QTest::newRow("deleted field whose text row is known to be missing")
-        << 1 << "deleted, no text row"
-        << storeTraffic({"delete kxadv301 2", "delete kxadv308 2"});
+        << 1 << "deleted, no text row" << storeTraffic({"delete kxadv301 2", "delete kxadv308 2"})
+        << nothing;
     QTest::newRow("2 bytes: a default written directly after a flush")
-        << 2 << "default" << storeTraffic({"flush", "direct update kxadv302 2"});
+        << 2 << "default" << storeTraffic({"flush", "direct update kxadv302 2"}) << nothing;
     QTest::newRow("2 bytes: both texts empty go through the buffer")
-        << 2 << "texts emptied" << storeTraffic({"update kxadv302 2"});
+        << 2 << "texts emptied" << storeTraffic({"update kxadv302 2"}) << nothing;
 }
 
 // A stored design of three fields; one store later, what the field pass
@@ -299,6 +307,7 @@ void TestDesignStore::fieldPassRecords()
     QFETCH(int, bytesPerChar);
     QFETCH(QString, change);
     QFETCH(QStringList, sent);
+    QFETCH(QStringList, sentAgain);
     m.destroy();
     QVERIFY2(m.create(bytesPerChar), qPrintable(m.reason()));
     QVERIFY2(m.startHost(), qPrintable(m.reason()));
@@ -370,10 +379,7 @@ void TestDesignStore::fieldPassRecords()
     // What went through is not sent again, a deleted row not deleted twice.
     m.host->clearCallLog();
     QVERIFY(gbStoreDesignDefinitions());
-    const QStringList again = sentRecords(*m.host);
-    QCOMPARE(again.filter(QRegularExpression(QStringLiteral("^(insert|update|delete|direct) "))),
-             QStringList());
-    QCOMPARE(again.last(), QStringLiteral("commit"));
+    QCOMPARE(sentRecords(*m.host), sentAgain);
 }
 
 QTEST_GUILESS_MAIN(TestDesignStore)

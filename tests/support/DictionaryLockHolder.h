@@ -5,7 +5,9 @@
 // the editor: a read lock (a read transaction), the write lock with a
 // write made in it, or an exclusive lock (no one else reads either). It
 // keeps the lock until the time given has passed or release() is called,
-// then ends its transaction (committing the write).
+// then ends its transaction (committing the write). Its commit waits up to
+// 2 s for the readers of other connections: a holder told to hold for no
+// time commits the moment the last reader has let go.
 //
 // Header only, on SQLite's own interface (a Qt connection belongs to the
 // thread that made it); link a library that links SQLite.
@@ -30,10 +32,14 @@ public:
     // Takes the lock on file and returns once it is held (or could not be
     // taken: held() is then false and why() says why). The lock is let go
     // by itself after holdFor, or at release(), whichever comes first.
-    DictionaryLockHolder(const QString &file, Lock lock, std::chrono::milliseconds holdFor)
+    // The write of the write lock is change (SQL statements, run in the
+    // transaction once the lock is taken), by default one that writes a
+    // label row without changing it.
+    DictionaryLockHolder(const QString &file, Lock lock, std::chrono::milliseconds holdFor,
+                         std::string change = kUnchangingWrite)
     {
-        m_thread = std::thread(
-            [this, path = file.toStdString(), lock, holdFor] { run(path, lock, holdFor); });
+        m_thread = std::thread([this, path = file.toStdString(), lock, holdFor,
+                                change = std::move(change)] { run(path, lock, holdFor, change); });
         std::unique_lock<std::mutex> guard(m_mutex);
         m_changed.wait(guard, [this] { return m_state != State::Taking; });
     }
@@ -74,7 +80,11 @@ public:
 private:
     enum class State { Taking, Holding, Failed, Ended };
 
-    void run(const std::string &path, Lock lock, std::chrono::milliseconds holdFor)
+    static constexpr const char *kUnchangingWrite
+        = "UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND cpac = 'dm' AND clab = 'dmorno'";
+
+    void run(const std::string &path, Lock lock, std::chrono::milliseconds holdFor,
+             const std::string &change)
     {
         sqlite3 *db = nullptr;
         const auto exec = [&db](const char *sql) {
@@ -89,9 +99,7 @@ private:
                 taken = exec("BEGIN") && exec("SELECT count(*) FROM kxadv301");
                 break;
             case Lock::Write:
-                taken = exec("BEGIN IMMEDIATE")
-                    && exec("UPDATE kxadv140 SET leng = leng WHERE clan = '2' AND cpac = 'dm' "
-                            "AND clab = 'dmorno'");
+                taken = exec("BEGIN IMMEDIATE") && exec(change.c_str());
                 break;
             case Lock::Exclusive:
                 taken = exec("BEGIN EXCLUSIVE");

@@ -15,17 +15,26 @@
 // snapshot before it shows; the host's own writes outside the editor's
 // store (the dump) are committed when the call returns; a start on a
 // locked dictionary says that it is in use.
+//
+// Writes made over rows the host read: another program changes exactly
+// those rows while the write waits for its lock, and the write is made over
+// the rows as they stand once it holds the lock (the dump), or refused
+// because they are no longer what the session showed (session edits).
 
 #include "DictionaryLockHolder.h"
 #include "VemoDictionaryFixture.h"
 #include "platform/Platform.h"
 #include "vemosim/Dictionary.h"
+#include "vemosim/ScriptedProvider.h"
 #include "vemosim/VemoSimulator.h"
 
 #include <memory>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,10 +92,23 @@ public:
 // What the other connection holds while the host writes.
 enum class OtherHolds { ReadLock, WriteLock };
 
+// A write of the host made over rows it read, and what it reads back.
+enum class HostWrite {
+    Dump, // ext.dump.form: the width of group 2 in the newest runtime form
+    CommandEdits, // the form-command session: mscf of the form command sern
+    DocumentEdit, // write.tech.doc: the text of dmord100.orno's documentation
+};
+
+// The rows of the demo form dmord1110m0001 in language 2, VRC D01/00.
+const QString kDemoForm = QStringLiteral("clan = '2' AND cpac = 'dm' AND cmod = 'ord' AND "
+                                         "cfrm = '1110m0001' AND vers = 'D01' AND rele = '00'");
+const QString kOrderNumberDocument = QStringLiteral("ord1110m0001dmord100.orno");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Between)
 Q_DECLARE_METATYPE(OtherHolds)
+Q_DECLARE_METATYPE(HostWrite)
 Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 
 class TestReadSnapshots : public QObject
@@ -109,6 +131,8 @@ private Q_SLOTS:
     void boxEndsTheSnapshotBeforeItShows();
     void dumpIsCommittedWhenTheCallReturns_data();
     void dumpIsCommittedWhenTheCallReturns();
+    void writeIsMadeOverTheRowsUnderItsLock_data();
+    void writeIsMadeOverTheRowsUnderItsLock();
     void startOnALockedDictionarySaysItIsInUse();
 
 private:
@@ -128,8 +152,12 @@ private:
     // Another connection's committed change of the label's text; false when
     // the commit was held off.
     bool otherCommits(const QString &text);
+    // What write left stored, read by the other connection; "no row" when
+    // there is nothing to read.
+    QString storedAfter(HostWrite write, qint64 sern);
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::shared_ptr<ScriptedProvider> m_sessions;
     std::shared_ptr<Dictionary> m_dictionary;
     std::unique_ptr<VemoSimulator> m_host;
 };
@@ -144,6 +172,8 @@ void TestReadSnapshots::init()
     QVERIFY2(m_dictionary, qPrintable(reason));
     VemoSimulator::Config config;
     config.dictionary = m_dictionary;
+    m_sessions = std::make_shared<ScriptedProvider>();
+    config.sessionProvider = m_sessions;
     m_host = std::make_unique<VemoSimulator>(config);
 
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOtherConnection);
@@ -156,7 +186,10 @@ void TestReadSnapshots::cleanup()
 {
     QSqlDatabase::database(kOtherConnection, false).close();
     QSqlDatabase::removeDatabase(kOtherConnection);
+    // Every session expected was run (a refused answer is a case's own check).
+    QVERIFY2(m_sessions->outstanding().isEmpty(), qPrintable(m_sessions->verdict()));
     m_host.reset();
+    m_sessions.reset();
     m_dictionary.reset();
     m_folder.reset();
     Dictionary::setBusyTimeout(5000);
@@ -245,6 +278,42 @@ bool TestReadSnapshots::otherCommits(const QString &text)
                                   "cpac = 'dm' AND clab = 'dmorno'"));
     update.addBindValue(text);
     return update.exec() && update.numRowsAffected() > 0;
+}
+
+QString TestReadSnapshots::storedAfter(HostWrite write, qint64 sern)
+{
+    QSqlQuery query(QSqlDatabase::database(kOtherConnection));
+    switch (write) {
+    case HostWrite::Dump:
+        query.prepare(QStringLiteral("SELECT dump FROM sim_runtime_form WHERE ") + kDemoForm
+                      + QStringLiteral(" ORDER BY made DESC"));
+        break;
+    case HostWrite::CommandEdits:
+        query.prepare(QStringLiteral("SELECT mscf FROM kxadv316 WHERE ") + kDemoForm
+                      + QStringLiteral(" AND sern = ?"));
+        query.addBindValue(sern);
+        break;
+    case HostWrite::DocumentEdit:
+        query.prepare(QStringLiteral("SELECT text FROM kxadv150 WHERE rkey = ?"));
+        query.addBindValue(kOrderNumberDocument);
+        break;
+    }
+    if (!query.exec())
+        return query.lastError().text();
+    if (!query.next())
+        return QStringLiteral("no row");
+    const QString value = query.value(0).toString();
+    if (write != HostWrite::Dump)
+        return value;
+    const QJsonArray groups = QJsonDocument::fromJson(value.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("kxadv315"))
+                                  .toArray();
+    for (const QJsonValue &group : groups) {
+        if (group.toObject().value(QStringLiteral("grpi")).toInteger() == 2)
+            return QString::number(group.toObject().value(QStringLiteral("wdth")).toInteger());
+    }
+    return QStringLiteral("no group 2");
 }
 
 void TestReadSnapshots::secondReadOfTheCommand_data()
@@ -508,6 +577,116 @@ void TestReadSnapshots::dumpIsCommittedWhenTheCallReturns()
     QVERIFY(!m_dictionary->inTransaction());
     if (holder)
         QVERIFY2(holder->release(), qPrintable(holder->why()));
+}
+
+void TestReadSnapshots::writeIsMadeOverTheRowsUnderItsLock_data()
+{
+    QTest::addColumn<HostWrite>("write");
+    // The other program's change, made while it holds the write lock.
+    QTest::addColumn<QString>("theirs");
+    // The session's edits, for a session.
+    QTest::addColumn<QList<qme::sim::RowEdit>>("edits");
+    // The form command read back (CommandEdits).
+    QTest::addColumn<qint64>("sern");
+    // What is stored before and after.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString command = QStringLiteral("UPDATE kxadv316 SET mscf = 'Theirs' WHERE ") + kDemoForm
+        + QStringLiteral(" AND sern = %1");
+    const QString kxadv316 = QStringLiteral("kxadv316");
+
+    // The runtime form is the design as stored, not as it was read before
+    // the wait.
+    QTest::newRow("the dump") << HostWrite::Dump
+                              << QStringLiteral("UPDATE kxadv315 SET wdth = wdth + 5 WHERE ")
+            + kDemoForm + QStringLiteral(" AND grpi = 2")
+                              << QList<RowEdit>() << qint64(0) << QStringLiteral("no row")
+                              << QStringLiteral("6");
+    // Session edits over a row the other program changed are refused: its
+    // change stays.
+    QTest::newRow("a form command changed")
+        << HostWrite::CommandEdits << command.arg(1)
+        << QList<RowEdit> {{RowEdit::Op::Update, kxadv316, {{"sern", 1}, {"mscf", "Ours"}}}}
+        << qint64(1) << QStringLiteral("Print order") << QStringLiteral("Theirs");
+    QTest::newRow("a form command deleted")
+        << HostWrite::CommandEdits << command.arg(2)
+        << QList<RowEdit> {{RowEdit::Op::Delete, kxadv316, {{"sern", 2}}}} << qint64(2)
+        << QStringLiteral("Approve order") << QStringLiteral("Theirs");
+    QTest::newRow("a field's documentation")
+        << HostWrite::DocumentEdit
+        << QStringLiteral("UPDATE kxadv150 SET text = 'Theirs' WHERE rkey = '%1'")
+               .arg(kOrderNumberDocument)
+        << QList<RowEdit>() << qint64(0) << QStringLiteral("The number of the order.")
+        << QStringLiteral("Theirs");
+}
+
+// The host has read in its snapshot when another program takes the write
+// lock and changes exactly the rows the host's write is made over. Its
+// commit waits for the snapshot, and so goes through while the host's write
+// waits for the lock: the write must see that change.
+void TestReadSnapshots::writeIsMadeOverTheRowsUnderItsLock()
+{
+    QFETCH(HostWrite, write);
+    QFETCH(QString, theirs);
+    QFETCH(QList<RowEdit>, edits);
+    QFETCH(qint64, sern);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QCOMPARE(hostLabel(), QStringLiteral("Order"));
+    QVERIFY(m_dictionary->inReadSnapshot());
+    QCOMPARE(storedAfter(write, sern), before);
+    QString call;
+    switch (write) {
+    case HostWrite::Dump:
+        call = QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\",\"D01\",\"00\","
+                              "\"\")");
+        break;
+    case HostWrite::CommandEdits: {
+        SessionExpectation expected;
+        expected.call = QStringLiteral("start.vemo.session");
+        expected.answer.kind = SessionAnswer::Kind::Edits;
+        expected.answer.edits = edits;
+        m_sessions->expect(expected);
+        call = QStringLiteral("start.vemo.session(\"kxadv3518m000\",\"kxadv300\","
+                              "\"2dmord1110m0001D01 00    \",0,\"\",\"%1\",\"\")")
+                   .arg(QString(40, QLatin1Char(' ')));
+        break;
+    }
+    case HostWrite::DocumentEdit: {
+        SessionExpectation expected;
+        expected.call = QStringLiteral("write.tech.doc");
+        expected.answer.kind = SessionAnswer::Kind::Text;
+        expected.answer.text = QStringLiteral("Ours");
+        m_sessions->expect(expected);
+        call = QStringLiteral("write.tech.doc(\"2\",\"dm\",\"ord\",\"1110m0001\",\"D01\",\"00\","
+                              "\"\",\"dmord100.orno\")");
+        break;
+    }
+    }
+    const bool session = write != HostWrite::Dump;
+
+    LockHolder holder(m_folder->filePath(QStringLiteral("vemo.sqlite")), LockHolder::Lock::Write,
+                      std::chrono::milliseconds(0), theirs.toStdString());
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+    qint32 result = 0;
+    QString answer;
+    QVERIFY(m_host->ExecFunction(QStringLiteral("okxdllextint"), call, result).ok());
+    QVERIFY(m_host->ReturnValue(answer).ok());
+    QCOMPARE(answer.trimmed(), QStringLiteral("0"));
+    QVERIFY2(holder.release(), qPrintable(holder.why()));
+    QVERIFY(!m_dictionary->inTransaction());
+    commandEnds();
+
+    QCOMPARE(storedAfter(write, sern), after);
+    if (session) {
+        // The session's changes were refused, with the reason.
+        QCOMPARE(m_sessions->failures().size(), 1);
+        const QString reason = m_host->callLog().constLast().reason;
+        QVERIFY2(reason.contains(QLatin1String("by another program since the session showed it")),
+                 qPrintable(reason));
+    }
 }
 
 void TestReadSnapshots::startOnALockedDictionarySaysItIsInUse()

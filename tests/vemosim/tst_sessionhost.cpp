@@ -198,6 +198,8 @@ private Q_SLOTS:
     void formCommandEditsAreCommitted();
     void refusedEditsLeaveNoTrace_data();
     void refusedEditsLeaveNoTrace();
+    void editsAreMadeOverTheRowsShown_data();
+    void editsAreMadeOverTheRowsShown();
     void editsWaitForTheWriteTransaction();
     void maintenanceEditsAnyTable();
     void selectIcon_data();
@@ -611,6 +613,107 @@ void TestSessionHost::refusedEditsLeaveNoTrace()
     QVERIFY(!f.dictionary().inTransaction());
     QVERIFY2(f.lastReason().contains(reason), qPrintable(f.lastReason()));
     QCOMPARE(f.provider().failures().size(), 1);
+}
+
+void TestSessionHost::editsAreMadeOverTheRowsShown_data()
+{
+    QTest::addColumn<QList<qme::sim::RowEdit>>("theirs");
+    QTest::addColumn<QList<qme::sim::RowEdit>>("edits");
+    QTest::addColumn<QStringList>("after");
+    // Why the edits were refused; empty when they were made.
+    QTest::addColumn<QString>("refusal");
+
+    using Op = RowEdit::Op;
+    const auto command = [](Op op, qint64 sern, const QString &mscf = QString()) {
+        return RowEdit {op, "kxadv316", commandRow("3", sern, mscf)};
+    };
+    const auto ours = [](Op op, qint64 sern, const QString &mscf = QString()) {
+        QVariantMap values {{"sern", sern}};
+        if (op != Op::Delete)
+            values.insert("mscf", mscf);
+        return RowEdit {op, "kxadv316", values};
+    };
+
+    QTest::newRow("an edited row changed since")
+        << QList<RowEdit> {command(Op::Update, 1, "theirs")}
+        << QList<RowEdit> {ours(Op::Update, 1, "ours"), ours(Op::Insert, 3, "fax")}
+        << QStringList {"1=theirs", "2=mail"}
+        << "update of kxadv316: the row was changed by another program since the session "
+           "showed it";
+    QTest::newRow("a deleted row changed since")
+        << QList<RowEdit> {command(Op::Update, 2, "theirs")} << QList<RowEdit> {ours(Op::Delete, 2)}
+        << QStringList {"1=print", "2=theirs"}
+        << "delete of kxadv316: the row was changed by another program";
+    QTest::newRow("an edited row deleted since")
+        << QList<RowEdit> {command(Op::Delete, 1)} << QList<RowEdit> {ours(Op::Update, 1, "ours")}
+        << QStringList {"2=mail"} << "update of kxadv316: the row was deleted by another program";
+    QTest::newRow("a new row's key taken since")
+        << QList<RowEdit> {command(Op::Insert, 3, "theirs")}
+        << QList<RowEdit> {ours(Op::Insert, 3, "fax")}
+        << QStringList {"1=print", "2=mail", "3=theirs"}
+        << "insert of kxadv316: another program has made a row with that key since the session "
+           "opened";
+    QTest::newRow("another row changed since")
+        << QList<RowEdit> {command(Op::Update, 2, "theirs")}
+        << QList<RowEdit> {ours(Op::Update, 1, "ours")} << QStringList {"1=ours", "2=theirs"} << "";
+    // Each edit is made over the rows shown, not over those the edits
+    // before it wrote.
+    QTest::newRow("a row deleted and made again by the session")
+        << QList<RowEdit>() << QList<RowEdit> {ours(Op::Delete, 2), ours(Op::Insert, 2, "fax")}
+        << QStringList {"1=print", "2=fax"} << "";
+}
+
+// Another program commits its changes while the form-command session is
+// open. The session's edits are made only over the rows as it showed them:
+// all of them, or, where a row they change, delete or make is no longer as
+// shown, none.
+void TestSessionHost::editsAreMadeOverTheRowsShown()
+{
+    QFETCH(QList<RowEdit>, theirs);
+    QFETCH(QList<RowEdit>, edits);
+    QFETCH(QStringList, after);
+    QFETCH(QString, refusal);
+
+    SessionHostFixture f;
+    QVERIFY2(f.create(), qPrintable(f.reason()));
+    Dictionary &dictionary = f.dictionary();
+    SessionExpectation e = expectation("start.vemo.session", editsAnswer(edits));
+    RowResult committed {RowOutcome::Failed, HostError::None, "the session did not open"};
+    e.check = [&](const SessionRequest &) {
+        committed = dictionary.write([&] {
+            for (const RowEdit &edit : std::as_const(theirs)) {
+                RowResult done;
+                if (edit.op == RowEdit::Op::Insert)
+                    done = dictionary.insert(edit.table, edit.values);
+                else if (edit.op == RowEdit::Op::Update)
+                    done = dictionary.update(edit.table, edit.values);
+                else
+                    done = dictionary.remove(edit.table,
+                                             {"3", "dm", "D01", "00", "", "ord", "1110m0001",
+                                              edit.values.value("sern")});
+                if (!done.ok())
+                    return done;
+            }
+            return RowResult();
+        });
+        if (committed.ok())
+            committed = dictionary.commit();
+    };
+    f.provider().expect(e);
+
+    const Outcome o = f.call(startSession("kxadv3518m000", "kxadv300", kFormKey, ""));
+
+    QVERIFY2(committed.ok(), qPrintable(committed.reason));
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(commands(dictionary), after);
+    QVERIFY(!dictionary.inTransaction());
+    QCOMPARE(f.provider().outstanding().size(), 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(f.provider().failures(), QStringList());
+    } else {
+        QCOMPARE(f.provider().failures().size(), 1);
+        QVERIFY2(f.lastReason().contains(refusal), qPrintable(f.lastReason()));
+    }
 }
 
 void TestSessionHost::editsWaitForTheWriteTransaction()
