@@ -41,6 +41,17 @@ bool gbDictionaryInUseInCommand();
 // in-use box already.
 void gTellDictionaryInUse(const QString &text);
 
+// Tells whether a call found the dictionary in use since it was made.
+class DictionaryInUseWatch
+{
+public:
+    DictionaryInUseWatch() : m_before(glDictionaryInUseCount) { }
+    bool met() const { return glDictionaryInUseCount != m_before; }
+
+private:
+    quint64 m_before;
+};
+
 // While one lives, the call path and the sends of the update buffer show no
 // in-use box: the caller answers the dictionary in use itself.
 class DictionaryInUseQuiet

@@ -76,6 +76,14 @@ QString codeOfKind(int kind)
     }
 }
 
+// The host function that gives a text of kind.
+QString functionOfKind(int kind)
+{
+    return kind == kTextMessage ? QStringLiteral("get.message")
+        : kind == kTextLabel    ? QStringLiteral("get.label")
+                                : QStringLiteral("get.question.vrc");
+}
+
 // What the simulated host holds for a code in a language.
 QString textOf(int kind, const QString &language)
 {
@@ -111,6 +119,8 @@ private Q_SLOTS:
     void questionMissingInBothLanguages();
     void statusLine();
     void hostRefusingEveryMessage();
+    void textsUnderLock_data();
+    void textsUnderLock();
 
 private:
     void registerTextFunctions();
@@ -603,6 +613,55 @@ void TestHostTexts::hostRefusingEveryMessage()
     QCOMPARE(shown, QStringList({refused, refused, ":qmx.y, ,"}));
     QCOMPARE(askedTexts(), QStringList({"get.message 2 kxqmrs0201", "get.message 2 kxqmrs0201"}));
     QVERIFY(!gcolMessageTexts.contains("kxqmrs0212"));
+}
+
+void TestHostTexts::textsUnderLock_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("copy"); // null: none
+    QTest::addColumn<QString>("result"); // "code": the code itself
+
+    for (const int kind : {3, 4, 5}) {
+        QTest::addRow("kind %d, copy", kind) << kind << " Copied text " << "Copied text";
+        QTest::addRow("kind %d, no copy", kind)
+            << kind << QString() << (kind == kTextQuestion ? QString() : QStringLiteral("code"));
+    }
+}
+
+// A text the host cannot give because the dictionary is in use shows no
+// box and asks no other language: its copy stands in, else its code (""
+// for a question), the copy stays as it was, and the caller learns that
+// the text stood in. Once the dictionary is free the host's text comes.
+void TestHostTexts::textsUnderLock()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, copy);
+    QFETCH(QString, result);
+
+    const QString code = codeOfKind(kind);
+    gsUserLanguage = "3";
+    m_hostTexts.clear();
+    m_hostTexts.insert("3|" + code, "Host text");
+    m_hostTexts.insert("2|" + code, "Base text");
+    if (!copy.isNull())
+        QVERIFY(gbSaveRegString(gsLanguageKey("3"), code, copy));
+    m_registry->writes = 0;
+    m_host->injectHostError(kLibExtInt, functionOfKind(kind), 1, kHostDictionaryInUse);
+
+    bool stoodIn = false;
+    QCOMPARE(gsGetText(code, qint16(kind), QStringLiteral("0"), 11, &stoodIn),
+             result == "code" ? code : result);
+    QVERIFY(stoodIn);
+    QCOMPARE(askedTexts(), QStringList {functionOfKind(kind) + " 3 " + code});
+    QCOMPARE(m_registry->writes, 0);
+    QCOMPARE(copyOf("3", code), copy.isNull() ? QString("<none>") : copy);
+    QVERIFY(m_platform->prompts.shown().isEmpty());
+    QCOMPARE(logLines("Dictionary in use: ").size(), 1);
+
+    QCOMPARE(gsGetText(code, qint16(kind), QStringLiteral("0"), 11, &stoodIn),
+             QString("Host text"));
+    QVERIFY(!stoodIn);
+    QCOMPARE(copyOf("3", code), QString("Host text"));
 }
 
 QTEST_GUILESS_MAIN(TestHostTexts)
