@@ -210,4 +210,9 @@ QString HostTextSource::getLabel(const QString &code, qint16 option)
     return text;
 }
 
+void HostTextSource::tellTextUnavailable()
+{
+    gTellDictionaryInUse(kDictionaryInUseReadText);
+}
+
 } // namespace qme

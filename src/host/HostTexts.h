@@ -61,6 +61,9 @@ public:
     QString getText(const QString &code, qint16 kind, QString &language, qint16 option) override;
     QString getLabel(const QString &code, qint16 option) override;
     bool lastTextStoodIn() const override { return m_stoodIn; }
+    // The in-use answer of the call path (kDictionaryInUseReadText), once a
+    // command.
+    void tellTextUnavailable() override;
 
 private:
     bool m_stoodIn = false;

@@ -8,6 +8,9 @@
 
 #include "TwoEditorsSupport.h"
 
+#include "host/HostTexts.h"
+#include "model/RegistrySettings.h"
+
 #include <memory>
 #include <optional>
 
@@ -30,13 +33,101 @@ class TestDictionaryInUse : public TwoEditorsTest
 
 private Q_SLOTS:
     void init() { setUpRun(); }
-    void cleanup() { tearDownRun(); }
+    void cleanup()
+    {
+        if (m_folder)
+            closeFile();
+        tearDownRun();
+    }
 
     void dictionaryInUse_data();
     void dictionaryInUse();
     void lockHeldThroughASaveIsAnsweredOnce();
     void refusedStoreShowsItsBoxesOnceRolledBack();
+    void questionUnderLockGivesTheInUseAnswer_data();
+    void questionUnderLockGivesTheInUseAnswer();
+    void exitAnsweredYesWaitsOnce();
+
+private:
+    // The demo form opened on a dictionary file, with a third connection
+    // to it (m_other), the host waiting busyTime ms for a lock, and when
+    // changed the third address moved down; null when that failed.
+    frm_QuillmarEditor *openOnFile(int busyTime, bool changed = false);
+    // Another program holding lock on that file from now on; null when it
+    // could not take it.
+    std::unique_ptr<DictionaryLockHolder> holdLock(HeldLock lock);
+    // Ends the run on the file; the host waits 5 s again.
+    void closeFile();
+    // Every box runs the event loop while it waits for its answer, as a
+    // shown one does, until whileShown is reset.
+    void boxesRunTheEventLoop()
+    {
+        f.platform->prompts.whileShown
+            = [](const ScriptedPrompts::Shown &) { QCoreApplication::processEvents(); };
+    }
+    // A command that took took ms waited for a lock once, not twice.
+    static void expectOneWait(qint64 took, int busyTime)
+    {
+        QVERIFY2(took >= busyTime - 50 && took < 2 * busyTime, qPrintable(QString::number(took)));
+    }
+    // The tree's nodes, one line each, indented by depth.
+    static QString treeShape(frm_QuillmarEditor &w);
+
+    std::optional<QTemporaryDir> m_folder;
+    QSqlDatabase m_other;
 };
+
+const QString kThirdConnection = QStringLiteral("a third connection");
+
+frm_QuillmarEditor *TestDictionaryInUse::openOnFile(int busyTime, bool changed)
+{
+    sim::Dictionary::setBusyTimeout(busyTime);
+    m_folder.emplace();
+    if (!m_folder->isValid())
+        return nullptr;
+    m_other = openDictionaryFile(*m_folder, kThirdConnection);
+    if (!m_other.isOpen())
+        return nullptr;
+    frm_QuillmarEditor &w = f.open();
+    if (w.programEnded())
+        return nullptr;
+    // The start-up's read snapshot ends.
+    QCoreApplication::processEvents();
+    if (changed)
+        moveThirdAddressDown(w);
+    return QTest::currentTestFailed() ? nullptr : &w;
+}
+
+std::unique_ptr<DictionaryLockHolder> TestDictionaryInUse::holdLock(HeldLock lock)
+{
+    auto holder = std::make_unique<DictionaryLockHolder>(
+        m_folder->filePath(QStringLiteral("vemo.sqlite")), lock, std::chrono::minutes(1));
+    if (!holder->held()) {
+        qWarning("%s", qPrintable(holder->why()));
+        return nullptr;
+    }
+    return holder;
+}
+
+void TestDictionaryInUse::closeFile()
+{
+    closeDictionaryFile(m_other, kThirdConnection);
+    m_folder.reset();
+    sim::Dictionary::setBusyTimeout(5000);
+}
+
+QString TestDictionaryInUse::treeShape(frm_QuillmarEditor &w)
+{
+    QString shape;
+    const std::function<void(Node *, int)> add = [&](Node *node, int depth) {
+        shape += QString(depth * 2, QLatin1Char(' ')) + node->key() + QLatin1Char(' ')
+            + node->text() + QLatin1Char('\n');
+        for (Node *child : node->children())
+            add(child, depth + 1);
+    };
+    add(w.tvwGroups().node(kRootKey), 0);
+    return shape;
+}
 
 void TestDictionaryInUse::dictionaryInUse_data()
 {
@@ -178,22 +269,13 @@ void TestDictionaryInUse::dictionaryInUse()
 void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
 {
     constexpr int kBusyTimeout = 600;
-    sim::Dictionary::setBusyTimeout(kBusyTimeout);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    QCoreApplication::processEvents();
-    moveThirdAddressDown(w);
+    frm_QuillmarEditor *run = openOnFile(kBusyTimeout, true);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
     const FormRows before = formRows(f);
 
-    auto holder
-        = std::make_unique<DictionaryLockHolder>(folder.filePath(QStringLiteral("vemo.sqlite")),
-                                                 HeldLock::Exclusive, std::chrono::minutes(1));
-    QVERIFY2(holder->held(), qPrintable(holder->why()));
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
     f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
     QElapsedTimer timer;
     timer.start();
@@ -203,8 +285,7 @@ void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1);
     // One wait, not one per text or call of the Save.
-    QVERIFY2(took >= kBusyTimeout - 50 && took < 3 * kBusyTimeout,
-             qPrintable(QString::number(took)));
+    expectOneWait(took, kBusyTimeout);
     QVERIFY(gbDesignChanged);
     QVERIFY(!gbStoredRowsUnreadable);
     QVERIFY(holder->release());
@@ -215,9 +296,6 @@ void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
     QVERIFY(!gbDesignChanged);
     QVERIFY(formRows(f) != before);
 
-    holder.reset();
-    closeDictionaryFile(other, otherName);
-    sim::Dictionary::setBusyTimeout(5000);
 }
 
 // The host refuses the store's commit after the rows were written, with
@@ -251,6 +329,97 @@ void TestDictionaryInUse::refusedStoreShowsItsBoxesOnceRolledBack()
     QVERIFY(formRows(f) == before);
 
     closeDictionaryFile(other, otherName);
+}
+
+void TestDictionaryInUse::questionUnderLockGivesTheInUseAnswer_data()
+{
+    QTest::addColumn<QString>("item"); // the menu item
+    QTest::addColumn<QString>("node"); // selected first
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("changed"); // the design is changed first
+
+    QTest::newRow("Exit") << "mnuFExit" << "f_7" << "qmrs0003" << true;
+    QTest::newRow("Delete") << "mnuEDelete" << "f_5" << "qmrs0007" << false;
+    QTest::newRow("Generate form") << "mnuOGenerateForm" << "f_7" << "qmrs0010" << false;
+    QTest::newRow("Save, the checks found something")
+        << "mnuFSave" << "f_7" << "qmrs0013" << true;
+}
+
+// Another program holds the dictionary exclusively, and the registry has no
+// copy of the command's question: the question is not asked. One box says
+// that the dictionary is in use, the command is not carried out, and the
+// design stays as it was.
+void TestDictionaryInUse::questionUnderLockGivesTheInUseAnswer()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, node);
+    QFETCH(QString, question);
+    QFETCH(bool, changed);
+
+    frm_QuillmarEditor *run = openOnFile(300, changed);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    // A finding of the design checks: Save asks whether to store anyway.
+    if (question == QLatin1String("qmrs0013"))
+        gaGroups[2].bRepeatingGroup = true;
+    w.mSelectNode(w.tvwGroups().node(node));
+    w.mUpdateCommandStates();
+    QVERIFY(gsGetRegString(gsLanguageKey(gsUserLanguage), question, QString()).isEmpty());
+    const FormRows before = formRows(f);
+    const QString shape = treeShape(w);
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QVERIFY(w.menuItem(item)->isEnabled());
+    w.menuItem(item)->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(!w.programEnded());
+    QCOMPARE(f.ends, QList<int>());
+    QCOMPARE(gbDesignChanged, changed);
+    QCOMPARE(treeShape(w), shape);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), node);
+    QVERIFY(holder->release());
+    QCoreApplication::processEvents();
+    QVERIFY(formRows(f) == before);
+}
+
+// Exit on a changed design while another program holds the dictionary
+// exclusively, its question answered Yes from the registry's copy: the
+// layout's status text waits for the lock, and the Save that follows the
+// box answers at once. One wait, one in-use box, and the editor stays with
+// the design changed.
+void TestDictionaryInUse::exitAnsweredYesWaitsOnce()
+{
+    constexpr int kBusyTimeout = 600;
+    frm_QuillmarEditor *run = openOnFile(kBusyTimeout, true);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    const QString copy = QStringLiteral("Save the changes of the form?");
+    QVERIFY(gbSaveRegString(gsLanguageKey(gsUserLanguage), QStringLiteral("qmrs0003"), copy));
+    const FormRows before = formRows(f);
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(copy, vbYesNoCancel + vbExclamation, vbYes);
+    f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+    boxesRunTheEventLoop();
+    QElapsedTimer timer;
+    timer.start();
+    w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+    const qint64 took = timer.elapsed();
+    f.platform->prompts.whileShown = nullptr;
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+    expectOneWait(took, kBusyTimeout);
+    QVERIFY(!w.programEnded());
+    QVERIFY(gbDesignChanged);
+    QVERIFY(holder->release());
+    QCoreApplication::processEvents();
+    QVERIFY(formRows(f) == before);
 }
 
 QTEST_MAIN(TestDictionaryInUse)

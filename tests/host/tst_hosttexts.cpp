@@ -11,6 +11,7 @@
 #include "host/HostTexts.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/MessageService.h"
 #include "model/RegistrySettings.h"
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void hostRefusingEveryMessage();
     void textsUnderLock_data();
     void textsUnderLock();
+    void messagesUnderLock();
 
 private:
     void registerTextFunctions();
@@ -662,6 +664,47 @@ void TestHostTexts::textsUnderLock()
              QString("Host text"));
     QVERIFY(!stoodIn);
     QCOMPARE(copyOf("3", code), QString("Host text"));
+}
+
+// Under a lock the message service shows what stood in and keeps none of
+// it past the command. A question that nothing stands in for is not
+// asked: it gives the in-use answer, once a command, and counts as
+// Cancel; one with a copy is asked with it.
+void TestHostTexts::messagesUnderLock()
+{
+    QVERIFY(gbSaveRegString(gsLanguageKey("2"), "kxqmrs0201", "Copy: no label %s."));
+    QVERIFY(gbSaveRegString(gsLanguageKey("2"), "qmrs0001", "Copy: delete group %s?"));
+    m_host->injectHostError(kLibExtInt, "get.message", 1, kHostDictionaryInUse);
+    m_platform->prompts.expectMessage("Copy: no label qmx.y.", vbExclamation);
+    m_platform->prompts.expectMessage("Copy: delete group 2 - Head?", 52, vbYes);
+    m_platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    {
+        const CommandScope command;
+        QCOMPARE(glShowMessage(kMsgWarning, 1, vbExclamation, "qmx.y"), 1);
+        QCOMPARE(glShowMessage(kMsgQuestion, 1, 52, "2 - Head"), 6);
+        QCOMPARE(glShowMessage(kMsgQuestion, 3, 51), 2);
+        QCOMPARE(glShowMessage(kMsgQuestion, 11, 52), 2);
+    }
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 3);
+    // The title's label stood in with its code.
+    QCOMPARE(m_platform->prompts.shown().at(1).title, QString("qmfrm.DelGroup"));
+    QCOMPARE(m_platform->prompts.shown().at(2).text, kDictionaryInUseReadText);
+    // One wait: the command's other texts did not reach the host.
+    QCOMPARE(askedTexts(), QStringList {"get.message 2 kxqmrs0201"});
+    QVERIFY(!gcolMessageTexts.contains("kxqmrs0201"));
+    QCOMPARE(logLines("Message: "),
+             QStringList({"Message: Copy: no label qmx.y.", "Message: Copy: delete group 2 - Head?"}));
+
+    // The next command asks the host again and keeps its text.
+    m_platform->prompts.expectMessage("The label qmx.y does not exist.", vbExclamation);
+    m_platform->prompts.expectMessage("Leave the changed design without saving it?", 51, vbNo);
+    {
+        const CommandScope command;
+        QCOMPARE(glShowMessage(kMsgWarning, 1, vbExclamation, "qmx.y"), 1);
+        QCOMPARE(glShowMessage(kMsgQuestion, 3, 51), 7);
+    }
+    QCOMPARE(gcolMessageTexts.value("kxqmrs0201"), QString("The label %s does not exist."));
 }
 
 QTEST_GUILESS_MAIN(TestHostTexts)
