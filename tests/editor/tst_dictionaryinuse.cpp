@@ -6,10 +6,14 @@
 // while the box is open, and nothing is stored. A store the host refuses
 // for another reason shows its boxes only once it has been rolled back.
 
+#include "SheetRun.h"
 #include "TwoEditorsSupport.h"
 
 #include "host/HostTexts.h"
 #include "model/RegistrySettings.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/WidgetSheetControls.h"
 
 #include <memory>
 #include <optional>
@@ -25,6 +29,7 @@ using HeldLock = DictionaryLockHolder::Lock;
 
 } // namespace
 
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 Q_DECLARE_METATYPE(std::optional<qme::test::DictionaryLockHolder::Lock>)
 
 class TestDictionaryInUse : public TwoEditorsTest
@@ -47,6 +52,8 @@ private Q_SLOTS:
     void questionUnderLockGivesTheInUseAnswer_data();
     void questionUnderLockGivesTheInUseAnswer();
     void exitAnsweredYesWaitsOnce();
+    void labelCodeRefusedUnderLockKeepsWhatWasTyped_data();
+    void labelCodeRefusedUnderLockKeepsWhatWasTyped();
 
 private:
     // The demo form opened on a dictionary file, with a third connection
@@ -420,6 +427,114 @@ void TestDictionaryInUse::exitAnsweredYesWaitsOnce()
     QVERIFY(holder->release());
     QCoreApplication::processEvents();
     QVERIFY(formRows(f) == before);
+}
+
+void TestDictionaryInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<HeldLock>("lock");
+    QTest::addColumn<bool>("asked"); // the question to create the label came
+    // The MO length is 0: the check links it to the display length first,
+    // whose own check looks the new code up in that size.
+    QTest::addColumn<bool>("linksMoLength");
+
+    // Another writer: the look-up reads, the creation waits.
+    QTest::newRow("the write lock: the creation refused") << HeldLock::Write << true << false;
+    // No one else reads either: the look-up itself waits.
+    QTest::newRow("an exclusive lock: the look-up refused")
+        << HeldLock::Exclusive << false << false;
+    QTest::newRow("an exclusive lock: the MO size's look-up refused too")
+        << HeldLock::Exclusive << false << true;
+}
+
+// A new label code typed on the field sheet, with a description to create
+// it with, while another program holds a lock past the host's wait: one
+// box says that the dictionary is in use, the code and the description
+// stay as typed, and the focus is back in the code box. Leaving it again
+// once the lock is gone creates the label.
+void TestDictionaryInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped()
+{
+    QFETCH(HeldLock, lock);
+    QFETCH(bool, asked);
+    QFETCH(bool, linksMoLength);
+
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor *run = openOnFile(300);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_1"));
+    WidgetSheetControls &c = dialog.controls();
+    c.setValue(QStringLiteral("tabProperties"), 2);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QString code = QStringLiteral("txtLabelCode");
+    const QString search = QStringLiteral("txtLabelSearchString");
+    const QString button = QStringLiteral("cmdLabelSearch");
+    const QString description = QStringLiteral("Nothing like it");
+    if (linksMoLength) {
+        c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+        c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("0"));
+    }
+    // A search for the description finds no label: the description stays,
+    // and the focus goes to the code box.
+    c.widget(search)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(c.activeControl(), search);
+    QTest::keyClicks(c.widget(search), description);
+    QTest::keyClick(c.widget(search), Qt::Key_Tab);
+    QCOMPARE(c.activeControl(), button);
+    f.expectHostBox(QStringLiteral("qmrs0125"), vbExclamation, vbOK, {description});
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QTRY_COMPARE(c.activeControl(), code);
+    const QString before = c.text(code);
+    c.setText(code, QString());
+    QTest::keyClicks(c.widget(code), QStringLiteral("dmnew"));
+    // The rows of the new code, as another connection reads them.
+    const auto created = [&] {
+        QSqlQuery rows(m_other);
+        if (!rows.exec(QStringLiteral("SELECT count(*) FROM kxadv140 WHERE clab = 'dmnew'"))
+            || !rows.next())
+            return -1;
+        return rows.value(0).toInt();
+    };
+    QCOMPARE(created(), 0);
+    const QString question = f.filled(f.hostText(QStringLiteral("qmrs0011")),
+                                      {QStringLiteral("dmnew"), description});
+    QCoreApplication::processEvents();
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(lock);
+    QVERIFY(holder);
+    const qsizetype shownBefore = f.platform->prompts.shown().size();
+    if (asked)
+        f.platform->prompts.expectMessage(question, 52, vbYes);
+    f.platform->prompts.expectMessage(asked ? kDictionaryInUseText : kDictionaryInUseReadText,
+                                      vbExclamation | vbOKOnly);
+    boxesRunTheEventLoop();
+    // Back to the search button: the zoom button would take the focus
+    // without a check.
+    QTest::keyClick(c.widget(code), Qt::Key_Backtab, Qt::ShiftModifier);
+    f.platform->prompts.whileShown = nullptr;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - shownBefore, asked ? 2 : 1);
+    QTRY_COMPARE(c.activeControl(), code);
+    QCOMPARE(c.text(code), QStringLiteral("dmnew"));
+    QCOMPARE(c.text(search), description);
+    QVERIFY(before != QStringLiteral("dmnew"));
+    QVERIFY(holder->release());
+    QCOMPARE(created(), 0);
+
+    // The lock is gone: leaving the box again creates the label (in its
+    // own size, which the linked MO length is not).
+    f.platform->prompts.expectMessage(question, 52, vbYes);
+    if (linksMoLength)
+        f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
+                        {QStringLiteral("Multi-occurrence")});
+    QTest::keyClick(c.widget(code), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.text(code), QStringLiteral("dmnew"));
+    QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), description);
+    QCOMPARE(c.text(search), QString());
+    QCOMPARE(created(), 1);
+
+    dialog.sheet().cmdCancel_Click();
 }
 
 QTEST_MAIN(TestDictionaryInUse)
