@@ -245,9 +245,12 @@ qint32 PropertySheet::mlGetPictLabelData()
     const qint32 answer
         = glGetLabel(gFormContext.sPackage, labels::paddedCode(code), gFormContext.sFormLanguage,
                      text, length, height, 0, 1, &failed);
-    // The caller puts the code back, unless the dictionary was in use.
-    if (failed)
+    // A code refused only because the dictionary was in use stays as typed.
+    if (failed) {
+        if (!inUse.met())
+            m_c.setText(kPictCode, gsSetBack(kPictCode));
         return 0;
+    }
 
     qint32 result = 0;
     if (answer == 0) {
