@@ -13,9 +13,33 @@
 #include "model/TextValue.h"
 #include "platform/Platform.h"
 
+#include <QStringList>
+
 namespace qme {
 
 namespace {
+
+// The functions that only let go of what this run holds in the host (a
+// transaction, an object set, a query, a picture handed out): they wait
+// for no lock, and still reach the host after the command found the
+// dictionary in use, so that nothing is left open there.
+const QStringList kReleasingFunctions
+    = {QStringLiteral("am_abort_transaction"), QStringLiteral("am_close_object_set"),
+       QStringLiteral("am_query_close"), QStringLiteral("remove.file.from.server")};
+
+bool releasesOnly(const QString &callText)
+{
+    return kReleasingFunctions.contains(callText.left(callText.indexOf(QLatin1Char('('))));
+}
+
+// A call that found the dictionary in use: noted for the command, and told
+// unless the caller answers it itself.
+void answerDictionaryInUse()
+{
+    gNoteDictionaryInUse();
+    if (giDictionaryInUseQuiet == 0)
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+}
 
 void showAutomationError(const AutomationStatus &status)
 {
@@ -109,6 +133,16 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
                              QStringLiteral("Not connected to the host")});
         return false;
     }
+    // A command meets a lock once: after one of its calls found the
+    // dictionary in use, the others are answered so at once, without
+    // waiting for the lock again.
+    if (gbDictionaryInUseInCommand() && !releasesOnly(callText)) {
+        if (gbLogging)
+            gLogMessage(QStringLiteral("Dictionary in use, not asked again in this command: ")
+                        + callText);
+        answerDictionaryInUse();
+        return false;
+    }
     IVemoApplication &host = *goVemoApplication;
 
     qint32 ignored = 0;
@@ -159,9 +193,7 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
     if (lastError == kHostDictionaryInUse) {
         // No fault of the call: another editor or program holds the file.
         gLogMessage(QStringLiteral("Dictionary in use: ") + callText);
-        gNoteDictionaryInUse();
-        if (giDictionaryInUseQuiet == 0)
-            gTellDictionaryInUse(kDictionaryInUseReadText);
+        answerDictionaryInUse();
         return false;
     }
     glShowHostMessage(kMsgWarning, 3, vbCritical, callText, gsNumberText(lastError), QString());

@@ -24,7 +24,8 @@ bool gbConnectHost();
 // reports no error: result then holds the return text (the 16-bit integer 0
 // for an empty one) and, when first > 0, the by-reference arguments first to
 // last of the echo are parsed. On failure the problem has been shown and
-// result and the by-reference results are untouched.
+// result and the by-reference results are untouched. A call of a command
+// that found the dictionary in use is not sent (below).
 bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
                     QVariant &result);
 
@@ -32,7 +33,11 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 // A call that the host answers with kHostDictionaryInUse is noted for the
 // command running; the user is told once a command (gTellDictionaryInUse),
 // by the call path itself unless the caller answers it (a text fetch falls
-// back to a text the run has, a Save tells it as its own outcome).
+// back to a text the run has, a Save tells it as its own outcome). Every
+// later call of that command is answered the same way at once, without
+// asking the host, so that a command waits for a lock only once; the calls
+// that only let go of what the run holds in the host (an abort, the close
+// of an object set or a query, a picture given back) still reach it.
 
 void gNoteDictionaryInUse();
 // True when a call of the command running found the dictionary in use.
@@ -40,6 +45,17 @@ bool gbDictionaryInUseInCommand();
 // Shows text (OK, exclamation) unless the command running has shown an
 // in-use box already.
 void gTellDictionaryInUse(const QString &text);
+
+// Tells whether a call found the dictionary in use since it was made.
+class DictionaryInUseWatch
+{
+public:
+    DictionaryInUseWatch() : m_before(glDictionaryInUseCount) { }
+    bool met() const { return glDictionaryInUseCount != m_before; }
+
+private:
+    quint64 m_before;
+};
 
 // While one lives, the call path and the sends of the update buffer show no
 // in-use box: the caller answers the dictionary in use itself.

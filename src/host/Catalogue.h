@@ -374,7 +374,7 @@ qint16 glRemoveFileFromServer(const QString &sFolder, const QString &sFileName);
 // execute.kirv.set("buffer",commit flag,0) with the update buffer in quotes
 // as it is (already 4GL): true when the host took it (result 0); another
 // result shows the "KIrv error occurred : " box (the in-use box for
-// kKirvDictionaryInUse, which gbKirvDictionaryInUse then notes) and gives
+// kKirvDictionaryInUse, which is noted for the command running) and gives
 // false; no value when the call failed.
 QVariant gvExecuteKirvSet(const QString &sUpdateBuffer, qint16 iCommitFlag);
 

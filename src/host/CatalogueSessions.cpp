@@ -397,11 +397,9 @@ QVariant gvExecuteKirvSet(const QString &sUpdateBuffer, qint16 iCommitFlag)
 {
     CatalogueCall call(kLibExtInt, QStringLiteral("execute.kirv.set"),
                        {CallArg::raw(sUpdateBuffer), N(iCommitFlag), N(0)}, 3, 3);
-    gbKirvDictionaryInUse = false;
     if (!call.run(CallResultRead::Long))
         return QVariant();
     if (call.resultNumber() != 0) {
-        gbKirvDictionaryInUse = call.resultNumber() == kKirvDictionaryInUse;
         gShowKirvError(call.resultNumber());
         return QVariant(false);
     }

@@ -84,8 +84,11 @@ QString gsLanguageKey(const QString &sLanguage)
     return kRegistryKey + QStringLiteral("\\Language.") + sLanguage;
 }
 
-QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16 iOption)
+QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16 iOption,
+                  bool *pStoodIn)
 {
+    if (pStoodIn)
+        *pStoodIn = false;
     const bool mayFallBack = gdValueOfText(sLanguage) == 0.0;
     if (sLanguage == kUserLanguage)
         sLanguage = gsUserLanguage;
@@ -101,7 +104,7 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
     std::optional<DictionaryInUseQuiet> quiet;
     if (copied)
         quiet.emplace();
-    const quint64 inUseBefore = glDictionaryInUseCount;
+    const DictionaryInUseWatch inUse;
 
     QString text;
     bool unknownMessage = false;
@@ -137,8 +140,9 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
         return QString();
     }
 
-    if (copied && glDictionaryInUseCount != inUseBefore) {
-        gbLastTextStoodIn = true;
+    if (copied && inUse.met()) {
+        if (pStoodIn)
+            *pStoodIn = true;
         const QString kept = withoutBlanks(copy);
         if (!kept.isEmpty() || iKind == kTextQuestion)
             return kept;
@@ -157,18 +161,19 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
 
     if ((result.isEmpty() || unknownMessage) && mayFallBack && iKind != kTextRecordLength) {
         QString base = kBaseLanguage;
-        return gsGetText(sCode, iKind, base, iOption);
+        return gsGetText(sCode, iKind, base, iOption, pStoodIn);
     }
     return result;
 }
 
-QString gsGetText(const QString &sCode, qint16 iKind, const QString &sLanguage, qint16 iOption)
+QString gsGetText(const QString &sCode, qint16 iKind, const QString &sLanguage, qint16 iOption,
+                  bool *pStoodIn)
 {
     QString language = sLanguage;
-    return gsGetText(sCode, iKind, language, iOption);
+    return gsGetText(sCode, iKind, language, iOption, pStoodIn);
 }
 
-QString gsGetLabel(const QString &sLabelCode, qint16 iOption)
+QString gsGetLabel(const QString &sLabelCode, qint16 iOption, bool *pStoodIn)
 {
     if (sLabelCode == kInsertWorkflowLabel && glToolsRelease < kWorkflowToolsRelease)
         return QString();
@@ -177,7 +182,7 @@ QString gsGetLabel(const QString &sLabelCode, qint16 iOption)
         glShowMessage(kMsgStatus, kStatusReadingTexts, -1);
 
     QString language = kUserLanguage;
-    const QString text = gsGetText(sLabelCode, kTextLabel, language, iOption);
+    const QString text = gsGetText(sLabelCode, kTextLabel, language, iOption, pStoodIn);
     if (!text.isEmpty())
         return text;
     if (!gbMissingLabelReported) {
@@ -189,18 +194,25 @@ QString gsGetLabel(const QString &sLabelCode, qint16 iOption)
 
 QString HostTextSource::getText(const QString &code, qint16 kind, QString &language, qint16 option)
 {
-    gbLastTextStoodIn = false;
-    const QString text = gsGetText(code, kind, language, option);
-    m_stoodIn = gbLastTextStoodIn;
+    bool stoodIn = false;
+    const QString text = gsGetText(code, kind, language, option, &stoodIn);
+    m_stoodIn = stoodIn;
     return text;
 }
 
 QString HostTextSource::getLabel(const QString &code, qint16 option)
 {
-    gbLastTextStoodIn = false;
-    const QString text = gsGetLabel(code, option);
-    m_stoodIn = gbLastTextStoodIn;
+    // A warning of a missing label fetches its own text on the way: what
+    // is noted is this label's.
+    bool stoodIn = false;
+    const QString text = gsGetLabel(code, option, &stoodIn);
+    m_stoodIn = stoodIn;
     return text;
+}
+
+void HostTextSource::tellTextUnavailable()
+{
+    gTellDictionaryInUse(kDictionaryInUseReadText);
 }
 
 } // namespace qme

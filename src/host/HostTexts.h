@@ -30,30 +30,29 @@ inline bool gbMissingLabelReported = false;
 // the host does not know gives its code. A text of kinds 3 to 5 that the
 // host cannot give because the dictionary is in use shows no box: its copy
 // in the registry stands in, else its code ("" for a question), with no
-// fallback to the base language.
+// fallback to the base language; *pStoodIn, when given, then says so (and
+// is false for a text the host gave).
 //
 // A new or changed text of kinds 3 to 5 is copied into the registry, under
 // the subkey "Language." and the language asked, with the code as the value
 // name. Only a language of one letter or digit names such a subkey; for any
 // other the copy is not written and the log says so.
-QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16 iOption);
+QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16 iOption,
+                  bool *pStoodIn = nullptr);
 // The same for a language the caller does not keep.
-QString gsGetText(const QString &sCode, qint16 iKind, const QString &sLanguage, qint16 iOption);
+QString gsGetText(const QString &sCode, qint16 iKind, const QString &sLanguage, qint16 iOption,
+                  bool *pStoodIn = nullptr);
 
 // The label's text in the user language. "qmmnu.InsWorkflow" gives "" for a
 // tools release below 1800 without asking the host. Before "qmmnu.File" is
 // asked while the registry holds no copy of it in the user language, status
 // message 3 says that the texts are being read. A label the host does not
 // have gives its code; the first one of the run is reported with warning 1.
-QString gsGetLabel(const QString &sLabelCode, qint16 iOption);
+// *pStoodIn as for gsGetText.
+QString gsGetLabel(const QString &sLabelCode, qint16 iOption, bool *pStoodIn = nullptr);
 
 // The registry key that holds the copies of the texts of language.
 QString gsLanguageKey(const QString &sLanguage);
-
-// Set by gsGetText when the host could not be asked for a text because the
-// dictionary was in use, and a copy of an earlier fetch or the code stood
-// in for it; cleared by nobody else.
-inline bool gbLastTextStoodIn = false;
 
 // The message service's access to the host texts.
 class HostTextSource : public TextSource
@@ -62,6 +61,9 @@ public:
     QString getText(const QString &code, qint16 kind, QString &language, qint16 option) override;
     QString getLabel(const QString &code, qint16 option) override;
     bool lastTextStoodIn() const override { return m_stoodIn; }
+    // The in-use answer of the call path (kDictionaryInUseReadText), once a
+    // command.
+    void tellTextUnavailable() override;
 
 private:
     bool m_stoodIn = false;

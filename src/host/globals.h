@@ -56,14 +56,11 @@ inline qint32 glObjectSet = 0; // the object set on kxadv301, open for the whole
 // so nothing of the transaction is stored, and an abort after it finds
 // nothing to abort.
 inline constexpr qint32 kKirvDictionaryInUse = 110;
-// The last send of the update buffer (execute.kirv.set) was refused with
-// kKirvDictionaryInUse; a send the host took, or any other refusal, clears it.
-inline bool gbKirvDictionaryInUse = false;
 // The host's LastError for a call that found the dictionary in use: another
 // editor or program held a lock the call needed for longer than the host
 // waits for it. The call read and wrote nothing; the host rolled back a
-// write transaction it struck. The rest of the command is answered at once
-// with the same error, so a command waits for a lock only once.
+// write transaction it struck. The call path answers the command's later
+// calls itself (host/CallPath.h), so a command waits for a lock only once.
 inline constexpr qint32 kHostDictionaryInUse = 10;
 // What the user is told, once a command: for a store or another write, and
 // for a command that could only not read.

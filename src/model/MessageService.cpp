@@ -160,9 +160,16 @@ qint32 HostTextMessageService::showMessage(quint8 kind, qint32 number, qint16 bu
             text = fetchText(question.sCode, kTextQuestion);
         }
         if (text.isEmpty()) {
+            // A question the host could not give for the moment is not
+            // asked: the user learns why, and it counts as Cancel, so that
+            // the command is not carried out.
+            const bool unavailable = !question.sCode.isEmpty() && textSource().lastTextStoodIn();
             const bool wasOpen = gbMessageBoxOpen;
             gbMessageBoxOpen = true;
-            prompts().messageBox(kQuestionMissingText, vbOKOnly, kApplicationTitle);
+            if (unavailable)
+                textSource().tellTextUnavailable();
+            else
+                prompts().messageBox(kQuestionMissingText, vbOKOnly, kApplicationTitle);
             gbMessageBoxOpen = wasOpen;
             return vbCancel;
         }

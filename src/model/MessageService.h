@@ -18,7 +18,10 @@ namespace qme {
 // errors, warnings and status lines.
 inline const QString kToolsPackage = QStringLiteral("kx");
 
-// The box shown for a question without a text.
+// The box shown for a question without a text. A question whose text the
+// host could not give for the moment, with nothing to stand in for it, has
+// the text source tell that instead (TextSource::tellTextUnavailable); both
+// count as Cancel.
 inline const QString kQuestionMissingText = QStringLiteral("Error retrieving question");
 
 // ---- Code tables ------------------------------------------------------------------

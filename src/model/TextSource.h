@@ -35,6 +35,11 @@ public:
     // moment and something else stood in for it (a copy of an earlier
     // fetch, or the code): it is shown, but not kept for later.
     virtual bool lastTextStoodIn() const { return false; }
+
+    // Tells the user that the host could not answer for the moment, where
+    // a text is needed that nothing stood in for (a question); at most once
+    // a command.
+    virtual void tellTextUnavailable() { }
 };
 
 // Returns the previous source so that callers can restore it.

@@ -1,6 +1,8 @@
 // The rules of the label code boxes, the label size boxes and the box that
 // links the MO label length to the display length.
 
+#include "host/CallPath.h"
+#include "model/CommandScope.h"
 #include "model/SheetChecks.h"
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
@@ -57,19 +59,25 @@ void enterCodeBox(PropertySheet &sheet, const CodeBox &code)
 }
 
 // The check runs without clearing the failed flag first, so that it is
-// skipped once after a failure elsewhere. The search box is emptied
-// whatever the check gave: the check may still offer to create the label
-// with the description it holds.
+// skipped once after a failure elsewhere. The search box is emptied after
+// the check, which may still offer to create the label with the
+// description it holds; a code refused because the dictionary was in use
+// keeps both, for another try. The check is one command: a lock that its
+// look-ups and the creation meet is waited for and told once.
 void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
 {
+    const CommandScope command;
     SheetControls &c = sheet.controls();
     const QString receiving = c.activeControl();
     bool check = true;
     for (const char *target : code.noCheckTowards)
         check = check && (!target || receiving != QLatin1String(target));
-    if (check)
-        sheet.mbValidate_OnLostFocus(QString::fromLatin1(code.box), 2, QString());
-    c.setText(QString::fromLatin1(code.searchBox), QString());
+    const DictionaryInUseWatch inUse;
+    const bool refusedInUse = check
+        && !sheet.mbValidate_OnLostFocus(QString::fromLatin1(code.box), 2, QString())
+        && inUse.met();
+    if (!refusedInUse)
+        c.setText(QString::fromLatin1(code.searchBox), QString());
 }
 
 void enterSizeBox(PropertySheet &sheet, const SizeBox &size)

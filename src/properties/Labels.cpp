@@ -6,6 +6,7 @@
 #include "model/TextValue.h"
 #include "properties/PropertySheet.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/FormData.h"
 #include "host/HostTexts.h"
@@ -61,6 +62,15 @@ bool userAgreesToCreate(const QString &code, const QString &searchText)
 void warnUnknownCode(const QString &code)
 {
     glShowMessage(kMsgWarning, kUnknownCodeWarning, kExclamation, code);
+}
+
+// A search box is emptied once its code has been looked up; after a
+// creation refused because the dictionary was in use it keeps the
+// description for another try.
+void emptySearchBox(SheetControls &controls, const QString &searchBox, bool refusedInUse)
+{
+    if (!refusedInUse)
+        controls.setText(searchBox, QString());
 }
 
 // The write of a creation that did not go through: the host's transaction
@@ -204,6 +214,7 @@ qint32 PropertySheet::mlGetGroupLabelData()
     if (failed)
         return 0;
 
+    const DictionaryInUseWatch inUse;
     qint32 result = 0;
     if (found) {
         m_c.setText(kFrameText, frameText.trimmed());
@@ -219,7 +230,7 @@ qint32 PropertySheet::mlGetGroupLabelData()
             && mInsertLabel(code, searchText, QStringLiteral("group")))
             result = 1;
     }
-    m_c.setText(kGroupSearch, QString());
+    emptySearchBox(m_c, kGroupSearch, result == 0 && inUse.met());
     return result;
 }
 
@@ -230,11 +241,14 @@ qint32 PropertySheet::mlGetPictLabelData()
     qint16 length = giBoxNumber(m_c, kPictLength);
     qint16 height = giBoxNumber(m_c, kPictHeight);
     bool failed = false;
+    const DictionaryInUseWatch inUse;
     const qint32 answer
         = glGetLabel(gFormContext.sPackage, labels::paddedCode(code), gFormContext.sFormLanguage,
                      text, length, height, 0, 1, &failed);
+    // A code refused only because the dictionary was in use stays as typed.
     if (failed) {
-        m_c.setText(kPictCode, gsSetBack(kPictCode));
+        if (!inUse.met())
+            m_c.setText(kPictCode, gsSetBack(kPictCode));
         return 0;
     }
 
@@ -253,7 +267,7 @@ qint32 PropertySheet::mlGetPictLabelData()
             && mInsertLabel(code, searchText, QStringLiteral("picture")))
             result = 1;
     }
-    m_c.setText(kPictSearch, QString());
+    emptySearchBox(m_c, kPictSearch, result == 0 && inUse.met());
     return result;
 }
 

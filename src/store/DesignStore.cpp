@@ -350,7 +350,6 @@ bool gbStoreDesignDefinitions()
     gbDesignStoredElsewhere = false;
     gbStoredRowsUnreadable = false;
     gbStoredRowsLostAfterStore = false;
-    gbKirvDictionaryInUse = false;
     // Rows the load did not bring would be deleted, and the links of the
     // others rewritten, by a store of what was loaded.
     if (gbDesignIncomplete) {

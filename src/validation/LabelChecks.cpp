@@ -1,5 +1,6 @@
 #include "validation/LabelChecks.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -122,15 +123,19 @@ bool checkSize(SheetControls &controls, const SizeBox &s)
 }
 
 // After a refused code the box gets back restore; nothing else the check
-// changed before the look-up is undone.
+// changed before the look-up is undone. A code refused only because the
+// dictionary was in use (its look-up or its creation could not be made)
+// stays in the box as typed, for another try.
 template<typename LookUp, typename Reset, typename Restore>
 bool checkCode(SheetControls &controls, const QString &box, QString &noted, LookUp lookUp,
                Reset reset, Restore restore)
 {
     const QString code = controls.text(box);
     if (code != noted && !code.isEmpty()) {
+        const DictionaryInUseWatch inUse;
         if (lookUp() == 0) {
-            controls.setText(box, restore());
+            if (!inUse.met())
+                controls.setText(box, restore());
             return false;
         }
     } else if (code.trimmed().isEmpty()) {

@@ -8,7 +8,14 @@
 // lock taken after the store, held past the wait of the dump, leaves the
 // design stored and the form not dumped, and one box (or log line) says so.
 
+#include "SheetRun.h"
 #include "TwoEditorsSupport.h"
+
+#include "host/HostTexts.h"
+#include "model/RegistrySettings.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/WidgetSheetControls.h"
 
 #include <memory>
 #include <optional>
@@ -26,6 +33,7 @@ const QString kThirdConnection = QStringLiteral("a third connection");
 
 } // namespace
 
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 Q_DECLARE_METATYPE(std::optional<qme::test::DictionaryLockHolder::Lock>)
 
 class TestDictionaryInUse : public TwoEditorsTest
@@ -34,7 +42,12 @@ class TestDictionaryInUse : public TwoEditorsTest
 
 private Q_SLOTS:
     void init() { setUpRun(); }
-    void cleanup() { tearDownRun(); }
+    void cleanup()
+    {
+        if (m_folder)
+            closeFile();
+        tearDownRun();
+    }
 
     void dictionaryInUse_data();
     void dictionaryInUse();
@@ -43,12 +56,44 @@ private Q_SLOTS:
     void dumpHeldOffAfterTheStore_data();
     void dumpHeldOffAfterTheStore();
 
+    void questionUnderLockGivesTheInUseAnswer_data();
+    void questionUnderLockGivesTheInUseAnswer();
+    void exitAnsweredYesWaitsOnce();
+    void labelCodeRefusedUnderLockKeepsWhatWasTyped_data();
+    void labelCodeRefusedUnderLockKeepsWhatWasTyped();
+
 private:
     // The host waits 600 ms for a lock; its dictionary a file in folder,
     // with other a third connection to it (kThirdConnection); the log on;
     // for an automatic run, a field's stored column away from what the
     // layout computes, so that the automatic save has a change to store.
     void prepareSave(const QTemporaryDir &folder, QSqlDatabase &other, bool automatic);
+    // The demo form opened on a dictionary file, with a third connection
+    // to it (m_other), the host waiting busyTime ms for a lock, and when
+    // changed the third address moved down; null when that failed.
+    frm_QuillmarEditor *openOnFile(int busyTime, bool changed = false);
+    // Another program holding lock on that file from now on; null when it
+    // could not take it.
+    std::unique_ptr<DictionaryLockHolder> holdLock(HeldLock lock);
+    // Ends the run on the file; the host waits 5 s again.
+    void closeFile();
+    // Every box runs the event loop while it waits for its answer, as a
+    // shown one does, until whileShown is reset.
+    void boxesRunTheEventLoop()
+    {
+        f.platform->prompts.whileShown
+            = [](const ScriptedPrompts::Shown &) { QCoreApplication::processEvents(); };
+    }
+    // A command that took took ms waited for a lock once, not twice.
+    static void expectOneWait(qint64 took, int busyTime)
+    {
+        QVERIFY2(took >= busyTime - 50 && took < 2 * busyTime, qPrintable(QString::number(took)));
+    }
+    // The tree's nodes, one line each, indented by depth.
+    static QString treeShape(frm_QuillmarEditor &w);
+
+    std::optional<QTemporaryDir> m_folder;
+    QSqlDatabase m_other;
 };
 
 void TestDictionaryInUse::prepareSave(const QTemporaryDir &folder, QSqlDatabase &other,
@@ -65,6 +110,56 @@ void TestDictionaryInUse::prepareSave(const QTemporaryDir &folder, QSqlDatabase 
     QVERIFY2(move.exec(QStringLiteral("UPDATE kxadv301 SET xpos = xpos + 5 WHERE cfrm = "
                                       "'1110m0001' AND vers = 'D01' AND sequ = 12")),
              qPrintable(move.lastError().text()));
+}
+
+frm_QuillmarEditor *TestDictionaryInUse::openOnFile(int busyTime, bool changed)
+{
+    sim::Dictionary::setBusyTimeout(busyTime);
+    m_folder.emplace();
+    if (!m_folder->isValid())
+        return nullptr;
+    m_other = openDictionaryFile(*m_folder, kThirdConnection);
+    if (!m_other.isOpen())
+        return nullptr;
+    frm_QuillmarEditor &w = f.open();
+    if (w.programEnded())
+        return nullptr;
+    // The start-up's read snapshot ends.
+    QCoreApplication::processEvents();
+    if (changed)
+        moveThirdAddressDown(w);
+    return QTest::currentTestFailed() ? nullptr : &w;
+}
+
+std::unique_ptr<DictionaryLockHolder> TestDictionaryInUse::holdLock(HeldLock lock)
+{
+    auto holder = std::make_unique<DictionaryLockHolder>(
+        m_folder->filePath(QStringLiteral("vemo.sqlite")), lock, std::chrono::minutes(1));
+    if (!holder->held()) {
+        qWarning("%s", qPrintable(holder->why()));
+        return nullptr;
+    }
+    return holder;
+}
+
+void TestDictionaryInUse::closeFile()
+{
+    closeDictionaryFile(m_other, kThirdConnection);
+    m_folder.reset();
+    sim::Dictionary::setBusyTimeout(5000);
+}
+
+QString TestDictionaryInUse::treeShape(frm_QuillmarEditor &w)
+{
+    QString shape;
+    const std::function<void(Node *, int)> add = [&](Node *node, int depth) {
+        shape += QString(depth * 2, QLatin1Char(' ')) + node->key() + QLatin1Char(' ')
+            + node->text() + QLatin1Char('\n');
+        for (Node *child : node->children())
+            add(child, depth + 1);
+    };
+    add(w.tvwGroups().node(kRootKey), 0);
+    return shape;
 }
 
 void TestDictionaryInUse::dictionaryInUse_data()
@@ -196,22 +291,13 @@ void TestDictionaryInUse::dictionaryInUse()
 void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
 {
     constexpr int kBusyTimeout = 600;
-    sim::Dictionary::setBusyTimeout(kBusyTimeout);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString otherName = QStringLiteral("a third connection");
-    QSqlDatabase other = openDictionaryFile(folder, otherName);
-    QVERIFY(other.isOpen());
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    QCoreApplication::processEvents();
-    moveThirdAddressDown(w);
+    frm_QuillmarEditor *run = openOnFile(kBusyTimeout, true);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
     const FormRows before = formRows(f);
 
-    auto holder
-        = std::make_unique<DictionaryLockHolder>(folder.filePath(QStringLiteral("vemo.sqlite")),
-                                                 HeldLock::Exclusive, std::chrono::minutes(1));
-    QVERIFY2(holder->held(), qPrintable(holder->why()));
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
     f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
     QElapsedTimer timer;
     timer.start();
@@ -221,8 +307,7 @@ void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1);
     // One wait, not one per text or call of the Save.
-    QVERIFY2(took >= kBusyTimeout - 50 && took < 3 * kBusyTimeout,
-             qPrintable(QString::number(took)));
+    expectOneWait(took, kBusyTimeout);
     QVERIFY(gbDesignChanged);
     QVERIFY(!gbStoredRowsUnreadable);
     QVERIFY(holder->release());
@@ -233,9 +318,6 @@ void TestDictionaryInUse::lockHeldThroughASaveIsAnsweredOnce()
     QVERIFY(!gbDesignChanged);
     QVERIFY(formRows(f) != before);
 
-    holder.reset();
-    closeDictionaryFile(other, otherName);
-    sim::Dictionary::setBusyTimeout(5000);
 }
 
 // The host refuses the store's commit after the rows were written, with
@@ -364,6 +446,205 @@ void TestDictionaryInUse::dumpHeldOffAfterTheStore()
     holder.reset();
     closeDictionaryFile(other, kThirdConnection);
     sim::Dictionary::setBusyTimeout(5000);
+}
+
+void TestDictionaryInUse::questionUnderLockGivesTheInUseAnswer_data()
+{
+    QTest::addColumn<QString>("item"); // the menu item
+    QTest::addColumn<QString>("node"); // selected first
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("changed"); // the design is changed first
+
+    QTest::newRow("Exit") << "mnuFExit" << "f_7" << "qmrs0003" << true;
+    QTest::newRow("Delete") << "mnuEDelete" << "f_5" << "qmrs0007" << false;
+    QTest::newRow("Generate form") << "mnuOGenerateForm" << "f_7" << "qmrs0010" << false;
+    QTest::newRow("Save, the checks found something")
+        << "mnuFSave" << "f_7" << "qmrs0013" << true;
+}
+
+// Another program holds the dictionary exclusively, and the registry has no
+// copy of the command's question: the question is not asked. One box says
+// that the dictionary is in use, the command is not carried out, and the
+// design stays as it was.
+void TestDictionaryInUse::questionUnderLockGivesTheInUseAnswer()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, node);
+    QFETCH(QString, question);
+    QFETCH(bool, changed);
+
+    frm_QuillmarEditor *run = openOnFile(300, changed);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    // A finding of the design checks: Save asks whether to store anyway.
+    if (question == QLatin1String("qmrs0013"))
+        gaGroups[2].bRepeatingGroup = true;
+    w.mSelectNode(w.tvwGroups().node(node));
+    w.mUpdateCommandStates();
+    QVERIFY(gsGetRegString(gsLanguageKey(gsUserLanguage), question, QString()).isEmpty());
+    const FormRows before = formRows(f);
+    const QString shape = treeShape(w);
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QVERIFY(w.menuItem(item)->isEnabled());
+    w.menuItem(item)->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(!w.programEnded());
+    QCOMPARE(f.ends, QList<int>());
+    QCOMPARE(gbDesignChanged, changed);
+    QCOMPARE(treeShape(w), shape);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), node);
+    QVERIFY(holder->release());
+    QCoreApplication::processEvents();
+    QVERIFY(formRows(f) == before);
+}
+
+// Exit on a changed design while another program holds the dictionary
+// exclusively, its question answered Yes from the registry's copy: the
+// layout's status text waits for the lock, and the Save that follows the
+// box answers at once. One wait, one in-use box, and the editor stays with
+// the design changed.
+void TestDictionaryInUse::exitAnsweredYesWaitsOnce()
+{
+    constexpr int kBusyTimeout = 600;
+    frm_QuillmarEditor *run = openOnFile(kBusyTimeout, true);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    const QString copy = QStringLiteral("Save the changes of the form?");
+    QVERIFY(gbSaveRegString(gsLanguageKey(gsUserLanguage), QStringLiteral("qmrs0003"), copy));
+    const FormRows before = formRows(f);
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(copy, vbYesNoCancel + vbExclamation, vbYes);
+    f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+    boxesRunTheEventLoop();
+    QElapsedTimer timer;
+    timer.start();
+    w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+    const qint64 took = timer.elapsed();
+    f.platform->prompts.whileShown = nullptr;
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+    expectOneWait(took, kBusyTimeout);
+    QVERIFY(!w.programEnded());
+    QVERIFY(gbDesignChanged);
+    QVERIFY(holder->release());
+    QCoreApplication::processEvents();
+    QVERIFY(formRows(f) == before);
+}
+
+void TestDictionaryInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<HeldLock>("lock");
+    QTest::addColumn<bool>("asked"); // the question to create the label came
+    // The MO length is 0: the check links it to the display length first,
+    // whose own check looks the new code up in that size.
+    QTest::addColumn<bool>("linksMoLength");
+
+    // Another writer: the look-up reads, the creation waits.
+    QTest::newRow("the write lock: the creation refused") << HeldLock::Write << true << false;
+    // No one else reads either: the look-up itself waits.
+    QTest::newRow("an exclusive lock: the look-up refused")
+        << HeldLock::Exclusive << false << false;
+    QTest::newRow("an exclusive lock: the MO size's look-up refused too")
+        << HeldLock::Exclusive << false << true;
+}
+
+// A new label code typed on the field sheet, with a description to create
+// it with, while another program holds a lock past the host's wait: one
+// box says that the dictionary is in use, the code and the description
+// stay as typed, and the focus is back in the code box. Leaving it again
+// once the lock is gone creates the label.
+void TestDictionaryInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped()
+{
+    QFETCH(HeldLock, lock);
+    QFETCH(bool, asked);
+    QFETCH(bool, linksMoLength);
+
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor *run = openOnFile(300);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_1"));
+    WidgetSheetControls &c = dialog.controls();
+    c.setValue(QStringLiteral("tabProperties"), 2);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QString code = QStringLiteral("txtLabelCode");
+    const QString search = QStringLiteral("txtLabelSearchString");
+    const QString button = QStringLiteral("cmdLabelSearch");
+    const QString description = QStringLiteral("Nothing like it");
+    if (linksMoLength) {
+        c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+        c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("0"));
+    }
+    // A search for the description finds no label: the description stays,
+    // and the focus goes to the code box.
+    c.widget(search)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(c.activeControl(), search);
+    QTest::keyClicks(c.widget(search), description);
+    QTest::keyClick(c.widget(search), Qt::Key_Tab);
+    QCOMPARE(c.activeControl(), button);
+    f.expectHostBox(QStringLiteral("qmrs0125"), vbExclamation, vbOK, {description});
+    QTest::mouseClick(c.widget(button), Qt::LeftButton);
+    QTRY_COMPARE(c.activeControl(), code);
+    const QString before = c.text(code);
+    c.setText(code, QString());
+    QTest::keyClicks(c.widget(code), QStringLiteral("dmnew"));
+    // The rows of the new code, as another connection reads them.
+    const auto created = [&] {
+        QSqlQuery rows(m_other);
+        if (!rows.exec(QStringLiteral("SELECT count(*) FROM kxadv140 WHERE clab = 'dmnew'"))
+            || !rows.next())
+            return -1;
+        return rows.value(0).toInt();
+    };
+    QCOMPARE(created(), 0);
+    const QString question = f.filled(f.hostText(QStringLiteral("qmrs0011")),
+                                      {QStringLiteral("dmnew"), description});
+    QCoreApplication::processEvents();
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(lock);
+    QVERIFY(holder);
+    const qsizetype shownBefore = f.platform->prompts.shown().size();
+    if (asked)
+        f.platform->prompts.expectMessage(question, 52, vbYes);
+    f.platform->prompts.expectMessage(asked ? kDictionaryInUseText : kDictionaryInUseReadText,
+                                      vbExclamation | vbOKOnly);
+    boxesRunTheEventLoop();
+    // Back to the search button: the zoom button would take the focus
+    // without a check.
+    QTest::keyClick(c.widget(code), Qt::Key_Backtab, Qt::ShiftModifier);
+    f.platform->prompts.whileShown = nullptr;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - shownBefore, asked ? 2 : 1);
+    QTRY_COMPARE(c.activeControl(), code);
+    QCOMPARE(c.text(code), QStringLiteral("dmnew"));
+    QCOMPARE(c.text(search), description);
+    QVERIFY(before != QStringLiteral("dmnew"));
+    QVERIFY(holder->release());
+    QCOMPARE(created(), 0);
+
+    // The lock is gone: leaving the box again creates the label (in its
+    // own size, which the linked MO length is not).
+    f.platform->prompts.expectMessage(question, 52, vbYes);
+    if (linksMoLength)
+        f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
+                        {QStringLiteral("Multi-occurrence")});
+    QTest::keyClick(c.widget(code), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.text(code), QStringLiteral("dmnew"));
+    QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), description);
+    QCOMPARE(c.text(search), QString());
+    QCOMPARE(created(), 1);
+
+    dialog.sheet().cmdCancel_Click();
 }
 
 QTEST_MAIN(TestDictionaryInUse)

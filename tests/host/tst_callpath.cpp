@@ -5,6 +5,7 @@
 #include "host/ClassFactory.h"
 #include "host/CommandLine.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/globals.h"
 #include "vemosim/SimulatorFactory.h"
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void quitFailureKeepsRunning();
     void quitUnloadAndEndEndsEvenWhenQuitFails();
     void callLogFileGetsOneLinePerEntry();
+    void dictionaryInUseMetOnceACommand();
 
 private:
     bool connectWith(const QString &line);
@@ -367,6 +369,62 @@ void TestCallPath::callLogFileGetsOneLinePerEntry()
     QCOMPARE(lines.size(), m_host->callLog().size());
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.last().contains("called.from.Vornakite"));
+}
+
+// Once a call of a command found the dictionary in use, the command's
+// other calls, in nested scopes too, are answered so without reaching the
+// host, with one box for all of them; the calls that only let go of what
+// the run holds in the host still reach it. The next command asks again.
+void TestCallPath::dictionaryInUseMetOnceACommand()
+{
+    QVERIFY(connectWith(kDemoLine));
+    m_host->registerFunction("okxdllextint", "get.one", {}, [](const CallArgs &) {
+        HandlerResult r;
+        r.returnValue = "1";
+        return r;
+    });
+    QVariant result;
+    QVERIFY(gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result));
+    const QString objectSet = result.toString();
+    m_host->injectHostError(kLibExtInt, "get.one", 1, kHostDictionaryInUse);
+    m_platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    const qsizetype before = m_host->callLog().size();
+    const quint64 metBefore = glDictionaryInUseCount;
+
+    const QStringList released = {"am_abort_transaction()",
+                                  "am_close_object_set(" + objectSet + ")",
+                                  "remove.file.from.server(\" \",\"icon\")"};
+    {
+        const CommandScope command;
+        result = QStringLiteral("as passed");
+        QVERIFY(!gbExecFunction(kLibExtInt, "get.one()", 0, 0, result));
+        QVERIFY(!gbExecFunction(kLibExtInt, "get.one()", 0, 0, result));
+        {
+            const CommandScope nested;
+            QVERIFY(!gbExecFunction(kLibSam, "am_open_object_set(\"kxadv302\")", 0, 0, result));
+        }
+        QCOMPARE(result.toString(), QString("as passed"));
+        for (const QString &call : released) {
+            QVERIFY2(gbExecFunction(call.startsWith("am_") ? kLibSam : kLibExtInt, call, 0, 0,
+                                    result),
+                     qPrintable(call));
+        }
+    }
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 1);
+    QVERIFY(m_messages->records.isEmpty());
+    QCOMPARE(glDictionaryInUseCount - metBefore, quint64(3));
+    QStringList reached;
+    for (qsizetype i = before; i < m_host->callLog().size(); ++i)
+        reached << m_host->callLog().at(i).callText;
+    QCOMPARE(reached, QStringList {"get.one()"} + released);
+
+    {
+        const CommandScope command;
+        QVERIFY(gbExecFunction(kLibExtInt, "get.one()", 0, 0, result));
+        QCOMPARE(result.toString(), QString("1"));
+    }
+    QCOMPARE(m_host->callLog().last().callText, QString("get.one()"));
 }
 
 QTEST_GUILESS_MAIN(TestCallPath)

@@ -11,6 +11,7 @@
 #include "host/HostTexts.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/MessageService.h"
 #include "model/RegistrySettings.h"
@@ -76,6 +77,14 @@ QString codeOfKind(int kind)
     }
 }
 
+// The host function that gives a text of kind.
+QString functionOfKind(int kind)
+{
+    return kind == kTextMessage ? QStringLiteral("get.message")
+        : kind == kTextLabel    ? QStringLiteral("get.label")
+                                : QStringLiteral("get.question.vrc");
+}
+
 // What the simulated host holds for a code in a language.
 QString textOf(int kind, const QString &language)
 {
@@ -111,6 +120,9 @@ private Q_SLOTS:
     void questionMissingInBothLanguages();
     void statusLine();
     void hostRefusingEveryMessage();
+    void textsUnderLock_data();
+    void textsUnderLock();
+    void messagesUnderLock();
 
 private:
     void registerTextFunctions();
@@ -603,6 +615,96 @@ void TestHostTexts::hostRefusingEveryMessage()
     QCOMPARE(shown, QStringList({refused, refused, ":qmx.y, ,"}));
     QCOMPARE(askedTexts(), QStringList({"get.message 2 kxqmrs0201", "get.message 2 kxqmrs0201"}));
     QVERIFY(!gcolMessageTexts.contains("kxqmrs0212"));
+}
+
+void TestHostTexts::textsUnderLock_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("copy"); // null: none
+    QTest::addColumn<QString>("result"); // "code": the code itself
+
+    for (const int kind : {3, 4, 5}) {
+        QTest::addRow("kind %d, copy", kind) << kind << " Copied text " << "Copied text";
+        QTest::addRow("kind %d, no copy", kind)
+            << kind << QString() << (kind == kTextQuestion ? QString() : QStringLiteral("code"));
+    }
+}
+
+// A text the host cannot give because the dictionary is in use shows no
+// box and asks no other language: its copy stands in, else its code (""
+// for a question), the copy stays as it was, and the caller learns that
+// the text stood in. Once the dictionary is free the host's text comes.
+void TestHostTexts::textsUnderLock()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, copy);
+    QFETCH(QString, result);
+
+    const QString code = codeOfKind(kind);
+    gsUserLanguage = "3";
+    m_hostTexts.clear();
+    m_hostTexts.insert("3|" + code, "Host text");
+    m_hostTexts.insert("2|" + code, "Base text");
+    if (!copy.isNull())
+        QVERIFY(gbSaveRegString(gsLanguageKey("3"), code, copy));
+    m_registry->writes = 0;
+    m_host->injectHostError(kLibExtInt, functionOfKind(kind), 1, kHostDictionaryInUse);
+
+    bool stoodIn = false;
+    QCOMPARE(gsGetText(code, qint16(kind), QStringLiteral("0"), 11, &stoodIn),
+             result == "code" ? code : result);
+    QVERIFY(stoodIn);
+    QCOMPARE(askedTexts(), QStringList {functionOfKind(kind) + " 3 " + code});
+    QCOMPARE(m_registry->writes, 0);
+    QCOMPARE(copyOf("3", code), copy.isNull() ? QString("<none>") : copy);
+    QVERIFY(m_platform->prompts.shown().isEmpty());
+    QCOMPARE(logLines("Dictionary in use: ").size(), 1);
+
+    QCOMPARE(gsGetText(code, qint16(kind), QStringLiteral("0"), 11, &stoodIn),
+             QString("Host text"));
+    QVERIFY(!stoodIn);
+    QCOMPARE(copyOf("3", code), QString("Host text"));
+}
+
+// Under a lock the message service shows what stood in and keeps none of
+// it past the command. A question that nothing stands in for is not
+// asked: it gives the in-use answer, once a command, and counts as
+// Cancel; one with a copy is asked with it.
+void TestHostTexts::messagesUnderLock()
+{
+    QVERIFY(gbSaveRegString(gsLanguageKey("2"), "kxqmrs0201", "Copy: no label %s."));
+    QVERIFY(gbSaveRegString(gsLanguageKey("2"), "qmrs0001", "Copy: delete group %s?"));
+    m_host->injectHostError(kLibExtInt, "get.message", 1, kHostDictionaryInUse);
+    m_platform->prompts.expectMessage("Copy: no label qmx.y.", vbExclamation);
+    m_platform->prompts.expectMessage("Copy: delete group 2 - Head?", 52, vbYes);
+    m_platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    {
+        const CommandScope command;
+        QCOMPARE(glShowMessage(kMsgWarning, 1, vbExclamation, "qmx.y"), 1);
+        QCOMPARE(glShowMessage(kMsgQuestion, 1, 52, "2 - Head"), 6);
+        QCOMPARE(glShowMessage(kMsgQuestion, 3, 51), 2);
+        QCOMPARE(glShowMessage(kMsgQuestion, 11, 52), 2);
+    }
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 3);
+    // The title's label stood in with its code.
+    QCOMPARE(m_platform->prompts.shown().at(1).title, QString("qmfrm.DelGroup"));
+    QCOMPARE(m_platform->prompts.shown().at(2).text, kDictionaryInUseReadText);
+    // One wait: the command's other texts did not reach the host.
+    QCOMPARE(askedTexts(), QStringList {"get.message 2 kxqmrs0201"});
+    QVERIFY(!gcolMessageTexts.contains("kxqmrs0201"));
+    QCOMPARE(logLines("Message: "),
+             QStringList({"Message: Copy: no label qmx.y.", "Message: Copy: delete group 2 - Head?"}));
+
+    // The next command asks the host again and keeps its text.
+    m_platform->prompts.expectMessage("The label qmx.y does not exist.", vbExclamation);
+    m_platform->prompts.expectMessage("Leave the changed design without saving it?", 51, vbNo);
+    {
+        const CommandScope command;
+        QCOMPARE(glShowMessage(kMsgWarning, 1, vbExclamation, "qmx.y"), 1);
+        QCOMPARE(glShowMessage(kMsgQuestion, 3, 51), 7);
+    }
+    QCOMPARE(gcolMessageTexts.value("kxqmrs0201"), QString("The label %s does not exist."));
 }
 
 QTEST_GUILESS_MAIN(TestHostTexts)

@@ -168,6 +168,8 @@ private Q_SLOTS:
     void groupAndPictureLookups();
     void failedLabelCalls_data();
     void failedLabelCalls();
+    void refusedForALock_data();
+    void refusedForALock();
     void lengthZeroIsFoundWithoutACall();
     void resets();
     void fieldSearch_data();
@@ -831,6 +833,54 @@ void TestLabels::failedLabelCalls()
     QVERIFY2(m_messages->shown.first().startsWith(QLatin1String("3.3/16 ") + function),
              qPrintable(m_messages->shown.first()));
     QCOMPARE(labelCalls().size(), nth);
+}
+
+void TestLabels::refusedForALock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("creation"); // else the look-up met the lock
+
+    for (const char *kind : {"field", "group", "picture"}) {
+        QTest::addRow("%s, look-up", kind) << kind << false;
+        QTest::addRow("%s, creation", kind) << kind << true;
+    }
+}
+
+// The host answers the look-up or the creation of a new code that the
+// dictionary is in use: the one box says so, nothing is created, and the
+// code and the description stay as typed (the picture's code too, which a
+// failed call otherwise puts back), for another try.
+void TestLabels::refusedForALock()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, creation);
+
+    makeSheet();
+    gSetSetBack(QStringLiteral("txtLabelCodePict"), QStringLiteral("dmitem"));
+    const QString code = QStringLiteral("dmnew");
+    const QString text = QStringLiteral("Order");
+    setLookup(kind, code, text, QStringLiteral("30"));
+    const QString before = kindState(kind);
+    const QString lookUp = kind == QLatin1String("group") ? QStringLiteral("get.group.labels")
+                                                          : QStringLiteral("get.label");
+    if (creation) {
+        m_host.host->injectHostError(kLibExtInt, QStringLiteral("insert.kxadv140"), 1,
+                                     kHostDictionaryInUse);
+        expectBox(QStringLiteral("qmrs0011"), 52, vbYes, {code, text});
+    } else {
+        m_host.host->injectHostError(kLibExtInt, lookUp, 1, kHostDictionaryInUse);
+    }
+    m_host.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+
+    QCOMPARE(runLookup(kind), 0);
+    QCOMPARE(kindState(kind), before);
+    QVERIFY(m_host.platform->prompts.verifyAllShown());
+    QCOMPARE(m_messages->shown.size(), creation ? 1 : 0);
+    QCOMPARE(labelCalls().mid(1), creation ? creationCalls(code, text, 5, QStringLiteral("ORDER"))
+                                           + QStringList {kAbort}
+                                     : QStringList());
+    QCOMPARE(labelRows(code).size(), 0);
+    QVERIFY(!m_host.answers->inWriteTransaction());
 }
 
 void TestLabels::lengthZeroIsFoundWithoutACall()
