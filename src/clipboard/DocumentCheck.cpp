@@ -6,7 +6,6 @@
 #include "clipboard/DocumentCheck.h"
 
 #include "clipboard/ItemDocument.h"
-#include "clipboard/Paste.h"
 #include "host/HostTables.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -27,9 +26,6 @@
 namespace qme {
 
 namespace {
-
-const QString kFieldItem = QStringLiteral("field");
-const QString kGroupItem = QStringLiteral("group");
 
 // Items nest no deeper than this in a document the paste takes: far more
 // than any design has, and few enough that the check's recursion stays small.
@@ -849,6 +845,22 @@ QString whyNoDocument(const QString &text, const DocumentCheck &check)
 
 // ---- The check ---------------------------------------------------------------------------
 
+qint32 mlGetLastUsed(const QString &sWhat)
+{
+    qint32 last = 0;
+    if (sWhat == kGroupItem) {
+        for (qint32 i = 0; size_t(i) < gaGroups.size(); ++i) {
+            if (gaGroups[size_t(i)].Grpi != -1)
+                last = i;
+        }
+    } else if (sWhat == QLatin1String("nOmod")) {
+        for (const tField &field : gaFields)
+            last = qMax<qint32>(last, field.nOmod);
+    }
+    return last;
+}
+
+
 bool gbHasDefinition(const QString &sText)
 {
     const QString v = msGetElementValue(1, QStringLiteral("qme_id"), sText);
@@ -961,7 +973,7 @@ bool gbLooksLikeCopy(QStringView sText)
 }
 
 bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
-                        QString *refusal)
+                        QString *refusal, tCheckedDocument *checked)
 {
     fieldsNeeded = 0;
     if (refusal)
@@ -1032,11 +1044,12 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
         return false;
     }
     fieldsNeeded = fieldDocument && iOneLevelDeep ? 1 : qint32(omods.size());
-    tPasteState &state = pasteState();
-    state.mlItemStart = qint32(check.itemStart + 1);
-    state.mlGroupItems = qint32(groups);
-    state.msDocumentKey = check.key.toString();
-    mUnescapeXml(state.msDocumentKey);
+    if (checked) {
+        checked->mlItemStart = qint32(check.itemStart + 1);
+        checked->mlGroupItems = qint32(groups);
+        checked->msDocumentKey = check.key.toString();
+        mUnescapeXml(checked->msDocumentKey);
+    }
     return true;
 }
 

@@ -75,14 +75,31 @@ qint64 glLargestCopyLength();
 qint32 glFieldElementWidth(const QString &sElement);
 qint32 glGroupElementWidth(const QString &sElement);
 
+// "group": the highest element of gaGroups in use; "nOmod": the highest
+// omod of every slot of gaFields, free ones included. The new numbers of a
+// paste lie above them.
+qint32 mlGetLastUsed(const QString &sWhat);
+
+// What the check read of a document it accepted, which the paste's reader
+// takes instead of searching the text again: the 1-based position of its
+// item's start tag, the number of its group items and the value of its
+// form key.
+struct tCheckedDocument
+{
+    qint32 mlItemStart = 0;
+    qint32 mlGroupItems = 0;
+    QString msDocumentKey;
+};
+
 // The whole check of a document against the design: false when it is to
 // be refused. fieldsNeeded receives the number of field records the paste
 // makes; refusal, when given, the text of the box that refuses the
 // document: kPasteNotADocumentText with its reason for a text with the
 // replacement character, a document type declaration, items nested too
 // deep or one that is not well-formed XML, kPasteValueRefusedText filled in
-// for a value the sheet does not let in, kPasteRefusedText otherwise.
+// for a value the sheet does not let in, kPasteRefusedText otherwise;
+// checked, when given, what the check read of an accepted document.
 bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
-                        QString *refusal = nullptr);
+                        QString *refusal = nullptr, tCheckedDocument *checked = nullptr);
 
 } // namespace qme

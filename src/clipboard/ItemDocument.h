@@ -48,6 +48,11 @@ struct tXmlWriterState
 };
 tXmlWriterState &xmlWriter();
 
+// The names of the two kinds of item: the elements "field" and "group" of a
+// document, and the kinds of slot the model gives them.
+inline const QString kFieldItem = QStringLiteral("field");
+inline const QString kGroupItem = QStringLiteral("group");
+
 // ---- The property tables ------------------------------------------------------------
 
 // How an element's value is held by its member.

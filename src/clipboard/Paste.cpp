@@ -23,9 +23,6 @@ namespace qme {
 
 namespace {
 
-const QString kField = QStringLiteral("field");
-const QString kGroup = QStringLiteral("group");
-
 // The value converted to the member's kind, as the reader reads it: a
 // Boolean is True exactly for "True"; a number that does not convert is 0.
 template <typename Record, typename Member>
@@ -155,28 +152,13 @@ qint32 glFreeFieldSlots()
 {
     qint32 free = 0;
     for (qint32 i = 1; size_t(i) < gaFields.size(); ++i) {
-        if (mbSlotIsFree(i, kField))
+        if (mbSlotIsFree(i, kFieldItem))
             ++free;
     }
     return free;
 }
 
 // ---- Numbers -----------------------------------------------------------------------------
-
-qint32 mlGetLastUsed(const QString &sWhat)
-{
-    qint32 last = 0;
-    if (sWhat == kGroup) {
-        for (qint32 i = 0; size_t(i) < gaGroups.size(); ++i) {
-            if (gaGroups[size_t(i)].Grpi != -1)
-                last = i;
-        }
-    } else if (sWhat == QLatin1String("nOmod")) {
-        for (const tField &field : gaFields)
-            last = qMax<qint32>(last, field.nOmod);
-    }
-    return last;
-}
 
 qint32 mlCountOccurrences(const QString &sText, const QString &sFind)
 {
@@ -241,7 +223,7 @@ qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
 qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevelDeep)
 {
     tPasteState &state = pasteState();
-    const qint32 s = glAllocateSlot(kField);
+    const qint32 s = glAllocateSlot(kFieldItem);
     if (s < 1)
         return 0;
     if (s > giNrOfFields)
@@ -364,7 +346,7 @@ void mImportXmlDocument(qint16 iOneLevelDeep)
     state.mbSamePackage = key.left(2) == own.left(2);
     state.mbSameForm = key == own;
 
-    state.mlLastGroupIndex = mlGetLastUsed(kGroup);
+    state.mlLastGroupIndex = mlGetLastUsed(kGroupItem);
     state.msFirstPastedKind.clear();
     state.mlFirstPastedIndex = 0;
     state.mlMaxOmod = mlGetLastUsed(QStringLiteral("nOmod"));
@@ -395,7 +377,8 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.msPastedXml = clipboard().text();
     qint32 fieldsNeeded = 0;
     QString refusal;
-    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal)) {
+    tCheckedDocument checked;
+    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal, &checked)) {
         if (refusal != kPasteRefusedText)
             gLogMessage(refusal);
         refuse(refusal);
@@ -410,6 +393,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         return;
     }
 
+    state.mlItemStart = checked.mlItemStart;
+    state.mlGroupItems = checked.mlGroupItems;
+    state.msDocumentKey = checked.msDocumentKey;
     const ModelSnapshot before;
     mImportXmlDocument(iOneLevelDeep);
 

@@ -28,9 +28,7 @@ struct tPasteState
     qint32 mlMaxOmod = 0;
     QString msFirstPastedKind;
     qint32 mlFirstPastedIndex = 0;
-    // Of the document gbPastableDocument accepted last: the 1-based position
-    // of its item's start tag, the number of its group items and the value
-    // of its form key, which the reader takes instead of searching the text.
+    // What the check read of the document pasted last (tCheckedDocument).
     qint32 mlItemStart = 0;
     qint32 mlGroupItems = 0;
     QString msDocumentKey;
@@ -62,9 +60,6 @@ qint32 glFreeFieldSlots();
 // The paste's steps on pasteState().msPastedXml; the document must have
 // passed gbPastableDocument.
 void mImportXmlDocument(qint16 iOneLevelDeep);
-// "group": the highest element of gaGroups in use; "nOmod": the highest
-// omod of every slot of gaFields, free ones included.
-qint32 mlGetLastUsed(const QString &sWhat);
 qint32 mlCountOccurrences(const QString &sText, const QString &sFind);
 // Each makes the records of the item whose property block follows lStart
 // and of its children and gives the position of the item's end tag; 0 when
