@@ -12,8 +12,11 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
+#include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"
+#include "store/FieldRows.h"
 #include "store/LabelFetchers.h"
+#include "store/TextRows.h"
 
 #include <QStringView>
 
@@ -58,6 +61,9 @@ struct ModelSnapshot
         giNrOfFields = nrOfFields;
     }
 };
+
+// The option of the label fetch, as the start-up's.
+constexpr qint16 kPastedLabelOption = 1;
 
 void refuse(const QString &text)
 {
@@ -270,7 +276,7 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
         f.bDocuAvailable = false;
         f.bDocuChecked = false;
     }
-    f.bChanged302 = !f.sInpRefExpr.isEmpty() || !f.sDefaultValue.isEmpty();
+    state.maPastedFields.append(s);
     if (gaOmodList.empty())
         gaOmodList.resize(1);
     tOmodEntry entry;
@@ -281,6 +287,42 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     if (!f.sDomainCode.isEmpty())
         giSetFieldDomain(s, QString(), f.sDomainPackage + f.sDomainCode);
     return 0;
+}
+
+// ---- As the next load gives them back ----------------------------------------------------
+
+void mReadPastedFieldsBack(const QList<qint32> &slots)
+{
+    const auto lookUpTableFields = [&slots] {
+        for (const qint32 slot : slots)
+            gForgetTableFieldDefinition(slot);
+        gFetchTableFieldInfo();
+    };
+    // The host's table-field definitions decide whether the store writes a
+    // field's domain.
+    lookUpTableFields();
+    for (const qint32 slot : slots) {
+        gReadBackFieldRows(qint16(slot));
+        // A text row is written where a load would give the field other
+        // texts without one.
+        gReadBackTextRow(qint16(slot), gbTextRowNeeded(qint16(slot)));
+        gaFields[size_t(slot)].bChanged302 = gbTextRowNeeded(qint16(slot));
+    }
+    // The load looks the table fields up after reading their rows, which
+    // hold no domain of a table field, then fetches the domains and brings
+    // the fields in line with them.
+    lookUpTableFields();
+    gFetchDomains();
+    gFetchEnumConstants();
+    for (const qint32 slot : slots) {
+        tField &f = gaFields[size_t(slot)];
+        gSyncFieldWithDomain(slot);
+        // The label texts are the host's for the label code, as a load
+        // fetches them; the multi-occurrence ones when a view needs them.
+        f.sLabelDescSO.clear();
+        f.sLabelDescMO.clear();
+    }
+    gFetchFieldLabels(kPastedLabelOption, true);
 }
 
 // ---- The reader --------------------------------------------------------------------------
@@ -349,6 +391,7 @@ void mImportXmlDocument(qint16 iOneLevelDeep)
     state.mlLastGroupIndex = mlGetLastUsed(kGroupItem);
     state.msFirstPastedKind.clear();
     state.mlFirstPastedIndex = 0;
+    state.maPastedFields.clear();
     state.mlMaxOmod = mlGetLastUsed(QStringLiteral("nOmod"));
 
     const qint32 n = state.mlGroupItems;
@@ -398,6 +441,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.msDocumentKey = checked.msDocumentKey;
     const ModelSnapshot before;
     mImportXmlDocument(iOneLevelDeep);
+    // What the user sees at once is what a Save stores and the next start
+    // reads again, and the Save's checks see the lengths it will store.
+    mReadPastedFieldsBack(state.maPastedFields);
 
     MainWindowServices &window = mainWindowServices();
     const qint32 first = state.mlFirstPastedIndex;
@@ -414,8 +460,6 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         // stored, and loaded back where nobody put them.
         before.restore();
     } else {
-        gFetchDomains();
-        gFetchEnumConstants();
         gFetchGroupLabels();
         gbDesignChanged = true;
     }

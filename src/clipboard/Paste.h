@@ -11,6 +11,7 @@
 
 #include "clipboard/DocumentCheck.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,6 +29,8 @@ struct tPasteState
     qint32 mlMaxOmod = 0;
     QString msFirstPastedKind;
     qint32 mlFirstPastedIndex = 0;
+    // The field slots the paste made, in the order made.
+    QList<qint32> maPastedFields;
     // What the check read of the document pasted last (tCheckedDocument).
     qint32 mlItemStart = 0;
     qint32 mlGroupItems = 0;
@@ -68,6 +71,14 @@ qint32 mlParseGroupXml(qint32 lStart, const QString &sText);
 qint32 mlParseFieldXml(qint32 lStart, const QString &sText, qint16 iOneLevelDeep);
 qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText);
 qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevelDeep);
+// Gives the fields in slots the values the next load reads back once a
+// Save has stored them: their table-field definitions as the host knows
+// them, their rows and texts as the store writes and the load reads them
+// (gReadBackFieldRows, gReadBackTextRow), their domains fetched and the
+// load's sync with them (the field length from the display length among
+// its rules), and the single-occurrence label texts of their codes fetched
+// afresh.
+void mReadPastedFieldsBack(const QList<qint32> &slots);
 // A document group number or omod as the design's new number; 0 stays 0.
 qint32 mlShiftGroupLink(qint32 v);
 qint32 mlShiftOmod(qint32 v);

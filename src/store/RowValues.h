@@ -9,6 +9,7 @@
 // right after its 4GL call), so its columns lie at their places. The
 // readers here therefore never turn "" into " again.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -29,6 +30,35 @@ QString gsBooleanPair(const QString &column, bool value);
 
 // The form key pairs of table, then the pairs, all joined by ", ".
 QString gsRowValues(const QString &table, const QStringList &pairs);
+
+// The host's number of a Boolean: 1 for True, 2 for False.
+qint64 glHostBooleanNumber(bool value);
+
+// A row as the store writes it, column by column: the value pairs it sends.
+struct tPairsRow
+{
+    QStringList pairs;
+    void number(const QString &column, qint64 value) { pairs << gsNumberPair(column, value); }
+    void text(const QString &column, const QString &text) { pairs << gsTextPair(column, text); }
+    void boolean(const QString &column, bool value) { pairs << gsBooleanPair(column, value); }
+};
+
+// The same row as the load reads it back: the text of each column, a number
+// in its decimal digits, a Boolean as the host's number, a text as it was
+// written.
+struct tImageRow
+{
+    QHash<QString, QString> texts;
+    void number(const QString &column, qint64 value)
+    {
+        texts.insert(column, QString::number(value));
+    }
+    void text(const QString &column, const QString &text) { texts.insert(column, text); }
+    void boolean(const QString &column, bool value)
+    {
+        number(column, glHostBooleanNumber(value));
+    }
+};
 
 // "True" or "False", as the log writes a Boolean.
 QString gsBooleanText(bool value);
