@@ -2,9 +2,10 @@
 
 // Paste: an item document of the clipboard made back into records of the
 // model with fresh group numbers above the highest group in use and omods
-// above every omod of the design, their nodes added by the main window at
-// the selected node, then their domains, constants and group label texts
-// fetched. A document is checked in full before anything is made
+// above every omod of the design; the fields given what the next load
+// reads back once a Save stored them (mReadPastedFieldsBack), their nodes
+// added by the main window at the selected node, then the group label
+// texts fetched. A document is checked in full before anything is made
 // (clipboard/DocumentCheck.h); one that fails, or that needs more field
 // slots than are free, makes nothing; the reader then reads the very item
 // the check read.

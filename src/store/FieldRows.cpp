@@ -482,26 +482,16 @@ void writePlacementRow(const tField &f, Row &row)
 
 QString msBuild301Values(qint16 fieldIndex)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
-    tPairsRow row;
-    writeFieldRow(gaFields[size_t(fieldIndex)], row);
-    gsRecordValues = gsRowValues(kFieldTable, row.pairs);
-    return gsRecordValues;
+    return gsFieldRowValues(kFieldTable, fieldIndex, writeFieldRow<tPairsRow>);
 }
 
 QString msBuild308Values(qint16 fieldIndex)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
+    const QString values
+        = gsFieldRowValues(kPlacementTable, fieldIndex, writePlacementRow<tPairsRow>);
+    if (values.isEmpty())
+        return values;
     const tField &f = gaFields[size_t(fieldIndex)];
-    tPairsRow row;
-    writePlacementRow(f, row);
-    gsRecordValues = gsRowValues(kPlacementTable, row.pairs);
-    const QString values = gsRecordValues;
-
     if (gbLogging) {
         gLogMessage(QStringLiteral("\tGroup: ") + QString::number(f.Grpi));
         gLogMessage(QStringLiteral("\tNext : ") + QString::number(f.lNextField));

@@ -148,13 +148,7 @@ bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
 
 QString msBuild302Values(qint16 fieldIndex)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
-    tPairsRow row;
-    writeTextRow(gaFields[size_t(fieldIndex)], row);
-    gsRecordValues = gsRowValues(kTextTable, row.pairs);
-    return gsRecordValues;
+    return gsFieldRowValues(kTextTable, fieldIndex, writeTextRow<tPairsRow>);
 }
 
 bool gbTextRowNeeded(qint16 fieldIndex)

@@ -36,9 +36,12 @@
 //     texts, an element or a zoom type of 0, the hidden flag of both views,
 //     the sizes a picture and a field share columns for);
 //   - the design is then stored as Save stores it in mode "a": stored, or
-//     refused by the column check, never refused by the host. Stored, it is
-//     loaded again: the load finds nothing to change, the copy of the same
-//     records is the copy made right after the paste (the documentation
+//     refused by the column check, never refused by the host. Stored, the
+//     copy of the same records is the copy made right after the paste, but
+//     for the two flags a Save clears of any field by its place in the tree
+//     (a linked value under a parent that is no option set, a dependent
+//     field with no field before it); loaded again, the load finds nothing
+//     to change, the copy is the one the Save stored (the documentation
 //     flags, which no load asks for, aside), and a second Save stores too.
 //     So whatever the paste accepted and showed is what comes back.
 
@@ -137,6 +140,24 @@ void markDerived(CopiedItem &item)
     }
     for (CopiedItem &child : item.children)
         markDerived(child);
+}
+
+// What a Save clears of a field by where it stands in the tree, as of
+// every other field: a linked value whose parent is no option set, the
+// dependent flag of a field with neither a parent field nor a field before
+// it. The pasted item takes what the saved one shows of them, where the
+// Save cleared them.
+void clearedBySave(CopiedItem &pasted, const CopiedItem &saved)
+{
+    const std::pair<const char *, const char *> cleared[] = {{"ilinkedconst", " 0"},
+                                                             {"bdependent", "False"}};
+    for (const auto &[element, value] : cleared) {
+        const QString name = QString::fromLatin1(element);
+        if (!pasted.group && saved.values.value(name) == QLatin1String(value))
+            pasted.values.insert(name, QLatin1String(value));
+    }
+    for (qsizetype i = 0; i < qMin(pasted.children.size(), saved.children.size()); ++i)
+        clearedBySave(pasted.children[i], saved.children.at(i));
 }
 
 // The values of the items that are not spelled as the writer spells their
@@ -271,12 +292,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        + fuzz::printable(difference));
 
     // Stored and loaded again: what the paste showed comes back.
-    const DemoRoundTrip::Saved saved = trip->save();
-    QME_FUZZ_CHECK(kTarget, saved != DemoRoundTrip::Saved::NotStored,
+    const DemoRoundTrip::Saved outcome = trip->save();
+    QME_FUZZ_CHECK(kTarget, outcome != DemoRoundTrip::Saved::NotStored,
                    QStringLiteral("the design with an accepted paste was not stored"));
-    if (saved == DemoRoundTrip::Saved::BeyondColumns)
+    if (outcome == DemoRoundTrip::Saved::BeyondColumns)
         return 0;
     dictionaryChanged = true;
+    // What the store wrote: the records as the paste showed them, but for
+    // what the Save clears of any field by its place.
+    const std::optional<CopiedItem> saved = trip->copiedItem(first);
+    QME_FUZZ_CHECK(kTarget, saved.has_value(),
+                   QStringLiteral("the pasted records are not there after the Save"));
+    CopiedItem shownAtSave = *copied;
+    clearedBySave(shownAtSave, *saved);
+    const QString savedDifference = firstDifference(
+        describedItem(shownAtSave), describedItem(*saved), QStringLiteral("the paste showed"),
+        QStringLiteral("the Save stored"));
+    QME_FUZZ_CHECK(kTarget, savedDifference.isEmpty(),
+                   QStringLiteral("a Save stored a pasted design otherwise than it was shown: ")
+                       + fuzz::printable(savedDifference));
     QME_FUZZ_CHECK(kTarget, trip->load(), QStringLiteral("the stored design did not load"));
     QME_FUZZ_CHECK(kTarget, !trip->loadChanged,
                    QStringLiteral("the load changed the design a paste stored"));
@@ -287,8 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // it shows a field; a load asks nothing.
     const QStringList unasked {QStringLiteral("bdocuavailable"), QStringLiteral("bdocuchecked")};
     const QString loadedDifference = firstDifference(
-        describedItem(*copied, unasked), describedItem(*loaded, unasked),
-        QStringLiteral("the paste showed"), QStringLiteral("the load gave back"));
+        describedItem(*saved, unasked), describedItem(*loaded, unasked),
+        QStringLiteral("the Save stored"), QStringLiteral("the load gave back"));
     QME_FUZZ_CHECK(kTarget, loadedDifference.isEmpty(),
                    QStringLiteral("a pasted design came back otherwise than it was stored: ")
                        + fuzz::printable(loadedDifference));
