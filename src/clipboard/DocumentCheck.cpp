@@ -6,7 +6,6 @@
 #include "clipboard/DocumentCheck.h"
 
 #include "clipboard/ItemDocument.h"
-#include "clipboard/Paste.h"
 #include "host/HostTables.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -28,9 +27,6 @@ namespace qme {
 
 namespace {
 
-const QString kFieldItem = QStringLiteral("field");
-const QString kGroupItem = QStringLiteral("group");
-
 // Items nest no deeper than this in a document the paste takes: far more
 // than any design has, and few enough that the check's recursion stays small.
 constexpr int kDeepestItem = kDeepestPastedItem;
@@ -39,24 +35,6 @@ constexpr int kDeepestItem = kDeepestPastedItem;
 std::optional<qint64> number(QStringView digits)
 {
     return gnDocumentNumber(digits);
-}
-
-// Whether text is written as a number: leading blanks, an optional minus
-// sign and at least one digit, nothing else; number() may still not read it
-// when it has too many digits.
-bool numberShaped(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.mid(1);
-    if (!text.isEmpty() && text.front() == QLatin1Char('-'))
-        text = text.mid(1);
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 // The highest number a host column of width positions holds, and whether v
@@ -82,11 +60,14 @@ constexpr qint32 kLongestEscape = 6;
 // texts, the table-field default and its element count, which are not
 // stored with the design, the column they are fetched from): its width
 // bounds the element's value. Booleans are stored as 1 and 2 and need none.
+// A text stored with the design is read back without the blanks around it,
+// as every column of a row is read.
 struct ElementColumn
 {
     const char *element;
     const char *table;
     const char *column;
+    bool fetched = false;
 };
 
 const std::vector<ElementColumn> &fieldColumns()
@@ -103,8 +84,8 @@ const std::vector<ElementColumn> &fieldColumns()
         {"lfieldtype", "kxadv301", "typf"},
         {"ielement", "kxadv301", "elem"},
         {"slabelcode", "kxadv301", "labl"},
-        {"slabeldescso", "kxadv140", "desc"},
-        {"slabeldescmo", "kxadv140", "desc"},
+        {"slabeldescso", "kxadv140", "desc", true},
+        {"slabeldescmo", "kxadv140", "desc", true},
         {"llabelposition", "kxadv308", "lpos"},
         {"ilabellengthso", "kxadv308", "llso"},
         {"ilabelheightso", "kxadv308", "lhso"},
@@ -120,8 +101,8 @@ const std::vector<ElementColumn> &fieldColumns()
         {"nzoomfield", "kxadv301", "zoom"},
         {"szoomto", "kxadv301", "zprg"},
         {"szoomreturnfield", "kxadv301", "zret"},
-        {"stabledefault", "tabelveldset", "iniv"},
-        {"ntablenrofelelements", "tabelveldset", "nrel"},
+        {"stabledefault", "tabelveldset", "iniv", true},
+        {"ntablenrofelelements", "tabelveldset", "nrel", true},
         {"sdefaultvalue", "kxadv302", "defa"},
         {"sinprefexpr", "kxadv302", "inpc"},
         {"ifieldheight", "kxadv308", "za_hght"},
@@ -207,9 +188,24 @@ bool converts(const Member &member, QStringView text)
         member);
 }
 
-bool isPictureSize(const QString &name)
+// Whether each element of a table of elements, by position, is a text
+// stored with the design: one the load reads back without the blanks around
+// it.
+template <typename Elements>
+std::vector<bool> storedTexts(const Elements &elements, const std::vector<ElementColumn> &columns)
 {
-    return name == QLatin1String("ipictureWidth") || name == QLatin1String("ipictureHeight");
+    std::vector<bool> stored(elements.size(), false);
+    for (const ElementColumn &c : columns) {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            if (qstrcmp(elements[i].name, c.element) == 0 && !c.fetched)
+                stored[i] = std::visit(
+                    [](auto pointer) {
+                        return std::is_same_v<typename MemberOf<decltype(pointer)>::type, QString>;
+                    },
+                    elements[i].member);
+        }
+    }
+    return stored;
 }
 
 // One item of a document as the check read it: its kind, which elements of
@@ -225,9 +221,9 @@ struct CheckedItem
     QString title;
     // The field's control type, as written; a picture may have no name.
     qint64 control = 0;
-    // A field's values looked at once its control type is known: the
-    // position in the table and the text of each picture-only element.
-    QList<std::pair<qsizetype, QStringView>> pictureValues;
+    // A field's values whose boxes are looked at once its control type is
+    // known (tBoxOf): the position in the table and the text of each.
+    QList<std::pair<qsizetype, QStringView>> controlValues;
     qsizetype parent = -1;
     QList<qsizetype> children;
 
@@ -235,8 +231,9 @@ struct CheckedItem
 };
 
 // The first value of a document that no box of the property sheet lets in
-// for its item: the item's place in the check's list, the element and the
-// value as the reader takes it.
+// for its item, or that would not come back as the document writes it: the
+// item's place in the check's list, the element and the value as the reader
+// takes it.
 struct SheetRefusal
 {
     qsizetype item = 0;
@@ -256,32 +253,42 @@ bool couldGive(const tGroupElement &element, const QString &value, qint64)
     return gbSheetCouldGive(element, value);
 }
 
+// A value text as the reader takes it and a refusal shows it: a text with
+// its entities turned back, a number spelled as the writer spells it
+// without the writer's leading blank; any other value as it stands.
+template <typename Member>
+QString takenValue(const Member &member, QStringView text)
+{
+    QString value = text.toString();
+    std::visit(
+        [&value](auto pointer) {
+            using T = typename MemberOf<decltype(pointer)>::type;
+            if constexpr (std::is_same_v<T, QString>) {
+                mUnescapeXml(value);
+            } else if constexpr (!std::is_same_v<T, bool>) {
+                if (gbWrittenNumber(value) && value.startsWith(QLatin1Char(' ')))
+                    value.remove(0, 1);
+            }
+        },
+        member);
+    return value;
+}
+
 // Whether the value text is one the property sheet could give the element
-// (gbSheetCouldGive) in an item of the control type: a text as the reader
-// takes it, a number as its digits with the writer's leading blank left out
-// (a picture size that is no number is read as 0).
+// (gbSheetCouldGive) in an item of the control type, taken as takenValue
+// gives it.
 template <typename Element>
 bool sheetLetsIn(const Element &element, QStringView text, qint64 control, QString &value)
 {
-    return std::visit(
-        [&](auto pointer) {
-            using T = typename MemberOf<decltype(pointer)>::type;
-            if constexpr (std::is_same_v<T, bool>) {
-                return true;
-            } else {
-                value = text.toString();
-                if constexpr (std::is_same_v<T, QString>) {
-                    mUnescapeXml(value);
-                } else {
-                    if (isPictureSize(QLatin1String(element.name)) && !numberShaped(text))
-                        return true;
-                    while (value.startsWith(QLatin1Char(' ')))
-                        value.remove(0, 1);
-                }
-                return couldGive(element, value, control);
-            }
+    const bool boolean = std::visit(
+        [](auto pointer) {
+            return std::is_same_v<typename MemberOf<decltype(pointer)>::type, bool>;
         },
         element.member);
+    if (boolean)
+        return true;
+    value = takenValue(element.member, text);
+    return couldGive(element, value, control);
 }
 
 // Whether a box's message shows the character as it stands: not a
@@ -386,6 +393,8 @@ public:
     {
         m_fieldWidths = columnWidths(fieldElements(), fieldColumns());
         m_groupWidths = columnWidths(groupElements(), groupColumns());
+        m_fieldStored = storedTexts(fieldElements(), fieldColumns());
+        m_groupStored = storedTexts(groupElements(), groupColumns());
         QStringView value;
         if (!start(value) || documentTypeSeen || !element(u"key306", key) || !take(u"</header>")
             || !take(u"<definition>"))
@@ -574,38 +583,37 @@ private:
         return table;
     }
 
-    // Whether the value text fits the member and the column of width (0:
-    // none). A text is measured as the reader takes it, its entities turned
-    // back and its trailing blanks left out as the host leaves them out; a
-    // number must convert to the member's kind and fit the column (the
-    // document numbers are measured once they are renumbered). The picture
-    // sizes are read leniently: a value that is no number is 0.
+    // Whether the value text comes back as the document writes it once it
+    // is stored and loaded again: a Boolean spelled "True" or "False"; a
+    // number spelled as the writer spells it, of the member's kind and
+    // within the column of width (0: none); a text, its entities turned
+    // back, no longer than the column, without blanks around it where it is
+    // stored with the design (a text fetched from the host, such as a label
+    // text, is measured without its trailing blanks, as the host leaves
+    // them out).
     template <typename Member>
-    static bool fits(const Member &member, QStringView text, qint32 width, const QString &name)
+    static bool comesBack(const Member &member, QStringView text, qint32 width, bool stored)
     {
         return std::visit(
             [&](auto pointer) {
                 using T = typename MemberOf<decltype(pointer)>::type;
                 if constexpr (std::is_same_v<T, bool>) {
-                    return true;
+                    return gbWrittenBoolean(text);
                 } else if constexpr (std::is_same_v<T, QString>) {
-                    if (width <= 0)
-                        return true;
-                    if (text.size() > qsizetype(width) * kLongestEscape)
+                    if (width > 0 && text.size() > qsizetype(width) * kLongestEscape)
                         return false;
                     QString value = text.toString();
                     mUnescapeXml(value);
-                    qsizetype length = value.size();
-                    while (length > 0 && value.at(length - 1) == QLatin1Char(' '))
-                        --length;
-                    return length <= width;
-                } else {
-                    if (isPictureSize(name) && !numberShaped(text))
-                        return true;
-                    if (!converts(member, text))
+                    const QLatin1Char blank(' ');
+                    if (stored && (value.startsWith(blank) || value.endsWith(blank)))
                         return false;
-                    return width <= 0 || gbIsDocumentNumber(name)
-                        || fitsWidth(*number(text), width);
+                    qsizetype length = value.size();
+                    while (length > 0 && value.at(length - 1) == blank)
+                        --length;
+                    return width <= 0 || length <= width;
+                } else {
+                    return gbWrittenNumber(text) && converts(member, text)
+                        && (width <= 0 || fitsWidth(*number(text), width));
                 }
             },
             member);
@@ -621,6 +629,7 @@ private:
         const bool fields = count == kClipboardFieldElements;
         const QHash<QString, qsizetype> &table = fields ? fieldTable : groupTable;
         const std::vector<qint32> &widths = fields ? m_fieldWidths : m_groupWidths;
+        const std::vector<bool> &stored = fields ? m_fieldStored : m_groupStored;
         while (true) {
             blanks();
             if (at(u"</"))
@@ -633,23 +642,30 @@ private:
             if (row == table.constEnd() || checked.present[size_t(*row)])
                 return false;
             const auto &element = elements[size_t(*row)];
-            if (!fits(element.member, value, widths[size_t(*row)], name))
+            // The document numbers are the copy's shape: one that is no
+            // number of its kind makes the text no copy. They are measured
+            // against their columns once they are renumbered.
+            const bool documentNumber = gbIsDocumentNumber(name);
+            if (documentNumber && !converts(element.member, value))
                 return false;
             checked.present[size_t(*row)] = true;
             ++checked.count;
-            if (gbIsDocumentNumber(name))
+            if (documentNumber)
                 checked.numbers.insert(name, number(value).value_or(0));
-            // The first value the sheet does not let in is kept: it refuses
-            // the document once the rest of it has passed. A picture's own
-            // values wait for the field's control type.
+            // The first value that would not come back as written, or that
+            // the sheet does not let in, is kept: it refuses the document
+            // once the rest of it has passed. The values of a box of one
+            // kind of field wait for the field's control type.
             QString taken;
-            if constexpr (std::is_same_v<std::decay_t<decltype(element)>, tFieldElement>) {
-                if (element.pictureOnly) {
-                    checked.pictureValues.append({*row, value});
-                    continue;
-                }
-            }
-            if (!refusal && !sheetLetsIn(element, value, 0, taken))
+            if (!documentNumber && !refusal
+                && !comesBack(element.member, value, widths[size_t(*row)], stored[size_t(*row)]))
+                refusal = SheetRefusal {items.size(), name, takenValue(element.member, value)};
+            bool waits = false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(element)>, tFieldElement>)
+                waits = element.boxOf != tBoxOf::AnyField;
+            if (waits)
+                checked.controlValues.append({*row, value});
+            else if (!refusal && !sheetLetsIn(element, value, 0, taken))
                 refusal = SheetRefusal {items.size(), name, taken};
             if (fields && name == QLatin1String("lcontrol"))
                 checked.control = number(value).value_or(0);
@@ -687,7 +703,7 @@ private:
         }
         if (!complete || !take(msCloseTag(props)))
             return false;
-        for (const auto &[position, text] : std::as_const(checked.pictureValues)) {
+        for (const auto &[position, text] : std::as_const(checked.controlValues)) {
             const tFieldElement &element = fieldElements()[size_t(position)];
             QString taken;
             if (!refusal && !sheetLetsIn(element, text, checked.control, taken))
@@ -722,6 +738,9 @@ private:
     // The widths of the elements' columns, by their position in their tables.
     std::vector<qint32> m_fieldWidths;
     std::vector<qint32> m_groupWidths;
+    // Whether each element is a text stored with the design (storedTexts).
+    std::vector<bool> m_fieldStored;
+    std::vector<bool> m_groupStored;
 };
 
 // Whether the links of the items follow their nesting as a copy writes
@@ -849,6 +868,22 @@ QString whyNoDocument(const QString &text, const DocumentCheck &check)
 
 // ---- The check ---------------------------------------------------------------------------
 
+qint32 mlGetLastUsed(const QString &sWhat)
+{
+    qint32 last = 0;
+    if (sWhat == kGroupItem) {
+        for (qint32 i = 0; size_t(i) < gaGroups.size(); ++i) {
+            if (gaGroups[size_t(i)].Grpi != -1)
+                last = i;
+        }
+    } else if (sWhat == QLatin1String("nOmod")) {
+        for (const tField &field : gaFields)
+            last = qMax<qint32>(last, field.nOmod);
+    }
+    return last;
+}
+
+
 bool gbHasDefinition(const QString &sText)
 {
     const QString v = msGetElementValue(1, QStringLiteral("qme_id"), sText);
@@ -961,7 +996,7 @@ bool gbLooksLikeCopy(QStringView sText)
 }
 
 bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
-                        QString *refusal)
+                        QString *refusal, tCheckedDocument *checked)
 {
     fieldsNeeded = 0;
     if (refusal)
@@ -1032,11 +1067,12 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
         return false;
     }
     fieldsNeeded = fieldDocument && iOneLevelDeep ? 1 : qint32(omods.size());
-    tPasteState &state = pasteState();
-    state.mlItemStart = qint32(check.itemStart + 1);
-    state.mlGroupItems = qint32(groups);
-    state.msDocumentKey = check.key.toString();
-    mUnescapeXml(state.msDocumentKey);
+    if (checked) {
+        checked->mlItemStart = qint32(check.itemStart + 1);
+        checked->mlGroupItems = qint32(groups);
+        checked->msDocumentKey = check.key.toString();
+        mUnescapeXml(checked->msDocumentKey);
+    }
     return true;
 }
 

@@ -5,9 +5,11 @@
 // check value, its shape (nothing but a well-formed XML declaration before
 // the body, nothing after it, one definition holding one item, every item a
 // property block followed only by child items), each element of its table
-// exactly once, every value within the host column it is stored in (texts no
-// longer than the column, numbers of the member's kind that the column can
-// hold) and one a design of this editor can hold (gbSheetCouldGive: what its
+// exactly once, every value one that comes back as written once stored and
+// loaded again (Booleans and numbers spelled as the writer spells them,
+// numbers of the member's kind that the column can hold, texts no longer
+// than the column and, where stored with the design, without blanks around
+// them) and one a design of this editor can hold (gbSheetCouldGive: what its
 // box lets in or the sheet's rules fill in, a picture's sizes looked at only
 // for a picture; a listed value of the host's list or a row's default), group
 // numbers 1 to n, omods above 0 and distinct, links that follow the items'
@@ -37,7 +39,8 @@ inline const QString kPasteTooDeepReason
 // Items nest no deeper than this in a document the paste takes.
 inline constexpr int kDeepestPastedItem = 400;
 // A copy that holds a value no box of the property sheet lets in for its
-// item: the item, the value and its element are filled in.
+// item, or one that would not come back as written: the item, the value and
+// its element are filled in.
 inline const QString kPasteValueRefusedText = QStringLiteral(
     "The copy's %1 holds \"%2\" as its %3, which the property sheet does not let in; nothing "
     "was pasted.");
@@ -75,14 +78,32 @@ qint64 glLargestCopyLength();
 qint32 glFieldElementWidth(const QString &sElement);
 qint32 glGroupElementWidth(const QString &sElement);
 
+// "group": the highest element of gaGroups in use; "nOmod": the highest
+// omod of every slot of gaFields, free ones included. The new numbers of a
+// paste lie above them.
+qint32 mlGetLastUsed(const QString &sWhat);
+
+// What the check read of a document it accepted, which the paste's reader
+// takes instead of searching the text again: the 1-based position of its
+// item's start tag, the number of its group items and the value of its
+// form key.
+struct tCheckedDocument
+{
+    qint32 mlItemStart = 0;
+    qint32 mlGroupItems = 0;
+    QString msDocumentKey;
+};
+
 // The whole check of a document against the design: false when it is to
 // be refused. fieldsNeeded receives the number of field records the paste
 // makes; refusal, when given, the text of the box that refuses the
 // document: kPasteNotADocumentText with its reason for a text with the
 // replacement character, a document type declaration, items nested too
 // deep or one that is not well-formed XML, kPasteValueRefusedText filled in
-// for a value the sheet does not let in, kPasteRefusedText otherwise.
+// for a value that would not come back or the sheet does not let in,
+// kPasteRefusedText otherwise; checked, when given, what the check read of
+// an accepted document.
 bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fieldsNeeded,
-                        QString *refusal = nullptr);
+                        QString *refusal = nullptr, tCheckedDocument *checked = nullptr);
 
 } // namespace qme

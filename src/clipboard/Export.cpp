@@ -241,11 +241,11 @@ QStringList gDebugStylesheetLines()
     add(7, applyTemplates(QStringLiteral("//field")));
     add(7, applyTemplates(QStringLiteral("//group")));
     add(3, kTemplateEnd);
-    add(3, templateStart(QStringLiteral("field")));
+    add(3, templateStart(kFieldItem));
     add(7, QStringLiteral("<h2>Field Information</h2>"));
     add(7, applyTemplates(QStringLiteral("//fieldprops")));
     add(3, kTemplateEnd);
-    add(3, templateStart(QStringLiteral("group")));
+    add(3, templateStart(kGroupItem));
     add(7, QStringLiteral("<h2>Group Information</h2>"));
     add(7, applyTemplates(QStringLiteral("//groupprops")));
     add(3, kTemplateEnd);
@@ -302,7 +302,7 @@ void mWriteGroupXml(qint32 lGroupIndex, bool bToClipboard)
         return;
     g_groupsWritten.insert(g);
     mSetIndent(true);
-    append(line(msOpenTag(QStringLiteral("group"))));
+    append(line(msOpenTag(kGroupItem)));
     mSetIndent(true);
     append(line(msOpenTag(QStringLiteral("groupprops"))));
     append(mvGetGroupProps(g, bToClipboard));
@@ -326,7 +326,7 @@ void mWriteGroupXml(qint32 lGroupIndex, bool bToClipboard)
             }
         }
     }
-    append(line(msCloseTag(QStringLiteral("group"))));
+    append(line(msCloseTag(kGroupItem)));
     mSetIndent(false);
 }
 
@@ -337,7 +337,7 @@ void mWriteFieldXml(qint32 lFieldIndex, bool bToClipboard)
         return;
     g_fieldsWritten.insert(f);
     mSetIndent(true);
-    append(line(msOpenTag(QStringLiteral("field"))));
+    append(line(msOpenTag(kFieldItem)));
     mSetIndent(true);
     append(line(msOpenTag(QStringLiteral("fieldprops"))));
     append(mvGetFieldProps(f, bToClipboard));
@@ -353,7 +353,7 @@ void mWriteFieldXml(qint32 lFieldIndex, bool bToClipboard)
             m = gaFields[size_t(child)].lNextField;
         }
     }
-    append(line(msCloseTag(QStringLiteral("field"))));
+    append(line(msCloseTag(kFieldItem)));
     mSetIndent(false);
 }
 

@@ -9,6 +9,7 @@
 #include "validation/BoxInput.h"
 #include "validation/SheetChoices.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -122,7 +123,7 @@ const std::vector<tFieldElement> &fieldElements()
         {"bisviewfield", &tField::bIsViewField},
         {"bdocuavailable", &tField::bDocuAvailable},
         {"bdocuchecked", &tField::bDocuChecked},
-        {"ifieldheight", &tField::iFieldHeight, "txtDispHeight"},
+        {"ifieldheight", &tField::iFieldHeight, "txtDispHeight", nullptr, false, tBoxOf::NoPicture},
         {"iyesvalue", &tField::iYesValue, nullptr, "cboYesValue"},
         {"ilinkedconst", &tField::iLinkedConst, nullptr, "cboLinkedValue"},
         {"ssearchfield", &tField::sSearchField, "txtSearchDesc"},
@@ -136,8 +137,10 @@ const std::vector<tFieldElement> &fieldElements()
         {"binitialhidden", &tField::bInitialHidden},
         {"binitialhiddenOverview", &tField::bInitialHiddenOverview},
         {"binitialhiddenDetails", &tField::bInitialHiddenDetails},
-        {"ipictureWidth", &tField::iPictureWidth, "txtPictureWidth", nullptr, false, true},
-        {"ipictureHeight", &tField::iPictureHeight, "txtPictureHeight", nullptr, false, true},
+        {"ipictureWidth", &tField::iPictureWidth, "txtPictureWidth", nullptr, false,
+         tBoxOf::PictureOnly},
+        {"ipictureHeight", &tField::iPictureHeight, "txtPictureHeight", nullptr, false,
+         tBoxOf::PictureOnly},
         {"ifieldxpos", &tField::iFieldXPos},
         {"ifieldypos", &tField::iFieldYPos},
         {"nlabelxpos", &tField::nLabelXPos},
@@ -206,6 +209,26 @@ std::optional<qint64> gnDocumentNumber(QStringView digits)
     return negative ? -value : value;
 }
 
+bool gbWrittenNumber(QStringView text)
+{
+    if (text.size() < 2 || (text.front() != QLatin1Char(' ') && text.front() != QLatin1Char('-')))
+        return false;
+    const QStringView digits = text.mid(1);
+    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!allDigits || (digits.size() > 1 && digits.front() == QLatin1Char('0')))
+        return false;
+    if (text.front() == QLatin1Char('-') && digits == u"0")
+        return false;
+    return gnDocumentNumber(text).has_value();
+}
+
+bool gbWrittenBoolean(QStringView text)
+{
+    return text == u"True" || text == u"False";
+}
+
 namespace {
 
 template <typename Element>
@@ -228,7 +251,9 @@ bool sheetCouldGive(const Element &element, const QString &value, const char *ch
 
 bool gbSheetCouldGive(const tFieldElement &element, const QString &value, qint64 lControl)
 {
-    if (element.pictureOnly && lControl != kPictureControlType)
+    const bool picture = lControl == kPictureControlType;
+    if ((element.boxOf == tBoxOf::PictureOnly && !picture)
+        || (element.boxOf == tBoxOf::NoPicture && picture))
         return true;
     return sheetCouldGive(element, value, element.choice, element.notNegative);
 }

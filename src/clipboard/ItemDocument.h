@@ -48,6 +48,11 @@ struct tXmlWriterState
 };
 tXmlWriterState &xmlWriter();
 
+// The names of the two kinds of item: the elements "field" and "group" of a
+// document, and the kinds of slot the model gives them.
+inline const QString kFieldItem = QStringLiteral("field");
+inline const QString kGroupItem = QStringLiteral("group");
+
 // ---- The property tables ------------------------------------------------------------
 
 // How an element's value is held by its member.
@@ -63,9 +68,13 @@ using tGroupMember = std::variant<QString tGroup::*, qint16 tGroup::*, qint32 tG
 // A value chosen from a list or by option buttons names that list, or the
 // options together (validation/SheetChoices.h): a pasted value must be one
 // of them or the list's unset value. A length or size that the sheet
-// computes is never negative. A picture's own box (its width and height) is
-// looked at only for a picture: every other field holds there what the load
-// read from the column the picture shares with its maximum display length.
+// computes is never negative. Some boxes are looked at only for one kind of
+// field: a picture's own box (its width and height) only for a picture,
+// since every other field holds there what the load reads from the columns
+// the picture shares with its maximum display length and its display
+// height; the display height's box only for a field that is no picture,
+// since a picture's display height is its own height.
+enum class tBoxOf { AnyField, PictureOnly, NoPicture };
 struct tFieldElement
 {
     const char *name;
@@ -73,7 +82,7 @@ struct tFieldElement
     const char *box = nullptr;
     const char *choice = nullptr;
     bool notNegative = false;
-    bool pictureOnly = false;
+    tBoxOf boxOf = tBoxOf::AnyField;
 };
 struct tGroupElement
 {
@@ -103,15 +112,22 @@ bool gbIsDocumentNumber(QStringView name);
 // A number as the document writes it: leading blanks, an optional minus
 // sign and at most 12 digits; none for any other text.
 std::optional<qint64> gnDocumentNumber(QStringView digits);
+// Whether text is spelled exactly as the writer writes a number: one blank
+// and the digits of 0 or of a positive number without leading zeros, or a
+// minus sign and those of a negative one. A value read from any other
+// spelling would not be written back as it stood.
+bool gbWrittenNumber(QStringView text);
+// Whether text is one of the two spellings of a Boolean, "True" and "False".
+bool gbWrittenBoolean(QStringView text);
 
 // Whether value, as the reader takes it (a text with its entities turned
 // back, a number without the writer's leading blank), is one a design of
 // this editor can hold for the element: a value its box lets in or the
 // sheet's rules fill in, one its list or options could give or a load
 // reads, not negative where it must not be. lControl is the control type
-// of the element's field: a picture's own boxes are looked at only for a
-// picture (kPictureControlType). Booleans and elements that the sheet does
-// not edit pass.
+// of the element's field: a box of one kind of field (tBoxOf) is looked at
+// only for that kind (kPictureControlType for a picture). Booleans and
+// elements that the sheet does not edit pass.
 bool gbSheetCouldGive(const tFieldElement &element, const QString &value, qint64 lControl);
 bool gbSheetCouldGive(const tGroupElement &element, const QString &value);
 

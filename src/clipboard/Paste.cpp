@@ -12,8 +12,11 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
+#include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"
+#include "store/FieldRows.h"
 #include "store/LabelFetchers.h"
+#include "store/TextRows.h"
 
 #include <QStringView>
 
@@ -22,9 +25,6 @@
 namespace qme {
 
 namespace {
-
-const QString kField = QStringLiteral("field");
-const QString kGroup = QStringLiteral("group");
 
 // The value converted to the member's kind, as the reader reads it: a
 // Boolean is True exactly for "True"; a number that does not convert is 0.
@@ -61,6 +61,9 @@ struct ModelSnapshot
         giNrOfFields = nrOfFields;
     }
 };
+
+// The option of the label fetch, as the start-up's.
+constexpr qint16 kPastedLabelOption = 1;
 
 void refuse(const QString &text)
 {
@@ -155,28 +158,13 @@ qint32 glFreeFieldSlots()
 {
     qint32 free = 0;
     for (qint32 i = 1; size_t(i) < gaFields.size(); ++i) {
-        if (mbSlotIsFree(i, kField))
+        if (mbSlotIsFree(i, kFieldItem))
             ++free;
     }
     return free;
 }
 
 // ---- Numbers -----------------------------------------------------------------------------
-
-qint32 mlGetLastUsed(const QString &sWhat)
-{
-    qint32 last = 0;
-    if (sWhat == kGroup) {
-        for (qint32 i = 0; size_t(i) < gaGroups.size(); ++i) {
-            if (gaGroups[size_t(i)].Grpi != -1)
-                last = i;
-        }
-    } else if (sWhat == QLatin1String("nOmod")) {
-        for (const tField &field : gaFields)
-            last = qMax<qint32>(last, field.nOmod);
-    }
-    return last;
-}
 
 qint32 mlCountOccurrences(const QString &sText, const QString &sFind)
 {
@@ -241,7 +229,7 @@ qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
 qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevelDeep)
 {
     tPasteState &state = pasteState();
-    const qint32 s = glAllocateSlot(kField);
+    const qint32 s = glAllocateSlot(kFieldItem);
     if (s < 1)
         return 0;
     if (s > giNrOfFields)
@@ -288,7 +276,7 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
         f.bDocuAvailable = false;
         f.bDocuChecked = false;
     }
-    f.bChanged302 = !f.sInpRefExpr.isEmpty() || !f.sDefaultValue.isEmpty();
+    state.maPastedFields.append(s);
     if (gaOmodList.empty())
         gaOmodList.resize(1);
     tOmodEntry entry;
@@ -299,6 +287,42 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     if (!f.sDomainCode.isEmpty())
         giSetFieldDomain(s, QString(), f.sDomainPackage + f.sDomainCode);
     return 0;
+}
+
+// ---- As the next load gives them back ----------------------------------------------------
+
+void mReadPastedFieldsBack(const QList<qint32> &slots)
+{
+    const auto lookUpTableFields = [&slots] {
+        for (const qint32 slot : slots)
+            gForgetTableFieldDefinition(slot);
+        gFetchTableFieldInfo();
+    };
+    // The host's table-field definitions decide whether the store writes a
+    // field's domain.
+    lookUpTableFields();
+    for (const qint32 slot : slots) {
+        gReadBackFieldRows(qint16(slot));
+        // A text row is written where a load would give the field other
+        // texts without one.
+        gReadBackTextRow(qint16(slot), gbTextRowNeeded(qint16(slot)));
+        gaFields[size_t(slot)].bChanged302 = gbTextRowNeeded(qint16(slot));
+    }
+    // The load looks the table fields up after reading their rows, which
+    // hold no domain of a table field, then fetches the domains and brings
+    // the fields in line with them.
+    lookUpTableFields();
+    gFetchDomains();
+    gFetchEnumConstants();
+    for (const qint32 slot : slots) {
+        tField &f = gaFields[size_t(slot)];
+        gSyncFieldWithDomain(slot);
+        // The label texts are the host's for the label code, as a load
+        // fetches them; the multi-occurrence ones when a view needs them.
+        f.sLabelDescSO.clear();
+        f.sLabelDescMO.clear();
+    }
+    gFetchFieldLabels(kPastedLabelOption, true);
 }
 
 // ---- The reader --------------------------------------------------------------------------
@@ -364,9 +388,10 @@ void mImportXmlDocument(qint16 iOneLevelDeep)
     state.mbSamePackage = key.left(2) == own.left(2);
     state.mbSameForm = key == own;
 
-    state.mlLastGroupIndex = mlGetLastUsed(kGroup);
+    state.mlLastGroupIndex = mlGetLastUsed(kGroupItem);
     state.msFirstPastedKind.clear();
     state.mlFirstPastedIndex = 0;
+    state.maPastedFields.clear();
     state.mlMaxOmod = mlGetLastUsed(QStringLiteral("nOmod"));
 
     const qint32 n = state.mlGroupItems;
@@ -395,7 +420,8 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.msPastedXml = clipboard().text();
     qint32 fieldsNeeded = 0;
     QString refusal;
-    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal)) {
+    tCheckedDocument checked;
+    if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal, &checked)) {
         if (refusal != kPasteRefusedText)
             gLogMessage(refusal);
         refuse(refusal);
@@ -410,8 +436,14 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         return;
     }
 
+    state.mlItemStart = checked.mlItemStart;
+    state.mlGroupItems = checked.mlGroupItems;
+    state.msDocumentKey = checked.msDocumentKey;
     const ModelSnapshot before;
     mImportXmlDocument(iOneLevelDeep);
+    // What the user sees at once is what a Save stores and the next start
+    // reads again, and the Save's checks see the lengths it will store.
+    mReadPastedFieldsBack(state.maPastedFields);
 
     MainWindowServices &window = mainWindowServices();
     const qint32 first = state.mlFirstPastedIndex;
@@ -428,8 +460,6 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         // stored, and loaded back where nobody put them.
         before.restore();
     } else {
-        gFetchDomains();
-        gFetchEnumConstants();
         gFetchGroupLabels();
         gbDesignChanged = true;
     }

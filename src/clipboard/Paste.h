@@ -2,15 +2,17 @@
 
 // Paste: an item document of the clipboard made back into records of the
 // model with fresh group numbers above the highest group in use and omods
-// above every omod of the design, their nodes added by the main window at
-// the selected node, then their domains, constants and group label texts
-// fetched. A document is checked in full before anything is made
+// above every omod of the design; the fields given what the next load
+// reads back once a Save stored them (mReadPastedFieldsBack), their nodes
+// added by the main window at the selected node, then the group label
+// texts fetched. A document is checked in full before anything is made
 // (clipboard/DocumentCheck.h); one that fails, or that needs more field
 // slots than are free, makes nothing; the reader then reads the very item
 // the check read.
 
 #include "clipboard/DocumentCheck.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,9 +30,9 @@ struct tPasteState
     qint32 mlMaxOmod = 0;
     QString msFirstPastedKind;
     qint32 mlFirstPastedIndex = 0;
-    // Of the document gbPastableDocument accepted last: the 1-based position
-    // of its item's start tag, the number of its group items and the value
-    // of its form key, which the reader takes instead of searching the text.
+    // The field slots the paste made, in the order made.
+    QList<qint32> maPastedFields;
+    // What the check read of the document pasted last (tCheckedDocument).
     qint32 mlItemStart = 0;
     qint32 mlGroupItems = 0;
     QString msDocumentKey;
@@ -62,9 +64,6 @@ qint32 glFreeFieldSlots();
 // The paste's steps on pasteState().msPastedXml; the document must have
 // passed gbPastableDocument.
 void mImportXmlDocument(qint16 iOneLevelDeep);
-// "group": the highest element of gaGroups in use; "nOmod": the highest
-// omod of every slot of gaFields, free ones included.
-qint32 mlGetLastUsed(const QString &sWhat);
 qint32 mlCountOccurrences(const QString &sText, const QString &sFind);
 // Each makes the records of the item whose property block follows lStart
 // and of its children and gives the position of the item's end tag; 0 when
@@ -73,6 +72,14 @@ qint32 mlParseGroupXml(qint32 lStart, const QString &sText);
 qint32 mlParseFieldXml(qint32 lStart, const QString &sText, qint16 iOneLevelDeep);
 qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText);
 qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevelDeep);
+// Gives the fields in slots the values the next load reads back once a
+// Save has stored them: their table-field definitions as the host knows
+// them, their rows and texts as the store writes and the load reads them
+// (gReadBackFieldRows, gReadBackTextRow), their domains fetched and the
+// load's sync with them (the field length from the display length among
+// its rules), and the single-occurrence label texts of their codes fetched
+// afresh.
+void mReadPastedFieldsBack(const QList<qint32> &slots);
 // A document group number or omod as the design's new number; 0 stays 0.
 qint32 mlShiftGroupLink(qint32 v);
 qint32 mlShiftOmod(qint32 v);

@@ -138,7 +138,6 @@ SheetRule selectAllRow()
 
 // The display height takes digits too, two at most: its own rule. The
 // field name's own rule applies the code filter too.
-constexpr const char *kDisplayHeightBox = "txtDispHeight";
 constexpr const char *kFieldNameBox = "txtFieldName";
 
 // The filter of every listed box, from the lists a pasted design is
@@ -434,7 +433,7 @@ void PropertySheet::txtDispHeight_KeyPress(int &keyAscii)
     gDigitFilter(keyAscii);
     if (keyAscii == 0 || keyAscii == 13 || keyAscii == 8)
         return;
-    if (m_c.text(QString::fromLatin1(kDisplayHeightBox)).size() >= 2)
+    if (m_c.text(QString::fromLatin1(kDisplayHeightBox)).size() >= kDisplayHeightDigits)
         keyAscii = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "store/DomainFetchers.h"
+#include "store/FieldRows.h"
 #include "store/globals.h"
 
 #include <QString>
@@ -12,11 +13,14 @@ namespace qme {
 
 namespace {
 
-// Data types of domains the rules look at.
-constexpr qint16 kTypeText = 6;
+// Data types of domains the rules look at (adv.type): the strings, which
+// the field sheet gives no display format and shows with the string
+// styles, and the enumerations and times. The multi-line text type (10)
+// has no rule here of its own.
+constexpr qint16 kTypeString = 6;
 constexpr qint16 kTypeEnumerated = 7;
-constexpr qint16 kTypeMultiByteText = 11;
-constexpr qint16 kTypeDateTime = 12;
+constexpr qint16 kTypeMultiByteString = 11;
+constexpr qint16 kTypeTime = 12;
 
 // Control types the rules set.
 constexpr qint32 kControlNone = 0;
@@ -24,6 +28,7 @@ constexpr qint32 kControlCheckBox = 1;
 constexpr qint32 kControlListBox = 2;
 constexpr qint32 kControlLabelOnly = 5;
 constexpr qint32 kControlText = 6;
+constexpr qint32 kControlPicture = 4;
 
 // Level offset and width offset of designs below form version 5.
 constexpr qint16 kOldLevelOffset = 100;
@@ -39,9 +44,9 @@ const tDomain &domainOf(const tField &f)
     return gaDomains[size_t(f.nDomainIndex)];
 }
 
-bool isTextType(qint16 t)
+bool isStringType(qint16 t)
 {
-    return t == kTypeText || t == kTypeMultiByteText;
+    return t == kTypeString || t == kTypeMultiByteString;
 }
 
 // The control of an enumerated field: a check box with the domain's yes
@@ -58,82 +63,96 @@ void setEnumeratedControl(tField &f, const tDomain &domain)
 
 } // namespace
 
+bool gSyncFieldWithDomain(qint32 slot)
+{
+    if (slot < 1 || slot > giNrOfFields || size_t(slot) >= gaFields.size())
+        return false;
+    tField &f = gaFields[size_t(slot)];
+    if (f.lFieldId == -1)
+        return false;
+    const tDomain &domain = domainOf(f);
+    const qint16 t = domain.lDataType;
+    bool changed = false;
+
+    if (!f.sDisplayFormat.isEmpty() && isStringType(t)) {
+        f.sDisplayFormat.clear();
+        f.bChanged301 = true;
+        changed = true;
+    }
+    if (f.sDefaultValue.isEmpty() && t == kTypeEnumerated && f.bDefault
+        && ((f.bTableMandatory && f.bIsTableField) || f.bMandatoryInput)) {
+        f.sDefaultValue = domain.aConstName[1];
+        f.bChanged302 = true;
+        changed = true;
+    }
+    if (f.bLinkDisplFormatToDomain && f.sDisplayFormat != domain.sDisplayFormat) {
+        f.sDisplayFormat = domain.sDisplayFormat;
+        f.bChanged301 = true;
+    }
+    if (f.bLinkMaxInpLenToDomain && f.iMaxInpLen != domain.iMaxInpLen) {
+        f.iMaxInpLen = domain.iMaxInpLen;
+        f.bChanged301 = true;
+        changed = true;
+    }
+    switch (t) {
+    case 4: case 5: case 6: case 7: case 10: case 11:
+        if (f.bLinkMaxDisplLenToDomain && f.iMaxDispLen != domain.iMaxDispLen) {
+            f.iMaxDispLen = domain.iMaxDispLen;
+            f.bChanged301 = true;
+            changed = true;
+        }
+        break;
+    case 1: case 2: case 3: case 9:
+        if (f.bLinkMaxDisplLenToDomain && f.bLinkDisplFormatToDomain
+            && f.iMaxDispLen != domain.nDisplayFormatLength) {
+            f.iMaxDispLen = domain.nDisplayFormatLength;
+            f.bChanged301 = true;
+            changed = true;
+        }
+        break;
+    case kTypeTime: {
+        bool rule = false;
+        if (f.iMaxDispLen != domain.nDisplayFormatLength) {
+            f.iMaxDispLen = domain.nDisplayFormatLength;
+            rule = true;
+        }
+        if (f.bLinkMaxDisplLenToDomain) {
+            f.bLinkMaxDisplLenToDomain = false;
+            rule = true;
+        }
+        if (rule) {
+            f.bChanged301 = true;
+            changed = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    // The field length last, from the lengths as the rules above left them:
+    // computed from a display length the domain then replaced, it would
+    // change again at the next load of what a store wrote.
+    const qint16 length = giComputeFieldLength(qint16(slot));
+    if (f.iFieldLength != length) {
+        f.iFieldLength = length;
+        f.bChanged301 = true;
+        changed = true;
+    }
+    // A field that is no picture reads its picture width from the column of
+    // its display length, which the store writes as the rules left it.
+    if (f.lControl != kControlPicture)
+        gReadPictureSizes(f);
+    if (changed) {
+        f.bChanged = true;
+        gbDesignChanged = true;
+    }
+    return changed;
+}
+
 void gSyncFieldsWithDomains()
 {
-    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
-        tField &f = gaFields[size_t(i)];
-        if (f.lFieldId == -1)
-            continue;
-        const tDomain &domain = domainOf(f);
-        const qint16 t = domain.lDataType;
-        bool changed = false;
-
-        if (!f.sDisplayFormat.isEmpty() && isTextType(t)) {
-            f.sDisplayFormat.clear();
-            f.bChanged301 = true;
-            changed = true;
-        }
-        if (f.sDefaultValue.isEmpty() && t == kTypeEnumerated && f.bDefault
-            && ((f.bTableMandatory && f.bIsTableField) || f.bMandatoryInput)) {
-            f.sDefaultValue = domain.aConstName[1];
-            f.bChanged302 = true;
-            changed = true;
-        }
-        if (f.bLinkDisplFormatToDomain && f.sDisplayFormat != domain.sDisplayFormat) {
-            f.sDisplayFormat = domain.sDisplayFormat;
-            f.bChanged301 = true;
-        }
-        const qint16 length = giComputeFieldLength(qint16(i));
-        if (f.iFieldLength != length) {
-            f.iFieldLength = length;
-            f.bChanged301 = true;
-            changed = true;
-        }
-        if (f.bLinkMaxInpLenToDomain && f.iMaxInpLen != domain.iMaxInpLen) {
-            f.iMaxInpLen = domain.iMaxInpLen;
-            f.bChanged301 = true;
-            changed = true;
-        }
-        switch (t) {
-        case 4: case 5: case 6: case 7: case 10: case 11:
-            if (f.bLinkMaxDisplLenToDomain && f.iMaxDispLen != domain.iMaxDispLen) {
-                f.iMaxDispLen = domain.iMaxDispLen;
-                f.bChanged301 = true;
-                changed = true;
-            }
-            break;
-        case 1: case 2: case 3: case 9:
-            if (f.bLinkMaxDisplLenToDomain && f.bLinkDisplFormatToDomain
-                && f.iMaxDispLen != domain.nDisplayFormatLength) {
-                f.iMaxDispLen = domain.nDisplayFormatLength;
-                f.bChanged301 = true;
-                changed = true;
-            }
-            break;
-        case kTypeDateTime: {
-            bool rule = false;
-            if (f.iMaxDispLen != domain.nDisplayFormatLength) {
-                f.iMaxDispLen = domain.nDisplayFormatLength;
-                rule = true;
-            }
-            if (f.bLinkMaxDisplLenToDomain) {
-                f.bLinkMaxDisplLenToDomain = false;
-                rule = true;
-            }
-            if (rule) {
-                f.bChanged301 = true;
-                changed = true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (changed) {
-            f.bChanged = true;
-            gbDesignChanged = true;
-        }
-    }
+    for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i)
+        gSyncFieldWithDomain(i);
 }
 
 void gUpgradeGroups()
@@ -242,7 +261,7 @@ void gUpgradeFields()
         }
         if (stored < 6) {
             f.bInGrid = f.bFieldInMultiOcc;
-            if (isTextType(t))
+            if (isStringType(t))
                 f.lControl = kControlText;
             changed = true;
         }
@@ -258,7 +277,7 @@ void gUpgradeFields()
             prompts().messageBox(QStringLiteral("Table field ") + f.sFieldName
                                      + QStringLiteral(" has Label-Only property set, please save session."),
                                  vbOKOnly, kApplicationTitle);
-            if (isTextType(t))
+            if (isStringType(t))
                 f.lControl = kControlText;
             else if (t == kTypeEnumerated)
                 setEnumeratedControl(f, domain);

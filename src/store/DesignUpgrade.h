@@ -5,14 +5,20 @@
 // flagged for the next store and gbDesignChanged is set, so that the store
 // writes it with the current form version.
 
+#include <QtGlobal>
+
 namespace qme {
 
 // Re-applies the domains to every live field (slots 1 to giNrOfFields):
-// display formats of text domains, the default of mandatory enumerated
-// fields, linked formats and lengths, the field length. A linked display
-// format that only follows its domain is flagged for kxadv301 without
-// counting as a change of the design.
+// no display format on a string field (data types 6 and 11, where the
+// field sheet gives none), the default of mandatory enumerated fields,
+// linked formats and lengths, the field length. A linked display format
+// that only follows its domain is flagged for kxadv301 without counting
+// as a change of the design.
 void gSyncFieldsWithDomains();
+// The same for the live field in slot; true when a rule counted as a
+// change.
+bool gSyncFieldWithDomain(qint32 slot);
 
 // The group and field rules by stored form version, for a design stored
 // with a version below glFormVersion. The form's record always counts as

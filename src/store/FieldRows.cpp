@@ -70,7 +70,185 @@ enum Column308 {
     c308Icon, c308Zind, c308Ctrl, c308Adju, c308Able, c308Count
 };
 
+// A field's two rows as the load reads them: the texts of the columns of
+// the field query's lists above (za_misc and zb_uuid apart), the bits of
+// za_misc and zb_uuid.
+struct FieldRowTexts
+{
+    std::array<QString, c301Count> text301;
+    std::array<QString, c308Count> text308;
+    qint64 misc = 0;
+    QString uuid;
+};
+
+// The columns of the placement row that are read one after the other: up
+// to za_able; za_misc and zb_uuid follow.
+QStringList placementColumnsInOrder()
+{
+    QStringList columns = gFieldQueryColumnNames308();
+    return columns.mid(0, columns.indexOf(QStringLiteral("za_misc")));
+}
+
+// Gives f what the load reads from the two rows of the field in slot sequ,
+// stored with the form version storedFormVersion: every member the rows
+// hold, as the load derives it from the columns. A value out of its
+// member's range is logged under its column and taken as the nearest that
+// fits.
+void takeFieldRow(tField &f, const FieldRowTexts &row, const QStringList &columns301,
+                  const QStringList &columns308, qint64 sequ, qint32 storedFormVersion,
+                  bool generation5)
+{
+    // What names a value out of range in the log line; the fits make it
+    // only for such a value.
+    const auto name = [sequ](const QString &table, const QString &column) {
+        return [&table, &column, sequ] {
+            return table + QLatin1Char('.') + column + QStringLiteral(" of field ")
+                + QString::number(sequ);
+        };
+    };
+    const auto number301 = [&](Column301 c) {
+        return giFitInt16(glImageNumber(row.text301[size_t(c)]),
+                          name(kFieldTable, columns301.at(c)));
+    };
+    const auto byte301 = [&](Column301 c) {
+        return giFitByte(glImageNumber(row.text301[size_t(c)]),
+                         name(kFieldTable, columns301.at(c)));
+    };
+    const auto boolean301 = [&](Column301 c) { return gbHostBoolean(row.text301[size_t(c)]); };
+    const auto number308 = [&](Column308 c) {
+        return giFitInt16(glImageNumber(row.text308[size_t(c)]),
+                          name(kPlacementTable, columns308.at(c)));
+    };
+    const auto byte308 = [&](Column308 c) {
+        return giFitByte(glImageNumber(row.text308[size_t(c)]),
+                         name(kPlacementTable, columns308.at(c)));
+    };
+    const auto boolean308 = [&](Column308 c) { return gbHostBoolean(row.text308[size_t(c)]); };
+
+    f.iFieldXPos = number301(c301Xpos);
+    f.iFieldYPos = number301(c301Ypos);
+    f.sFieldName = row.text301[c301Fldn];
+    const qint16 element = number301(c301Elem);
+    f.iElement = element == 0 ? qint16(1) : element;
+    f.sDomainPackage = row.text301[c301Pacd];
+    f.sDomainCode = row.text301[c301Cdom];
+    if (!f.sDomainPackage.isEmpty())
+        f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
+    f.lFieldType = quint8(byte301(c301Typf));
+    f.sDisplayFormat = row.text301[c301Difo];
+    f.bLinkDisplFormatToDomain = boolean301(c301Difl);
+    f.iMinInpLen = number301(c301Mini);
+    f.iMaxDispLen = number301(c301Maxd);
+    f.bLinkMaxDisplLenToDomain = boolean301(c301Mxdl);
+    f.iMaxInpLen = number301(c301Maxi);
+    f.bLinkMaxInpLenToDomain = boolean301(c301Mxil);
+    f.iStartPosOfString = number301(c301Sttp);
+    const qint16 zoom = byte301(c301Zoom);
+    f.nZoomField = (zoom == kZoomUnset || zoom == kZoomLegacyNone) ? qint16(1) : zoom;
+    f.sZoomTo = row.text301[c301Zprg];
+    f.sZoomToParallelMenus = row.text301[c301Zopm];
+    f.sZoomReturnField = row.text301[c301Zret];
+    f.bDefault = boolean301(c301Defa);
+    f.sMessage = row.text301[c301Cmes];
+    f.bEchoField = boolean301(c301Echo);
+    f.iFieldLength = number301(c301Flen);
+    f.bMandatoryInput = boolean301(c301Mand);
+    f.sLanguageUnitExpression = row.text301[c301Dcex];
+    f.sLabelCode = row.text301[c301Labl];
+    f.nOmod = number301(c301Omod);
+    if (f.iElement == -1) {
+        f.bMultiCurrency = true;
+        f.iElement = 1;
+    } else {
+        f.bMultiCurrency = false;
+    }
+
+    // The placement row.
+    f.Grpi = number308(c308Grpi);
+    f.lParentField = number308(c308Pare);
+    f.lNextField = number308(c308Next);
+    f.lChildField = number308(c308Chld);
+    f.bFollowUp = boolean308(c308Fwup);
+    f.bImmediateBehind = boolean308(c308Behi);
+    f.bFieldInSingleOcc = boolean308(c308Inso);
+    f.bFieldInMultiOcc = boolean308(c308Inmo);
+    f.lLabelAlignment = quint8(byte308(c308Lali));
+    f.nLabelXPos = number308(c308Lxpo);
+    f.bDependent = boolean308(c308Depe);
+    f.lLabelPosition = byte308(c308Lpos);
+    f.iLabelLengthSO = number308(c308Llso);
+    f.iLabelHeightSO = number308(c308Lhso);
+    f.iLabelLengthMO = number308(c308Llmo);
+    f.iLabelHeightMO = number308(c308Lhmo);
+    f.nFieldEndPos = number308(c308Xend);
+    f.iColumnId = number308(c308Colu);
+    f.lOptions = glFitInt32(glImageNumber(row.text308[c308Optx]),
+                            name(kPlacementTable, columns308.at(c308Optx)));
+    f.iFieldHeight = number308(c308Hght);
+    f.bIsViewField = boolean308(c308View);
+    f.iYesValue = byte308(c308Yesv);
+    f.sSearchField = row.text308[c308Srch];
+    f.iLinkedConst = byte308(c308Cnst);
+    f.sIconName = row.text308[c308Icon];
+    f.iZoomIndex = number308(c308Zind);
+    f.lControl = byte308(c308Ctrl);
+    f.iDataAli = number308(c308Adju);
+    f.bAutoEnable = boolean308(c308Able);
+
+    f.bInGrid = (row.misc & kMiscInGrid) != 0;
+    f.bOccIndependentViewField = (row.misc & kMiscOccIndependentView) != 0;
+    f.bInitialHidden = (row.misc & kMiscHidden) != 0;
+
+    const bool picture = f.lControl == kControlPicture;
+    // What the rows do not carry reads as a new record holds it.
+    f.bInitialHiddenOverview = false;
+    f.bInitialHiddenDetails = false;
+    f.bDragDropPicture = false;
+    gReadPictureSizes(f);
+    if (generation5) {
+        f.sUuid = row.uuid;
+        if (gbFormVersionSupports(kFeatureUuidAndSplitHidden)) {
+            if (storedFormVersion >= kSplitHiddenFormVersion) {
+                f.bInitialHiddenOverview = (row.misc & kMiscHidden) != 0;
+                f.bInitialHiddenDetails = (row.misc & kMiscHiddenDetails) != 0;
+            } else {
+                // One bit for both views before: both take it, and the
+                // next store writes the two bits.
+                f.bInitialHiddenOverview = f.bInitialHidden;
+                f.bInitialHiddenDetails = f.bInitialHidden;
+                if (f.bInitialHidden) {
+                    f.bChanged = true;
+                    f.bChanged308 = true;
+                    gbDesignChanged = true;
+                }
+            }
+        }
+        if (picture && gbFormVersionSupports(kFeatureDragDropPicture)) {
+            if (f.lFieldType == kPictureTypeDragDrop && storedFormVersion < glFormVersion) {
+                f.lFieldType = kPictureTypePlain;
+                f.bChanged301 = true;
+                f.bChanged = true;
+            }
+            f.bDragDropPicture = f.lFieldType == kPictureTypeDragDrop;
+        }
+    } else {
+        f.sUuid.clear();
+    }
+}
+
 } // namespace
+
+void gReadPictureSizes(tField &f)
+{
+    if (!uuidColumn()) {
+        f.iPictureWidth = 0;
+        f.iPictureHeight = 0;
+        return;
+    }
+    const bool picture = f.lControl == kControlPicture;
+    f.iPictureWidth = f.iMaxDispLen;
+    f.iPictureHeight = picture ? f.iFieldHeight : qint16(0);
+}
 
 QStringList gFieldQueryColumnNames301()
 {
@@ -120,11 +298,7 @@ QString gsFieldQueryColumns()
 bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength)
 {
     const QStringList columns301 = gFieldQueryColumnNames301();
-    // The placement part up to za_able, read one after the other; za_misc
-    // and zb_uuid follow.
-    QStringList columns308 = gFieldQueryColumnNames308();
-    const qsizetype misc = columns308.indexOf(QStringLiteral("za_misc"));
-    columns308 = columns308.mid(0, misc);
+    const QStringList columns308 = placementColumnsInOrder();
     Q_ASSERT(columns301.size() == c301Count && columns308.size() == c308Count);
     // Each column's width and type, looked up once for all rows.
     const std::vector<ColumnShape> shapes301 = gColumnShapes(kFieldTable, columns301);
@@ -137,8 +311,7 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
     const qsizetype received = gReceivedLength(batch);
     qint32 position = 1;
     qint32 read = 0;
-    std::array<QString, c301Count> text301;
-    std::array<QString, c308Count> text308;
+    FieldRowTexts texts;
     for (; read < rowCount; ++read) {
         if (position > received)
             break;
@@ -146,53 +319,28 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
 
         qint32 p = 1;
         for (int c = 0; c < c301Count; ++c)
-            text301[size_t(c)] = gsNextColumnShaped(shapes301[size_t(c)], row, p);
+            texts.text301[size_t(c)] = gsNextColumnShaped(shapes301[size_t(c)], row, p);
         const QString part = row.mid(p - 1);
         qint32 q = 1;
         for (int c = 0; c < c308Count; ++c)
-            text308[size_t(c)] = gsNextColumnShaped(shapes308[size_t(c)], part, q);
-        const qint64 miscBits
+            texts.text308[size_t(c)] = gsNextColumnShaped(shapes308[size_t(c)], part, q);
+        texts.misc
             = glImageNumber(gsColumnByName(kPlacementTable, QStringLiteral("za_misc"), part, q));
-        QString uuid;
+        texts.uuid.clear();
         if (generation5)
-            uuid = gsNextColumnShaped(uuidShape, part, q);
+            texts.uuid = gsNextColumnShaped(uuidShape, part, q);
         // The next row begins after the last column read; columns that
         // read nothing leave no row to take.
         if (p == 1 && q == 1)
             break;
         position += (p - 1) + (q - 1);
 
-        const qint64 sequ = glImageNumber(text301[c301Sequ]);
+        const qint64 sequ = glImageNumber(texts.text301[c301Sequ]);
         if (sequ < 1 || sequ > kHighestFieldSlot) {
             gLogMessage(QStringLiteral("Field row with sequ ") + QString::number(sequ)
                         + QStringLiteral(" passed over"));
             continue;
         }
-        // What names a value out of range in the log line; the fits make it
-        // only for such a value.
-        const auto name = [sequ](const QString &table, const QString &column) {
-            return [&table, &column, sequ] {
-                return table + QLatin1Char('.') + column + QStringLiteral(" of field ")
-                    + QString::number(sequ);
-            };
-        };
-        const auto number301 = [&](Column301 c) {
-            return giFitInt16(glImageNumber(text301[size_t(c)]), name(kFieldTable, columns301.at(c)));
-        };
-        const auto byte301 = [&](Column301 c) {
-            return giFitByte(glImageNumber(text301[size_t(c)]), name(kFieldTable, columns301.at(c)));
-        };
-        const auto boolean301 = [&](Column301 c) { return gbHostBoolean(text301[size_t(c)]); };
-        const auto number308 = [&](Column308 c) {
-            return giFitInt16(glImageNumber(text308[size_t(c)]),
-                              name(kPlacementTable, columns308.at(c)));
-        };
-        const auto byte308 = [&](Column308 c) {
-            return giFitByte(glImageNumber(text308[size_t(c)]),
-                             name(kPlacementTable, columns308.at(c)));
-        };
-        const auto boolean308 = [&](Column308 c) { return gbHostBoolean(text308[size_t(c)]); };
-
         const qint32 slot = qint32(sequ);
         if (slot >= qint32(gaFields.size())) {
             tField freeSlot;
@@ -209,114 +357,7 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         f.bRemove302 = false;
         f.bTableFieldChecked = false;
         f.lFieldId = qint16(slot);
-        f.iFieldXPos = number301(c301Xpos);
-        f.iFieldYPos = number301(c301Ypos);
-        f.sFieldName = text301[c301Fldn];
-        const qint16 element = number301(c301Elem);
-        f.iElement = element == 0 ? qint16(1) : element;
-        f.sDomainPackage = text301[c301Pacd];
-        f.sDomainCode = text301[c301Cdom];
-        if (!f.sDomainPackage.isEmpty())
-            f.nDomainIndex = giFindOrAddDomain(f.sDomainPackage + f.sDomainCode);
-        f.lFieldType = quint8(byte301(c301Typf));
-        f.sDisplayFormat = text301[c301Difo];
-        f.bLinkDisplFormatToDomain = boolean301(c301Difl);
-        f.iMinInpLen = number301(c301Mini);
-        f.iMaxDispLen = number301(c301Maxd);
-        f.bLinkMaxDisplLenToDomain = boolean301(c301Mxdl);
-        f.iMaxInpLen = number301(c301Maxi);
-        f.bLinkMaxInpLenToDomain = boolean301(c301Mxil);
-        f.iStartPosOfString = number301(c301Sttp);
-        const qint16 zoom = byte301(c301Zoom);
-        f.nZoomField = (zoom == kZoomUnset || zoom == kZoomLegacyNone) ? qint16(1) : zoom;
-        f.sZoomTo = text301[c301Zprg];
-        f.sZoomToParallelMenus = text301[c301Zopm];
-        f.sZoomReturnField = text301[c301Zret];
-        f.bDefault = boolean301(c301Defa);
-        f.sMessage = text301[c301Cmes];
-        f.bEchoField = boolean301(c301Echo);
-        f.iFieldLength = number301(c301Flen);
-        f.bMandatoryInput = boolean301(c301Mand);
-        f.sLanguageUnitExpression = text301[c301Dcex];
-        f.sLabelCode = text301[c301Labl];
-        f.nOmod = number301(c301Omod);
-        if (f.iElement == -1) {
-            f.bMultiCurrency = true;
-            f.iElement = 1;
-        } else {
-            f.bMultiCurrency = false;
-        }
-
-        // The placement row.
-        f.Grpi = number308(c308Grpi);
-        f.lParentField = number308(c308Pare);
-        f.lNextField = number308(c308Next);
-        f.lChildField = number308(c308Chld);
-        f.bFollowUp = boolean308(c308Fwup);
-        f.bImmediateBehind = boolean308(c308Behi);
-        f.bFieldInSingleOcc = boolean308(c308Inso);
-        f.bFieldInMultiOcc = boolean308(c308Inmo);
-        f.lLabelAlignment = quint8(byte308(c308Lali));
-        f.nLabelXPos = number308(c308Lxpo);
-        f.bDependent = boolean308(c308Depe);
-        f.lLabelPosition = byte308(c308Lpos);
-        f.iLabelLengthSO = number308(c308Llso);
-        f.iLabelHeightSO = number308(c308Lhso);
-        f.iLabelLengthMO = number308(c308Llmo);
-        f.iLabelHeightMO = number308(c308Lhmo);
-        f.nFieldEndPos = number308(c308Xend);
-        f.iColumnId = number308(c308Colu);
-        f.lOptions = glFitInt32(glImageNumber(text308[c308Optx]),
-                                name(kPlacementTable, columns308.at(c308Optx)));
-        f.iFieldHeight = number308(c308Hght);
-        f.bIsViewField = boolean308(c308View);
-        f.iYesValue = byte308(c308Yesv);
-        f.sSearchField = text308[c308Srch];
-        f.iLinkedConst = byte308(c308Cnst);
-        f.sIconName = text308[c308Icon];
-        f.iZoomIndex = number308(c308Zind);
-        f.lControl = byte308(c308Ctrl);
-        f.iDataAli = number308(c308Adju);
-        f.bAutoEnable = boolean308(c308Able);
-
-        f.bInGrid = (miscBits & kMiscInGrid) != 0;
-        f.bOccIndependentViewField = (miscBits & kMiscOccIndependentView) != 0;
-        f.bInitialHidden = (miscBits & kMiscHidden) != 0;
-
-        const bool picture = f.lControl == kControlPicture;
-        if (generation5) {
-            f.iPictureWidth = f.iMaxDispLen;
-            f.sUuid = uuid;
-            if (gbFormVersionSupports(kFeatureUuidAndSplitHidden)) {
-                if (glStoredFormVersion >= kSplitHiddenFormVersion) {
-                    f.bInitialHiddenOverview = (miscBits & kMiscHidden) != 0;
-                    f.bInitialHiddenDetails = (miscBits & kMiscHiddenDetails) != 0;
-                } else {
-                    // One bit for both views before: both take it, and the
-                    // next store writes the two bits.
-                    f.bInitialHiddenOverview = f.bInitialHidden;
-                    f.bInitialHiddenDetails = f.bInitialHidden;
-                    if (f.bInitialHidden) {
-                        f.bChanged = true;
-                        f.bChanged308 = true;
-                        gbDesignChanged = true;
-                    }
-                }
-            }
-            f.iPictureHeight = picture ? f.iFieldHeight : qint16(0);
-            if (picture && gbFormVersionSupports(kFeatureDragDropPicture)) {
-                if (f.lFieldType == kPictureTypeDragDrop && glStoredFormVersion < glFormVersion) {
-                    f.lFieldType = kPictureTypePlain;
-                    f.bChanged301 = true;
-                    f.bChanged = true;
-                }
-                f.bDragDropPicture = f.lFieldType == kPictureTypeDragDrop;
-            }
-        } else {
-            f.iPictureWidth = 0;
-            f.iPictureHeight = 0;
-            f.sUuid.clear();
-        }
+        takeFieldRow(f, texts, columns301, columns308, sequ, glStoredFormVersion, generation5);
 
         f.nHostGrpi = f.Grpi;
         f.nHostChildField = f.lChildField;
@@ -341,58 +382,52 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
     return gbRowCountMatches(kFieldTable + QStringLiteral(", ") + kPlacementTable, rowCount, read);
 }
 
-QString msBuild301Values(qint16 fieldIndex)
+namespace {
+
+// The columns of the field's kxadv301 row, each handed to row as the store
+// writes it (tPairsRow, tImageRow).
+template <typename Row>
+void writeFieldRow(const tField &f, Row &row)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
-    const tField &f = gaFields[size_t(fieldIndex)];
     const bool picture = f.lControl == kControlPicture;
-    const QStringList pairs {
-        gsNumberPair(QStringLiteral("sequ"), f.lFieldId),
-        gsNumberPair(QStringLiteral("xpos"), f.iFieldXPos),
-        gsNumberPair(QStringLiteral("ypos"), f.iFieldYPos),
-        gsTextPair(QStringLiteral("fldn"), f.sFieldName),
-        gsNumberPair(QStringLiteral("elem"), f.bMultiCurrency ? -1 : f.iElement),
-        gsTextPair(QStringLiteral("pacd"), f.bIsTableField ? QString() : f.sDomainPackage),
-        gsTextPair(QStringLiteral("cdom"), f.bIsTableField ? QString() : f.sDomainCode),
-        gsNumberPair(QStringLiteral("typf"), f.lFieldType),
-        gsTextPair(QStringLiteral("difo"), f.sDisplayFormat),
-        gsBooleanPair(QStringLiteral("difl"), f.bLinkDisplFormatToDomain),
-        gsNumberPair(QStringLiteral("mini"), f.iMinInpLen),
-        gsNumberPair(QStringLiteral("maxd"), picture ? f.iPictureWidth : f.iMaxDispLen),
-        gsBooleanPair(QStringLiteral("mxdl"), f.bLinkMaxDisplLenToDomain),
-        gsNumberPair(QStringLiteral("maxi"), f.iMaxInpLen),
-        gsBooleanPair(QStringLiteral("mxil"), f.bLinkMaxInpLenToDomain),
-        gsNumberPair(QStringLiteral("sttp"), f.iStartPosOfString),
-        gsNumberPair(QStringLiteral("mult"), kMultConstant),
-        gsNumberPair(QStringLiteral("zoom"), f.nZoomField),
-        gsTextPair(QStringLiteral("zprg"), f.sZoomTo),
-        gsTextPair(QStringLiteral("zopm"), kZopmConstant),
-        gsTextPair(QStringLiteral("zret"), f.sZoomReturnField),
-        gsNumberPair(QStringLiteral("zcsp"), kZcspConstant),
-        gsBooleanPair(QStringLiteral("defa"), f.bDefault),
-        gsTextPair(QStringLiteral("cmes"), f.sMessage),
-        gsBooleanPair(QStringLiteral("echo"), f.bEchoField),
-        gsNumberPair(QStringLiteral("flen"), f.iFieldLength),
-        gsNumberPair(QStringLiteral("omod"), f.nOmod),
-        gsBooleanPair(QStringLiteral("mand"), f.bMandatoryInput),
-        gsTextPair(QStringLiteral("dcex"), f.sLanguageUnitExpression),
-        gsTextPair(QStringLiteral("labl"), f.sLabelCode),
-    };
-    gsRecordValues = gsRowValues(kFieldTable, pairs);
-    return gsRecordValues;
+    row.number(QStringLiteral("sequ"), f.lFieldId);
+    row.number(QStringLiteral("xpos"), f.iFieldXPos);
+    row.number(QStringLiteral("ypos"), f.iFieldYPos);
+    row.text(QStringLiteral("fldn"), f.sFieldName);
+    row.number(QStringLiteral("elem"), f.bMultiCurrency ? -1 : f.iElement);
+    row.text(QStringLiteral("pacd"), f.bIsTableField ? QString() : f.sDomainPackage);
+    row.text(QStringLiteral("cdom"), f.bIsTableField ? QString() : f.sDomainCode);
+    row.number(QStringLiteral("typf"), f.lFieldType);
+    row.text(QStringLiteral("difo"), f.sDisplayFormat);
+    row.boolean(QStringLiteral("difl"), f.bLinkDisplFormatToDomain);
+    row.number(QStringLiteral("mini"), f.iMinInpLen);
+    row.number(QStringLiteral("maxd"), picture ? f.iPictureWidth : f.iMaxDispLen);
+    row.boolean(QStringLiteral("mxdl"), f.bLinkMaxDisplLenToDomain);
+    row.number(QStringLiteral("maxi"), f.iMaxInpLen);
+    row.boolean(QStringLiteral("mxil"), f.bLinkMaxInpLenToDomain);
+    row.number(QStringLiteral("sttp"), f.iStartPosOfString);
+    row.number(QStringLiteral("mult"), kMultConstant);
+    row.number(QStringLiteral("zoom"), f.nZoomField);
+    row.text(QStringLiteral("zprg"), f.sZoomTo);
+    row.text(QStringLiteral("zopm"), kZopmConstant);
+    row.text(QStringLiteral("zret"), f.sZoomReturnField);
+    row.number(QStringLiteral("zcsp"), kZcspConstant);
+    row.boolean(QStringLiteral("defa"), f.bDefault);
+    row.text(QStringLiteral("cmes"), f.sMessage);
+    row.boolean(QStringLiteral("echo"), f.bEchoField);
+    row.number(QStringLiteral("flen"), f.iFieldLength);
+    row.number(QStringLiteral("omod"), f.nOmod);
+    row.boolean(QStringLiteral("mand"), f.bMandatoryInput);
+    row.text(QStringLiteral("dcex"), f.sLanguageUnitExpression);
+    row.text(QStringLiteral("labl"), f.sLabelCode);
 }
 
-QString msBuild308Values(qint16 fieldIndex)
+// The columns of the field's kxadv308 row, the same way.
+template <typename Row>
+void writePlacementRow(const tField &f, Row &row)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
-    const tField &f = gaFields[size_t(fieldIndex)];
     const bool picture = f.lControl == kControlPicture;
     const bool splitHidden = gbFormVersionSupports(kFeatureUuidAndSplitHidden);
-
     qint64 misc = 0;
     if (f.bInGrid)
         misc += kMiscInGrid;
@@ -406,46 +441,57 @@ QString msBuild308Values(qint16 fieldIndex)
     } else if (f.bInitialHidden) {
         misc += kMiscHidden;
     }
+    row.number(QStringLiteral("sequ"), f.lFieldId);
+    row.number(QStringLiteral("grpi"), f.Grpi);
+    row.number(QStringLiteral("next"), f.lNextField);
+    row.boolean(QStringLiteral("fwup"), f.bFollowUp);
+    row.boolean(QStringLiteral("behi"), f.bImmediateBehind);
+    row.boolean(QStringLiteral("inso"), f.bFieldInSingleOcc);
+    row.number(QStringLiteral("chld"), f.lChildField);
+    row.boolean(QStringLiteral("inmo"), f.bFieldInMultiOcc);
+    row.number(QStringLiteral("aggr"), kAggrConstant);
+    row.number(QStringLiteral("lali"), f.lLabelAlignment);
+    row.number(QStringLiteral("lxpo"), f.nLabelXPos);
+    row.boolean(QStringLiteral("depe"), f.bDependent);
+    row.number(QStringLiteral("lpos"), f.lLabelPosition);
+    row.number(QStringLiteral("llso"), f.iLabelLengthSO);
+    row.number(QStringLiteral("lhso"), f.iLabelHeightSO);
+    row.number(QStringLiteral("llmo"), f.iLabelLengthMO);
+    row.number(QStringLiteral("lhmo"), f.iLabelHeightMO);
+    row.number(QStringLiteral("pare"), f.lParentField);
+    row.number(QStringLiteral("xend"), f.nFieldEndPos);
+    row.number(QStringLiteral("colu"), f.iColumnId);
+    row.number(QStringLiteral("optx"), f.lOptions);
+    row.number(QStringLiteral("za_hght"), picture ? f.iPictureHeight : f.iFieldHeight);
+    row.boolean(QStringLiteral("za_view"), f.bIsViewField);
+    row.number(QStringLiteral("za_yesv"), f.iYesValue);
+    row.text(QStringLiteral("za_srch"), f.sSearchField);
+    row.number(QStringLiteral("za_cnst"), f.iLinkedConst);
+    row.text(QStringLiteral("za_icon"), f.sIconName);
+    row.number(QStringLiteral("za_zind"), f.iZoomIndex);
+    row.number(QStringLiteral("ctrl"), f.lControl);
+    row.number(QStringLiteral("za_adju"), f.iDataAli);
+    row.boolean(QStringLiteral("za_able"), f.bAutoEnable);
+    row.number(QStringLiteral("za_misc"), misc);
 
-    QStringList pairs {
-        gsNumberPair(QStringLiteral("sequ"), f.lFieldId),
-        gsNumberPair(QStringLiteral("grpi"), f.Grpi),
-        gsNumberPair(QStringLiteral("next"), f.lNextField),
-        gsBooleanPair(QStringLiteral("fwup"), f.bFollowUp),
-        gsBooleanPair(QStringLiteral("behi"), f.bImmediateBehind),
-        gsBooleanPair(QStringLiteral("inso"), f.bFieldInSingleOcc),
-        gsNumberPair(QStringLiteral("chld"), f.lChildField),
-        gsBooleanPair(QStringLiteral("inmo"), f.bFieldInMultiOcc),
-        gsNumberPair(QStringLiteral("aggr"), kAggrConstant),
-        gsNumberPair(QStringLiteral("lali"), f.lLabelAlignment),
-        gsNumberPair(QStringLiteral("lxpo"), f.nLabelXPos),
-        gsBooleanPair(QStringLiteral("depe"), f.bDependent),
-        gsNumberPair(QStringLiteral("lpos"), f.lLabelPosition),
-        gsNumberPair(QStringLiteral("llso"), f.iLabelLengthSO),
-        gsNumberPair(QStringLiteral("lhso"), f.iLabelHeightSO),
-        gsNumberPair(QStringLiteral("llmo"), f.iLabelLengthMO),
-        gsNumberPair(QStringLiteral("lhmo"), f.iLabelHeightMO),
-        gsNumberPair(QStringLiteral("pare"), f.lParentField),
-        gsNumberPair(QStringLiteral("xend"), f.nFieldEndPos),
-        gsNumberPair(QStringLiteral("colu"), f.iColumnId),
-        gsNumberPair(QStringLiteral("optx"), f.lOptions),
-        gsNumberPair(QStringLiteral("za_hght"), picture ? f.iPictureHeight : f.iFieldHeight),
-        gsBooleanPair(QStringLiteral("za_view"), f.bIsViewField),
-        gsNumberPair(QStringLiteral("za_yesv"), f.iYesValue),
-        gsTextPair(QStringLiteral("za_srch"), f.sSearchField),
-        gsNumberPair(QStringLiteral("za_cnst"), f.iLinkedConst),
-        gsTextPair(QStringLiteral("za_icon"), f.sIconName),
-        gsNumberPair(QStringLiteral("za_zind"), f.iZoomIndex),
-        gsNumberPair(QStringLiteral("ctrl"), f.lControl),
-        gsNumberPair(QStringLiteral("za_adju"), f.iDataAli),
-        gsBooleanPair(QStringLiteral("za_able"), f.bAutoEnable),
-        gsNumberPair(QStringLiteral("za_misc"), misc),
-    };
     if (splitHidden)
-        pairs << gsTextPair(QStringLiteral("zb_uuid"), f.sUuid);
-    gsRecordValues = gsRowValues(kPlacementTable, pairs);
-    const QString values = gsRecordValues;
+        row.text(QStringLiteral("zb_uuid"), f.sUuid);
+}
 
+} // namespace
+
+QString msBuild301Values(qint16 fieldIndex)
+{
+    return gsFieldRowValues(kFieldTable, fieldIndex, writeFieldRow<tPairsRow>);
+}
+
+QString msBuild308Values(qint16 fieldIndex)
+{
+    const QString values
+        = gsFieldRowValues(kPlacementTable, fieldIndex, writePlacementRow<tPairsRow>);
+    if (values.isEmpty())
+        return values;
+    const tField &f = gaFields[size_t(fieldIndex)];
     if (gbLogging) {
         gLogMessage(QStringLiteral("\tGroup: ") + QString::number(f.Grpi));
         gLogMessage(QStringLiteral("\tNext : ") + QString::number(f.lNextField));
@@ -454,6 +500,30 @@ QString msBuild308Values(qint16 fieldIndex)
         gLogMessage(QStringLiteral("\tFollowUp: ") + gsBooleanText(f.bFollowUp));
     }
     return values;
+}
+
+void gReadBackFieldRows(qint16 fieldIndex)
+{
+    if (fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
+        return;
+    tField &f = gaFields[size_t(fieldIndex)];
+    tImageRow field;
+    writeFieldRow(f, field);
+    tImageRow placement;
+    writePlacementRow(f, placement);
+    const QStringList columns301 = gFieldQueryColumnNames301();
+    const QStringList columns308 = placementColumnsInOrder();
+    FieldRowTexts texts;
+    for (int c = 0; c < c301Count; ++c)
+        texts.text301[size_t(c)] = field.texts.value(columns301.at(c));
+    for (int c = 0; c < c308Count; ++c)
+        texts.text308[size_t(c)] = placement.texts.value(columns308.at(c));
+    texts.misc = glImageNumber(placement.texts.value(QStringLiteral("za_misc")));
+    const bool generation5 = uuidColumn();
+    if (generation5)
+        texts.uuid = placement.texts.value(QStringLiteral("zb_uuid"));
+    // A design is stored with the supported form version.
+    takeFieldRow(f, texts, columns301, columns308, f.lFieldId, glFormVersion, generation5);
 }
 
 } // namespace qme

@@ -27,6 +27,8 @@
 
 namespace qme {
 
+struct tField;
+
 // The kxadv301 columns of the field query, in its order (omod last).
 QStringList gFieldQueryColumnNames301();
 // The kxadv308 columns of the field query, in its order; zb_uuid from
@@ -55,6 +57,13 @@ QString gsFieldQueryColumns();
 // fewer were or rowCount is negative.
 bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLength);
 
+// The picture sizes the load reads for the field from the columns of its
+// display length and display height, once those members hold what the
+// columns hold: a picture's width and height, where it stores them; a
+// field that is no picture its display length as its width and no height.
+// Both 0 before backend generation 5, which has no such sizes.
+void gReadPictureSizes(tField &f);
+
 // The value pairs of the field row and of the placement row of the field
 // in slot fieldIndex: the form key pairs, then every column in the order
 // the store writes it. Each also sets gsRecordValues. The placement row
@@ -62,5 +71,14 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
 // gaFields gives an empty text.
 QString msBuild301Values(qint16 fieldIndex);
 QString msBuild308Values(qint16 fieldIndex);
+
+// Gives the field in slot fieldIndex the members of its two rows as the
+// next load reads them back from the rows the store writes of it now, with
+// the supported form version a store writes: the differences above applied
+// (a table field's domain read back empty, element 0 as 1, a picture's
+// display length its width and its display height its height, a field's
+// picture sizes its display length and 0, ...). The members no row holds
+// stay as they are.
+void gReadBackFieldRows(qint16 fieldIndex);
 
 } // namespace qme

@@ -476,4 +476,18 @@ bool gFetchTableFieldInfo()
     return gRunBatchFetch(fetch);
 }
 
+void gForgetTableFieldDefinition(qint32 slot)
+{
+    if (slot < 1 || size_t(slot) >= gaFields.size())
+        return;
+    tField &f = gaFields[size_t(slot)];
+    const tField none;
+    f.bTableFieldChecked = none.bTableFieldChecked;
+    f.bIsTableField = none.bIsTableField;
+    f.bTableMandatory = none.bTableMandatory;
+    f.bTableRef = none.bTableRef;
+    f.sTableDefault = none.sTableDefault;
+    f.nTableNrOfElements = none.nTableNrOfElements;
+}
+
 } // namespace qme

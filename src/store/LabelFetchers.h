@@ -53,4 +53,10 @@ void gFetchFieldLabels(qint16 option, bool singleOccurrence);
 // fewer records than were asked for (those fields stay not looked up).
 bool gFetchTableFieldInfo();
 
+// Makes the field in slot one not looked up, with the table-field members
+// of a field the load has not looked up yet (not a table field, not
+// mandatory, no reference, initial value or elements), for the next
+// gFetchTableFieldInfo to ask for it.
+void gForgetTableFieldDefinition(qint32 slot);
+
 } // namespace qme

@@ -62,10 +62,14 @@ QString gsTextPair(const QString &column, const QString &text)
     return pair;
 }
 
+qint64 glHostBooleanNumber(bool value)
+{
+    return value ? 1 : 2;
+}
+
 QString gsBooleanPair(const QString &column, bool value)
 {
-    // True is -1 and False 0 in the model: the member's value + 2.
-    return gsNumberPair(column, value ? 1 : 2);
+    return gsNumberPair(column, glHostBooleanNumber(value));
 }
 
 QString gsRowValues(const QString &table, const QStringList &pairs)

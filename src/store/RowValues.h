@@ -9,6 +9,10 @@
 // right after its 4GL call), so its columns lie at their places. The
 // readers here therefore never turn "" into " again.
 
+#include "host/globals.h"
+#include "model/globals.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -29,6 +33,50 @@ QString gsBooleanPair(const QString &column, bool value);
 
 // The form key pairs of table, then the pairs, all joined by ", ".
 QString gsRowValues(const QString &table, const QStringList &pairs);
+
+// The host's number of a Boolean: 1 for True, 2 for False.
+qint64 glHostBooleanNumber(bool value);
+
+// A row as the store writes it, column by column: the value pairs it sends.
+struct tPairsRow
+{
+    QStringList pairs;
+    void number(const QString &column, qint64 value) { pairs << gsNumberPair(column, value); }
+    void text(const QString &column, const QString &text) { pairs << gsTextPair(column, text); }
+    void boolean(const QString &column, bool value) { pairs << gsBooleanPair(column, value); }
+};
+
+// The value pairs of table's row of the field in slot fieldIndex, as
+// write(field, row) hands its columns to a tPairsRow, after the form key
+// pairs; also sets gsRecordValues. Empty for a slot outside gaFields.
+template <typename Write>
+QString gsFieldRowValues(const QString &table, qint16 fieldIndex, Write write)
+{
+    gsRecordValues.clear();
+    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
+        return QString();
+    tPairsRow row;
+    write(gaFields[size_t(fieldIndex)], row);
+    gsRecordValues = gsRowValues(table, row.pairs);
+    return gsRecordValues;
+}
+
+// The same row as the load reads it back: the text of each column, a number
+// in its decimal digits, a Boolean as the host's number, a text as it was
+// written.
+struct tImageRow
+{
+    QHash<QString, QString> texts;
+    void number(const QString &column, qint64 value)
+    {
+        texts.insert(column, QString::number(value));
+    }
+    void text(const QString &column, const QString &text) { texts.insert(column, text); }
+    void boolean(const QString &column, bool value)
+    {
+        number(column, glHostBooleanNumber(value));
+    }
+};
 
 // "True" or "False", as the log writes a Boolean.
 QString gsBooleanText(bool value);

@@ -28,6 +28,46 @@ bool isLoadableSlot(qint64 sequ)
     return sequ >= 1 && sequ <= giNrOfFields && sequ < qint64(gaFields.size());
 }
 
+// Gives f the texts the load reads from its text row, or from none
+// (exists false): the expression, the default value of a field that has
+// one (bDefault) and the synchronised-field flag.
+void takeTextRow(tField &f, bool exists, const QString &prop, const QString &inpc,
+                 const QString &defa)
+{
+    if (!exists) {
+        f.sInpRefExpr = QStringLiteral("1");
+        f.sDefaultValue.clear();
+        return;
+    }
+    f.bSyncField = gbHostBoolean(prop);
+    f.sInpRefExpr = inpc;
+    if (f.bDefault)
+        f.sDefaultValue = defa;
+}
+
+// The columns of the field's kxadv302 row, each handed to row as the store
+// writes it (tPairsRow, tImageRow).
+template <typename Row>
+void writeTextRow(const tField &f, Row &row)
+{
+    row.number(QStringLiteral("sequ"), f.lFieldId);
+    row.number(QStringLiteral("conv"), 0);
+    row.number(QStringLiteral("adju"), 0);
+    row.text(QStringLiteral("ille"), QString());
+    row.text(QStringLiteral("lega"), QString());
+    row.number(QStringLiteral("divf"), 0);
+    row.number(QStringLiteral("rndm"), 0);
+    row.text(QStringLiteral("rang"), QString());
+    row.text(QStringLiteral("ranm"), QString());
+    row.text(QStringLiteral("itfo"), QString());
+    row.text(QStringLiteral("inpc"), f.sInpRefExpr);
+    row.text(QStringLiteral("defa"), f.sDefaultValue);
+    row.text(QStringLiteral("cnow"), QString());
+    row.boolean(QStringLiteral("za_prop"), f.bSyncField);
+    row.number(QStringLiteral("zb_mgui"), kMguiConstant);
+    row.number(QStringLiteral("zc_mcur"), kMcurConstant);
+}
+
 } // namespace
 
 QString gsTextQueryColumns()
@@ -98,17 +138,8 @@ bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
         fieldSequence = qint32(sequ);
         tField &f = gaFields[size_t(sequ)];
         f.b302Loaded = true;
-        if (cpac.isEmpty()) {
-            f.b302Exists = false;
-            f.sInpRefExpr = QStringLiteral("1");
-            f.sDefaultValue.clear();
-        } else {
-            f.b302Exists = true;
-            f.bSyncField = gbHostBoolean(prop);
-            f.sInpRefExpr = inpc;
-            if (f.bDefault)
-                f.sDefaultValue = defa;
-        }
+        f.b302Exists = !cpac.isEmpty();
+        takeTextRow(f, f.b302Exists, prop, inpc, defa);
         gLogMessage(QStringLiteral("Table 302 for field ") + f.sFieldName
                     + QStringLiteral(" Loaded"));
     }
@@ -117,30 +148,36 @@ bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
 
 QString msBuild302Values(qint16 fieldIndex)
 {
-    gsRecordValues.clear();
-    if (fieldIndex < 0 || size_t(fieldIndex) >= gaFields.size())
-        return QString();
+    return gsFieldRowValues(kTextTable, fieldIndex, writeTextRow<tPairsRow>);
+}
+
+bool gbTextRowNeeded(qint16 fieldIndex)
+{
+    if (fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
+        return false;
     const tField &f = gaFields[size_t(fieldIndex)];
-    const QStringList pairs {
-        gsNumberPair(QStringLiteral("sequ"), f.lFieldId),
-        gsNumberPair(QStringLiteral("conv"), 0),
-        gsNumberPair(QStringLiteral("adju"), 0),
-        gsTextPair(QStringLiteral("ille"), QString()),
-        gsTextPair(QStringLiteral("lega"), QString()),
-        gsNumberPair(QStringLiteral("divf"), 0),
-        gsNumberPair(QStringLiteral("rndm"), 0),
-        gsTextPair(QStringLiteral("rang"), QString()),
-        gsTextPair(QStringLiteral("ranm"), QString()),
-        gsTextPair(QStringLiteral("itfo"), QString()),
-        gsTextPair(QStringLiteral("inpc"), f.sInpRefExpr),
-        gsTextPair(QStringLiteral("defa"), f.sDefaultValue),
-        gsTextPair(QStringLiteral("cnow"), QString()),
-        gsBooleanPair(QStringLiteral("za_prop"), f.bSyncField),
-        gsNumberPair(QStringLiteral("zb_mgui"), kMguiConstant),
-        gsNumberPair(QStringLiteral("zc_mcur"), kMcurConstant),
-    };
-    gsRecordValues = gsRowValues(kTextTable, pairs);
-    return gsRecordValues;
+    // The load reads the rows there are: a field without one keeps the
+    // texts of a new record.
+    const tField none;
+    return f.sInpRefExpr != none.sInpRefExpr || f.sDefaultValue != none.sDefaultValue
+        || f.bSyncField != none.bSyncField;
+}
+
+void gReadBackTextRow(qint16 fieldIndex, bool written)
+{
+    if (fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
+        return;
+    tField &f = gaFields[size_t(fieldIndex)];
+    tImageRow row;
+    writeTextRow(f, row);
+    // The load starts from a new record's texts and reads the row there is.
+    const tField none;
+    f.sInpRefExpr = none.sInpRefExpr;
+    f.sDefaultValue = none.sDefaultValue;
+    f.bSyncField = none.bSyncField;
+    if (written)
+        takeTextRow(f, true, row.texts.value(QStringLiteral("za_prop")),
+                    row.texts.value(QStringLiteral("inpc")), row.texts.value(QStringLiteral("defa")));
 }
 
 } // namespace qme

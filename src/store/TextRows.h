@@ -50,4 +50,15 @@ bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
 // gaFields gives an empty text.
 QString msBuild302Values(qint16 fieldIndex);
 
+// Whether the texts of the field in slot fieldIndex differ from those a
+// load leaves a field without a text row, those of a new record (no
+// expression, no default value, not synchronised): a new field needs its
+// row written to keep them.
+bool gbTextRowNeeded(qint16 fieldIndex);
+// Gives the field in slot fieldIndex the texts the next load reads back
+// from the text row the store writes of it now (written: a default value
+// only with bDefault set), or leaves a field without one. Whether its row
+// exists (b302Exists) stays as it is.
+void gReadBackTextRow(qint16 fieldIndex, bool written);
+
 } // namespace qme

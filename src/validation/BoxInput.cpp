@@ -149,6 +149,8 @@ qsizetype glLongestNumberOf(QStringView box)
             return glCatalogueColumnWidth(QLatin1String(filled.table),
                                           QLatin1String(filled.column));
     }
+    if (box == QLatin1String(kDisplayHeightBox))
+        return kDisplayHeightDigits;
     const SheetControlRow *row = findSheetControl(box);
     return row ? row->maxLength : 0;
 }

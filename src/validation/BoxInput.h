@@ -63,11 +63,18 @@ bool gbIsCodeText(QStringView text);
 // themselves once the text is lowered.
 bool gbIsNameBox(QStringView box);
 
+// The digits the display height's box takes: its KeyPress rule refuses a
+// third, though the box's maximum length would hold it.
+inline constexpr qsizetype kDisplayHeightDigits = 2;
+inline constexpr const char *kDisplayHeightBox = "txtDispHeight";
+
 // The most digits a digits-only box holds: for the maximum display and
 // input lengths and the MO label length, which the sheet's rules fill from
 // a domain's length or the field's display length, the width of the host
-// column that length comes from; for every other one its maximum length in
-// the sheet's inventory. 0 (no bound) for a box that takes more than digits.
+// column that length comes from; for the display height the digits its
+// KeyPress rule takes (kDisplayHeightDigits); for every other one its
+// maximum length in the sheet's inventory. 0 (no bound) for a box that
+// takes more than digits.
 qsizetype glLongestNumberOf(QStringView box);
 
 // Whether text could stand in the box as the sheet lets it in: every

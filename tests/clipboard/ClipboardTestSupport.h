@@ -53,9 +53,15 @@ public:
                         {"display.alone", "Display only", 4},
                         {"workflow.status", "Workflow status", 5}};
         gaUnlistedFieldTypes = {{"input.alone", "Input only", 3}};
+        // The versions of the demo's session, which decide what the rows of
+        // a pasted field hold.
+        glBackendGeneration = 5;
+        glFormVersion = 13;
     }
     ~ClipboardEnvironment()
     {
+        glBackendGeneration = m_generation;
+        glFormVersion = m_formVersion;
         gaUnlistedFieldTypes.clear();
         installClipboardXmlServices(m_previous);
         gbStylesheetWritten = false;
@@ -79,6 +85,8 @@ public:
 
 private:
     ClipboardXmlServices *m_previous;
+    qint32 m_generation = glBackendGeneration;
+    qint32 m_formVersion = glFormVersion;
 };
 
 // The check value written as the writer writes numbers.

@@ -7,6 +7,7 @@
 #include "ClipboardTestSupport.h"
 #include "DesignGenerator.h"
 #include "LogLines.h"
+#include "RoundTrip.h"
 #include "StoreTestSupport.h"
 #include "model/ModelDump.h"
 
@@ -134,6 +135,8 @@ class TestPaste : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void cleanupTestCase();
     void groupNumbersAndGrowth();
     void omodsAboveTheDesign();
     void alignmentIds_data();
@@ -155,6 +158,8 @@ private Q_SLOTS:
     void valueRefusedOnlyInACopy();
     void ownCopiesOfALoadedDesign_data();
     void ownCopiesOfALoadedDesign();
+    void pasteComesBackAsStored_data();
+    void pasteComesBackAsStored();
     void textReplacedAfterEnabling();
     void enablingReadsOncePerChange();
     void freeFieldSlots_data();
@@ -163,7 +168,24 @@ private Q_SLOTS:
     void fieldWithoutPlaceLeavesNothing();
     void mutatedDocuments();
     void largestGeneratedGroup();
+
+private:
+    // The demo design in its dictionary, made once for the rows of
+    // pasteComesBackAsStored and started afresh for each of them; gone
+    // before any other test runs.
+    std::unique_ptr<DemoRoundTrip> m_trip;
 };
+
+void TestPaste::init()
+{
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("pasteComesBackAsStored"))
+        m_trip.reset();
+}
+
+void TestPaste::cleanupTestCase()
+{
+    m_trip.reset();
+}
 
 void TestPaste::groupNumbersAndGrowth()
 {
@@ -301,36 +323,56 @@ void TestPaste::originRules()
     const tField &f = gaFields[size_t(slot)];
     QCOMPARE(f.sFieldName, QStringLiteral("dm.top"));
     QCOMPARE(f.sLabelCode, labels ? QStringLiteral("dmlab") : QString());
-    QCOMPARE(f.sLabelDescSO, labels ? QStringLiteral("Top & <so>") : QString());
-    QCOMPARE(f.sLabelDescMO, labels ? QStringLiteral("Top mo") : QString());
+    // The label texts are the host's for the code, fetched as a load
+    // fetches them: none here, without a host.
+    QVERIFY(f.sLabelDescSO.isEmpty());
+    QVERIFY(f.sLabelDescMO.isEmpty());
     QCOMPARE(f.bDocuAvailable, docu);
     QCOMPARE(f.bDocuChecked, docu);
 }
 
 void TestPaste::textRowFlag_data()
 {
+    // A field's texts, its default flag and its synchronised flag; whether
+    // its pasted copy writes a text row.
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("defaultValue");
+    QTest::addColumn<bool>("defaultFlag");
+    QTest::addColumn<bool>("sync");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("both empty") << "" << "" << false;
-    QTest::newRow("expression") << "1" << "" << true;
-    QTest::newRow("default") << "" << "x" << true;
+    QTest::newRow("what a load leaves a field without a row") << "" << "" << false << false
+                                                              << false;
+    QTest::newRow("the expression 1") << "1" << "" << false << false << true;
+    QTest::newRow("a default value") << "" << "x" << true << false << true;
+    QTest::newRow("a default value without its flag") << "" << "x" << false << false << false;
+    QTest::newRow("synchronised") << "" << "" << false << true << true;
 }
 
+// A pasted field writes its text row exactly where a load would leave it
+// other texts without one (those of a new record: no expression, no
+// default value, not synchronised); its texts are those the next load
+// reads back, a default value only with its flag.
 void TestPaste::textRowFlag()
 {
     QFETCH(QString, expression);
     QFETCH(QString, defaultValue);
+    QFETCH(bool, defaultFlag);
+    QFETCH(bool, sync);
     QFETCH(bool, changed);
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
     gaFields[5].sInpRefExpr = expression;
     gaFields[5].sDefaultValue = defaultValue;
+    gaFields[5].bDefault = defaultFlag;
+    gaFields[5].bSyncField = sync;
     env.copy(QStringLiteral("f_5"));
     env.pasteAt(QStringLiteral("g_2"));
     const tField &f = gaFields[6];
     QCOMPARE(f.bChanged302, changed);
     QVERIFY(f.bChanged && f.bChanged301 && f.bChanged308);
+    QCOMPARE(f.sInpRefExpr, expression);
+    QCOMPARE(f.sDefaultValue, defaultFlag ? defaultValue : QString());
+    QCOMPARE(f.bSyncField, sync);
 }
 
 void TestPaste::oneLevelDeep()
@@ -363,7 +405,8 @@ void TestPaste::roundTripMembers_data()
     QTest::newRow("another package") << "qqD01 00    ord1110m0001" << false << false;
 }
 
-// Every member the document carries comes back as it was copied, for
+// Every member the document carries comes back as it was copied from a
+// field as a load gives it back, for
 // values at the edges of their kinds, of the host columns they are stored
 // in and of what the property sheet lets in (a box that takes digits only
 // none below 0 and no more digits than it takes, the unit expression no
@@ -425,6 +468,10 @@ void TestPaste::roundTripMembers()
     }
     f.sDomainCode.clear();
     f.lControl = 5;
+    // The field as the next load gives it back (its members a load derives
+    // from others set from them, those fetched from the host fetched), so
+    // that its copy must paste every member as it stands.
+    mReadPastedFieldsBack({5});
     QCOMPARE(valuesTheSheetRefuses(), QStringList());
     const tField copied = f;
     env.platform.clipboard.content
@@ -695,6 +742,18 @@ void TestPaste::refusedDocuments()
         // tag of its own.
         box = kPasteNotADocumentText.arg(kPasteNotXmlReason);
     }
+    // A copy in every other way, with one value that would not come back
+    // as written: its box names the item, the value and the element.
+    const QHash<QString, QStringList> namedValues {
+        {QStringLiteral("word"), {"field \"dm.top\"", "yes", "iyesvalue"}},
+        {QStringLiteral("byte"), {"field \"dm.top\"", "256", "lfieldtype"}},
+        {QStringLiteral("name18"), {"field 1", "dm.xxxxxxxxxxxxxxx", "sfieldname"}},
+        {QStringLiteral("label10000"), {"field \"dm.top\"", "10000", "ilabellengthso"}},
+        {QStringLiteral("picturewidth"), {"field \"dm.top\"", "999999999999", "ipictureWidth"}},
+        {QStringLiteral("pictureheight"), {"field \"dm.top\"", "-70000", "ipictureHeight"}},
+    };
+    if (const QStringList named = namedValues.value(kind); !named.isEmpty())
+        box = kPasteValueRefusedText.arg(named.at(0), named.at(1), named.at(2));
     if (kind == QLatin1String("fffdcheck"))
         QVERIFY(!gbHasDefinition(text));
     else
@@ -737,23 +796,25 @@ void TestPaste::valuesOfTheSheet_data()
     QTest::addColumn<QString>("reads");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("shown");
-    // The item is made a picture (control type 4) first.
-    QTest::addColumn<bool>("picture");
+    // A value the item is given first ("element value"): a control type
+    // of 4 makes it a picture.
+    QTest::addColumn<QString>("first");
 
     const QString f1 = QStringLiteral("f_1");
     const QString g1 = QStringLiteral("g_1");
     const QString top = QStringLiteral("field \"dm.top\"");
+    const QString asPicture = QStringLiteral("lcontrol  4");
     const auto pasted = [](const char *row, const QString &copy, const char *element, int nth,
                            const QString &value, const char *record, const QString &reads,
-                           bool picture = false) {
+                           const QString &first = QString()) {
         QTest::newRow(row) << copy << element << nth << value << record << reads << QString()
-                           << QString() << picture;
+                           << QString() << first;
     };
     const auto refused = [](const char *row, const QString &copy, const char *element, int nth,
                             const QString &value, const QString &item, const QString &shown,
-                            bool picture = false) {
+                            const QString &first = QString()) {
         QTest::newRow(row) << copy << element << nth << value << QString() << QString() << item
-                           << shown << picture;
+                           << shown << first;
     };
 
     // Boxes that take digits only: 0 and up, whatever the box makes of the
@@ -774,26 +835,38 @@ void TestPaste::valuesOfTheSheet_data()
     refused("maximum input length -1", f1, "imaxinplen", 0, "-1", top, "-1");
     pasted("start position 0", f1, "istartposofstring", 0, " 0", "f6", "0");
     refused("start position -1", f1, "istartposofstring", 0, "-1", top, "-1");
-    pasted("element 0", f1, "ielement", 0, " 0", "f6", "0");
+    // The load reads an element of 0 as 1.
+    pasted("element 0", f1, "ielement", 0, " 0", "f6", "1");
     refused("element -1", f1, "ielement", 0, "-1", top, "-1");
-    pasted("display height of a picture, 150", f1, "ifieldheight", 1, " 150", "f7", "150");
+    // A picture's display height is its own height, which the picture's box
+    // takes in three digits (0 in the small design); a field's display
+    // height box takes two.
+    pasted("display height of a picture, 150", f1, "ifieldheight", 1, " 150", "f7", "0",
+           asPicture);
+    pasted("display height 99", f1, "ifieldheight", 1, " 99", "f7", "99");
+    refused("display height 100", f1, "ifieldheight", 1, " 100",
+            QStringLiteral("field \"dm.kid\""), "100");
     refused("display height -1 of a child", f1, "ifieldheight", 1, "-1",
             QStringLiteral("field \"dm.kid\""), "-1");
-    pasted("picture width 999", f1, "ipictureWidth", 3, " 999", "f9", "999");
-    pasted("picture width 999 of a picture", f1, "ipictureWidth", 3, " 999", "f9", "999", true);
+    // A field that is no picture holds in its picture sizes what the load
+    // reads from the columns it shares with the picture's: its display
+    // length (0 in the small design) and no height.
+    pasted("picture width 999", f1, "ipictureWidth", 3, " 999", "f9", "0");
+    pasted("picture width 999 of a picture", f1, "ipictureWidth", 3, " 999", "f9", "999",
+           asPicture);
     refused("picture width -1 of a picture", f1, "ipictureWidth", 3, "-1",
-            QStringLiteral("field \"dm.kid2\""), "-1", true);
-    pasted("picture height that is no number", f1, "ipictureHeight", 2, "x", "f8", "0");
+            QStringLiteral("field \"dm.kid2\""), "-1", asPicture);
+    refused("picture height that is no number", f1, "ipictureHeight", 2, "x",
+            QStringLiteral("field \"dm.grand\""), "x");
     refused("picture height -1 of a picture", f1, "ipictureHeight", 2, "-1",
-            QStringLiteral("field \"dm.grand\""), "-1", true);
-    // A field that is no picture holds in its picture width what the load
-    // read from the column it shares with the maximum display length, which
-    // a domain fills with up to four digits; no box of its sheet shows the
-    // picture's sizes.
+            QStringLiteral("field \"dm.grand\""), "-1", asPicture);
+    // No box of its sheet shows a field's picture sizes, and what a copy
+    // holds there is what the load reads: the column it shares with the
+    // maximum display length, which a domain fills with up to four digits.
     pasted("picture width 1200 of a field that is no picture", f1, "ipictureWidth", 3, " 1200",
-           "f9", "1200");
+           "f9", "0");
     pasted("picture height -1 of a field that is no picture", f1, "ipictureHeight", 2, "-1", "f8",
-           "-1");
+           "0");
     pasted("group columns 0", g1, "igroupwidth", 0, " 0", "g3", "0");
     pasted("group columns 9", g1, "igroupwidth", 0, " 9", "g3", "9");
     refused("group columns -1", g1, "igroupwidth", 0, "-1", QStringLiteral("group \"dmgrp\""), "-1");
@@ -862,7 +935,8 @@ void TestPaste::valuesOfTheSheet_data()
 
     // Texts of several lines: line feeds and tabs.
     pasted("expression of two lines", f1, "sinprefexpr", 0, "a\nb", "f6", "a\nb");
-    pasted("default value with a tab", f1, "sdefaultvalue", 0, "a\tb", "f6", "a\tb");
+    pasted("default value with a tab", f1, "sdefaultvalue", 0, "a\tb", "f6", "a\tb",
+           QStringLiteral("bdefault True"));
     refused("expression with U+0001", f1, "sinprefexpr", 0, QStringLiteral("a\u0001b"), top,
             "a<U+0001>b");
     refused("default value with a carriage return", f1, "sdefaultvalue", 0, "a\rb", top,
@@ -877,13 +951,14 @@ void TestPaste::valuesOfTheSheet_data()
             QStringLiteral("m\u00a0"));
     pasted("message code with a tilde", f1, "smessage", 0, "m~", "f6", "m~");
 
-    // Texts no box takes are not looked at: the label texts come from the
-    // host, and keep every character.
-    pasted("label text with a tab", f1, "slabeldescso", 0, "a\tb", "f6", "a\tb");
+    // Texts no box takes are not looked at: the label texts are the host's
+    // for the label code, fetched as a load fetches them (none without a
+    // host), and a default value keeps every character.
+    pasted("label text with a tab", f1, "slabeldescso", 0, "a\tb", "f6", "");
     pasted("label text with U+202E", f1, "slabeldescso", 0, QStringLiteral("a\u202eb"), "f6",
-           QStringLiteral("a\u202eb"));
+           "");
     pasted("default value with e acute", f1, "sdefaultvalue", 0, QStringLiteral("caf\u00e9"),
-           "f6", QStringLiteral("caf\u00e9"));
+           "f6", QStringLiteral("caf\u00e9"), QStringLiteral("bdefault True"));
 
     // Numbers no longer than their boxes, where no domain, link or label
     // fills the box.
@@ -892,11 +967,11 @@ void TestPaste::valuesOfTheSheet_data()
     pasted("element 999", f1, "ielement", 0, " 999", "f6", "999");
     refused("element 1000", f1, "ielement", 0, " 1000", top, "1000");
     refused("picture width 1000 of a picture", f1, "ipictureWidth", 3, " 1000",
-            QStringLiteral("field \"dm.kid2\""), "1000", true);
+            QStringLiteral("field \"dm.kid2\""), "1000", asPicture);
     refused("picture height 1000 of a picture", f1, "ipictureHeight", 0, " 1000", top, "1000",
-            true);
+            asPicture);
     pasted("picture height 1000 of a field that is no picture", f1, "ipictureHeight", 0, " 1000",
-           "f6", "1000");
+           "f6", "0");
     // The label's own sizes are no longer than the boxes' three digits.
     pasted("label height 999", f1, "ilabelheightso", 0, " 999", "f6", "999");
     refused("label height 1000", f1, "ilabelheightso", 0, " 1000", top, "1000");
@@ -904,7 +979,7 @@ void TestPaste::valuesOfTheSheet_data()
     pasted("label length 999", f1, "ilabellengthso", 0, " 999", "f6", "999");
     refused("label length 1000", f1, "ilabellengthso", 0, " 1000", top, "1000");
     refused("label height 1000 of a picture", f1, "ilabelheightso", 3, " 1000",
-            QStringLiteral("field \"dm.kid2\""), "1000", true);
+            QStringLiteral("field \"dm.kid2\""), "1000", asPicture);
     // The MO label length takes the field's display length, and a domain
     // fills the maximum lengths: as many digits as their host columns, four.
     pasted("MO label length 1000", f1, "ilabellengthmo", 0, " 1000", "f6", "1000");
@@ -934,7 +1009,9 @@ void TestPaste::valuesOfTheSheet_data()
     refused("label position 999", f1, "llabelposition", 0, " 999", top, "999");
     refused("label position -1", f1, "llabelposition", 0, "-1", top, "-1");
     pasted("zoom type 3", f1, "nzoomfield", 0, " 3", "f6", "3");
-    pasted("zoom type 0 of a field that never had one", f1, "nzoomfield", 0, " 0", "f6", "0");
+    // The load reads a zoom type of 0, that of a field that never had one,
+    // as 1.
+    pasted("zoom type 0 of a field that never had one", f1, "nzoomfield", 0, " 0", "f6", "1");
     refused("zoom type 4", f1, "nzoomfield", 0, " 4", top, "4");
     refused("zoom type -1", f1, "nzoomfield", 0, "-1", top, "-1");
     // The alignment list offers 2 and 3; 0 is stored without the list, and
@@ -980,13 +1057,14 @@ void TestPaste::valuesOfTheSheet()
     QFETCH(QString, reads);
     QFETCH(QString, item);
     QFETCH(QString, shown);
-    QFETCH(bool, picture);
+    QFETCH(QString, first);
 
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
     QString text = env.copy(copy);
-    if (picture)
-        text = withValue(text, QStringLiteral("lcontrol"), QStringLiteral(" 4"), nth);
+    if (!first.isEmpty())
+        text = withValue(text, first.section(QLatin1Char(' '), 0, 0),
+                         first.section(QLatin1Char(' '), 1), nth);
     text = withValue(text, element, value, nth);
     QVERIFY(gbHasDefinition(text));
     QVERIFY(text.contains(QLatin1Char('>') + value + QStringLiteral("</") + element));
@@ -1122,13 +1200,16 @@ void TestPaste::ownCopiesOfALoadedDesign_data()
     // A domain's display length of four digits, stored while the field's
     // lengths followed it: the load takes the domain's lengths again, the
     // picture width from the column it shares with the display length, and
-    // the MO label length the store set from the display length.
+    // the MO label length the store set from the display length. Linked,
+    // the field's display length is the domain's again, and with it the
+    // picture width the next load reads from its column.
     QTest::newRow("lengths of 1200 stored from a domain, linked")
         << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, maxi = 1200, "
                                                              "flen = 1200")),
                         update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
         << "f_3" << "g_1"
-        << QStringList {"f3 ipictureWidth 1200", "f3 ilabellengthmo 1200", "f3 lcontrol 0"};
+        << QStringList {"f3 imaxdisplen 30", "f3 ipictureWidth 30", "f3 ilabellengthmo 1200",
+                        "f3 lcontrol 0"};
     QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
         << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
                                                              "maxi = 1200, mxil = 2, flen = 1200")),
@@ -1184,6 +1265,8 @@ void TestPaste::ownCopiesOfALoadedDesign()
     }
     QVERIFY2(host.startHost(), qPrintable(host.reason()));
     QVERIFY(host.startUp());
+    // The label texts the start-up fetches once the design is loaded.
+    gFetchFieldLabels(1, true);
     const LoadedDesign design;
 
     // The editor's own tree of the loaded design, the clipboard library
@@ -1213,6 +1296,194 @@ void TestPaste::ownCopiesOfALoadedDesign()
     QVERIFY(env.node(pasted));
     QCOMPARE(definitionLines(env.copy(pasted)), definitionLines(copy));
     QCOMPARE(valuesTheSheetRefuses(), QStringList());
+}
+
+void TestPaste::pasteComesBackAsStored_data()
+{
+    // A copy of a node of the demo design with values of its own item
+    // changed ("element value", as the document writes it), pasted on the
+    // overview group. refused names the element whose value the one box
+    // names, with the item and the value as shown; otherwise the records
+    // show every value of the document but for shown ("element value"),
+    // which the load derives from the others, and the Save stores them, or
+    // its column check refuses them (beyondColumns).
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("beyondColumns");
+
+    const auto pasted = [](const char *row, const char *copied, const QStringList &changes,
+                           const QStringList &shown = {}, bool beyondColumns = false) {
+        QTest::newRow(row) << copied << changes << QString() << QString() << QString() << shown
+                           << beyondColumns;
+    };
+    const auto refused = [](const char *row, const char *copied, const QStringList &changes,
+                            const char *element, const char *item, const QString &value) {
+        QTest::newRow(row) << copied << changes << element << item << value << QStringList()
+                           << false;
+    };
+    const char *dsca = "field \"dmcom010.dsca\"";
+
+    const char *picture = "field \"picture.field\"";
+
+    pasted("a copy of a field as it is", "f_3", {});
+    pasted("a copy of a group as it is", "g_2", {});
+    pasted("a copy of a picture as it is", "p_14", {});
+
+    // The field length the load computes from the display length, shown
+    // at once; the Save's column check refuses a field it pushes beyond
+    // the last column.
+    pasted("display length 1000 unlinked, field length 9", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  1000", "ifieldlenght  9"},
+           {"ifieldlenght  1000", "ipictureWidth  1000"}, true);
+    pasted("display length 9999 unlinked", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  9999"},
+           {"ifieldlenght  9999", "ipictureWidth  9999"}, true);
+    pasted("display length 20 unlinked, field length 9", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  20", "ifieldlenght  9"},
+           {"ifieldlenght  20", "ipictureWidth  20"});
+    pasted("display length 40 linked to its domain", "f_3", {"imaxdisplen  40"},
+           {"imaxdisplen  30", "ipictureWidth  30"});
+    // The load's sync with the domain: no display format on a string field.
+    pasted("display format on a string field", "f_3",
+           {"blinkdisplformattodomain False", "sdisplayformat X(10)"}, {"sdisplayformat "});
+    // A default value is read back only with its flag.
+    pasted("a default value without its flag", "f_3", {"sdefaultvalue x"}, {"sdefaultvalue "});
+    pasted("a default value with its flag", "f_3", {"bdefault True", "sdefaultvalue x"});
+    // The text row is written where a load would leave the field other
+    // texts without one.
+    pasted("synchronised, without texts", "f_3", {"bsyncfield True"});
+    pasted("the expression 1", "f_3", {"sinprefexpr 1"});
+    // A name the host knows no table field of: a plain field, its domain
+    // stored with it.
+    const QStringList plainField = {"bistablefield False", "btablefieldchecked True",
+                                    "btablemandatory False", "stabledefault ",
+                                    "btableref False", "ntablenrofelelements  0"};
+    pasted("a table field name with <", "f_3", {"sfieldname dmcom010.d&lt;a"}, plainField);
+    pasted("a table field name with &", "f_3", {"sfieldname dmcom010.d&amp;a"}, plainField);
+    // The load reads an element of 0 as 1, a zoom type of 0 as 1.
+    pasted("element 0", "f_3", {"ielement  0"}, {"ielement  1"});
+    pasted("zoom type 0", "f_3", {"nzoomfield  0"}, {"nzoomfield  1"});
+    // A picture's display height is its own height.
+    pasted("display height 150 of a picture", "p_14", {"ifieldheight  150"},
+           {"ifieldheight  4"});
+    // The zoom index box takes any number its column holds.
+    for (const char *index : {"-1", "-5", " 99", " 1000"})
+        pasted(qPrintable(QStringLiteral("zoom index %1").arg(QLatin1String(index).trimmed())),
+               "f_3", {QStringLiteral("izoomindex ") + QLatin1String(index)});
+
+    // Numbers as the document writes them, and no other spelling.
+    for (const char *width : {" 1.5", "+1", "0x10", "", " 1 ", " 01", "  1"})
+        refused(qPrintable(QStringLiteral("picture width \"%1\"").arg(QLatin1String(width))),
+                "p_14", {QStringLiteral("ipictureWidth ") + QLatin1String(width)},
+                "ipictureWidth", picture, QLatin1String(width));
+    refused("picture height \" 1.5\" of a field that is no picture", "f_3",
+            {"ipictureHeight  1.5"}, "ipictureHeight", dsca, " 1.5");
+    refused("label length \"5x\"", "f_3", {"ilabellengthso  5x"}, "ilabellengthso", dsca,
+            " 5x");
+    refused("field type -1", "f_3", {"lfieldtype -1"}, "lfieldtype", dsca, "-1");
+    // Booleans as "True" and "False", no other spelling.
+    for (const char *flag : {"true", "TRUE", "yes", "1", ""})
+        refused(qPrintable(QStringLiteral("mandatory \"%1\"").arg(QLatin1String(flag))), "f_3",
+                {QStringLiteral("bmandatoryinput ") + QLatin1String(flag)}, "bmandatoryinput",
+                dsca, QLatin1String(flag));
+    // Texts the load reads back without the blanks around them.
+    refused("a field name with a leading blank", "f_3", {"sfieldname  dmcom010.dsca"},
+            "sfieldname", "field 1", " dmcom010.dsca");
+    refused("a label code with a leading blank", "f_3", {"slabelcode  dmdsca"}, "slabelcode",
+            dsca, " dmdsca");
+    refused("a message with a trailing blank", "f_3", {"smessage dmmsg "}, "smessage", dsca,
+            "dmmsg ");
+    refused("a group label code with a leading blank", "g_2", {"slabelcode  dmgrp.det"},
+            "slabelcode", "group 1", " dmgrp.det");
+    refused("a default value with a trailing blank", "f_3", {"bdefault True", "sdefaultvalue x "},
+            "sdefaultvalue", dsca, "x ");
+    // A text longer than its column.
+    refused("a domain code longer than its column", "f_3", {"sdomaincode dsca567890123456"},
+            "sdomaincode", dsca, "dsca567890123456");
+    // A value its box would not take: the display height of a field that is
+    // no picture in two digits.
+    refused("display height 100", "f_3", {"ifieldheight  100"}, "ifieldheight", dsca, "100");
+    refused("display height 999", "f_3", {"ifieldheight  999"}, "ifieldheight", dsca, "999");
+}
+
+// An accepted paste is what the store writes and the next load reads back:
+// the pasted records, copied, hold every value of the document as it
+// stands (as a copy writes it) but for those the load derives from the
+// others, which the paste shows at once; stored and loaded again, the copy
+// of the same records is the same, the load finds nothing to change and a
+// second Save stores too. A value that would not come back as the document
+// has it is refused, with the box that names it, and nothing is pasted.
+void TestPaste::pasteComesBackAsStored()
+{
+    QFETCH(QString, copied);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, refused);
+    QFETCH(QString, item);
+    QFETCH(QString, value);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, beyondColumns);
+
+    if (!m_trip) {
+        m_trip = std::make_unique<DemoRoundTrip>();
+        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
+    } else {
+        QVERIFY(m_trip->restart());
+    }
+    DemoRoundTrip &trip = *m_trip;
+    QVERIFY(!trip.loadChanged);
+    ClipboardEnvironment &env = trip.env();
+    const qsizetype boxesBefore = env.platform.prompts.shown().size();
+    QString document = env.copy(copied);
+    for (const QString &line : std::as_const(changes))
+        document = withValue(document, line.section(QLatin1Char(' '), 0, 0),
+                             line.section(QLatin1Char(' '), 1));
+    QVERIFY(gbHasDefinition(document));
+    env.platform.clipboard.content = document;
+    const QString target = QStringLiteral("g_1");
+    const QStringList before = modelState();
+    if (!refused.isEmpty()) {
+        const QString box = kPasteValueRefusedText.arg(item, value, refused);
+        env.platform.prompts.expectMessage(box, vbExclamation);
+        env.pasteAt(target);
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), boxesBefore + 1);
+        QCOMPARE(env.platform.prompts.shown().last().text, box);
+        QCOMPARE(modelState(), before);
+        return;
+    }
+    env.pasteAt(target);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), boxesBefore);
+    const tPasteState &state = pasteState();
+    const QString key = state.msFirstPastedKind == QLatin1String("<group>")
+        ? gsGroupKey(state.mlFirstPastedIndex)
+        : gsFieldKey(state.mlFirstPastedIndex);
+    std::optional<CopiedItem> expected = CopyReader(document).definition();
+    const std::optional<CopiedItem> pastedItem = trip.copiedItem(key);
+    QVERIFY(expected && pastedItem);
+    for (const QString &line : std::as_const(shown))
+        expected->values.insert(line.section(QLatin1Char(' '), 0, 0),
+                                line.section(QLatin1Char(' '), 1));
+    QCOMPARE(describedItem(*pastedItem), describedItem(*expected));
+
+    env.messages.records.clear();
+    const DemoRoundTrip::Saved saved = trip.save();
+    if (beyondColumns) {
+        QCOMPARE(int(saved), int(DemoRoundTrip::Saved::BeyondColumns));
+        QCOMPARE(env.messages.records.size(), 1);
+        return;
+    }
+    QCOMPARE(int(saved), int(DemoRoundTrip::Saved::Stored));
+    QVERIFY(trip.load());
+    QVERIFY(!trip.loadChanged);
+    const std::optional<CopiedItem> loaded = trip.copiedItem(key);
+    QVERIFY(loaded);
+    QCOMPARE(describedItem(*loaded), describedItem(*pastedItem));
+    QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
 }
 
 // The Edit menu asks before every Shift or Ctrl key: a clipboard that says

@@ -1,15 +1,17 @@
 // A paste of a text another program put on the desktop's clipboard: the
 // document is read as the editor's own copy of a group or a field and
-// pasted onto a node of a small design.
+// pasted onto a node of the demo design, loaded from a dictionary of the
+// simulated host in memory as a start-up loads it.
 //
 // Bytes: the node pasted onto (one byte), whether a field is pasted one
 // level deep (one byte), whether the document's check value is made right
 // for its text first (one byte, so that the reader behind the check gets
 // most inputs), then the document as UTF-8. Then
 //   - a paste the program refuses (as no copy, with its reason or without,
-//     as one with a value the property sheet does not let in, or as one
-//     that does not fit the free field slots) leaves every record and the
-//     omod list as they were and shows one box, its refusal;
+//     as one with a value that would not come back as written or that the
+//     property sheet does not let in, or as one that does not fit the free
+//     field slots) leaves every record and the omod list as they were and
+//     shows one box, its refusal;
 //   - after any other paste the links of the design rebuild without a
 //     report of a broken link, every value of every record fits the host
 //     column it is stored in, and every value is one a design of the editor
@@ -18,17 +20,33 @@
 //     looked at only for a picture), its list or options have it or it is
 //     the list's unset value, a length the sheet computes is not negative,
 //     and no field but a picture has an empty or blank name;
+//   - every value of an accepted document is spelled as the writer spells
+//     its kind: "True" or "False", a number with one leading blank or a
+//     minus sign and no leading zeros;
 //   - a paste that placed its records is copied back from its first record:
 //     the copy holds the items of the document with their nesting and every
-//     value the document gave them, as the paste keeps or changes them (the
-//     label codes and texts of another package, the documentation flags of
-//     another form, a one-level-deep field's views, its children left out),
-//     the numbers it renumbers and the groups the link rebuild makes afresh
-//     (virtual groups) aside, and a field length the domain fetch computes
-//     again. A reader that dropped a value or wrote a default would differ.
+//     value the document gave them as its text stands, as the paste keeps
+//     or changes them (the label codes of another package, the
+//     documentation flags of another form, a one-level-deep field's views,
+//     its children left out), the numbers it renumbers and the groups the
+//     link rebuild makes afresh (virtual groups) aside, and the values the
+//     load derives from the others or fetches from the host aside (lengths
+//     and formats that follow the domain, a default value without its flag,
+//     the table-field definition and the domain of a table field, the label
+//     texts, an element or a zoom type of 0, the hidden flag of both views,
+//     the sizes a picture and a field share columns for);
+//   - the design is then stored as Save stores it in mode "a": stored, or
+//     refused by the column check, never refused by the host. Stored, the
+//     copy of the same records is the copy made right after the paste, but
+//     for the two flags a Save clears of any field by its place in the tree
+//     (a linked value under a parent that is no option set, a dependent
+//     field with no field before it); loaded again, the load finds nothing
+//     to change, the copy is the one the Save stored (the documentation
+//     flags, which no load asks for, aside), and a second Save stores too.
+//     So whatever the paste accepted and showed is what comes back.
 
-#include "ClipboardTestSupport.h"
 #include "FuzzSupport.h"
+#include "RoundTrip.h"
 
 #include <QHash>
 #include <QList>
@@ -54,121 +72,12 @@ const QStringList &targets()
     return keys;
 }
 
-// Made once, as the clipboard tests' mutated documents share one: each run
-// builds the design again and clears what a paste leaves behind.
-ClipboardEnvironment *environment = nullptr;
+// Made once: the demo design is loaded again for each run that changed
+// it, its dictionary's rows put back where a run stored them.
+DemoRoundTrip *trip = nullptr;
 CountingPrompts *boxes = nullptr;
-
-// One item of a copy: its kind, its values by element name as the reader
-// takes them (entities turned back), its child items in order.
-struct CopiedItem
-{
-    bool group = false;
-    QHash<QString, QString> values;
-    QList<CopiedItem> children;
-};
-
-// Reads the item of a copy the paste's check accepted, or of the editor's
-// own export: the item's start tag, its property block of elements, each
-// value the text up to the next "<", then its child items; blanks, tabs
-// and line ends between tags.
-class CopyReader
-{
-public:
-    explicit CopyReader(const QString &text) : m_text(text) { }
-
-    // The item that begins at the 0-based position at, or by default the
-    // one after the first "<definition>".
-    std::optional<CopiedItem> definition(qsizetype at = -1)
-    {
-        if (at < 0) {
-            at = m_text.indexOf(QStringLiteral("<definition>"));
-            if (at < 0)
-                return std::nullopt;
-            at += 12;
-        }
-        m_pos = at;
-        CopiedItem item;
-        if (!readItem(item))
-            return std::nullopt;
-        return item;
-    }
-
-private:
-    void blanks()
-    {
-        while (m_pos < m_text.size()
-               && QStringView(u" \t\r\n").contains(m_text.at(m_pos)))
-            ++m_pos;
-    }
-    bool at(const QString &tag) const { return QStringView(m_text).mid(m_pos).startsWith(tag); }
-    bool take(const QString &tag)
-    {
-        blanks();
-        if (!at(tag))
-            return false;
-        m_pos += tag.size();
-        return true;
-    }
-
-    bool readItem(CopiedItem &item)
-    {
-        blanks();
-        item.group = at(QStringLiteral("<group>"));
-        const QString kind = item.group ? QStringLiteral("group") : QStringLiteral("field");
-        const QString props = kind + QStringLiteral("props");
-        if (!take(msOpenTag(kind)) || !take(msOpenTag(props)))
-            return false;
-        while (true) {
-            blanks();
-            if (at(QStringLiteral("</")))
-                break;
-            const qsizetype close = m_text.indexOf(QLatin1Char('>'), m_pos);
-            const qsizetype end = close < 0 ? -1 : m_text.indexOf(QLatin1Char('<'), close);
-            if (end < 0)
-                return false;
-            const QString name = m_text.mid(m_pos + 1, close - m_pos - 1);
-            QString value = m_text.mid(close + 1, end - close - 1);
-            mUnescapeXml(value);
-            item.values.insert(name, value);
-            m_pos = end;
-            if (!take(msCloseTag(name)))
-                return false;
-        }
-        if (!take(msCloseTag(props)))
-            return false;
-        while (!take(msCloseTag(kind))) {
-            CopiedItem child;
-            if (m_pos >= m_text.size() || !readItem(child))
-                return false;
-            item.children.append(child);
-        }
-        return true;
-    }
-
-    const QString &m_text;
-    qsizetype m_pos = 0;
-};
-
-bool isTrue(const CopiedItem &item, const char *name)
-{
-    return item.values.value(QLatin1String(name)) == QLatin1String("True");
-}
-
-// A virtual group's children in its place: the link rebuild makes the
-// virtual groups afresh from where the fields stand.
-QList<CopiedItem> withoutVirtualGroups(const QList<CopiedItem> &items)
-{
-    QList<CopiedItem> result;
-    for (CopiedItem item : items) {
-        item.children = withoutVirtualGroups(item.children);
-        if (item.group && isTrue(item, "bvirtualgroup"))
-            result.append(item.children);
-        else
-            result.append(item);
-    }
-    return result;
-}
+bool designChanged = false;
+bool dictionaryChanged = false;
 
 // What the paste keeps of the document's item as a copy of the pasted
 // records writes it: one level deep, the field alone with its views of an
@@ -201,80 +110,87 @@ void asPasted(CopiedItem &item, bool top, bool oneLevelDeep, bool samePackage, b
         asPasted(child, false, oneLevelDeep, samePackage, sameForm);
 }
 
-// An element's value as its member holds it, by the kind of the member's
-// value: a number as its decimal form (a picture size that is no number, or
-// none, as 0), a Boolean as "True" or "False", a text as it stands.
-QString memberText(const QVariant &kind, const QString &value)
+// The elements of a field whose pasted value the load derives from the
+// others or fetches from the host, by whether the field is a picture.
+QStringList derivedElements(bool picture)
 {
-    switch (kind.typeId()) {
-    case QMetaType::QString:
-        return value;
-    case QMetaType::Bool:
-        return value == QLatin1String("True") ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return QString::number(gnDocumentNumber(value).value_or(0));
-    }
+    QStringList derived {"ifieldlenght", "imaxinplen", "imaxdisplen", "sdisplayformat",
+                         "sdefaultvalue", "ielement", "nzoomfield", "binitialhidden",
+                         "sdomainpackage", "sdomaincode", "bistablefield", "btablefieldchecked",
+                         "btablemandatory", "stabledefault", "btableref", "ntablenrofelelements",
+                         "slabeldescso", "slabeldescmo"};
+    if (picture)
+        derived << QStringLiteral("ifieldheight");
+    else
+        derived << QStringLiteral("ipictureWidth") << QStringLiteral("ipictureHeight");
+    return derived;
 }
 
-// The items as lines to compare: each item's kind at its depth, then its
-// values in table order but for the document numbers, which the paste
-// gives anew and the link rebuild sets from the tree; a group's alignment
-// id by its sign (the paste gives it the group's new slot), a field's
-// length not where it names a domain package (the domain fetch computes
-// it again).
-void describe(const QList<CopiedItem> &items, int depth, QStringList &lines)
+// The item with the values of derivedElements marked as such, by the
+// control type the document gave each field.
+void markDerived(CopiedItem &item)
 {
-    const QString indent(depth, QLatin1Char(' '));
-    for (const CopiedItem &item : items) {
-        lines << indent + (item.group ? QStringLiteral("group") : QStringLiteral("field"));
-        if (item.group) {
-            for (const tGroupElement &e : groupElements()) {
-                const QString name = QString::fromLatin1(e.name);
-                if (gbIsDocumentNumber(name))
-                    continue;
-                QString value
-                    = memberText(gvGroupValue(tGroup(), e.member), item.values.value(name));
-                if (name == QLatin1String("lalignmentgroupid"))
-                    value = QString::number(qBound(-1, value.toInt(), 1));
-                lines << indent + QStringLiteral("  %1 %2").arg(name, value);
-            }
-        } else {
-            const bool domainPackage
-                = !item.values.value(QStringLiteral("sdomainpackage")).isEmpty();
-            for (int i = 0; i < kClipboardFieldElements; ++i) {
-                const tFieldElement &e = fieldElements()[size_t(i)];
-                const QString name = QString::fromLatin1(e.name);
-                if (gbIsDocumentNumber(name)
-                    || (domainPackage && name == QLatin1String("ifieldlenght")))
-                    continue;
-                const QString value
-                    = memberText(gvFieldValue(tField(), e.member), item.values.value(name));
-                lines << indent + QStringLiteral("  %1 %2").arg(name, value);
-            }
+    if (!item.group) {
+        const bool picture = item.values.value(QStringLiteral("lcontrol")).trimmed()
+            == QString::number(kPictureControlType);
+        for (const QString &name : derivedElements(picture)) {
+            if (item.values.contains(name))
+                item.values.insert(name, QStringLiteral("(derived)"));
         }
-        describe(item.children, depth + 1, lines);
     }
+    for (CopiedItem &child : item.children)
+        markDerived(child);
 }
 
-QStringList described(const CopiedItem &item)
+// What a Save clears of a field by where it stands in the tree, as of
+// every other field: a linked value whose parent is no option set, the
+// dependent flag of a field with neither a parent field nor a field before
+// it. The pasted item takes what the saved one shows of them, where the
+// Save cleared them.
+void clearedBySave(CopiedItem &pasted, const CopiedItem &saved)
 {
-    QStringList lines;
-    describe(withoutVirtualGroups({item}), 0, lines);
-    return lines;
+    const std::pair<const char *, const char *> cleared[] = {{"ilinkedconst", " 0"},
+                                                             {"bdependent", "False"}};
+    for (const auto &[element, value] : cleared) {
+        const QString name = QString::fromLatin1(element);
+        if (!pasted.group && saved.values.value(name) == QLatin1String(value))
+            pasted.values.insert(name, QLatin1String(value));
+    }
+    for (qsizetype i = 0; i < qMin(pasted.children.size(), saved.children.size()); ++i)
+        clearedBySave(pasted.children[i], saved.children.at(i));
 }
 
-// The first line where two descriptions differ, both as they stand there.
-QString firstDifference(const QStringList &expected, const QStringList &copied)
+// The values of the items that are not spelled as the writer spells their
+// kind, as "element value"; the document numbers aside.
+void misspelled(const CopiedItem &item, QStringList &found)
 {
-    for (qsizetype i = 0; i < qMax(expected.size(), copied.size()); ++i) {
-        const QString e = expected.value(i, QStringLiteral("(nothing)"));
-        const QString c = copied.value(i, QStringLiteral("(nothing)"));
-        if (e != c)
-            return QStringLiteral("line %1: the document gave \"%2\", the copy back holds \"%3\"")
-                .arg(i + 1)
-                .arg(e.trimmed(), c.trimmed());
+    const auto look = [&](const char *element, const QVariant &kind) {
+        const QString name = QString::fromLatin1(element);
+        if (gbIsDocumentNumber(name) || !item.values.contains(name))
+            return;
+        const QString value = item.values.value(name);
+        bool spelled = true;
+        if (kind.typeId() == QMetaType::Bool) {
+            spelled = value == QLatin1String("True") || value == QLatin1String("False");
+        } else if (kind.typeId() != QMetaType::QString) {
+            bool number = false;
+            const qlonglong n = value.toLongLong(&number);
+            spelled = number && numberText(n) == value;
+        }
+        if (!spelled)
+            found << QStringLiteral("%1 \"%2\"").arg(name, value);
+    };
+    if (item.group) {
+        for (const tGroupElement &e : groupElements())
+            look(e.name, gvGroupValue(tGroup(), e.member));
+    } else {
+        for (int i = 0; i < kClipboardFieldElements; ++i) {
+            const tFieldElement &e = fieldElements()[size_t(i)];
+            look(e.name, gvFieldValue(tField(), e.member));
+        }
     }
-    return QString();
+    for (const CopiedItem &child : item.children)
+        misspelled(child, found);
 }
 
 } // namespace
@@ -282,7 +198,10 @@ QString firstDifference(const QStringList &expected, const QStringList &copied)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::setUpProcess();
-    environment = new ClipboardEnvironment;
+    trip = new DemoRoundTrip;
+    if (!trip->start())
+        fuzz::invariantBroken(kTarget, QStringLiteral("the demo design did not start: ")
+                                           + trip->reason());
     boxes = new CountingPrompts;
     gbLogging = false;
     return 0;
@@ -298,12 +217,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (rightCheckValue)
         document = withCheckValue(document);
 
-    ClipboardEnvironment &env = *environment;
+    // The demo design as loaded, where the last run changed it.
+    if (designChanged) {
+        const bool again = (!dictionaryChanged || trip->resetDictionary()) && trip->load();
+        QME_FUZZ_CHECK(kTarget, again, QStringLiteral("the demo design did not load again"));
+        designChanged = false;
+        dictionaryChanged = false;
+    }
+    ClipboardEnvironment &env = trip->env();
     boxes->texts.clear();
     env.messages.records.clear();
     gbOutOfResources = false;
     gbDesignChanged = false;
-    buildSmallDesign(env.tree());
     const QStringList before = modelState();
     env.platform.clipboard.content = document;
     env.pasteAt(target, oneLevelDeep);
@@ -316,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        QStringLiteral("a refused paste showed %1 boxes").arg(boxes->texts.size()));
         return 0;
     }
+    designChanged = true;
     env.messages.records.clear();
     gRebuildPointers();
     QStringList reports;
@@ -333,25 +259,74 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    QStringLiteral("a pasted value could not have been entered on the sheet: ")
                        + fuzz::printable(notLetIn.join(QStringLiteral("; "))));
 
-    // The records placed, copied back: the document's items and values.
+    // The item the check read, where it stands in the document.
     const tPasteState &state = pasteState();
+    std::optional<CopiedItem> pasted = CopyReader(document).definition(state.mlItemStart - 1);
+    QME_FUZZ_CHECK(kTarget, pasted.has_value(),
+                   QStringLiteral("a pasted document does not read as a copy"));
+    QStringList notSpelled;
+    misspelled(*pasted, notSpelled);
+    QME_FUZZ_CHECK(kTarget, notSpelled.isEmpty(),
+                   QStringLiteral("a value pasted is not spelled as a copy writes it: ")
+                       + fuzz::printable(notSpelled.join(QStringLiteral("; "))));
+
+    // The records placed, copied back: the document's items and values.
     const bool groupPasted = state.msFirstPastedKind == QLatin1String("<group>");
     const QString first = groupPasted ? gsGroupKey(state.mlFirstPastedIndex)
                                       : gsFieldKey(state.mlFirstPastedIndex);
     if (state.msFirstPastedKind.isEmpty() || !env.node(first))
         return 0;
-    // The item the check read, where it stands in the document.
-    std::optional<CopiedItem> pasted = CopyReader(document).definition(state.mlItemStart - 1);
-    QME_FUZZ_CHECK(kTarget, pasted.has_value(),
-                   QStringLiteral("a pasted document does not read as a copy"));
-    const QString copy = env.copy(first);
-    const std::optional<CopiedItem> copied = CopyReader(copy).definition();
+    const std::optional<CopiedItem> copied = trip->copiedItem(first);
     QME_FUZZ_CHECK(kTarget, copied.has_value(),
                    QStringLiteral("the copy of a pasted record does not read as a copy"));
     asPasted(*pasted, true, oneLevelDeep != 0, state.mbSamePackage, state.mbSameForm);
-    const QString difference = firstDifference(described(*pasted), described(*copied));
+    CopiedItem expected = *pasted;
+    markDerived(expected);
+    CopiedItem shown = *copied;
+    markDerived(shown);
+    const QString difference = firstDifference(describedItem(expected), describedItem(shown),
+                                               QStringLiteral("the document gave"),
+                                               QStringLiteral("the copy back holds"));
     QME_FUZZ_CHECK(kTarget, difference.isEmpty(),
                    QStringLiteral("the copy of what was pasted is not the document: ")
                        + fuzz::printable(difference));
+
+    // Stored and loaded again: what the paste showed comes back.
+    const DemoRoundTrip::Saved outcome = trip->save();
+    QME_FUZZ_CHECK(kTarget, outcome != DemoRoundTrip::Saved::NotStored,
+                   QStringLiteral("the design with an accepted paste was not stored"));
+    if (outcome == DemoRoundTrip::Saved::BeyondColumns)
+        return 0;
+    dictionaryChanged = true;
+    // What the store wrote: the records as the paste showed them, but for
+    // what the Save clears of any field by its place.
+    const std::optional<CopiedItem> saved = trip->copiedItem(first);
+    QME_FUZZ_CHECK(kTarget, saved.has_value(),
+                   QStringLiteral("the pasted records are not there after the Save"));
+    CopiedItem shownAtSave = *copied;
+    clearedBySave(shownAtSave, *saved);
+    const QString savedDifference = firstDifference(
+        describedItem(shownAtSave), describedItem(*saved), QStringLiteral("the paste showed"),
+        QStringLiteral("the Save stored"));
+    QME_FUZZ_CHECK(kTarget, savedDifference.isEmpty(),
+                   QStringLiteral("a Save stored a pasted design otherwise than it was shown: ")
+                       + fuzz::printable(savedDifference));
+    QME_FUZZ_CHECK(kTarget, trip->load(), QStringLiteral("the stored design did not load"));
+    QME_FUZZ_CHECK(kTarget, !trip->loadChanged,
+                   QStringLiteral("the load changed the design a paste stored"));
+    const std::optional<CopiedItem> loaded = trip->copiedItem(first);
+    QME_FUZZ_CHECK(kTarget, loaded.has_value(),
+                   QStringLiteral("the pasted records are not there after the load"));
+    // The documentation flags are the host's answers the sheet asks for when
+    // it shows a field; a load asks nothing.
+    const QStringList unasked {QStringLiteral("bdocuavailable"), QStringLiteral("bdocuchecked")};
+    const QString loadedDifference = firstDifference(
+        describedItem(*saved, unasked), describedItem(*loaded, unasked),
+        QStringLiteral("the Save stored"), QStringLiteral("the load gave back"));
+    QME_FUZZ_CHECK(kTarget, loadedDifference.isEmpty(),
+                   QStringLiteral("a pasted design came back otherwise than it was stored: ")
+                       + fuzz::printable(loadedDifference));
+    QME_FUZZ_CHECK(kTarget, trip->save() == DemoRoundTrip::Saved::Stored,
+                   QStringLiteral("the design loaded again was not stored"));
     return 0;
 }

@@ -511,7 +511,7 @@ void TestFieldRows::rowRules_data()
                                     << QVariantMap {{"za_misc", 4}, {"zb_uuid", QVariant()}} << none
                                     << QVariantMap {{"bInitialHiddenOverview", true}}
                                     << QVariantMap {{"bInitialHidden", true},
-                                                    {"bInitialHiddenOverview", true},
+                                                    {"bInitialHiddenOverview", false},
                                                     {"bChanged", false},
                                                     {"sUuid", ""}}
                                     << none << false;

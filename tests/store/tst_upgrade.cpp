@@ -334,6 +334,12 @@ void TestUpgrade::syncRules_data()
         << QVariantMap {{"bLinkMaxDisplLenToDomain", true}}
         << QVariantMap {{"type", 12}, {"formatLength", 16}}
         << QVariantMap {{"iMaxDispLen", 16}, {"bLinkMaxDisplLenToDomain", false}} << "1c";
+    // The field length follows the lengths the rules before it set, so
+    // that the next load of what a store writes finds nothing to change.
+    QTest::newRow("field length from the linked display length")
+        << QVariantMap {{"bLinkMaxDisplLenToDomain", true}}
+        << QVariantMap {{"type", 6}, {"maxDisp", 30}}
+        << QVariantMap {{"iMaxDispLen", 30}, {"iFieldLength", 30}} << "1c";
     QTest::newRow("type 8: nothing")
         << QVariantMap {{"bLinkMaxDisplLenToDomain", true}} << QVariantMap {{"type", 8}, {"maxDisp", 9}}
         << QVariantMap {{"iMaxDispLen", 5}} << "";

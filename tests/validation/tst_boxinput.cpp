@@ -45,13 +45,18 @@ void TestBoxInput::couldHold_data()
     // it: 0 and 5 are let in.
     QTest::newRow("label height 0") << "txtLabelHeightMO" << "0" << true;
     QTest::newRow("label height 5") << "txtLabelHeightMO" << "5" << true;
-    // A display height set from a picture's height has three digits.
-    QTest::newRow("display height of three digits") << "txtDispHeight" << "150" << true;
+    // The display height's key rule takes two digits, whatever the box's
+    // maximum length (a picture's display height, its own height, is typed
+    // into the picture's height box).
+    QTest::newRow("display height of two digits") << "txtDispHeight" << "99" << true;
+    QTest::newRow("display height 07") << "txtDispHeight" << "07" << true;
+    QTest::newRow("display height of three digits") << "txtDispHeight" << "150" << false;
+    QTest::newRow("display height 007") << "txtDispHeight" << "007" << false;
 
     // No more digits than the box's maximum length, where no rule fills the
     // box from a domain, a link or a label.
     for (const char *box : {"txtPictureWidth", "txtPictureHeight", "txtStartPosOfString",
-                            "txtElement", "txtDispHeight"}) {
+                            "txtElement"}) {
         QTest::addRow("%s 999", box) << box << "999" << true;
         QTest::addRow("%s 007", box) << box << "007" << true;
         QTest::addRow("%s 1000", box) << box << "1000" << false;
