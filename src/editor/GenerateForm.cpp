@@ -10,6 +10,7 @@
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/Messages.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr qint16 kChild = NodeTree::Child;
 constexpr qint16 kNext = NodeTree::Next;
+
+const QString kNotGeneratedText = QStringLiteral(
+    "The fields of the main table could not be read from the host; the form was not generated.");
+
 // A text column gets a yes/no companion.
 bool isTextColumn(const Node *row)
 {
@@ -78,18 +83,24 @@ void TreeCommands::mGenerateFormCommand()
         gFormContext.sMainTableModule = gsMainTable.mid(2, 3);
         gFormContext.sMainTableNumber = gsMainTable.mid(5, 3);
     }
+    // Everything the design is built from is read before anything of it
+    // changes: a list the host did not give whole leaves the design as it
+    // was.
+    const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
     // The view lets go of the tree while the design is built node by node,
     // and takes the whole of it in once.
     m_window.detachTreeView();
-    mGenerateForm();
+    const bool generated = mGenerateForm(reads);
     m_window.attachTreeView();
+    if (!generated)
+        return;
     m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
     m_window.scrollToNode(m_tree.selectedItem());
 }
 
-void TreeCommands::mGenerateForm()
+bool TreeCommands::mGenerateForm(const HostAnswerWatch &reads)
 {
     gFetchDomains();
     const bool mainTable = !gbMainTableUnavailable();
@@ -98,24 +109,36 @@ void TreeCommands::mGenerateForm()
     TableFieldPickerServices *picker = tableFieldPickerServices();
     NodeTree *rows = picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
 
+    QString sIndexFields(kSlotListLength, QLatin1Char(' '));
+    const qint32 n = glGetIndexFields(
+        gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
+        gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
+        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(), sIndexFields);
+
     // A session of type 4 gives its text columns yes/no companions of the
     // form package's domain "yeno": say once when the host does not know it.
+    bool yesNoWanted = false;
+    bool yesNoKnown = true;
     if (type4 && rows) {
-        bool wanted = false;
-        bool exists = true;
         for (Node *row = rows->nodeAt(1)->firstSibling(); row; row = row->next()) {
             rows->setSelectedItem(row);
             if (!isTextColumn(row))
                 continue;
-            wanted = true;
+            yesNoWanted = true;
             QString version, release, customer, description;
-            exists = gbGetDomainVrc(formPackage, QStringLiteral("yeno"), 1, version, release,
-                                    customer, description);
+            yesNoKnown = gbGetDomainVrc(formPackage, QStringLiteral("yeno"), 1, version, release,
+                                        customer, description);
         }
         rows->setSelectedItem(nullptr);
-        if (wanted && !exists)
-            glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
     }
+    // The form commands of a design that is replaced become commands of
+    // the session: they are read with the rest.
+    if (m_tree.count() > 1)
+        mEnsureCommandsLoaded();
+    if (!mbPickerRowsRead(reads, kNotGeneratedText))
+        return false;
+    if (yesNoWanted && !yesNoKnown)
+        glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
 
     // Whether there is a design to replace: nodes under the root, or a group
     // without a node of its own (a virtual one) that the new groups take the
@@ -156,12 +179,6 @@ void TreeCommands::mGenerateForm()
     } else if (root && !m_tree.selectedItem()) {
         mSelectNode(root);
     }
-
-    QString sIndexFields(kSlotListLength, QLatin1Char(' '));
-    const qint32 n = glGetIndexFields(
-        gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
-        gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
-        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(), sIndexFields);
 
     Node *overview = nullptr;
     {
@@ -296,6 +313,7 @@ void TreeCommands::mGenerateForm()
         gbDesignChanged = true;
     mScrollInView();
     gRebuildPointers();
+    return true;
 }
 
 void TreeCommands::mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields,

@@ -21,6 +21,7 @@
 
 namespace qme {
 
+class HostAnswerWatch;
 struct tGroup;
 class TreeCommands;
 
@@ -62,7 +63,8 @@ public:
     virtual qint16 fieldView() const = 0;
     virtual qint16 groupView() const = 0;
     // Loads the table-field picker, hidden, when it is not loaded yet, and
-    // sets gbTableFieldsLoaded; the loaded picker answers through
+    // sets gbTableFieldsLoaded; a loaded picker fills again what its last
+    // fill missed. The loaded picker answers through
     // tableFieldPickerServices().
     virtual void loadTableFieldPicker() = 0;
     // Deletes the picker, when one is loaded, and clears gbTableFieldsLoaded.
@@ -218,6 +220,12 @@ public:
     // The picker's Add for its node sKey: the picker's selected row is
     // dropped at the current node.
     void mMoveTableField(const QString &sKey);
+    // Whether a command may build fields from what it read since reads
+    // began: the picker's list (when a picker is loaded) and every host
+    // answer since then complete. Otherwise nothing may be built, and the
+    // user is told once: the dictionary in use when a call of the command
+    // found it so, else notBuilt.
+    bool mbPickerRowsRead(const HostAnswerWatch &reads, const QString &notBuilt) const;
     // From and to of a range field on one line; set by the generate-form
     // dialog, false until then.
     bool mbType4A = false;
@@ -237,8 +245,11 @@ public:
     // in a selection group; in sessions of type 4 every text column also
     // gets a yes/no companion in a group of attachments. The walk stops
     // when the reserve runs out; the labels, domains and links are brought
-    // up to date either way.
-    void mGenerateForm();
+    // up to date either way. The picker's list, the domains and the key
+    // columns are read first: when one of them, or any host answer since
+    // reads began, was not complete, the user is told and the design stays
+    // as it was (false).
+    bool mGenerateForm(const HostAnswerWatch &reads);
     // Moves the key fields under the overview node up to their place in
     // the key-column list (n slots of 18 characters), one step at a time.
     void mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields, qint32 n);
