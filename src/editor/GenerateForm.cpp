@@ -88,38 +88,48 @@ void TreeCommands::mGenerateFormCommand()
     // was.
     const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
+    GenerateSources sources;
+    if (!mbReadGenerateSources(reads, sources))
+        return;
     // The view lets go of the tree while the design is built node by node,
     // and takes the whole of it in once.
     m_window.detachTreeView();
-    const bool generated = mGenerateForm(reads);
+    mGenerateForm(sources);
     m_window.attachTreeView();
-    if (!generated)
-        return;
     m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
     m_window.scrollToNode(m_tree.selectedItem());
 }
 
-bool TreeCommands::mGenerateForm(const HostAnswerWatch &reads)
+namespace {
+
+// The picker's top-level rows, or null when there are none.
+NodeTree *pickerRows()
+{
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    return picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
+}
+
+} // namespace
+
+bool TreeCommands::mbReadGenerateSources(const HostAnswerWatch &reads, GenerateSources &sources)
 {
     gFetchDomains();
-    const bool mainTable = !gbMainTableUnavailable();
-    const bool type4 = gbIsSessionType4();
     const QString formPackage = gFormContext.sPackage.text();
-    TableFieldPickerServices *picker = tableFieldPickerServices();
-    NodeTree *rows = picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
+    NodeTree *rows = pickerRows();
 
-    QString sIndexFields(kSlotListLength, QLatin1Char(' '));
-    const qint32 n = glGetIndexFields(
+    sources.sIndexFields = QString(kSlotListLength, QLatin1Char(' '));
+    sources.n = glGetIndexFields(
         gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
         gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
-        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(), sIndexFields);
+        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(),
+        sources.sIndexFields);
 
     // A session of type 4 gives its text columns yes/no companions of the
     // form package's domain "yeno": say once when the host does not know it.
     bool yesNoWanted = false;
     bool yesNoKnown = true;
-    if (type4 && rows) {
+    if (gbIsSessionType4() && rows) {
         for (Node *row = rows->nodeAt(1)->firstSibling(); row; row = row->next()) {
             rows->setSelectedItem(row);
             if (!isTextColumn(row))
@@ -139,6 +149,17 @@ bool TreeCommands::mGenerateForm(const HostAnswerWatch &reads)
         return false;
     if (yesNoWanted && !yesNoKnown)
         glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
+    return true;
+}
+
+void TreeCommands::mGenerateForm(const GenerateSources &sources)
+{
+    const bool mainTable = !gbMainTableUnavailable();
+    const bool type4 = gbIsSessionType4();
+    const QString formPackage = gFormContext.sPackage.text();
+    NodeTree *rows = pickerRows();
+    const QString &sIndexFields = sources.sIndexFields;
+    const qint32 n = sources.n;
 
     // Whether there is a design to replace: nodes under the root, or a group
     // without a node of its own (a virtual one) that the new groups take the
@@ -313,7 +334,6 @@ bool TreeCommands::mGenerateForm(const HostAnswerWatch &reads)
         gbDesignChanged = true;
     mScrollInView();
     gRebuildPointers();
-    return true;
 }
 
 void TreeCommands::mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields,

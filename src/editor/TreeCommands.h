@@ -234,8 +234,10 @@ public:
     // The Generate form command: asks before it replaces a design that holds
     // more than the form; in a session without a main table the table
     // dialog asks for the table first, and Cancel ends the command. Then
-    // the picker is loaded (hidden) when it is not, the design generated,
-    // the node texts rewritten and the form made the current node.
+    // the picker is loaded (hidden) when it is not, what the design is
+    // built from is read (mbReadGenerateSources: a read not given whole
+    // ends the command), the design generated, the node texts rewritten and
+    // the form made the current node.
     void mGenerateFormCommand();
     // Replaces the design by one generated from the picker's top-level
     // rows. With a main table the key columns go into a repeating overview
@@ -245,11 +247,20 @@ public:
     // in a selection group; in sessions of type 4 every text column also
     // gets a yes/no companion in a group of attachments. The walk stops
     // when the reserve runs out; the labels, domains and links are brought
-    // up to date either way. The picker's list, the domains and the key
-    // columns are read first: when one of them, or any host answer since
-    // reads began, was not complete, the user is told and the design stays
-    // as it was (false).
-    bool mGenerateForm(const HostAnswerWatch &reads);
+    // up to date either way.
+    struct GenerateSources
+    {
+        QString sIndexFields; // the main table's key columns, in slots of 18
+        qint32 n = 0; // their number
+    };
+    void mGenerateForm(const GenerateSources &sources);
+    // What the design is built from besides the picker's rows, read before
+    // anything of it changes: the domains, the key columns, in a session of
+    // type 4 the yes/no domain (unknown to the host: warning 45), and the
+    // form commands of a design that is replaced. False, with the user told
+    // once (mbPickerRowsRead), when one of them, the picker's list or any
+    // other host answer since reads began was not given whole.
+    bool mbReadGenerateSources(const HostAnswerWatch &reads, GenerateSources &sources);
     // Moves the key fields under the overview node up to their place in
     // the key-column list (n slots of 18 characters), one step at a time.
     void mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields, qint32 n);

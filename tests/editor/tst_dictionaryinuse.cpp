@@ -484,12 +484,16 @@ void TestDictionaryInUse::generateBuildsOnlyFromACompleteList()
     }
 
     f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo | vbExclamation, vbYes);
+    // Every box shows the design as it stands behind it. With "lock" the
+    // other program takes its lock while the question is open.
+    QStringList boxesOverNoDesign;
+    f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &shown) {
+        if (w.tvwGroupsView()->nodeTree() != &w.tvwGroups())
+            boxesOverNoDesign << shown.text;
+        if (how == QLatin1String("lock") && !m_holder)
+            lockDictionary();
+    };
     if (how == QLatin1String("lock")) {
-        // The other program takes its lock while the question is open.
-        f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &) {
-            if (!m_holder)
-                lockDictionary();
-        };
         f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     } else if (how == QLatin1String("refused") || how == QLatin1String("keys")) {
         if (how == QLatin1String("keys"))
@@ -504,6 +508,7 @@ void TestDictionaryInUse::generateBuildsOnlyFromACompleteList()
     run(w, "mnuOGenerateForm");
     f.platform->prompts.whileShown = nullptr;
     QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(boxesOverNoDesign, QStringList());
     if (m_holder) {
         QVERIFY(m_holder->release());
         QCoreApplication::processEvents();
