@@ -308,11 +308,12 @@ const QString kOtherConnection = QStringLiteral("another program");
 
 bool TestDictionaryInUse::useADictionaryFile()
 {
+    // The wait holds for the connections opened after it.
+    sim::Dictionary::setBusyTimeout(300);
     m_folder = std::make_unique<QTemporaryDir>();
     if (!m_folder->isValid())
         return false;
     m_other = openDictionaryFile(*m_folder, kOtherConnection);
-    sim::Dictionary::setBusyTimeout(300);
     return m_other.isOpen();
 }
 
