@@ -10,6 +10,7 @@
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/Messages.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr qint16 kChild = NodeTree::Child;
 constexpr qint16 kNext = NodeTree::Next;
+
+const QString kNotGeneratedText = QStringLiteral(
+    "The fields of the main table could not be read from the host; the form was not generated.");
+
 // A text column gets a yes/no companion.
 bool isTextColumn(const Node *row)
 {
@@ -78,44 +83,83 @@ void TreeCommands::mGenerateFormCommand()
         gFormContext.sMainTableModule = gsMainTable.mid(2, 3);
         gFormContext.sMainTableNumber = gsMainTable.mid(5, 3);
     }
+    // Everything the design is built from is read before anything of it
+    // changes: a list the host did not give whole leaves the design as it
+    // was.
+    const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
+    GenerateSources sources;
+    if (!mbReadGenerateSources(reads, sources))
+        return;
     // The view lets go of the tree while the design is built node by node,
     // and takes the whole of it in once.
     m_window.detachTreeView();
-    mGenerateForm();
+    mGenerateForm(sources);
     m_window.attachTreeView();
     m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
     m_window.scrollToNode(m_tree.selectedItem());
 }
 
-void TreeCommands::mGenerateForm()
+namespace {
+
+// The picker's top-level rows, or null when there are none.
+NodeTree *pickerRows()
+{
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    return picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
+}
+
+} // namespace
+
+bool TreeCommands::mbReadGenerateSources(const HostAnswerWatch &reads, GenerateSources &sources)
 {
     gFetchDomains();
-    const bool mainTable = !gbMainTableUnavailable();
-    const bool type4 = gbIsSessionType4();
     const QString formPackage = gFormContext.sPackage.text();
-    TableFieldPickerServices *picker = tableFieldPickerServices();
-    NodeTree *rows = picker && picker->tvwFields().count() > 0 ? &picker->tvwFields() : nullptr;
+    NodeTree *rows = pickerRows();
+
+    sources.sIndexFields = QString(kSlotListLength, QLatin1Char(' '));
+    sources.n = glGetIndexFields(
+        gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
+        gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
+        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(),
+        sources.sIndexFields);
 
     // A session of type 4 gives its text columns yes/no companions of the
     // form package's domain "yeno": say once when the host does not know it.
-    if (type4 && rows) {
-        bool wanted = false;
-        bool exists = true;
+    bool yesNoWanted = false;
+    bool yesNoKnown = true;
+    if (gbIsSessionType4() && rows) {
         for (Node *row = rows->nodeAt(1)->firstSibling(); row; row = row->next()) {
             rows->setSelectedItem(row);
             if (!isTextColumn(row))
                 continue;
-            wanted = true;
+            yesNoWanted = true;
             QString version, release, customer, description;
-            exists = gbGetDomainVrc(formPackage, QStringLiteral("yeno"), 1, version, release,
-                                    customer, description);
+            yesNoKnown = gbGetDomainVrc(formPackage, QStringLiteral("yeno"), 1, version, release,
+                                        customer, description);
         }
         rows->setSelectedItem(nullptr);
-        if (wanted && !exists)
-            glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
     }
+    // The form commands of a design that is replaced become commands of
+    // the session: they are read with the rest.
+    if (m_tree.count() > 1)
+        mEnsureCommandsLoaded();
+    if (!mbPickerRowsRead(reads, kNotGeneratedText))
+        return false;
+    if (yesNoWanted && !yesNoKnown)
+        glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
+    return true;
+}
+
+void TreeCommands::mGenerateForm(const GenerateSources &sources)
+{
+    const bool mainTable = !gbMainTableUnavailable();
+    const bool type4 = gbIsSessionType4();
+    const QString formPackage = gFormContext.sPackage.text();
+    NodeTree *rows = pickerRows();
+    const QString &sIndexFields = sources.sIndexFields;
+    const qint32 n = sources.n;
 
     // Whether there is a design to replace: nodes under the root, or a group
     // without a node of its own (a virtual one) that the new groups take the
@@ -156,12 +200,6 @@ void TreeCommands::mGenerateForm()
     } else if (root && !m_tree.selectedItem()) {
         mSelectNode(root);
     }
-
-    QString sIndexFields(kSlotListLength, QLatin1Char(' '));
-    const qint32 n = glGetIndexFields(
-        gFormContext.sMainTablePackage.text(), gFormContext.sMainTableModule.text(),
-        gFormContext.sMainTableNumber.text(), gFormContext.sTableVrcVersion.text(),
-        gFormContext.sTableVrcRelease.text(), gFormContext.sTableVrcCustomer.text(), sIndexFields);
 
     Node *overview = nullptr;
     {

@@ -10,6 +10,7 @@
 #include "host/globals.h"
 #include "model/ClipboardXmlServices.h"
 #include "model/FormVersions.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/ModelHostServices.h"
@@ -20,6 +21,9 @@
 namespace qme {
 
 namespace {
+
+const QString kNoFieldAddedText = QStringLiteral(
+    "The fields of the main table could not be read from the host; no field was added.");
 
 // A session with a main table, an editable design and a form version that
 // knows initially hidden fields.
@@ -165,8 +169,13 @@ void TreeCommands::mInsertHiddenTableFields()
 {
     if (!hiddenFieldsAllowed())
         return;
+    // The fields are made from the picker's list and the domains: one the
+    // host did not give whole adds nothing.
+    const HostAnswerWatch reads;
     modelHostServices().gFetchDomains();
     m_window.loadTableFieldPicker();
+    if (!mbPickerRowsRead(reads, kNoFieldAddedText))
+        return;
 
     Node *remembered = nullptr;
     bool candidate = false;

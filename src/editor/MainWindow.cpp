@@ -100,6 +100,16 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     buildMenus();
     connectClipboardCommands();
     buildToolbar();
+    // Captions the host could not give whole are asked again, as a command
+    // of their own, when a menu opens.
+    for (QMenu *menu : std::as_const(m_menus)) {
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (!m_captionFill.due())
+                return;
+            const CommandScope command;
+            mInitializeLablesQME();
+        });
+    }
 
     m_treeView = new NodeTreeView(this);
     m_treeView->setObjectName(QStringLiteral("tvwGroups"));
@@ -232,6 +242,7 @@ void frm_QuillmarEditor::mDisableEditCommands()
 void frm_QuillmarEditor::mInitializeLablesQME()
 {
     gLogMessage(QStringLiteral("mInitializeLablesQME"));
+    HostFill::Run fill(m_captionFill);
     for (QAction *item : m_menuOrder) {
         const QString tag = item->data().toString();
         if (!hasLabelPrefix(tag))

@@ -19,6 +19,7 @@
 #include "editor/TableFieldPickerHost.h"
 #include "editor/TreeCommands.h"
 #include "layout/ModelessErrorsHost.h"
+#include "model/HostFill.h"
 #include "model/MainWindowServices.h"
 #include "model/globals.h"
 #include "platform/Help.h"
@@ -121,6 +122,9 @@ public:
     void mRunPreviewCommand(bool bSingleOcc);
     void mSetMenuAvailability();
     void mDisableEditCommands();
+    // The menus' captions and the toolbar's tooltips from their label codes.
+    // A fill that missed a host answer is made again when a menu opens in
+    // a later command.
     void mInitializeLablesQME();
     static bool mbHasAccelerator(const QString &sCaption);
 
@@ -312,6 +316,8 @@ public:
     // The picker, loaded on first need and hidden after its load; null
     // while none is loaded.
     frm_TableFields *tableFields() const { return m_tableFields.get(); }
+    // Loads the picker when it is not loaded, else fills again what its
+    // last fill could not complete.
     frm_TableFields &mLoadTableFieldPicker();
     // Deletes the picker (Exit; the workflow field's insertion loads a
     // fresh one).
@@ -464,6 +470,8 @@ private:
 
     PropertySheetWindow *m_sheet = nullptr;
     PreviewWindow *m_preview = nullptr;
+    // Whether the last fill of the menus' captions missed a host answer.
+    HostFill m_captionFill;
     TableFieldPicker *m_picker = nullptr;
     std::unique_ptr<frm_TableFields> m_tableFields;
 };

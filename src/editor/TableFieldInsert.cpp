@@ -6,15 +6,18 @@
 
 #include "editor/MainWindow.h"
 #include "editor/NodeTexts.h"
+#include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
+#include "platform/Prompts.h"
 #include "store/DomainFetchers.h"
 
 namespace qme {
@@ -472,6 +475,19 @@ void TreeCommands::mMoveTableField(const QString &sKey)
     Q_UNUSED(sKey);
     gLogMessage(QStringLiteral("----- mMoveTableField ------"));
     mDropFromPicker();
+}
+
+bool TreeCommands::mbPickerRowsRead(const HostAnswerWatch &reads, const QString &notBuilt) const
+{
+    const TableFieldPickerServices *picker = tableFieldPickerServices();
+    if (reads.allReal() && (!picker || picker->listComplete()))
+        return true;
+    gLogMessage(notBuilt);
+    if (gbDictionaryInUseInCommand())
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+    else
+        prompts().messageBox(notBuilt, vbExclamation | vbOKOnly, kApplicationTitle);
+    return false;
 }
 
 } // namespace qme

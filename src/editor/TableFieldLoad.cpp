@@ -6,6 +6,7 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/TextValue.h"
@@ -184,11 +185,25 @@ ReferenceLoad TableFieldLoad::mLoadReference(Node *node)
     if (refTable.isEmpty())
         return ReferenceLoad::NotLoaded;
 
+    const qint16 loadedBefore = giNrOfTableFields;
+    const QString imageBefore = node->image();
+    const bool expandedBefore = node->isExpanded();
+    const HostAnswerWatch answers;
     readRecordLength();
     qint32 lIndex = qint32(giNrOfTableFields) + 1;
     mLoadTableFieldsFields(refTable, true, lRefIndex, lIndex);
     giNrOfTableFields = qint16(lIndex - 1);
     gFetchTableFieldLabels(kLabelFetchOption);
+    if (!answers.allReal()) {
+        // What a load that missed an answer listed is not kept: the records
+        // it wrote are room for the next load again.
+        while (Node *child = node->firstChild())
+            m_tree.remove(child);
+        node->setExpanded(expandedBefore);
+        node->setImage(imageBefore);
+        giNrOfTableFields = loadedBefore;
+        return ReferenceLoad::Failed;
+    }
     return node->childCount() > 0 ? ReferenceLoad::Listed : ReferenceLoad::NothingListed;
 }
 

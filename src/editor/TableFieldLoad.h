@@ -59,6 +59,10 @@ enum class ReferenceLoad {
     // offers no usable field (the window warns with the node's text). The
     // record keeps its reference and can be tried again.
     NothingListed,
+    // The load missed a host answer (a lock, a refused call, an answer cut
+    // short): nothing of it is kept, the node stays a reference without
+    // children, and the next request loads it again.
+    Failed,
 };
 
 class TableFieldLoad
@@ -96,7 +100,8 @@ public:
     // the node (the picker's double click): nothing for a node that already
     // has children or whose record refers to no table. The records are
     // appended after every record loaded so far, giNrOfTableFields grows
-    // with them and the missing label texts are asked of the host.
+    // with them and the missing label texts are asked of the host. A load
+    // that missed a host answer keeps nothing (ReferenceLoad::Failed).
     ReferenceLoad mLoadReference(Node *node);
 
     // The record length of the column set kxadv422fields as the host's

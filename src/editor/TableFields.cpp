@@ -28,6 +28,14 @@ namespace {
 const QString kPickerTreeName = QStringLiteral("tvwFields");
 const QString kMainTreeName = QStringLiteral("tvwGroups");
 
+// The label codes of the window's title and buttons, and the option they
+// are asked with.
+const QString kTitleLabel = QStringLiteral("qmfrm.TableFlds");
+const QString kAddLabel = QStringLiteral("qmcmd.Add");
+const QString kCloseLabel = QStringLiteral("qmcmd.Close");
+const QString kHelpLabel = QStringLiteral("qmmnu.Help");
+constexpr qint16 kCaptionOption = 11;
+
 QRect pixels(const QRect &twips)
 {
     return QRect(twipsToPixels(twips.left()), twipsToPixels(twips.top()),
@@ -64,22 +72,22 @@ frm_TableFields::frm_TableFields(TableFieldPickerHost &host, QWidget *parent)
       m_host(host), m_load(m_tree)
 {
     setObjectName(QStringLiteral("frm_TableFields"));
-    setWindowTitle(QStringLiteral("qmfrm.TableFlds"));
+    setWindowTitle(kTitleLabel);
     m_view = new NodeTreeView(this);
     m_view->setObjectName(kPickerTreeName);
     m_view->setNodeTree(&m_tree);
     m_view->setImageList(&m_host.treeImages());
     m_view->setDropTarget(this);
     m_view->installEventFilter(this);
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+    const auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         return b;
     };
-    m_apply = button("cmdApply", "qmcmd.Add");
-    m_cancel = button("cmdCancel", "qmcmd.Close");
-    m_help = button("cmdHelp", "qmmnu.Help");
+    m_apply = button("cmdApply", kAddLabel);
+    m_cancel = button("cmdCancel", kCloseLabel);
+    m_help = button("cmdHelp", kHelpLabel);
     connect(m_apply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(m_help, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -120,21 +128,45 @@ void frm_TableFields::Form_Load()
     }
     glShowMessage(4, 6, -1);
     busyPointer().setBusy(true);
-    setWindowTitle(gsGetLabel(windowTitle(), 11));
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         const QSize outer = frameGeometry().size();
         move(available.left() + (available.width() - outer.width()) / 2,
              available.top() + (available.height() - outer.height()) / 2);
     }
-    for (QPushButton *b : {m_apply, m_cancel, m_help}) {
-        const QString prefix = b->text().left(2);
-        if (prefix == QLatin1String("kx") || prefix == QLatin1String("qm"))
-            b->setText(gsGetLabel(b->text(), 11));
-    }
-    m_load.mLoadTableFields();
+    mFillCaptions();
+    mFillList();
     busyPointer().setBusy(false);
     glShowMessage(4, 1, -1);
+}
+
+void frm_TableFields::mFillWhereDue()
+{
+    if (!m_captionFill.due() && !m_listFill.due())
+        return;
+    glShowMessage(4, 6, -1);
+    busyPointer().setBusy(true);
+    if (m_captionFill.due())
+        mFillCaptions();
+    if (m_listFill.due())
+        mFillList();
+    busyPointer().setBusy(false);
+    glShowMessage(4, 1, -1);
+}
+
+void frm_TableFields::mFillCaptions()
+{
+    HostFill::Run fill(m_captionFill);
+    setWindowTitle(gsGetLabel(kTitleLabel, kCaptionOption));
+    m_apply->setText(gsGetLabel(kAddLabel, kCaptionOption));
+    m_cancel->setText(gsGetLabel(kCloseLabel, kCaptionOption));
+    m_help->setText(gsGetLabel(kHelpLabel, kCaptionOption));
+}
+
+void frm_TableFields::mFillList()
+{
+    HostFill::Run fill(m_listFill);
+    m_load.mLoadTableFields();
 }
 
 // ---- Geometry ---------------------------------------------------------------------------

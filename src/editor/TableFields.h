@@ -13,6 +13,7 @@
 #include "editor/MainWindow.h"
 #include "editor/TableFieldPickerHost.h"
 #include "editor/TableFieldLoad.h"
+#include "model/HostFill.h"
 #include "model/TableFieldPickerServices.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeView.h"
@@ -61,6 +62,10 @@ public:
     // table (or the workflow status field in workflow mode); the window
     // stays hidden.
     void Form_Load();
+    // The captions and the list of fields again where their last fill
+    // missed a host answer (a lock, a refused call, an answer cut short);
+    // nothing where it was complete.
+    void mFillWhereDue();
 
     NodeTreeView *tvwFieldsView() const { return m_view; }
     QPushButton *cmdApply() const { return m_apply; }
@@ -77,6 +82,7 @@ public:
     // Add: inserts the selected field at the main tree's current node and
     // moves the selection on to the next field.
     void cmdApply_Click() override;
+    bool listComplete() const override { return m_listFill.complete(); }
 
     // ---- TableFieldPicker --------------------------------------------------------------
     bool isVisible() const override { return QWidget::isVisible(); }
@@ -110,6 +116,10 @@ private:
     // The record of a picker node, or null.
     static tTableField *recordOf(const Node *node);
     void mMoveSelectionOn(Node *added);
+    // The captions from their label codes, and the list of fields, each
+    // kept only when its fill was complete.
+    void mFillCaptions();
+    void mFillList();
 
     TableFieldPickerHost &m_host;
     NodeTree m_tree;
@@ -120,6 +130,8 @@ private:
     QPushButton *m_help = nullptr;
     bool m_resizing = false;
     TableFieldPickerServices *m_previous = nullptr;
+    HostFill m_captionFill;
+    HostFill m_listFill;
 };
 
 } // namespace qme

@@ -21,6 +21,7 @@
 
 namespace qme {
 
+class HostAnswerWatch;
 struct tGroup;
 class TreeCommands;
 
@@ -62,7 +63,8 @@ public:
     virtual qint16 fieldView() const = 0;
     virtual qint16 groupView() const = 0;
     // Loads the table-field picker, hidden, when it is not loaded yet, and
-    // sets gbTableFieldsLoaded; the loaded picker answers through
+    // sets gbTableFieldsLoaded; a loaded picker fills again what its last
+    // fill missed. The loaded picker answers through
     // tableFieldPickerServices().
     virtual void loadTableFieldPicker() = 0;
     // Deletes the picker, when one is loaded, and clears gbTableFieldsLoaded.
@@ -218,6 +220,12 @@ public:
     // The picker's Add for its node sKey: the picker's selected row is
     // dropped at the current node.
     void mMoveTableField(const QString &sKey);
+    // Whether a command may build fields from what it read since reads
+    // began: the picker's list (when a picker is loaded) and every host
+    // answer since then complete. Otherwise nothing may be built, and the
+    // user is told once: the dictionary in use when a call of the command
+    // found it so, else notBuilt.
+    bool mbPickerRowsRead(const HostAnswerWatch &reads, const QString &notBuilt) const;
     // From and to of a range field on one line; set by the generate-form
     // dialog, false until then.
     bool mbType4A = false;
@@ -226,8 +234,10 @@ public:
     // The Generate form command: asks before it replaces a design that holds
     // more than the form; in a session without a main table the table
     // dialog asks for the table first, and Cancel ends the command. Then
-    // the picker is loaded (hidden) when it is not, the design generated,
-    // the node texts rewritten and the form made the current node.
+    // the picker is loaded (hidden) when it is not, what the design is
+    // built from is read (mbReadGenerateSources: a read not given whole
+    // ends the command), the design generated, the node texts rewritten and
+    // the form made the current node.
     void mGenerateFormCommand();
     // Replaces the design by one generated from the picker's top-level
     // rows. With a main table the key columns go into a repeating overview
@@ -238,7 +248,19 @@ public:
     // gets a yes/no companion in a group of attachments. The walk stops
     // when the reserve runs out; the labels, domains and links are brought
     // up to date either way.
-    void mGenerateForm();
+    struct GenerateSources
+    {
+        QString sIndexFields; // the main table's key columns, in slots of 18
+        qint32 n = 0; // their number
+    };
+    void mGenerateForm(const GenerateSources &sources);
+    // What the design is built from besides the picker's rows, read before
+    // anything of it changes: the domains, the key columns, in a session of
+    // type 4 the yes/no domain (unknown to the host: warning 45), and the
+    // form commands of a design that is replaced. False, with the user told
+    // once (mbPickerRowsRead), when one of them, the picker's list or any
+    // other host answer since reads began was not given whole.
+    bool mbReadGenerateSources(const HostAnswerWatch &reads, GenerateSources &sources);
     // Moves the key fields under the overview node up to their place in
     // the key-column list (n slots of 18 characters), one step at a time.
     void mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields, qint32 n);

@@ -135,6 +135,9 @@ frm_TableFields &frm_QuillmarEditor::mLoadTableFieldPicker()
         m_picker = m_tableFields.get();
         m_tableFields->Form_Load();
         gbTableFieldsLoaded = true;
+    } else {
+        // A fill that missed a host answer is not kept past its command.
+        m_tableFields->mFillWhereDue();
     }
     return *m_tableFields;
 }

@@ -9,6 +9,7 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
@@ -21,6 +22,8 @@ namespace qme {
 namespace {
 
 const QString kSelectionFieldPrefix = QStringLiteral("sel.use.");
+const QString kWorkflowFieldUnreadText = QStringLiteral(
+    "The workflow status field could not be read from the host; no field was added.");
 const QString kSelectionDomainPackage = QStringLiteral("kx");
 const QString kSelectionDomainCode = QStringLiteral("stpselection");
 
@@ -212,8 +215,11 @@ Node *TreeCommands::mInsertWorkflowFieldNode(qint32 &lIndex)
         Node *before = m_tree.selectedItem();
         gvWorkflowMode = true;
         m_window.unloadTableFieldPicker();
+        const HostAnswerWatch reads;
         m_window.loadTableFieldPicker();
-        if (TableFieldPickerServices *picker = tableFieldPickerServices()) {
+        // A list the host did not give whole adds nothing.
+        TableFieldPickerServices *picker = tableFieldPickerServices();
+        if (picker && mbPickerRowsRead(reads, kWorkflowFieldUnreadText)) {
             NodeTree &rows = picker->tvwFields();
             if (Node *first = rows.nodeAt(1)) {
                 rows.setSelectedItem(first->root());

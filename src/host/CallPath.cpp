@@ -6,6 +6,7 @@
 #include "host/HostMessages.h"
 #include "host/globals.h"
 #include "model/CommandScope.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 #include "model/globals.h"
 #include "model/MainWindowServices.h"
@@ -121,8 +122,9 @@ bool gbConnectHost()
     return result;
 }
 
-bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
-                    QVariant &result)
+// One call as gbExecFunction describes it, without the count of missed answers.
+static bool execFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
+                         QVariant &result)
 {
     // A call text runs to tens of kilobytes: its log line is made only when
     // the log is written.
@@ -198,6 +200,16 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
     }
     glShowHostMessage(kMsgWarning, 3, vbCritical, callText, gsNumberText(lastError), QString());
     return false;
+}
+
+bool gbExecFunction(const QString &library, const QString &callText, qint16 first, qint16 last,
+                    QVariant &result)
+{
+    // A call without an answer leaves whatever it was to fill not complete.
+    const bool answered = execFunction(library, callText, first, last, result);
+    if (!answered)
+        gNoteHostAnswerMissed();
+    return answered;
 }
 
 void gNoteDictionaryInUse()

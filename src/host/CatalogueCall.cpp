@@ -6,6 +6,7 @@
 #include "host/CallStrings.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 #include "platform/Platform.h"
 
@@ -152,6 +153,7 @@ CatalogueCall &CatalogueCall::readLong(qint16 position, qint32 &target)
 
 void CatalogueCall::logUnexpected(const QString &answer) const
 {
+    gNoteHostAnswerMissed();
     gLogMessage(QStringLiteral("Unexpected answer of ") + m_function + QStringLiteral(": ")
                 + answer);
 }

@@ -6,6 +6,7 @@
 #include "host/CatalogueCall.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 
 namespace qme {
@@ -52,6 +53,7 @@ qint16 receivedSlotCount(const QString &function, qint32 count, const QString &l
     const qint32 received = qint32((end + kSlotLength - 1) / kSlotLength);
     if (count >= 0 && count <= received)
         return qint16(count);
+    gNoteHostAnswerMissed();
     gLogMessage(function + QStringLiteral(": ") + QString::number(count)
                 + QStringLiteral(" names claimed, ") + QString::number(received)
                 + QStringLiteral(" received"));

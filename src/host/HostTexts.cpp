@@ -4,6 +4,7 @@
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/RegistrySettings.h"
@@ -143,6 +144,8 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
     if (copied && inUse.met()) {
         if (pStoodIn)
             *pStoodIn = true;
+        // Whatever shows the stand-in is filled again at its next use.
+        gNoteHostAnswerMissed();
         const QString kept = withoutBlanks(copy);
         if (!kept.isEmpty() || iKind == kTextQuestion)
             return kept;

@@ -33,7 +33,8 @@ public:
     // A key without a node changes nothing. The focus is not moved.
     virtual void SetFocusToNode(const QString &sKey) = 0;
     // Loads the table-field picker, hidden, when it is not loaded yet, and
-    // sets gbTableFieldsLoaded; the loaded picker answers through
+    // sets gbTableFieldsLoaded; a loaded picker fills again what its last
+    // fill missed. The loaded picker answers through
     // tableFieldPickerServices().
     virtual void loadTableFieldPicker() = 0;
 

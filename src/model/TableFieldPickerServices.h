@@ -8,9 +8,10 @@ class NodeTree;
 // loaded: its tree of gaTableFields rows, keyed "t_" and the row, and its
 // Close button (clears gbTableFieldsVisible and hides the picker),
 // double-click (lists the columns of the table a childless reference row
-// refers to under that row) and Add button (inserts the selected row as a
-// field). The picker installs itself while it exists; callers skip what they
-// would ask of a picker that is not there.
+// refers to under that row), Add button (inserts the selected row as a
+// field) and whether its list is complete. The picker installs itself
+// while it exists; callers skip what they would ask of a picker that is
+// not there.
 class TableFieldPickerServices
 {
 public:
@@ -20,6 +21,10 @@ public:
     virtual void cmdCancel_Click() = 0;
     virtual void tvwFields_DblClick() = 0;
     virtual void cmdApply_Click() = 0;
+    // True when the last fill of the list of fields was complete; false
+    // when it missed a host answer (the list is then filled again at the
+    // picker's next load), so that nothing is built from it.
+    virtual bool listComplete() const = 0;
 };
 
 // Returns the previous picker so that callers can restore it.

@@ -25,6 +25,14 @@ inline const QString kRegistryKey = QStringLiteral("Software\\Vemo\\Quillmar Edi
 inline bool gbTableFieldsLoaded = false; // the table-field picker has been loaded
 inline bool gbTreeVisible = true;       // the visibility the main tree returns to after bulk work
 
+// ---- Fills from the host ---------------------------------------------------
+// How many host answers of this run were no real answers: a call that
+// failed (refused, or the dictionary in use), an answer that could not be
+// read whole, a text that stood in for the host's. Raised by the call path
+// and the readers of answers (gNoteHostAnswerMissed, model/HostFill.h);
+// a fill whose run left it unmoved was complete.
+inline quint64 glHostAnswersMissed = 0;
+
 // ---- Log file -------------------------------------------------------------
 inline bool gbLogging = false;       // lines are written to the log
 inline bool gbLogFirstWrite = false; // the next line is the first of this run

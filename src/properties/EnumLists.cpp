@@ -104,6 +104,7 @@ void mFillLists(SheetControls &controls)
 void mFillFieldType(SheetControls &controls)
 {
     const bool workflow = !gbMainTableUnavailable() && glToolsRelease >= kFirstWorkflowRelease;
+    controls.clearList(kFieldTypeList);
     addDescribed(controls, kFieldTypeList, gaFieldTypes, [workflow](const tEnumEntry &entry) {
         return workflow || entry.sName != kWorkflowStatus;
     });
@@ -111,12 +112,15 @@ void mFillFieldType(SheetControls &controls)
 
 void mFillFieldZoom(SheetControls &controls)
 {
+    controls.clearList(kZoomList);
     addListEntries(controls, kZoomList);
 }
 
 void mFillLabelPosition(SheetControls &controls)
 {
+    controls.clearList(kLabelPositionList);
     addListEntries(controls, kLabelPositionList);
+    controls.clearList(kPictureLabelPositionList);
     addListEntries(controls, kPictureLabelPositionList);
 }
 

@@ -2,8 +2,8 @@
 
 // The enumerated lists of the property sheet: each entry shows a text and
 // carries the enumeration value as its item data. Four fixed lists are
-// filled once from the editor's enumerations; three are filled from the
-// constants of one domain when needed. Lists are set by value (msSetEnum)
+// filled from the editor's enumerations, each emptied first; three are
+// filled from the constants of one domain when needed. Lists are set by value (msSetEnum)
 // and read by value (miGetItemData); the constants of the shown field's
 // domain are looked up by name and by description.
 

@@ -21,6 +21,7 @@
 #include "properties/TreeWalks.h"
 #include "properties/globals.h"
 #include "store/DomainFetchers.h"
+#include "store/EnumCache.h"
 #include "store/LabelFetchers.h"
 #include "validation/globals.h"
 
@@ -288,11 +289,25 @@ void PropertySheet::Form_Load()
 
 void PropertySheet::mTranslateCaptionsAndLists()
 {
-    mTranslateCaptions(m_c);
-    mFillLists(m_c);
+    mFillCaptions();
+    mFillEnumLists();
     m_c.setHeight(kWindow, m_c.height(kTabs) + 1000);
     mCentre();
     m_setUpDone = true;
+}
+
+void PropertySheet::mFillCaptions()
+{
+    HostFill::Run fill(m_captionFill);
+    mTranslateCaptions(m_c);
+}
+
+void PropertySheet::mFillEnumLists()
+{
+    HostFill::Run fill(m_listFill);
+    if (!gFillEnumsWhereDue())
+        fill.fail();
+    mFillLists(m_c);
 }
 
 void PropertySheet::mCentre()
@@ -346,8 +361,15 @@ void PropertySheet::mLoad(bool AlreadyVisible)
         return;
     }
     busyPointer().setBusy(true);
-    if (!m_setUpDone && gbTreeVisible)
+    if (!m_setUpDone && gbTreeVisible) {
         mTranslateCaptionsAndLists();
+    } else if (m_setUpDone) {
+        // What an earlier load could not fill completely is filled again.
+        if (m_captionFill.due())
+            mFillCaptions();
+        if (m_listFill.due())
+            mFillEnumLists();
+    }
 
     mApplyVersionGating(m_c);
     gFetchDomains();

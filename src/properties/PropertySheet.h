@@ -6,6 +6,7 @@
 // the focus check. No widget is touched here: the window composes this
 // with the widget controls, tests with controls held in memory.
 
+#include "model/HostFill.h"
 #include "model/PropertySheetServices.h"
 #include "properties/AssignAndLog.h"
 #include "platform/SheetControls.h"
@@ -488,6 +489,11 @@ private:
     // is on Cancel.
     bool mbFocusCheck(const QString &control, qint16 iLevel, const QString &sType, bool bCancelPasses);
     void mTranslateCaptionsAndLists();
+    // The captions from their label codes, and the lists from the
+    // enumerations (filled again first where their fill missed an answer);
+    // each kept only when complete.
+    void mFillCaptions();
+    void mFillEnumLists();
     void mCentre();
     bool selectedNodeShowable(const Node *node) const;
     void mApplyPictureRows();
@@ -504,6 +510,10 @@ private:
     std::function<QSize()> m_screenTwips;
     // The captions, lists and centring of the first load are done.
     bool m_setUpDone = false;
+    // Whether the captions' and the lists' last fill missed a host answer:
+    // the next load fills them again.
+    HostFill m_captionFill;
+    HostFill m_listFill;
     // The box a refused check is taking the focus back to, until it has the
     // focus: the checks that this move itself sets off in the control it
     // leaves pass, so that two boxes refusing each other cannot bounce the

@@ -51,15 +51,17 @@ void mTranslateCaptions(SheetControls &controls)
     for (const SheetControlRow &row : sheetInventory()) {
         if (!mbHasCaption(row.kind) || sheetConditionHolds(row.untranslatedWhen))
             continue;
-        const QString name = QLatin1String(row.name);
-        const QString caption = controls.text(name);
+        // The design caption, not the one shown: a translation made again
+        // asks for the code, whatever an earlier one put there.
+        const QString caption = QLatin1String(row.caption);
         if (mbIsLabelCode(caption))
-            controls.setText(name, gsGetLabel(caption, kCaptionLabelOption));
+            controls.setText(QLatin1String(row.name), gsGetLabel(caption, kCaptionLabelOption));
     }
     for (int tab = 1; tab <= 7; ++tab) {
         const QString name
             = QStringLiteral("%1(%2)").arg(QLatin1String(kSheetTabStripName)).arg(tab);
-        controls.setText(name, gsGetLabel(controls.text(name), kCaptionLabelOption));
+        controls.setText(
+            name, gsGetLabel(QLatin1String(kSheetTabCaptions[tab - 1]), kCaptionLabelOption));
     }
 }
 

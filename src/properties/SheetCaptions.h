@@ -7,12 +7,12 @@ namespace qme {
 
 class SheetControls;
 
-// Replaces every caption that holds a label code (it begins with exactly
-// "kx", "qm", "FF", "do" or "te") by the host's text of that label, for the
-// labels, framed labels, check boxes, frames, option buttons and buttons of
-// the sheet in the order of the form, except the controls whose caption
-// stays a code in this run; then the captions of the seven tabs, always.
-// One host call per caption.
+// Gives every control whose design caption holds a label code (it begins
+// with exactly "kx", "qm", "FF", "do" or "te") the host's text of that
+// label, for the labels, framed labels, check boxes, frames, option buttons
+// and buttons of the sheet in the order of the form, except the controls
+// whose caption stays a code in this run; then the seven tabs their texts,
+// always. One host call per caption; made again, it asks the same codes.
 void mTranslateCaptions(SheetControls &controls);
 
 // Hides every control that the run's form version, tools release or session

@@ -275,8 +275,11 @@ void PropertySheet::mShowDocuAnswer()
         }
     }
     if (!known) {
+        const HostAnswerWatch answer;
         available = gbFormFieldTechDocExists(boxName);
-        gFileDocuAnswer(name, available);
+        // A missed answer is shown as no documentation, and asked again.
+        if (answer.allReal())
+            gFileDocuAnswer(name, available);
     }
     const QString docu = QStringLiteral("chkDocu");
     m_c.setEnabled(docu, false);

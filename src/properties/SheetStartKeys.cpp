@@ -3,6 +3,7 @@
 #include "host/Catalogue.h"
 #include "host/StartKeys.h"
 #include "model/MainWindowServices.h"
+#include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
 #include "validation/SheetInventory.h"
@@ -71,7 +72,10 @@ bool msGetRefTable(SheetControls &controls, const tSheetVariables &sheet, QStrin
     const QString name = controls.text(QStringLiteral("txtFieldName"));
     if (!sheet.mbCurrentIsTableField || !sheet.mbCurrentTableRef)
         return false;
-    if (!gbTableFieldsLoaded) {
+    // The picker's list is loaded, or filled again where its last fill
+    // missed a host answer.
+    const TableFieldPickerServices *picker = tableFieldPickerServices();
+    if (!gbTableFieldsLoaded || (picker && !picker->listComplete())) {
         mainWindowServices().loadTableFieldPicker();
         gbTableFieldsLoaded = true;
     }

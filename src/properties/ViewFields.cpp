@@ -2,6 +2,7 @@
 
 #include "host/Catalogue.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -13,11 +14,14 @@ namespace qme {
 namespace {
 
 // Asks the host for the view fields of the session once per run: the list
-// is blank, never empty, once it has been asked for, whatever came back.
+// is blank, never empty, once it has been asked for, whatever came back. A
+// missed answer counts no field for the rest of its command, and the next
+// look-up in a later command asks again.
 void mFetchHostViewFields()
 {
-    if (!gsHostViewFields.isEmpty())
+    if (!gsHostViewFields.isEmpty() && !gHostViewFieldsFill.due())
         return;
+    HostFill::Run fill(gHostViewFieldsFill);
     gsHostViewFields = QString(kHostViewFieldsWidth, QLatin1Char(' '));
     const tFormContext &c = gFormContext;
     glHostViewFieldCount = glGetViewFields(

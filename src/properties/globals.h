@@ -3,6 +3,8 @@
 // The program-wide state of the property sheet. Every variable lives for
 // the whole run.
 
+#include "model/HostFill.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,11 +19,14 @@ inline bool gbPropertiesLoaded = false; // the property sheet has been loaded in
 // The host's key fields of the session's view, asked once per run by the
 // view-field rule (properties/ViewFields.h): kHostViewFieldsWidth characters
 // in slots of 18, one field name each. Empty means not asked yet; a list
-// that came back without entries stays blank and is not asked again.
+// that came back without entries stays blank and is not asked again, one
+// whose answer was missed (gHostViewFieldsFill) is asked again in the next
+// command that looks it up.
 inline constexpr qsizetype kHostViewFieldsWidth = 576;
 inline constexpr qsizetype kHostViewFieldSlot = 18;
 inline QString gsHostViewFields;
 inline qint32 glHostViewFieldCount = 0; // slots of gsHostViewFields in use
+inline HostFill gHostViewFieldsFill;
 
 // ---- Help -----------------------------------------------------------------------
 // The sheet's table of help topics has been filled; the start-up clears it

@@ -3,6 +3,7 @@
 #include "host/CallStrings.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 #include "store/globals.h"
 
@@ -34,6 +35,7 @@ bool gbRowCountMatches(const QString &what, qint64 expected, qint64 received)
 {
     if (expected >= 0 && expected <= received)
         return true;
+    gNoteHostAnswerMissed();
     gLogMessage(what + QStringLiteral(": ") + QString::number(expected)
                 + QStringLiteral(" rows expected, ") + QString::number(received)
                 + QStringLiteral(" received"));
@@ -70,6 +72,8 @@ bool gbFetchQueryRows(qint32 query, qint32 recordLength,
         }
     }
     glKirvQueryClose(glObjectSet, query);
+    if (!complete)
+        gNoteHostAnswerMissed();
     return complete;
 }
 

@@ -253,6 +253,7 @@ bool gENUM_FillEnums()
         array->assign(1, tEnumEntry());
     gaUnlistedFieldTypes.clear();
     gLogMessage(QStringLiteral("gENUM_FillEnums"));
+    HostFill::Run fill(gEnumsFill);
     busyPointer().setBusy(true);
     bool loaded = true;
     if (mbEnumCachePresent()) {
@@ -263,8 +264,17 @@ bool gENUM_FillEnums()
     }
     if (loaded)
         gLogMessage(QStringLiteral("Enum Data Loaded"));
+    else
+        fill.fail();
     busyPointer().setBusy(false);
     return loaded;
+}
+
+bool gFillEnumsWhereDue()
+{
+    if (gEnumsFill.due())
+        gENUM_FillEnums();
+    return !gEnumsFill.due();
 }
 
 } // namespace qme

@@ -27,8 +27,14 @@ namespace qme {
 // left out. "input.alone" is cached but left out of gaFieldTypes (it goes
 // to gaUnlistedFieldTypes, for the check of a pasted design), and the
 // alignment "none" takes the text of the label "qmadv301.link" as its
-// description. An empty description becomes the name. Runs once at start-up,
-// before the design is loaded, with the busy pointer shown.
+// description. An empty description becomes the name. Runs at start-up,
+// before the design is loaded, with the busy pointer shown, and again where
+// that fill was not complete (gFillEnumsWhereDue).
 bool gENUM_FillEnums();
+
+// Fills the enumerations again when their last fill missed a host answer
+// (a lock, a refused call, an answer cut short, a text that stood in);
+// nothing when it was complete. True when they are complete now.
+bool gFillEnumsWhereDue();
 
 } // namespace qme

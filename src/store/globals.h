@@ -3,6 +3,8 @@
 // The program-wide state of the design definition store. Every variable
 // lives for the whole run.
 
+#include "model/HostFill.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -23,6 +25,9 @@ inline const QStringList kEditorEnumerations {
 
 // The package of the editor's enumerations in the host.
 inline const QString kEnumPackage = QStringLiteral("kx");
+
+// Whether the enumerations' last fill (gENUM_FillEnums) was complete.
+inline HostFill gEnumsFill;
 
 // The cache counts as present when this setting of the data alignments is
 // not empty (and every enumeration has a section).

@@ -2,6 +2,7 @@
 
 #include "host/Catalogue.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -21,11 +22,15 @@ void cmdDocuText_Click(SheetControls &controls, qint32 lIndex)
     }
     gWriteTechDoc(form.sFormLanguage.text(), form.sPackage.text(), form.sModule.text(), form.sFormCode,
                   form.sVrcVersion.text(), form.sVrcRelease.text(), form.sVrcCustomer.text(), name);
+    const HostAnswerWatch answer;
     const bool available = gbFormFieldTechDocExists(name);
-    tField &field = gaFields[size_t(lIndex)];
-    field.bDocuAvailable = available;
-    field.bDocuChecked = true;
-    gFileDocuAnswer(name, available);
+    // A missed answer is shown as no documentation, and asked again.
+    if (answer.allReal()) {
+        tField &field = gaFields[size_t(lIndex)];
+        field.bDocuAvailable = available;
+        field.bDocuChecked = true;
+        gFileDocuAnswer(name, available);
+    }
     controls.setValue(QStringLiteral("chkDocu"), available ? 1 : 0);
     controls.setEnabled(QStringLiteral("cmdDocuText"), true);
 }

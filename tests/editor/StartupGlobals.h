@@ -51,9 +51,11 @@ inline void resetStartupGlobals()
 
     glStoredFormVersion = 0;
     glEnumConstLimit = 0;
+    gEnumsFill = HostFill();
 
     gsHostViewFields.clear();
     glHostViewFieldCount = 0;
+    gHostViewFieldsFill = HostFill();
     gbHelpTableFilled = false;
 
     gbPropertiesLoaded = false;

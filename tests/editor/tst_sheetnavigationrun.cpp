@@ -75,6 +75,7 @@ private Q_SLOTS:
     void pageOpenedOnShowsAsTurnedTo_data();
     void pageOpenedOnShowsAsTurnedTo();
     void miscPageOfANewField();
+    void documentationSharedByName_data();
     void documentationSharedByName();
     void documentationOfAnEditedName();
     void failedTextRowIsReadAgain();
@@ -388,9 +389,19 @@ void TestSheetNavigationRun::miscPageOfANewField()
     sheet.cmdCancel_Click();
 }
 
-// The three elements of one array field share one answer.
+// The three elements of one array field share one answer. An answer the
+// host refused is shown as none and filed for no field: turned to again,
+// the page asks again.
+void TestSheetNavigationRun::documentationSharedByName_data()
+{
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::newRow("answered") << false;
+    QTest::newRow("refused the first time") << true;
+}
+
 void TestSheetNavigationRun::documentationSharedByName()
 {
+    QFETCH(bool, refusedFirst);
     addDocumentation(QStringLiteral("dmord100.dlad"));
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
@@ -398,8 +409,18 @@ void TestSheetNavigationRun::documentationSharedByName()
     SheetControls &c = sheet.controls();
     const qsizetype mark = f.callMark();
 
+    if (refusedFirst) {
+        f.host->injectHostError(kLibExtInt, kDocuCheck);
+        f.platform->prompts.expectMessage(kDocuCheck + QLatin1Char('('), vbCritical);
+        c.setValue(kTabs, 5);
+        QCOMPARE(c.value(QStringLiteral("chkDocu")), 0);
+        for (qint32 slot : {10, 11, 12})
+            QVERIFY(!gaFields[size_t(slot)].bDocuChecked);
+        c.setValue(kTabs, 1);
+    }
+    const qsizetype asked = refusedFirst ? 2 : 1;
     c.setValue(kTabs, 5);
-    QCOMPARE(f.calls({kDocuCheck}, mark).size(), 1);
+    QCOMPARE(f.calls({kDocuCheck}, mark).size(), asked);
     QCOMPARE(c.value(QStringLiteral("chkDocu")), 1);
     QVERIFY(!c.enabled(QStringLiteral("chkDocu")));
     for (const char *next : {"f_11", "f_12"}) {
@@ -409,7 +430,7 @@ void TestSheetNavigationRun::documentationSharedByName()
         QCOMPARE(c.value(QStringLiteral("chkDocu")), 1);
         QVERIFY(!c.enabled(QStringLiteral("chkDocu")));
     }
-    QCOMPARE(f.calls({kDocuCheck}, mark).size(), 1);
+    QCOMPARE(f.calls({kDocuCheck}, mark).size(), asked);
     // f_9 has another name and has not been asked for.
     QVERIFY(!gaFields[9].bDocuChecked);
     sheet.cmdCancel_Click();

@@ -8,6 +8,7 @@
 
 #include "StoreTestSupport.h"
 #include "editor/TableFieldLoad.h"
+#include "host/CallPath.h"
 #include "model/Messages.h"
 #include "store/LabelFetchers.h"
 
@@ -191,6 +192,8 @@ const char *outcomeText(ReferenceLoad outcome)
         return "listed";
     case ReferenceLoad::NothingListed:
         return "nothing listed";
+    case ReferenceLoad::Failed:
+        return "failed";
     }
     return "?";
 }
@@ -208,6 +211,8 @@ private Q_SLOTS:
     void demoTopLevel_data();
     void demoTopLevel();
     void demoReference();
+    void referenceLoadMissingAnAnswerKeepsNothing_data();
+    void referenceLoadMissingAnAnswerKeepsNothing();
     void rowKinds_data();
     void rowKinds();
     void batchBoundaries_data();
@@ -460,6 +465,45 @@ void TestTableFieldLoad::demoReference()
     QCOMPARE(calls(from), QStringList());
     QCOMPARE(giNrOfTableFields, qint16(12));
     QCOMPARE(shownMessages(), QStringList());
+}
+
+// A reference whose load misses a host answer lists nothing of it and stays
+// a reference to be opened: the next request loads it as a first one would.
+void TestTableFieldLoad::referenceLoadMissingAnAnswerKeepsNothing_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("answer"); // empty: the host refuses the call
+
+    const QString fetch = QStringLiteral("am_query_fetch");
+    QTest::newRow("the query refused") << QStringLiteral("am_define_full_query") << QString();
+    QTest::newRow("the fetch refused") << fetch << QString();
+    QTest::newRow("a fetch that claims rows it does not hold") << fetch << QStringLiteral("5");
+}
+
+void TestTableFieldLoad::referenceLoadMissingAnAnswerKeepsNothing()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, answer);
+    startDemo();
+    m_load->mLoadTableFields();
+    const QStringList loaded = records();
+    if (answer.isEmpty())
+        m.host->injectHostError(kLibSam, function);
+    else
+        m.host->injectReturnValue(kLibSam, function, 1, answer);
+
+    QCOMPARE(m_load->mLoadReference(m_tree.node("t_2")), ReferenceLoad::Failed);
+    QCOMPARE(records(), loaded);
+    QCOMPARE(m_tree.node("t_2")->childCount(), 0);
+
+    QCOMPARE(m_load->mLoadReference(m_tree.node("t_2")), ReferenceLoad::Listed);
+    QCOMPARE(records().mid(1, 1),
+             QStringList({"t_2 [reffield] 'dmord100.cuno - Customer' 1/0 dmcuno mandatory "
+                          "ref=dmcom010 expanded"}));
+    QCOMPARE(records().mid(11),
+             QStringList({"t_12 in t_2 [tablefield] 'dmcom010.dsca - Name' 1/0 dmdsca"}));
+    QCOMPARE(giNrOfTableFields, qint16(12));
+    m.messages->records.clear();
 }
 
 // ---- Rows of every kind ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "host/HostTables.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/SheetControls.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
     void rule();
     void askedOnceWithTheSession();
     void listWithoutEntriesNotAskedAgain();
-    void refusedCallNotAskedAgain();
+    void refusedCallAskedAgainInTheNextCommand();
     void dependentBoxOfTheSheet_data();
     void dependentBoxOfTheSheet();
 
@@ -140,6 +141,7 @@ void TestViewFields::init()
 
     gsHostViewFields.clear();
     glHostViewFieldCount = 0;
+    gHostViewFieldsFill = HostFill();
     m_listed.clear();
     m_host = std::make_shared<VemoSimulator>(VemoSimulator::Config {});
     answerViewFields();
@@ -272,20 +274,32 @@ void TestViewFields::listWithoutEntriesNotAskedAgain()
     QCOMPARE(glHostViewFieldCount, 0);
 }
 
-void TestViewFields::refusedCallNotAskedAgain()
+// A refused call counts no view field for the rest of its command, which
+// does not ask again; the next command asks, and keeps the host's answer.
+void TestViewFields::refusedCallAskedAgainInTheNextCommand()
 {
-    buildDesign(m_tree, "g1\n  f1 own\n    f2 dep");
+    m_listed = buildDesign(m_tree, "g1\n  f1 listed\n    f2 dep");
     m_host->injectHostError(kLibExtInt, QStringLiteral("get.view.fields"));
     qint16 type = 0;
     qint32 parent = 0;
     const Node *node = m_tree.node(QStringLiteral("f_2"));
-
-    QVERIFY(gbIsViewField(2, node, false, type, parent));
-    QCOMPARE(type, qint16(kInheritedViewField));
-    QVERIFY(gbIsViewField(2, node, false, type, parent));
-    QCOMPARE(viewFieldCalls().size(), 1);
-    QCOMPARE(gsHostViewFields, QString(576, QLatin1Char(' ')));
-    QCOMPARE(glHostViewFieldCount, 0);
+    {
+        const CommandScope command;
+        QVERIFY(!gbIsViewField(1, m_tree.node(QStringLiteral("f_1")), false, type, parent));
+        QCOMPARE(type, qint16(kNotViewField));
+        QVERIFY(!gbIsViewField(2, node, false, type, parent));
+        QCOMPARE(viewFieldCalls().size(), 1);
+        QCOMPARE(gsHostViewFields, QString(576, QLatin1Char(' ')));
+        QCOMPARE(glHostViewFieldCount, 0);
+    }
+    for (int command = 1; command <= 2; ++command) {
+        const CommandScope next;
+        QVERIFY(!gbIsViewField(1, m_tree.node(QStringLiteral("f_1")), false, type, parent));
+        QCOMPARE(type, qint16(kHostViewField));
+        QCOMPARE(viewFieldCalls().size(), 2);
+        QCOMPARE(gsHostViewFields, slots(m_listed).leftJustified(576));
+        QCOMPARE(glHostViewFieldCount, 1);
+    }
 }
 
 void TestViewFields::dependentBoxOfTheSheet_data()

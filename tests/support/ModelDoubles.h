@@ -112,9 +112,12 @@ public:
     void cmdCancel_Click() override;
     void tvwFields_DblClick() override;
     void cmdApply_Click() override;
+    bool listComplete() const override { return complete; }
 
     // "cmdCancel", "dblclick", "apply <row>"
     QStringList calls;
+    // What listComplete answers.
+    bool complete = true;
     QStringList *log;
     NodeTree fields; // tvwFields
     // The rows the picker's double-click appends to gaTableFields and lists

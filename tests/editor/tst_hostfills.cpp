@@ -1,0 +1,408 @@
+// What a window or list fills from the host while the dictionary is in use
+// (another program holds an exclusive lock on the editor's dictionary file
+// past the host's wait), or while the host refuses a call of the fill, is
+// filled again at its next use; and Generate form, the hidden table fields
+// and the workflow status field build nothing from a list they could not
+// read whole.
+
+#include "SheetRun.h"
+#include "TreeShape.h"
+#include "TwoEditorsSupport.h"
+
+#include "editor/TableFields.h"
+#include "host/CallPath.h"
+#include "model/CommandScope.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+
+#include <memory>
+
+#include <QMenu>
+#include <QPushButton>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+using HeldLock = DictionaryLockHolder::Lock;
+
+// What a window shows of its fill from the host.
+struct FillShown
+{
+    QString caption; // a caption the fill translates
+    int rows = -1; // the rows the fill lists; -1 for a window without such a list
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FillShown)
+
+class TestHostFills : public TwoEditorsTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { setUpRun(); }
+    void cleanup()
+    {
+        leaveTheDictionaryFile();
+        tearDownRun();
+    }
+
+    void missedFillIsMadeAgain_data();
+    void missedFillIsMadeAgain();
+    void generateBuildsOnlyFromACompleteList_data();
+    void generateBuildsOnlyFromACompleteList();
+    void fieldCommandsAddNothingFromAMissedList_data();
+    void fieldCommandsAddNothingFromAMissedList();
+    void startUpCaptionsAndListsUnderALock();
+
+private:
+    // Makes the host's dictionary a file, with the host's wait for a lock
+    // shortened to 300 ms.
+    bool useADictionaryFile();
+    // The editor started on the demo form over such a file; null when it
+    // could not be.
+    frm_QuillmarEditor *openOnADictionaryFile();
+    // Another program takes an exclusive lock on that file (m_holder), held
+    // until released (or a minute); true when it holds it.
+    bool lockDictionary();
+    // Lets go of a lock still held and of the file, and puts the wait back.
+    void leaveTheDictionaryFile();
+    // Runs the main window's menu item as the user's command.
+    void run(frm_QuillmarEditor &w, const char *item);
+    // The host refuses the next call of function, and its box is expected.
+    void refuseTheNext(const QString &library, const QString &function);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QSqlDatabase m_other;
+    std::unique_ptr<DictionaryLockHolder> m_holder;
+};
+
+const QString kOtherConnection = QStringLiteral("another program");
+
+bool TestHostFills::useADictionaryFile()
+{
+    // The wait holds for the connections opened after it.
+    sim::Dictionary::setBusyTimeout(300);
+    m_folder = std::make_unique<QTemporaryDir>();
+    if (!m_folder->isValid())
+        return false;
+    m_other = openDictionaryFile(*m_folder, kOtherConnection);
+    return m_other.isOpen();
+}
+
+frm_QuillmarEditor *TestHostFills::openOnADictionaryFile()
+{
+    if (!useADictionaryFile())
+        return nullptr;
+    frm_QuillmarEditor &w = f.open();
+    if (w.programEnded())
+        return nullptr;
+    QCoreApplication::processEvents();
+    return &w;
+}
+
+bool TestHostFills::lockDictionary()
+{
+    // An exclusive lock waits for no reader: the host's snapshot ends first.
+    f.dictionary.shared()->endReadSnapshot();
+    m_holder
+        = std::make_unique<DictionaryLockHolder>(m_folder->filePath(QStringLiteral("vemo.sqlite")),
+                                                 HeldLock::Exclusive, std::chrono::minutes(1));
+    if (!m_holder->held())
+        qWarning("no lock: %s", qPrintable(m_holder->why()));
+    return m_holder->held();
+}
+
+void TestHostFills::leaveTheDictionaryFile()
+{
+    if (!m_folder)
+        return;
+    m_holder.reset();
+    closeDictionaryFile(m_other, kOtherConnection);
+    m_folder.reset();
+    sim::Dictionary::setBusyTimeout(5000);
+}
+
+void TestHostFills::run(frm_QuillmarEditor &w, const char *item)
+{
+    w.menuItem(QLatin1String(item))->trigger();
+}
+
+void TestHostFills::refuseTheNext(const QString &library, const QString &function)
+{
+    f.host->injectHostError(library, function);
+    f.platform->prompts.expectMessage(function + QLatin1Char('('), vbCritical);
+}
+
+// ---- Fills that missed a host answer ---------------------------------------------
+
+// The first opening of a window meets the dictionary in use, or a call of
+// its fill that the host refuses: it shows what it could (codes, no rows).
+// The next opening, in a later command, fills it again; the one after it
+// asks the host nothing more for what is complete.
+void TestHostFills::missedFillIsMadeAgain_data()
+{
+    QTest::addColumn<bool>("picker"); // the table-field picker, else the property sheet
+    QTest::addColumn<bool>("lock"); // the dictionary in use, else a refused call
+    QTest::addColumn<FillShown>("missed");
+    QTest::addColumn<FillShown>("filled");
+    QTest::addColumn<QString>("fillCall"); // a call only the fill makes
+
+    QTest::newRow("table fields under a lock")
+        << true << true << FillShown {QStringLiteral("qmcmd.Add"), 0}
+        << FillShown {QStringLiteral("Add"), 11} << QStringLiteral("am_define_full_query(");
+    QTest::newRow("table fields, the field query refused")
+        << true << false << FillShown {QStringLiteral("Add"), 0}
+        << FillShown {QStringLiteral("Add"), 11} << QStringLiteral("am_define_full_query(");
+    QTest::newRow("property sheet under a lock")
+        << false << true << FillShown {QStringLiteral("qmprop.fldn")}
+        << FillShown {QStringLiteral("Field name")} << QStringLiteral("qmprop.fldn");
+}
+
+void TestHostFills::missedFillIsMadeAgain()
+{
+    QFETCH(bool, picker);
+    QFETCH(bool, lock);
+    QFETCH(FillShown, missed);
+    QFETCH(FillShown, filled);
+    QFETCH(QString, fillCall);
+
+    frm_QuillmarEditor *opened = openOnADictionaryFile();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_2")));
+
+    const auto open = [&]() -> FillShown {
+        if (picker) {
+            run(w, "mnuOOneTableField");
+            frm_TableFields *window = w.tableFields();
+            if (!window)
+                return {};
+            return {window->cmdApply()->text(), window->tvwFields().count()};
+        }
+        run(w, "mnuEProperties");
+        auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+        if (!dialog)
+            return {};
+        const FillShown shown {dialog->sheet().controls().text(QStringLiteral("lblFieldName(0)"))};
+        dialog->sheet().cmdCancel_Click();
+        return shown;
+    };
+    const auto fillCalls
+        = [&](qsizetype from) { return f.calls({}, from).filter(fillCall).size(); };
+
+    if (lock) {
+        QVERIFY(lockDictionary());
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        refuseTheNext(kLibSam, QStringLiteral("am_define_full_query"));
+    }
+    const FillShown first = open();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(first.caption, missed.caption);
+    QCOMPARE(first.rows, missed.rows);
+    if (m_holder)
+        QVERIFY(m_holder->release());
+    QCoreApplication::processEvents();
+
+    qsizetype mark = f.callMark();
+    const FillShown second = open();
+    QCOMPARE(second.caption, filled.caption);
+    QCOMPARE(second.rows, filled.rows);
+    QVERIFY(fillCalls(mark) > 0);
+
+    mark = f.callMark();
+    const FillShown third = open();
+    QCOMPARE(third.caption, filled.caption);
+    QCOMPARE(third.rows, filled.rows);
+    QCOMPARE(fillCalls(mark), 0);
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+}
+
+// Generate form builds the design from the picker's list of the main
+// table's fields: filled completely, Save stores every field; a list, key
+// list or domain that the host did not give whole leaves the design as it
+// was, with one box that says why, and Save stores what was there.
+void TestHostFills::generateBuildsOnlyFromACompleteList_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("generated");
+
+    QTest::newRow("no other program") << QString() << true;
+    QTest::newRow("table fields first opened under a lock") << QStringLiteral("picker") << true;
+    QTest::newRow("a lock taken while Generate asks") << QStringLiteral("lock") << false;
+    QTest::newRow("the field query refused") << QStringLiteral("refused") << false;
+    QTest::newRow("the key columns refused") << QStringLiteral("keys") << false;
+}
+
+void TestHostFills::generateBuildsOnlyFromACompleteList()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, generated);
+
+    frm_QuillmarEditor *opened = openOnADictionaryFile();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
+    const FormRows before = formRows(f);
+    QCOMPARE(before.value(QStringLiteral("kxadv301")).size(), 14);
+    const QString designBefore = treeShape(w.tvwGroups());
+
+    if (how == QLatin1String("picker")) {
+        QVERIFY(lockDictionary());
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+        run(w, "mnuOOneTableField");
+        QCOMPARE(w.tableFields()->tvwFields().count(), 0);
+        QVERIFY(m_holder->release());
+        QCoreApplication::processEvents();
+    }
+
+    f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo | vbExclamation, vbYes);
+    // Every box shows the design as it stands behind it. With "lock" the
+    // other program takes its lock while the question is open.
+    QStringList boxesOverNoDesign;
+    f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &shown) {
+        if (w.tvwGroupsView()->nodeTree() != &w.tvwGroups())
+            boxesOverNoDesign << shown.text;
+        if (how == QLatin1String("lock") && !m_holder)
+            lockDictionary();
+    };
+    if (how == QLatin1String("lock")) {
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (how == QLatin1String("refused") || how == QLatin1String("keys")) {
+        if (how == QLatin1String("keys"))
+            refuseTheNext(kLibExtInt, QStringLiteral("get.index.fields"));
+        else
+            refuseTheNext(kLibSam, QStringLiteral("am_define_full_query"));
+        f.platform->prompts.expectMessage(
+            QStringLiteral("The fields of the main table could not be read from the host; the "
+                           "form was not generated."),
+            vbExclamation | vbOKOnly);
+    }
+    run(w, "mnuOGenerateForm");
+    f.platform->prompts.whileShown = nullptr;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(boxesOverNoDesign, QStringList());
+    if (m_holder) {
+        QVERIFY(m_holder->release());
+        QCoreApplication::processEvents();
+    }
+
+    QCOMPARE(gbDesignChanged, generated);
+    if (!generated)
+        QCOMPARE(treeShape(w.tvwGroups()), designBefore);
+    run(w, "mnuFSave");
+    QVERIFY(!gbDesignChanged);
+    const FormRows after = formRows(f);
+    if (generated) {
+        QCOMPARE(after.value(QStringLiteral("kxadv301")).size(), 12);
+        QCOMPARE(after.value(QStringLiteral("kxadv308")).size(), 12);
+    } else {
+        QVERIFY(after == before);
+    }
+}
+
+// Shift+9 and Insert > Workflow status field make their fields from the
+// picker's list: a list the host did not give whole adds nothing and leaves
+// the design unchanged, with one box that says why (or the in-use answer).
+void TestHostFills::fieldCommandsAddNothingFromAMissedList_data()
+{
+    QTest::addColumn<bool>("workflow"); // the workflow status field, else Shift+9
+    QTest::addColumn<bool>("lock"); // the dictionary in use, else the field query refused
+    QTest::addColumn<QString>("told");
+
+    const QString inUse = kDictionaryInUseReadText;
+    QTest::newRow("Shift+9 under a lock") << false << true << inUse;
+    QTest::newRow("Shift+9, the field query refused")
+        << false << false
+        << QStringLiteral("The fields of the main table could not be read from the host; no "
+                          "field was added.");
+    QTest::newRow("workflow status field under a lock") << true << true << inUse;
+    QTest::newRow("workflow status field, the field query refused")
+        << true << false
+        << QStringLiteral("The workflow status field could not be read from the host; no field "
+                          "was added.");
+}
+
+void TestHostFills::fieldCommandsAddNothingFromAMissedList()
+{
+    QFETCH(bool, workflow);
+    QFETCH(bool, lock);
+    QFETCH(QString, told);
+
+    frm_QuillmarEditor *opened = openOnADictionaryFile();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_1")));
+    const QString designBefore = treeShape(w.tvwGroups());
+
+    if (lock) {
+        QVERIFY(lockDictionary());
+    } else {
+        refuseTheNext(kLibSam, QStringLiteral("am_define_full_query"));
+    }
+    f.platform->prompts.expectMessage(told, vbExclamation | vbOKOnly);
+    if (workflow) {
+        run(w, "mnuInsertWorkflow");
+    } else {
+        const CommandScope command;
+        w.treeCommands().mInsertHiddenTableFields();
+    }
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), lock ? 1 : 2);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(treeShape(w.tvwGroups()), designBefore);
+}
+
+// Another program takes the dictionary while the start-up reads the menus'
+// captions: the rest of the start-up cannot read either (the design is
+// shown read-only). Once it has let go, the menus get their texts when one
+// opens, and the property sheet its lists of the editor's enumerations.
+void TestHostFills::startUpCaptionsAndListsUnderALock()
+{
+    QVERIFY(useADictionaryFile());
+    interceptHost(
+        [](const QString &callText) {
+            return callText.startsWith(QLatin1String("get.label("))
+                && callText.contains(QLatin1String("qmmnu.File"));
+        },
+        [&] { lockDictionary(); });
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    f.platform->prompts.expectMessage(QStringLiteral("could not be loaded completely"),
+                                      vbExclamation | vbOKOnly);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(m_holder && m_holder->held());
+    QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&qmmnu.File"));
+    QCOMPARE(gaFieldTypes.size(), size_t(1));
+    QVERIFY(m_holder->release());
+    QCoreApplication::processEvents();
+
+    const qsizetype mark = f.callMark();
+    QMenu *file = w.menuItem(QStringLiteral("mnuFile"))->menu();
+    QVERIFY(file);
+    Q_EMIT file->aboutToShow();
+    QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&File"));
+    QVERIFY(f.calls({QStringLiteral("get.label")}, mark).size() > 0);
+    // Complete now: the next opening asks nothing.
+    const qsizetype again = f.callMark();
+    Q_EMIT file->aboutToShow();
+    QCOMPARE(f.calls({}, again), QStringList());
+
+    w.mSelectNode(w.tvwGroups().node(kRootKey));
+    run(w, "mnuEProperties");
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    QVERIFY(gaFieldTypes.size() > 1);
+    QVERIFY(dialog->sheet().controls().listCount(QStringLiteral("cboFieldType")) > 0);
+    dialog->sheet().cmdCancel_Click();
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+}
+
+
+QTEST_MAIN(TestHostFills)
+#include "tst_hostfills.moc"
