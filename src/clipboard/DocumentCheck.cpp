@@ -883,7 +883,6 @@ qint32 mlGetLastUsed(const QString &sWhat)
     return last;
 }
 
-
 bool gbHasDefinition(const QString &sText)
 {
     const QString v = msGetElementValue(1, QStringLiteral("qme_id"), sText);

@@ -254,13 +254,13 @@ void frm_QuillmarEditor::mDumpForm()
     if (editMode(QLatin1Char('i')) || m_developerMode)
         return;
     showStatus(kStatusDumping);
-    const quint64 inUseBefore = glDictionaryInUseCount;
+    const DictionaryInUseWatch inUse;
     if (gbExtDumpForm())
         return;
     // Another editor or program held the dictionary past the host's wait:
     // the design is stored, only its runtime form is missing. One answer
     // says so, in place of the failed dump's warning.
-    if (glDictionaryInUseCount != inUseBefore) {
+    if (inUse.met()) {
         gTellDictionaryInUse(kDictionaryInUseDumpText);
         return;
     }

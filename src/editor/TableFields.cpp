@@ -126,29 +126,30 @@ void frm_TableFields::Form_Load()
                                  static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_view)})
             goFonts->SetDefaultFont(control);
     }
-    glShowMessage(4, 6, -1);
-    busyPointer().setBusy(true);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         const QSize outer = frameGeometry().size();
         move(available.left() + (available.width() - outer.width()) / 2,
              available.top() + (available.height() - outer.height()) / 2);
     }
-    mFillCaptions();
-    mFillList();
-    busyPointer().setBusy(false);
-    glShowMessage(4, 1, -1);
+    mFill(true, true);
 }
 
 void frm_TableFields::mFillWhereDue()
 {
-    if (!m_captionFill.due() && !m_listFill.due())
-        return;
+    const bool captions = m_captionFill.due();
+    const bool list = m_listFill.due();
+    if (captions || list)
+        mFill(captions, list);
+}
+
+void frm_TableFields::mFill(bool captions, bool list)
+{
     glShowMessage(4, 6, -1);
     busyPointer().setBusy(true);
-    if (m_captionFill.due())
+    if (captions)
         mFillCaptions();
-    if (m_listFill.due())
+    if (list)
         mFillList();
     busyPointer().setBusy(false);
     glShowMessage(4, 1, -1);

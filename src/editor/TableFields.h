@@ -120,6 +120,9 @@ private:
     // kept only when its fill was complete.
     void mFillCaptions();
     void mFillList();
+    // Fills the captions, the list or both, with the status line and the
+    // busy pointer of a load.
+    void mFill(bool captions, bool list);
 
     TableFieldPickerHost &m_host;
     NodeTree m_tree;

@@ -7,6 +7,7 @@
 #include "platform/SheetControls.h"
 #include "properties/BoxPatterns.h"
 #include "properties/DisplayLength.h"
+#include "properties/LabelSupport.h"
 #include "properties/PropertySheet.h"
 #include "validation/BoxInput.h"
 #include "validation/globals.h"
@@ -76,8 +77,7 @@ void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
     const bool refusedInUse = check
         && !sheet.mbValidate_OnLostFocus(QString::fromLatin1(code.box), 2, QString())
         && inUse.met();
-    if (!refusedInUse)
-        c.setText(QString::fromLatin1(code.searchBox), QString());
+    labels::emptySearchBox(c, QString::fromLatin1(code.searchBox), refusedInUse);
 }
 
 void enterSizeBox(PropertySheet &sheet, const SizeBox &size)

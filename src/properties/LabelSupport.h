@@ -41,6 +41,11 @@ inline const QString kPictHeight = QStringLiteral("txtLabelHghtPict");
 inline const QString kPictDesc = QStringLiteral("lblLabelDescTextPict");
 inline const QString kPictPosition = QStringLiteral("cboLabelPosPict");
 
+// A search box is emptied once its code has been looked up; after a look-up
+// or creation refused because the dictionary was in use (refusedInUse) it
+// keeps the description for another try.
+void emptySearchBox(SheetControls &controls, const QString &searchBox, bool refusedInUse);
+
 // A label code as every look-up sends it: padded on the right with blanks
 // to the width of kxadv422.clab.
 QString paddedCode(const QString &code);

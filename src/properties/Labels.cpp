@@ -64,15 +64,6 @@ void warnUnknownCode(const QString &code)
     glShowMessage(kMsgWarning, kUnknownCodeWarning, kExclamation, code);
 }
 
-// A search box is emptied once its code has been looked up; after a
-// creation refused because the dictionary was in use it keeps the
-// description for another try.
-void emptySearchBox(SheetControls &controls, const QString &searchBox, bool refusedInUse)
-{
-    if (!refusedInUse)
-        controls.setText(searchBox, QString());
-}
-
 // The write of a creation that did not go through: the host's transaction
 // is rolled back, so that the next commit or dump meets no half-made label.
 bool creationFailed()
@@ -135,6 +126,12 @@ void moFollowsSo(SheetControls &controls, bool fillLinkedZero)
         controls.setText(kLengthMO, controls.text(kLengthSO));
     }
     controls.setText(kHeightMO, controls.text(kHeightSO));
+}
+
+void emptySearchBox(SheetControls &controls, const QString &searchBox, bool refusedInUse)
+{
+    if (!refusedInUse)
+        controls.setText(searchBox, QString());
 }
 
 } // namespace labels
