@@ -4,6 +4,7 @@
 #include "host/HostTexts.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/Log.h"
 #include "model/RegistrySettings.h"
 #include "model/TextValue.h"
@@ -195,6 +196,10 @@ bool mLoadEnumsFromHost()
         domains += (kEnumPackage + name).leftJustified(domainLength);
     const QVariant domainsAnswered = gvGetDomains(domains);
     if (!domainsAnswered.isValid() || !domainsAnswered.toBool()) {
+        // A refusal is no answer either: whatever was to be filled from it
+        // is filled again at its next use.
+        if (domainsAnswered.isValid())
+            gNoteHostAnswerMissed();
         gLogMessage(QStringLiteral("Enums not loaded: get.domains failed"));
         return false;
     }
@@ -226,6 +231,8 @@ bool mLoadEnumsFromHost()
                          .leftJustified(head + entry * counts[size_t(k)]);
     const QVariant constantsAnswered = gvGetEnumSet(constants);
     if (!constantsAnswered.isValid() || !constantsAnswered.toBool()) {
+        if (constantsAnswered.isValid())
+            gNoteHostAnswerMissed();
         gLogMessage(QStringLiteral("Enums not loaded: get.enum.set failed"));
         return false;
     }
@@ -274,7 +281,9 @@ bool gFillEnumsWhereDue()
 {
     if (gEnumsFill.due())
         gENUM_FillEnums();
-    return !gEnumsFill.due();
+    // A fill that missed an answer in this command is not due again until
+    // the next one, but it is not complete.
+    return gEnumsFill.complete();
 }
 
 } // namespace qme

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void dataAlignmentsAfterEveryFill_data();
     void dataAlignmentsAfterEveryFill();
     void enumerationWithGaps();
+    void fieldTypesReplacedByARefill_data();
+    void fieldTypesReplacedByARefill();
     void domainLists();
     void setEnumRunsClickPerEntryPassed_data();
     void setEnumRunsClickPerEntryPassed();
@@ -193,6 +195,34 @@ void TestEnumLists::dataAlignmentsAfterEveryFill()
         mFillDataAlignment(controls);
         QCOMPARE(entries(controls, "cboDataAli"), QStringList({"Left 2", " 3"}));
     }
+}
+
+void TestEnumLists::fieldTypesReplacedByARefill_data()
+{
+    QTest::addColumn<QStringList>("refilled"); // the field types of the second fill
+
+    QTest::newRow("the same field types") << QStringList {"Input 1", "Display 2",
+                                                          "Display only 4", "Workflow status 5"};
+    QTest::newRow("one field type gone") << QStringList {"Input 1", "Display only 4",
+                                                         "Workflow status 5"};
+}
+
+// The sheet fills its lists again when the enumerations behind them were
+// filled again: the field types then shown are those of the refill, each
+// once, not added to those of the first fill.
+void TestEnumLists::fieldTypesReplacedByARefill()
+{
+    QFETCH(QStringList, refilled);
+
+    MemorySheetControls controls;
+    mFillLists(controls);
+    QCOMPARE(entries(controls, "cboFieldType"),
+             QStringList({"Input 1", "Display 2", "Display only 4", "Workflow status 5"}));
+
+    if (refilled.size() < 4)
+        gaFieldTypes[2] = tEnumEntry();
+    mFillLists(controls);
+    QCOMPARE(entries(controls, "cboFieldType"), refilled);
 }
 
 void TestEnumLists::enumerationWithGaps()

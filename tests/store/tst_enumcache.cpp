@@ -4,6 +4,8 @@
 #include "host/HostTables.h"
 #include "host/HostTexts.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
+#include "model/HostFill.h"
 #include "model/globals.h"
 #include "store/EnumCache.h"
 #include "store/globals.h"
@@ -139,6 +141,9 @@ public:
     }
 
     Enumerations enumerations = seededEnumerations();
+    // The function that answers with the result 1 (a refusal) in place of
+    // 0; none when empty.
+    QString refusing;
 
     qsizetype calls(const QString &function) const
     {
@@ -172,7 +177,8 @@ private:
                 + QStringLiteral("%1").arg(e ? e->size() : 0, 3, 10, QLatin1Char('0'));
         }
         HandlerResult r;
-        r.returnValue = QStringLiteral("0");
+        r.returnValue = refusing == QLatin1String("get.domains") ? QStringLiteral("1")
+                                                                 : QStringLiteral("0");
         r.textOutputs.insert(0, answer.leftJustified(batch.size()));
         return r;
     }
@@ -202,7 +208,8 @@ private:
             at = next;
         }
         HandlerResult r;
-        r.returnValue = QStringLiteral("0");
+        r.returnValue = refusing == QLatin1String("get.enum.set") ? QStringLiteral("1")
+                                                                  : QStringLiteral("0");
         r.textOutputs.insert(0, answer.leftJustified(batch.size()));
         return r;
     }
@@ -227,6 +234,8 @@ private Q_SLOTS:
     void hostFailure_data();
     void hostFailure();
     void constantsOutsideTheArrays();
+    void refusedAnswerIsMadeAgain_data();
+    void refusedAnswerIsMadeAgain();
 
 private:
     // Every setting of the enumerations under language.
@@ -463,6 +472,60 @@ void TestEnumCache::constantsOutsideTheArrays()
     gENUM_FillEnums();
     QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 1);
     QCOMPARE(allArrays(), fromHost);
+}
+
+void TestEnumCache::refusedAnswerIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::addColumn<int>("constantCalls"); // get.enum.set calls of one fill
+
+    QTest::newRow("get.domains") << "get.domains" << 0;
+    QTest::newRow("get.enum.set") << "get.enum.set" << 1;
+}
+
+// The host answers get.domains or get.enum.set with a refusal (a result
+// other than 0, no error): no answer. The start-up's fill leaves the
+// enumerations empty; the refill of a later command asks again, and when
+// refused again says so (the fill is not complete, and a watch of the
+// command's answers sees one missed), and is not asked again within that
+// command. The next command after the host answers fills them.
+void TestEnumCache::refusedAnswerIsMadeAgain()
+{
+    QFETCH(QString, refusing);
+    QFETCH(int, constantCalls);
+
+    m_enums->refusing = refusing;
+    QVERIFY(!gENUM_FillEnums());
+    QCOMPARE(allArrays(), QStringList(6, QStringLiteral("upper bound 0")));
+    QVERIFY(m_settings->sections(application("2")).isEmpty());
+    QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 1);
+    {
+        const CommandScope command;
+        const HostAnswerWatch watch;
+        QVERIFY(!gFillEnumsWhereDue());
+        QVERIFY(!watch.allReal());
+        QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 2);
+        QCOMPARE(m_enums->calls(QStringLiteral("get.enum.set")), 2 * constantCalls);
+        // Within the command: not asked again, and still not complete.
+        QVERIFY(!gFillEnumsWhereDue());
+        QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 2);
+        QCOMPARE(allArrays(), QStringList(6, QStringLiteral("upper bound 0")));
+    }
+
+    m_enums->refusing.clear();
+    {
+        const CommandScope command;
+        QVERIFY(gFillEnumsWhereDue());
+        QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 3);
+    }
+    QCOMPARE(entries(gaFieldTypes).first(), QStringLiteral("upper bound 5"));
+    QCOMPARE(cacheOf("2").size(), 32);
+    {
+        // Complete: the next command asks nothing.
+        const CommandScope command;
+        QVERIFY(gFillEnumsWhereDue());
+        QCOMPARE(m_enums->calls(QStringLiteral("get.domains")), 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEnumCache)
