@@ -359,8 +359,24 @@ private:
     static void mEnsureCommandsLoaded();
     // Asks, for each form command in use linked to the field (or group)
     // index, whether it goes with the item; those kept become session
-    // commands.
+    // commands. Commands already settled by the Delete's own questions
+    // are linked to nothing deleted and not asked again.
     void mSettleLinkedCommands(bool group, qint32 index, const QString &nodeText);
+    // Asks, for each form command in use linked to the field (or group)
+    // index and not in answers yet, whether it goes with the item, and
+    // notes the answer. False at the first question that got neither Yes
+    // nor No (one not asked).
+    bool mAskLinkedCommands(bool group, qint32 index, const QString &nodeText,
+                            QHash<size_t, qint32> &answers);
+    // Yes marks the command for deletion; No makes it a session command.
+    static void mApplyCommandAnswers(const QHash<size_t, qint32> &answers);
+    // The questions of node and of everything below it, in the order the
+    // deletion frees the items.
+    bool mAskCommandsOfNode(const Node *node, bool group, QHash<size_t, qint32> &answers);
+    // Asks every command question of the subtree of node and, when each got
+    // Yes or No, settles the commands by the answers; False (nothing
+    // changed) otherwise.
+    bool mSettleCommandsOfSubtree(const Node *node);
     // The group counts of a group node that leaves parent from for parent to.
     static void mMoveGroupCount(const Node *node, const Node *from, const Node *to);
     Node *mPlacingNodeOfField(qint32 lIndex) const;

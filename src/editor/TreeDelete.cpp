@@ -33,6 +33,8 @@ bool TreeCommands::mDeleteSelectedNode()
             + gaGroups[size_t(i)].sFrameDesc.trimmed();
         if (glShowMessage(0, hasChildren ? 1 : 6, 52, what) != vbYes)
             return false;
+        if (!mSettleCommandsOfSubtree(s))
+            return false;
         mDeleteGroupNode(key);
     } else if (gbIsFieldKey(key)) {
         if (!gbIsFieldSlot(i))
@@ -44,6 +46,8 @@ bool TreeCommands::mDeleteSelectedNode()
                 mSelectNode(s);
             return false;
         }
+        if (!mSettleCommandsOfSubtree(s))
+            return false;
         mDeleteFieldNode(key);
     } else {
         return false;
@@ -64,6 +68,75 @@ void TreeCommands::mEnsureCommandsLoaded()
         return;
     modelHostServices().gLoadSpecificCommands();
     busyPointer().setBusy(false);
+}
+
+bool TreeCommands::mAskLinkedCommands(bool group, qint32 index, const QString &nodeText,
+                                      QHash<size_t, qint32> &answers)
+{
+    mEnsureCommandsLoaded();
+    for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+        const tSpecificCommand &command = gaSpecificCommands[c];
+        // A command already marked for deletion is settled: asking again
+        // could make it a session command whose row the store has deleted.
+        // One answered for an item further down is settled as well.
+        if (command.nSpecificCommandId < 0 || command.lLinkId == -1 || answers.contains(c))
+            continue;
+        if ((group ? command.Grpi : command.lFieldId) != index)
+            continue;
+        const qint32 answer = glShowMessage(0, group ? 4 : 5, 52, command.sSpecificCommand,
+                                            nodeText);
+        if (answer != vbYes && answer != vbNo)
+            return false;
+        answers.insert(c, answer);
+    }
+    return true;
+}
+
+void TreeCommands::mApplyCommandAnswers(const QHash<size_t, qint32> &answers)
+{
+    const qint32 sessionType = glGetEnumValue(gaCommandTypes, QStringLiteral("session"));
+    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it) {
+        tSpecificCommand &command = gaSpecificCommands[it.key()];
+        if (it.value() == vbYes) {
+            command.lLinkId = -1;
+        } else {
+            command.lLinkId = 0;
+            command.Grpi = 0;
+            command.lFieldId = 0;
+            command.nCommandType = quint8(sessionType);
+        }
+    }
+}
+
+bool TreeCommands::mAskCommandsOfNode(const Node *node, bool group,
+                                      QHash<size_t, qint32> &answers)
+{
+    // As the deletion walks: below a group, groups and fields; below a
+    // field, everything as fields.
+    for (const Node *child : node->children()) {
+        if (!mAskCommandsOfNode(child, group && gbIsGroupKey(child->key()), answers))
+            return false;
+    }
+    const QString key = node->key();
+    const qint32 i = glKeyIndex(key);
+    if (group)
+        return !gbIsGroupElement(i) || mAskLinkedCommands(true, i, node->text(), answers);
+    if (gbIsFieldKey(key) && gbIsFieldSlot(i))
+        return mAskLinkedCommands(false, i, node->text(), answers);
+    return true;
+}
+
+bool TreeCommands::mSettleCommandsOfSubtree(const Node *node)
+{
+    // Every question is asked before anything is freed, in the order the
+    // deletion reaches the items: one the user could not be asked (the
+    // host could not give its text) cancels the whole deletion, as an
+    // answer the user never gave must not decide what becomes of a command.
+    QHash<size_t, qint32> answers;
+    if (!mAskCommandsOfNode(node, gbIsGroupKey(node->key()), answers))
+        return false;
+    mApplyCommandAnswers(answers);
+    return true;
 }
 
 void TreeCommands::mSettleLinkedCommands(bool group, qint32 index, const QString &nodeText)
