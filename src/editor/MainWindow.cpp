@@ -101,10 +101,12 @@ frm_QuillmarEditor::frm_QuillmarEditor(std::function<void(int)> endProgram, QWid
     connectClipboardCommands();
     buildToolbar();
     // Captions the host could not give whole are asked again, as a command
-    // of their own, when a menu opens.
+    // of their own, when a menu opens. While the dictionary may still be in
+    // use (no call was answered since one found it so) the stand-ins stay:
+    // every opening would wait for the lock again.
     for (QMenu *menu : std::as_const(m_menus)) {
         connect(menu, &QMenu::aboutToShow, this, [this] {
-            if (!m_captionFill.due())
+            if (!m_captionFill.due() || gbDictionaryInUseUntilAnswered())
                 return;
             const CommandScope command;
             mInitializeLablesQME();

@@ -151,6 +151,9 @@ public:
     // layout and prepared the save (Exit or Start session calling Save,
     // Save and exit calling Exit).
     bool mbSaveAndExit = false;
+    // Set while a Save runs after which the program ends when it stored
+    // (Save and exit, Exit's Yes).
+    bool mbSaveEndsRun = false;
     // The last Save was cancelled at the question after the design checks.
     bool mbSaveCancelled = false;
     // The message list holds the findings of the last check run.

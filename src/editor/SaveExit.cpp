@@ -260,8 +260,11 @@ void frm_QuillmarEditor::mDumpForm()
     // Another editor or program held the dictionary past the host's wait:
     // the design is stored, only its runtime form is missing. One answer
     // says so, in place of the failed dump's warning.
+    // When the program ends after this Save, no Save of this run is left
+    // to dump it: the next one does.
     if (inUse.met()) {
-        gTellDictionaryInUse(kDictionaryInUseDumpText);
+        gTellDictionaryInUse(mbSaveEndsRun ? kDictionaryInUseDumpAtExitText
+                                           : kDictionaryInUseDumpText);
         return;
     }
     glShowMessage(kMsgWarning, kWarningDumpFailed, vbCritical);
@@ -272,7 +275,9 @@ void frm_QuillmarEditor::mDumpForm()
 void frm_QuillmarEditor::mnuFSaveExit_Click()
 {
     mbSaveAndExit = false;
+    mbSaveEndsRun = true;
     mnuFSave_Click();
+    mbSaveEndsRun = false;
     if (gbDesignChanged || mbSaveCancelled)
         return;
     mbSaveAndExit = true;
@@ -303,7 +308,11 @@ bool frm_QuillmarEditor::mbSaveBeforeLeaving(bool bNoKeepsChanges)
     switch (askQuestion(kQuestionSave)) {
     case Answer::Yes:
         mbSaveAndExit = true;
+        // Exit ends the program once the design is stored; Start session
+        // leaves the editor open.
+        mbSaveEndsRun = !bNoKeepsChanges;
         mnuFSave_Click();
+        mbSaveEndsRun = false;
         mbSaveAndExit = false;
         return !gbDesignChanged;
     case Answer::No:

@@ -1,10 +1,12 @@
 #include "editor/Type4Dialog.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/CommandLine.h"
 #include "host/HostTexts.h"
 #include "host/globals.h"
 #include "model/Fonts.h"
+#include "model/HostFill.h"
 #include "platform/Environment.h"
 #include "platform/PlainText.h"
 #include "platform/Platform.h"
@@ -91,10 +93,25 @@ void frm_Type4::cmdOk_Click()
     const QString text = m_table->text();
     if (!gbIsAcceptedTableCode(text))
         return;
+    // Each OK is a try of its own: a lock an earlier one met (or the
+    // dialog's captions) does not answer this one.
+    gRetryAfterDictionaryInUse();
+    const HostAnswerWatch lookUp;
+    const DictionaryInUseWatch inUse;
+    const bool exists = gbCheckTableExists(text.mid(0, 2), text.mid(2, 3), text.mid(5, 3));
+    // A look-up the host did not answer says nothing of the table: the box
+    // keeps the text, and OK asks again. The call path has shown why; a
+    // lock gets the one in-use answer.
+    if (!lookUp.allReal()) {
+        if (inUse.met())
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+        m_table->setFocus();
+        return;
+    }
     // A table the host does not have would give an empty form and stay the
     // main table, locked in this box, for the rest of the run: it is
     // refused here, and the box keeps the text to be corrected.
-    if (!gbCheckTableExists(text.mid(0, 2), text.mid(2, 3), text.mid(5, 3))) {
+    if (!exists) {
         prompts().messageBox(gsUnknownTableText(text), vbExclamation | vbOKOnly,
                              kApplicationTitle);
         m_table->setFocus();

@@ -187,6 +187,10 @@ static bool execFunction(const QString &library, const QString &callText, qint16
         result = returnValue.isEmpty() ? QVariant::fromValue<qint16>(0) : QVariant(returnValue);
         if (first > 0)
             mParseRefArgs(echo, first, last);
+        // A call that lets go of something needs no lock: its answer says
+        // nothing of whether the dictionary is free again.
+        if (!releasesOnly(callText))
+            gbDictionaryInUseSinceLastAnswer = false;
         return true;
     }
 
@@ -214,6 +218,7 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 
 void gNoteDictionaryInUse()
 {
+    gbDictionaryInUseSinceLastAnswer = true;
     ++glDictionaryInUseCount;
     glDictionaryInUseCommand = gCommandNumber();
 }
@@ -222,6 +227,19 @@ bool gbDictionaryInUseInCommand()
 {
     const quint64 command = gCommandNumber();
     return command != 0 && glDictionaryInUseCommand == command;
+}
+
+bool gbDictionaryInUseUntilAnswered()
+{
+    return gbDictionaryInUseSinceLastAnswer;
+}
+
+void gRetryAfterDictionaryInUse()
+{
+    if (glDictionaryInUseCommand == gCommandNumber())
+        glDictionaryInUseCommand = 0;
+    if (glDictionaryInUseToldCommand == gCommandNumber())
+        glDictionaryInUseToldCommand = 0;
 }
 
 void gTellDictionaryInUse(const QString &text)

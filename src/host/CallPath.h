@@ -42,9 +42,20 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 void gNoteDictionaryInUse();
 // True when a call of the command running found the dictionary in use.
 bool gbDictionaryInUseInCommand();
+// True when a call found the dictionary in use and no call that needed
+// the dictionary has been answered since (in this command or a later
+// one): the lock may still last. What is only filled again in the
+// background (the menus' captions on opening) waits for such an answer
+// instead of waiting for the lock once more.
+bool gbDictionaryInUseUntilAnswered();
 // Shows text (OK, exclamation) unless the command running has shown an
 // in-use box already.
 void gTellDictionaryInUse(const QString &text);
+
+// A new try of the user's inside the command running (OK pressed again in
+// a modal dialog the command shows): the command's calls ask the host
+// again, and a lock met again is told again.
+void gRetryAfterDictionaryInUse();
 
 // Tells whether a call found the dictionary in use since it was made.
 class DictionaryInUseWatch

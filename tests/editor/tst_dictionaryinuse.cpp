@@ -11,16 +11,22 @@
 #include "SheetRun.h"
 #include "TwoEditorsSupport.h"
 
+#include "host/FormData.h"
 #include "host/HostTexts.h"
 #include "model/RegistrySettings.h"
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
 #include "properties/WidgetSheetControls.h"
+#include "editor/Type4Dialog.h"
 
 #include <memory>
 #include <optional>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace qme;
 using namespace qme::test;
@@ -47,6 +53,7 @@ private Q_SLOTS:
         if (m_folder)
             closeFile();
         tearDownRun();
+        gsMainTable.clear();
     }
 
     void dictionaryInUse_data();
@@ -59,6 +66,8 @@ private Q_SLOTS:
     void questionUnderLockGivesTheInUseAnswer_data();
     void questionUnderLockGivesTheInUseAnswer();
     void exitAnsweredYesWaitsOnce();
+    void deleteWhoseCommandQuestionIsNotAskedDeletesNothing();
+    void tableOfGenerateFormLookedUpUnderLockIsKept();
     void labelCodeRefusedUnderLockKeepsWhatWasTyped_data();
     void labelCodeRefusedUnderLockKeepsWhatWasTyped();
 
@@ -71,7 +80,9 @@ private:
     // The demo form opened on a dictionary file, with a third connection
     // to it (m_other), the host waiting busyTime ms for a lock, and when
     // changed the third address moved down; null when that failed.
-    frm_QuillmarEditor *openOnFile(int busyTime, bool changed = false);
+    // On another command line when line is not empty.
+    frm_QuillmarEditor *openOnFile(int busyTime, bool changed = false,
+                                   const QString &line = QString());
     // Another program holding lock on that file from now on; null when it
     // could not take it.
     std::unique_ptr<DictionaryLockHolder> holdLock(HeldLock lock);
@@ -112,7 +123,8 @@ void TestDictionaryInUse::prepareSave(const QTemporaryDir &folder, QSqlDatabase 
              qPrintable(move.lastError().text()));
 }
 
-frm_QuillmarEditor *TestDictionaryInUse::openOnFile(int busyTime, bool changed)
+frm_QuillmarEditor *TestDictionaryInUse::openOnFile(int busyTime, bool changed,
+                                                    const QString &line)
 {
     sim::Dictionary::setBusyTimeout(busyTime);
     m_folder.emplace();
@@ -121,7 +133,7 @@ frm_QuillmarEditor *TestDictionaryInUse::openOnFile(int busyTime, bool changed)
     m_other = openDictionaryFile(*m_folder, kThirdConnection);
     if (!m_other.isOpen())
         return nullptr;
-    frm_QuillmarEditor &w = f.open();
+    frm_QuillmarEditor &w = line.isEmpty() ? f.open() : f.openLine(line);
     if (w.programEnded())
         return nullptr;
     // The start-up's read snapshot ends.
@@ -356,25 +368,34 @@ void TestDictionaryInUse::refusedStoreShowsItsBoxesOnceRolledBack()
 void TestDictionaryInUse::dumpHeldOffAfterTheStore_data()
 {
     QTest::addColumn<HeldLock>("lock");
-    QTest::addColumn<bool>("automatic");
+    // "save" (Ctrl+S), "save and exit" (Ctrl+Q), "exit" (Exit answered
+    // Yes) or "a" (the automatic run)
+    QTest::addColumn<QString>("how");
 
     for (const auto &[name, lock] : {std::pair {"the write lock", HeldLock::Write},
                                      std::pair {"an exclusive lock", HeldLock::Exclusive}}) {
-        QTest::addRow("%s, Save by hand", name) << lock << false;
-        QTest::addRow("%s, mode a", name) << lock << true;
+        QTest::addRow("%s, Save by hand", name) << lock << QStringLiteral("save");
+        QTest::addRow("%s, Save and exit", name) << lock << QStringLiteral("save and exit");
+        QTest::addRow("%s, Exit answered Yes", name) << lock << QStringLiteral("exit");
+        QTest::addRow("%s, mode a", name) << lock << QStringLiteral("a");
     }
 }
 
 // Another program takes its lock after the store has committed, right
 // before the dump, and holds it past the host's wait. The design is stored
 // and counts as saved; the dump's answer is the one that says the
-// dictionary is in use, the form was not dumped and how to dump it, in
-// place of the failed dump's warning. Once the lock is gone, a Save of the
-// unchanged design dumps the form.
+// dictionary is in use, the form was not dumped and how it gets dumped, in
+// place of the failed dump's warning: a Save that leaves the editor open
+// tells the user to save again, one after which the program ends says the
+// next Save dumps it. Once the lock is gone, a Save of the unchanged design
+// dumps the form.
 void TestDictionaryInUse::dumpHeldOffAfterTheStore()
 {
     QFETCH(HeldLock, lock);
-    QFETCH(bool, automatic);
+    QFETCH(QString, how);
+    const bool automatic = how == QLatin1String("a");
+    const bool ends = how != QLatin1String("save");
+    const QString answer = ends ? kDictionaryInUseDumpAtExitText : kDictionaryInUseDumpText;
     QTemporaryDir folder;
     QSqlDatabase other;
     prepareSave(folder, other, automatic);
@@ -411,19 +432,26 @@ void TestDictionaryInUse::dumpHeldOffAfterTheStore()
         // One box, written to the log with the answer it took.
         const QStringList boxes = logLinesWith(QStringLiteral("Box not shown"));
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(
-            boxes.constFirst().endsWith(QStringLiteral("answered OK: ") + kDictionaryInUseDumpText),
-            qPrintable(boxes.constFirst()));
+        QVERIFY2(boxes.constFirst().endsWith(QStringLiteral("answered OK: ") + answer),
+                 qPrintable(boxes.constFirst()));
     } else {
         frm_QuillmarEditor &w = f.open();
         QVERIFY(!w.programEnded());
         QCoreApplication::processEvents();
         moveThirdAddressDown(w);
-        f.platform->prompts.expectMessage(kDictionaryInUseDumpText, vbExclamation | vbOKOnly);
-        w.mnuFSave_Click();
+        if (how == QLatin1String("exit"))
+            f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbYes);
+        f.platform->prompts.expectMessage(answer, vbExclamation | vbOKOnly);
+        if (how == QLatin1String("save"))
+            w.mnuFSave_Click();
+        else if (how == QLatin1String("save and exit"))
+            w.menuItem(QStringLiteral("mnuFSaveExit"))->trigger();
+        else
+            w.menuItem(QStringLiteral("mnuFExit"))->trigger();
         QVERIFY(f.platform->prompts.verifyAllShown());
-        QCOMPARE(f.platform->prompts.shown().size(), 1);
+        QCOMPARE(f.platform->prompts.shown().size(), how == QLatin1String("exit") ? 2 : 1);
         QVERIFY(!gbDesignChanged);
+        QCOMPARE(w.programEnded(), ends);
     }
     QVERIFY(holder);
     QVERIFY2(holder->held(), qPrintable(holder->why()));
@@ -434,14 +462,20 @@ void TestDictionaryInUse::dumpHeldOffAfterTheStore()
     QVERIFY(stored != before);
     QCOMPARE(dumps(), 0);
 
-    if (!automatic) {
-        // Save again: nothing to store, the form is dumped, no box.
-        const qsizetype shown = f.platform->prompts.shown().size();
-        f.window->mnuFSave_Click();
-        QCOMPARE(f.platform->prompts.shown().size(), shown);
-        QVERIFY(formRows(f) == stored);
-        QCOMPARE(dumps(), 1);
+    // Save again, in this run or the next: nothing to store, the form is
+    // dumped, no box.
+    if (ends) {
+        interceptHost([](const QString &) { return false; }, [] {});
+        f.window.reset();
+        frm_QuillmarEditor &next = f.open();
+        QVERIFY(!next.programEnded());
+        QCoreApplication::processEvents();
     }
+    const qsizetype shown = f.platform->prompts.shown().size();
+    f.window->mnuFSave_Click();
+    QCOMPARE(f.platform->prompts.shown().size(), shown);
+    QVERIFY(formRows(f) == stored);
+    QCOMPARE(dumps(), 1);
 
     holder.reset();
     closeDictionaryFile(other, kThirdConnection);
@@ -537,6 +571,135 @@ void TestDictionaryInUse::exitAnsweredYesWaitsOnce()
     QVERIFY(holder->release());
     QCoreApplication::processEvents();
     QVERIFY(formRows(f) == before);
+}
+
+// Delete of the group "Order details", whose form command "Approve order"
+// is linked to it, while another program holds the dictionary exclusively:
+// the first question is answered Yes from the registry's copy, the second
+// (delete the command too, or keep it as a session command) cannot be had
+// and is not asked. The in-use box, and the whole deletion is cancelled:
+// no choice is made for the user. Once the lock is gone the deletion asks
+// both questions and deletes.
+void TestDictionaryInUse::deleteWhoseCommandQuestionIsNotAskedDeletesNothing()
+{
+    frm_QuillmarEditor *run = openOnFile(300);
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    const QString copy = QStringLiteral("Delete the group and everything in it?");
+    QVERIFY(gbSaveRegString(gsLanguageKey(gsUserLanguage), QStringLiteral("qmrs0001"), copy));
+    QVERIFY(gsGetRegString(gsLanguageKey(gsUserLanguage), QStringLiteral("qmrs0004"), QString())
+                .isEmpty());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mUpdateCommandStates();
+    const FormRows before = formRows(f);
+    const QString shape = treeShape(w);
+    const auto commandOfGroup2 = [] {
+        for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+            const tSpecificCommand &command = gaSpecificCommands[c];
+            if (command.nSpecificCommandId >= 0
+                && command.sSpecificCommand.trimmed() == QLatin1String("Approve order"))
+                return QStringLiteral("%1 %2 %3 %4")
+                    .arg(command.lLinkId)
+                    .arg(command.Grpi)
+                    .arg(command.lFieldId)
+                    .arg(command.nCommandType);
+        }
+        return QString();
+    };
+    const QString command = commandOfGroup2();
+    QVERIFY(!command.isEmpty());
+    QVERIFY(command.split(QLatin1Char(' ')).at(1) == QLatin1String("2"));
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(copy, 52, vbYes);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QVERIFY(w.menuItem(QStringLiteral("mnuEDelete"))->isEnabled());
+    w.menuItem(QStringLiteral("mnuEDelete"))->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(treeShape(w), shape);
+    QCOMPARE(commandOfGroup2(), command);
+    QVERIFY(gbIsGroupElement(2) && gaGroups[2].Grpi != -1);
+    QCOMPARE(gaGroups[0].iNrOfSubGroups, 2);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("g_2"));
+    QVERIFY(holder->release());
+    QCoreApplication::processEvents();
+    QVERIFY(formRows(f) == before);
+
+    // The lock is gone: both questions, and the group goes; the command is
+    // kept as a session command.
+    f.expectHostBox(QStringLiteral("qmrs0001"), 52, vbYes, {QStringLiteral(" 3 - Order details")});
+    f.expectHostBox(QStringLiteral("qmrs0004"), 52, vbNo,
+                    {QStringLiteral("Approve order"), QStringLiteral("Order details")});
+    w.menuItem(QStringLiteral("mnuEDelete"))->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_2")), nullptr);
+    QCOMPARE(gaGroups[0].iNrOfSubGroups, 1);
+    QCOMPARE(commandOfGroup2().split(QLatin1Char(' ')).mid(0, 3),
+             QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+}
+
+// Generate form on the print orders, a session of type 4 without a main
+// table, while another program holds the dictionary exclusively: OK on the
+// table dialog with a table the host has. The look-up met the lock, which
+// says nothing of the table: the in-use answer, no "does not exist", and
+// the dialog stays open with the typed code. OK once the lock is gone looks
+// the table up again and generates the selection form.
+void TestDictionaryInUse::tableOfGenerateFormLookedUpUnderLockIsKept()
+{
+    frm_QuillmarEditor *run = openOnFile(
+        300, false,
+        QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020"));
+    QVERIFY(run);
+    frm_QuillmarEditor &w = *run;
+    QVERIFY(gbMainTableUnavailable());
+    QVERIFY(gsMainTable.isEmpty());
+    QVERIFY(w.menuItem(QStringLiteral("mnuOGenerateForm"))->isEnabled());
+
+    std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
+    QVERIFY(holder);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QStringList underLock;
+    QString released;
+    bool closedByOk = false;
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->txtTablename()->setText(QStringLiteral("dmord100"));
+        dialog->cmdOk()->click();
+        underLock << (dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))
+                  << dialog->txtTablename()->text() << gsMainTable;
+        if (!dialog->isVisible())
+            return;
+        released = holder->release() ? QString() : holder->why();
+        QCoreApplication::processEvents();
+        dialog->cmdOk()->click();
+        closedByOk = !dialog->isVisible();
+        // Never left open: the command must come back.
+        if (dialog->isVisible())
+            dialog->cmdCancel()->click();
+    });
+    poll->start();
+    w.menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+
+    QCOMPARE(underLock, (QStringList {"open", "dmord100", QString()}));
+    QCOMPARE(released, QString());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(closedByOk);
+    QVERIFY(w.treeCommands().mbOkPressed);
+    QCOMPARE(gsMainTable, QStringLiteral("dmord100"));
+    QVERIFY(gbDesignChanged);
+    QVERIFY(w.tvwGroups().count() > 1);
 }
 
 void TestDictionaryInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped_data()

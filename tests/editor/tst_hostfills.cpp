@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void fieldCommandsAddNothingFromAMissedList_data();
     void fieldCommandsAddNothingFromAMissedList();
     void startUpCaptionsAndListsUnderALock();
+    void menuOpeningsWaitOncePerLock();
 
 private:
     // Makes the host's dictionary a file, with the host's wait for a lock
@@ -382,6 +384,17 @@ void TestHostFills::startUpCaptionsAndListsUnderALock()
     QVERIFY(m_holder->release());
     QCoreApplication::processEvents();
 
+    // The user's own command asks the host at once.
+    w.mSelectNode(w.tvwGroups().node(kRootKey));
+    run(w, "mnuEProperties");
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    QVERIFY(gaFieldTypes.size() > 1);
+    QVERIFY(dialog->sheet().controls().listCount(QStringLiteral("cboFieldType")) > 0);
+    dialog->sheet().cmdCancel_Click();
+
+    // The host has answered since the lock: the menus fill their captions
+    // at the next opening.
     const qsizetype mark = f.callMark();
     QMenu *file = w.menuItem(QStringLiteral("mnuFile"))->menu();
     QVERIFY(file);
@@ -392,14 +405,66 @@ void TestHostFills::startUpCaptionsAndListsUnderALock()
     const qsizetype again = f.callMark();
     Q_EMIT file->aboutToShow();
     QCOMPARE(f.calls({}, again), QStringList());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+}
 
+// The editor starts while another program holds the dictionary: the menus'
+// captions stand in. While the lock may last, opening a menu (each opening
+// a command of its own) asks the host nothing, so that no opening waits for
+// the lock again; the captions stay as they were. Once the lock is gone
+// the menus still wait for an answer of the host to one of the user's
+// commands, after which the next opening fills them.
+void TestHostFills::menuOpeningsWaitOncePerLock()
+{
+    QVERIFY(useADictionaryFile());
+    interceptHost(
+        [](const QString &callText) {
+            return callText.startsWith(QLatin1String("get.label("))
+                && callText.contains(QLatin1String("qmmnu.File"));
+        },
+        [&] { lockDictionary(); });
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    f.platform->prompts.expectMessage(QStringLiteral("could not be loaded completely"),
+                                      vbExclamation | vbOKOnly);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(m_holder && m_holder->held());
+    QMenu *file = w.menuItem(QStringLiteral("mnuFile"))->menu();
+    QMenu *edit = w.menuItem(QStringLiteral("mnuEdit"))->menu();
+    QVERIFY(file && edit);
+
+    qsizetype mark = f.callMark();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3; ++i) {
+        for (QMenu *menu : {file, edit})
+            Q_EMIT menu->aboutToShow();
+    }
+    // Not one wait of 300 ms.
+    QVERIFY2(timer.elapsed() < 250, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(f.calls({}, mark), QStringList());
+    QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&qmmnu.File"));
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+
+    QVERIFY(m_holder->release());
+    QCoreApplication::processEvents();
+    // No answer of the host yet.
+    mark = f.callMark();
+    Q_EMIT file->aboutToShow();
+    QCOMPARE(f.calls({}, mark), QStringList());
+
+    // The user's own command, answered.
     w.mSelectNode(w.tvwGroups().node(kRootKey));
     run(w, "mnuEProperties");
     auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
     QVERIFY(dialog);
-    QVERIFY(gaFieldTypes.size() > 1);
-    QVERIFY(dialog->sheet().controls().listCount(QStringLiteral("cboFieldType")) > 0);
     dialog->sheet().cmdCancel_Click();
+
+    mark = f.callMark();
+    Q_EMIT edit->aboutToShow();
+    QVERIFY(f.calls({QStringLiteral("get.label")}, mark).size() > 0);
+    QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&File"));
     QCOMPARE(f.platform->prompts.shown().size(), 2);
 }
 

@@ -33,6 +33,7 @@ inline void resetHostStartupGlobals()
     glSessionTiv = 0;
     glVrcTiv = 0;
     glFormVersion = 0;
+    gbDictionaryInUseSinceLastAnswer = false;
 }
 
 } // namespace qme::test
