@@ -2,6 +2,7 @@
 // scripted provider: which session a call runs, what the provider is asked,
 // and how its answer comes back to the editor and into the dictionary.
 
+#include "DictionaryLockHolder.h"
 #include "SimulatorTestSupport.h"
 #include "VemoDictionaryFixture.h"
 #include "vemosim/CatalogueAnswers.h"
@@ -10,7 +11,11 @@
 #include "vemosim/SessionHost.h"
 #include "vemosim/VemoSimulator.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace qme;
 using namespace qme::sim;
@@ -19,6 +24,7 @@ using namespace qme::sim::test;
 Q_DECLARE_METATYPE(qme::sim::SessionKind)
 Q_DECLARE_METATYPE(qme::sim::SessionAnswer)
 Q_DECLARE_METATYPE(qme::sim::RowEdit)
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 
 namespace {
 
@@ -170,7 +176,7 @@ public:
     Dictionary &dictionary() { return m_dictionary.dictionary(); }
     ScriptedProvider &provider() { return *m_provider; }
     VemoSimulator &sim() { return *m_sim; }
-    Outcome call(const QString &callText) { return test::call(*m_sim, kExtInt, callText); }
+    Outcome call(const QString &callText) { return sim::test::call(*m_sim, kExtInt, callText); }
     QString lastReason() const { return m_sim->callLog().constLast().reason; }
 
 private:
@@ -201,6 +207,8 @@ private Q_SLOTS:
     void editsAreMadeOverTheRowsShown_data();
     void editsAreMadeOverTheRowsShown();
     void editsWaitForTheWriteTransaction();
+    void storeUnderALockKeepsTheSessionOpen_data();
+    void storeUnderALockKeepsTheSessionOpen();
     void maintenanceEditsAnyTable();
     void selectIcon_data();
     void selectIcon();
@@ -738,6 +746,132 @@ void TestSessionHost::editsWaitForTheWriteTransaction()
     QList<QVariantMap> rows;
     QVERIFY(f.dictionary().select("kxadv140", {"2", "dm", "dmnew"}, &rows).ok());
     QVERIFY(rows.isEmpty());
+}
+
+void TestSessionHost::storeUnderALockKeepsTheSessionOpen_data()
+{
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<qme::sim::SessionAnswer>("typed");
+    QTest::addColumn<qme::test::DictionaryLockHolder::Lock>("lock");
+    QTest::addColumn<QString>("table");
+    // The row of that table the answer stores, "column=value" of the
+    // column it changes, before and after.
+    QTest::addColumn<QVariantList>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    using Lock = qme::test::DictionaryLockHolder::Lock;
+    const SessionAnswer commands = editsAnswer(
+        {{RowEdit::Op::Update, "kxadv316", {{"sern", 1}, {"mscf", "Print order X"}}}});
+    SessionAnswer documentation = answerOf(SessionAnswer::Kind::Text);
+    documentation.text = "The number of the order, unique per package.";
+    const QString commandSession = startSession("kxadv3518m000", "kxadv300", kFormKey, "");
+    const QString documentationSession
+        = docCall("write.tech.doc", "1110m0001", "dmord100.orno");
+    const QVariantList commandKey {"2", "dm", "D01", "00", "", "ord", "1110m0001", 1};
+    const QVariantList documentationKey {"dm", "D01", "00", "", 4, "ord1110m0001dmord100.orno", 2};
+
+    for (const auto &[name, lock] :
+         {std::pair {"write lock", Lock::Write}, std::pair {"exclusive lock", Lock::Exclusive}}) {
+        QTest::addRow("form commands edit, %s", name)
+            << commandSession << commands << lock << "kxadv316" << commandKey << "mscf"
+            << "Print order"
+            << "Print order X";
+        QTest::addRow("documentation text, %s", name)
+            << documentationSession << documentation << lock << "kxadv150" << documentationKey
+            << "text"
+            << "The number of the order." << documentation.text;
+    }
+}
+
+// Another program holds the dictionary past the host's wait when the user
+// presses OK (Save) in a session that edits rows: the write waits, stores
+// nothing, the user is told the one in-use answer without any word of the
+// database driver, and the session stays open with what was typed; once
+// the lock is gone, OK stores it over the rows the session showed.
+void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
+{
+    QFETCH(QString, callText);
+    QFETCH(SessionAnswer, typed);
+    QFETCH(qme::test::DictionaryLockHolder::Lock, lock);
+    QFETCH(QString, table);
+    QFETCH(QVariantList, key);
+    QFETCH(QString, column);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    constexpr int busyTime = 300;
+    Dictionary::setBusyTimeout(busyTime);
+    const auto restore = qScopeGuard([] { Dictionary::setBusyTimeout(5000); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("vemo.sqlite");
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.createFile(file), qPrintable(fixture.reason()));
+    auto provider = std::make_shared<ScriptedProvider>();
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = provider;
+    VemoSimulator sim(config);
+    const auto stored = [&] {
+        QList<QVariantMap> rows;
+        if (!fixture.dictionary().select(table, key, &rows).ok())
+            return QStringLiteral("<unread>");
+        return rows.isEmpty() ? QStringLiteral("<none>")
+                              : rows.constFirst().value(column).toString();
+    };
+    QCOMPARE(stored(), before);
+
+    // The user types and presses OK while the other program takes its lock.
+    std::unique_ptr<qme::test::DictionaryLockHolder> holder;
+    QElapsedTimer waited;
+    SessionRequest opened;
+    SessionExpectation first = expectation(callText.section('(', 0, 0), typed);
+    first.check = [&](const SessionRequest &request) {
+        opened = request;
+        // The session's window runs the event loop: the call's read
+        // snapshot ends.
+        QCoreApplication::processEvents();
+        holder = std::make_unique<qme::test::DictionaryLockHolder>(file, lock, std::chrono::minutes(1));
+        QVERIFY2(holder->held(), qPrintable(holder->why()));
+        waited.start();
+    };
+    // The session still open after the in-use answer: OK again once the
+    // other program let go.
+    qint64 took = -1;
+    QStringList toldThen;
+    QString storedThen;
+    bool released = false;
+    SessionExpectation again = expectation(callText.section('(', 0, 0), typed);
+    again.check = [&](const SessionRequest &request) {
+        took = waited.elapsed();
+        toldThen = provider->told();
+        QCOMPARE(request.rows, opened.rows);
+        QCOMPARE(request.text, opened.text);
+        released = holder->release();
+        storedThen = stored();
+    };
+    provider->expect(first);
+    provider->expect(again);
+
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QCOMPARE(o.lastError, 0);
+    QCOMPARE(o.returnValue, "0");
+    QVERIFY2(provider->verdict().isEmpty(), qPrintable(provider->verdict()));
+    // One wait of the busy time, one answer, nothing stored under the lock.
+    QVERIFY2(took >= busyTime - 50 && took < 3 * busyTime, qPrintable(QString::number(took)));
+    QCOMPARE(toldThen, QStringList {dictionaryInUseText()});
+    QCOMPARE(provider->told(), QStringList {dictionaryInUseText()});
+    QVERIFY(released);
+    QCOMPARE(storedThen, before);
+    // No word of the database driver anywhere the user could read it.
+    const QString shown = provider->told().join('\n') + provider->failures().join('\n');
+    for (const QString driverText : {"database is locked", "Unable to fetch row", "locked"})
+        QVERIFY2(!shown.contains(driverText, Qt::CaseInsensitive), qPrintable(shown));
+    // OK after the lock stored what was typed.
+    QCOMPARE(stored(), after);
+    QVERIFY(!fixture.dictionary().inTransaction());
 }
 
 void TestSessionHost::maintenanceEditsAnyTable()
