@@ -760,6 +760,10 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    // What the other program writes under its write lock (empty: a write
+    // that changes nothing), and the refusal of OK after the lock.
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("refusal");
 
     using Lock = qme::test::DictionaryLockHolder::Lock;
     const SessionAnswer commands = editsAnswer(
@@ -777,12 +781,30 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen_data()
         QTest::addRow("form commands edit, %s", name)
             << commandSession << commands << lock << "kxadv316" << commandKey << "mscf"
             << "Print order"
-            << "Print order X";
+            << "Print order X" << "" << "";
         QTest::addRow("documentation text, %s", name)
             << documentationSession << documentation << lock << "kxadv150" << documentationKey
             << "text"
-            << "The number of the order." << documentation.text;
+            << "The number of the order." << documentation.text << "" << "";
     }
+    // OK after the lock is made over the rows the session showed, not over
+    // those the other program wrote while it held the lock.
+    QTest::newRow("form commands edit, the row changed under the lock")
+        << commandSession << commands << Lock::Write << "kxadv316" << commandKey << "mscf"
+        << "Print order"
+        << "Print orders"
+        << "UPDATE kxadv316 SET mscf = 'Print orders' WHERE clan = '2' AND cfrm = '1110m0001' "
+           "AND sern = 1"
+        << "the session's changes were not made: update of kxadv316: the row was changed by "
+           "another program since the session showed it";
+    QTest::newRow("documentation text, the row changed under the lock")
+        << documentationSession << documentation << Lock::Write << "kxadv150" << documentationKey
+        << "text"
+        << "The number of the order."
+        << "Theirs"
+        << "UPDATE kxadv150 SET text = 'Theirs' WHERE rkey = 'ord1110m0001dmord100.orno'"
+        << "the documentation was not saved: update of kxadv150: the row was changed by "
+           "another program since the session showed it";
 }
 
 // Another program holds the dictionary past the host's wait when the user
@@ -800,6 +822,8 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
     QFETCH(QString, column);
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(QString, theirs);
+    QFETCH(QString, refusal);
 
     constexpr int busyTime = 300;
     Dictionary::setBusyTimeout(busyTime);
@@ -832,7 +856,10 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
         // The session's window runs the event loop: the call's read
         // snapshot ends.
         QCoreApplication::processEvents();
-        holder = std::make_unique<qme::test::DictionaryLockHolder>(file, lock, std::chrono::minutes(1));
+        holder = theirs.isEmpty()
+            ? std::make_unique<qme::test::DictionaryLockHolder>(file, lock, std::chrono::minutes(1))
+            : std::make_unique<qme::test::DictionaryLockHolder>(
+                  file, lock, std::chrono::minutes(1), theirs.toStdString());
         QVERIFY2(holder->held(), qPrintable(holder->why()));
         waited.start();
     };
@@ -858,18 +885,25 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
 
     QCOMPARE(o.lastError, 0);
     QCOMPARE(o.returnValue, "0");
-    QVERIFY2(provider->verdict().isEmpty(), qPrintable(provider->verdict()));
+    QCOMPARE(provider->outstanding().size(), 0);
+    if (refusal.isEmpty())
+        QVERIFY2(provider->failures().isEmpty(), qPrintable(provider->verdict()));
+    else
+        QCOMPARE(provider->failures(),
+                 QStringList {"the host refused the answer to " + describeSessionRequest(opened)
+                              + ": " + refusal});
     // One wait of the busy time, one answer, nothing stored under the lock.
     QVERIFY2(took >= busyTime - 50 && took < 3 * busyTime, qPrintable(QString::number(took)));
     QCOMPARE(toldThen, QStringList {dictionaryInUseText()});
     QCOMPARE(provider->told(), QStringList {dictionaryInUseText()});
     QVERIFY(released);
-    QCOMPARE(storedThen, before);
+    // Once the lock is gone, the rows are as the other program left them.
+    QCOMPARE(storedThen, theirs.isEmpty() ? before : after);
     // No word of the database driver anywhere the user could read it.
     const QString shown = provider->told().join('\n') + provider->failures().join('\n');
     for (const QString driverText : {"database is locked", "Unable to fetch row", "locked"})
         QVERIFY2(!shown.contains(driverText, Qt::CaseInsensitive), qPrintable(shown));
-    // OK after the lock stored what was typed.
+    // OK after the lock stored what was typed, or, refused, nothing.
     QCOMPARE(stored(), after);
     QVERIFY(!fixture.dictionary().inTransaction());
 }
