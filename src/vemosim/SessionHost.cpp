@@ -385,22 +385,25 @@ QString admitFormCommandEdits(const QVariantMap &formKey, QList<RowEdit> *edits)
     return {};
 }
 
-// The kxadv200 session a form's own session code names (package 2,
-// module 3, session code up to 8); false when none.
-bool namesFormSession(const Dictionary &dictionary, const QString &code, QString *package,
-                      QString *module, QString *sessionCode)
+// Whether code names a kxadv200 session as a form's own session code
+// (package 2, module 3, session code up to 8): *found, with its parts. A
+// look-up that failed (the dictionary in use) is no answer: its failure.
+RowResult namesFormSession(const Dictionary &dictionary, const QString &code, QString *package,
+                           QString *module, QString *sessionCode, bool *found)
 {
+    *found = false;
     const QString trimmed = withoutTrailingBlanks(code);
     if (trimmed.size() <= kPackageWidth + kModuleWidth
         || trimmed.size() > kPackageWidth + kModuleWidth + kSessionCodeWidth)
-        return false;
+        return {};
     *package = trimmed.left(kPackageWidth).trimmed();
     *module = trimmed.mid(kPackageWidth, kModuleWidth).trimmed();
     *sessionCode = trimmed.mid(kPackageWidth + kModuleWidth).trimmed();
     QList<QVariantMap> rows;
-    const RowResult found
+    const RowResult read
         = dictionary.select(kSessionTable, {*package, *module, *sessionCode}, &rows);
-    return found.ok() && !rows.isEmpty();
+    *found = read.ok() && !rows.isEmpty();
+    return read;
 }
 
 SessionRequest sessionRequest(const CallArgs &args, SessionKind kind)
@@ -558,13 +561,19 @@ HandlerResult startVemoSession(SessionCall &call, const CallArgs &args)
         return session->kind == SessionKind::Pick ? runPick(call, request, session->keptColumns)
                                                   : runEditing(call, request);
     }
-    QString package;
-    QString module;
-    QString sessionCode;
-    if (table.isEmpty()
-        && namesFormSession(*call.dictionary(), code, &package, &module, &sessionCode))
-        return runFormSession(call, sessionRequest(args, SessionKind::FormSession), package, module,
-                              sessionCode);
+    if (table.isEmpty()) {
+        QString package;
+        QString module;
+        QString sessionCode;
+        bool found = false;
+        const RowResult read = namesFormSession(*call.dictionary(), code, &package, &module,
+                                                &sessionCode, &found);
+        if (!read.ok())
+            return call.refuse(read.error, read.reason);
+        if (found)
+            return runFormSession(call, sessionRequest(args, SessionKind::FormSession), package,
+                                  module, sessionCode);
+    }
     return call.cannotRun(QStringLiteral("no session \"%1\" on table \"%2\"").arg(code, table));
 }
 

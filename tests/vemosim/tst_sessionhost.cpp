@@ -209,6 +209,8 @@ private Q_SLOTS:
     void editsWaitForTheWriteTransaction();
     void storeUnderALockKeepsTheSessionOpen_data();
     void storeUnderALockKeepsTheSessionOpen();
+    void sessionReadUnderALockIsNoAnswer_data();
+    void sessionReadUnderALockIsNoAnswer();
     void maintenanceEditsAnyTable();
     void selectIcon_data();
     void selectIcon();
@@ -906,6 +908,52 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
     // OK after the lock stored what was typed, or, refused, nothing.
     QCOMPARE(stored(), after);
     QVERIFY(!fixture.dictionary().inTransaction());
+}
+
+void TestSessionHost::sessionReadUnderALockIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("callText");
+
+    QTest::newRow("the form's own session")
+        << startSession("dmord1110m000", "", "", "", 10, 1);
+    QTest::newRow("form commands") << startSession("kxadv3518m000", "kxadv300", kFormKey, "");
+    QTest::newRow("label pick")
+        << startSession("kxadv1140m000", "kxadv140", "2dm", "clab ,leng ,lhgt");
+    QTest::newRow("documentation edit")
+        << docCall("write.tech.doc", "1110m0001", "dmord100.orno");
+    QTest::newRow("documentation view") << docCall("read.tech.doc", "1110m0001", "dmord100.orno");
+    QTest::newRow("script") << "ext.edit.script(\"dm\",\"ord\",\"1110m000\")";
+}
+
+// What a session shows is read before it opens; a read that met another
+// program's exclusive lock past the host's wait opens no session and is
+// answered as the dictionary in use, never as a session or row that does
+// not exist.
+void TestSessionHost::sessionReadUnderALockIsNoAnswer()
+{
+    QFETCH(QString, callText);
+
+    Dictionary::setBusyTimeout(100);
+    const auto restore = qScopeGuard([] { Dictionary::setBusyTimeout(5000); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("vemo.sqlite");
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.createFile(file), qPrintable(fixture.reason()));
+    auto provider = std::make_shared<ScriptedProvider>();
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = provider;
+    VemoSimulator sim(config);
+    qme::test::DictionaryLockHolder holder(file, qme::test::DictionaryLockHolder::Lock::Exclusive,
+                                           std::chrono::minutes(1));
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QCOMPARE(o.lastError, HostError::DictionaryBusy);
+    // No session was asked for (the provider expects none).
+    QVERIFY2(provider->verdict().isEmpty(), qPrintable(provider->verdict()));
+    QVERIFY(holder.release());
 }
 
 void TestSessionHost::maintenanceEditsAnyTable()
