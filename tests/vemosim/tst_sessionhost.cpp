@@ -211,6 +211,8 @@ private Q_SLOTS:
     void storeUnderALockKeepsTheSessionOpen();
     void sessionReadUnderALockIsNoAnswer_data();
     void sessionReadUnderALockIsNoAnswer();
+    void failedWriteIsToldWithoutDriverText_data();
+    void failedWriteIsToldWithoutDriverText();
     void maintenanceEditsAnyTable();
     void selectIcon_data();
     void selectIcon();
@@ -778,8 +780,10 @@ void TestSessionHost::storeUnderALockKeepsTheSessionOpen_data()
     const QVariantList commandKey {"2", "dm", "D01", "00", "", "ord", "1110m0001", 1};
     const QVariantList documentationKey {"dm", "D01", "00", "", 4, "ord1110m0001dmord100.orno", 2};
 
+    // A read lock holds off the commit, the other two the write itself.
     for (const auto &[name, lock] :
-         {std::pair {"write lock", Lock::Write}, std::pair {"exclusive lock", Lock::Exclusive}}) {
+         {std::pair {"read lock", Lock::Read}, std::pair {"write lock", Lock::Write},
+          std::pair {"exclusive lock", Lock::Exclusive}}) {
         QTest::addRow("form commands edit, %s", name)
             << commandSession << commands << lock << "kxadv316" << commandKey << "mscf"
             << "Print order"
@@ -954,6 +958,61 @@ void TestSessionHost::sessionReadUnderALockIsNoAnswer()
     // No session was asked for (the provider expects none).
     QVERIFY2(provider->verdict().isEmpty(), qPrintable(provider->verdict()));
     QVERIFY(holder.release());
+}
+
+void TestSessionHost::failedWriteIsToldWithoutDriverText_data()
+{
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<qme::sim::SessionAnswer>("answer");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("told");
+
+    SessionAnswer text = answerOf(SessionAnswer::Kind::Text);
+    text.text = "The order's number.";
+    QTest::newRow("form commands edit")
+        << startSession("kxadv3518m000", "kxadv300", kFormKey, "")
+        << editsAnswer({{RowEdit::Op::Update, "kxadv316", {{"sern", 1}, {"mscf", "print all"}}}})
+        << "kxadv316"
+        << "the session's changes were not made: the dictionary could not be written";
+    QTest::newRow("documentation text")
+        << docCall("write.tech.doc", "1110m0001", "orno") << text << "kxadv150"
+        << "the documentation was not saved: the dictionary could not be written";
+}
+
+// The dictionary fails a session's write for a reason of its own: the
+// session's refusal says so in the host's words; the database's own words
+// go to the call log only.
+void TestSessionHost::failedWriteIsToldWithoutDriverText()
+{
+    QFETCH(QString, callText);
+    QFETCH(SessionAnswer, answer);
+    QFETCH(QString, table);
+    QFETCH(QString, told);
+
+    SessionHostFixture f;
+    QVERIFY2(f.create(), qPrintable(f.reason()));
+    QSqlQuery plant(f.dictionary().database());
+    QVERIFY2(plant.exec(QStringLiteral("CREATE TEMP TRIGGER planted BEFORE UPDATE ON %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'planted fault'); END")
+                            .arg(table)),
+             qPrintable(plant.lastError().text()));
+    QList<QVariantMap> before;
+    QVERIFY(f.dictionary().select(table, {}, &before).ok());
+    f.provider().expect(expectation(callText.section('(', 0, 0), answer));
+
+    const Outcome o = f.call(callText);
+
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(f.provider().outstanding().size(), 0);
+    QCOMPARE(f.provider().failures().size(), 1);
+    QVERIFY2(f.provider().failures().constFirst().endsWith(": " + told),
+             qPrintable(f.provider().failures().constFirst()));
+    QCOMPARE(f.provider().told(), QStringList());
+    QVERIFY2(f.lastReason().contains("planted fault"), qPrintable(f.lastReason()));
+    QList<QVariantMap> after;
+    QVERIFY(f.dictionary().select(table, {}, &after).ok());
+    QCOMPARE(after, before);
+    QVERIFY(!f.dictionary().inTransaction());
 }
 
 void TestSessionHost::maintenanceEditsAnyTable()
