@@ -68,6 +68,23 @@ inline QString automationErrorText()
     return QStringLiteral("Automation error");
 }
 
+// What a session tells the user when its OK or Save found the dictionary in
+// use past the host's wait: nothing was stored, and another OK may store it.
+// The words of the editor's own answer to a store that met a lock, so that
+// the user meets one answer for one cause.
+inline QString dictionaryInUseText()
+{
+    return QStringLiteral("The dictionary is in use by another editor or program; nothing was "
+                          "stored. Try again.");
+}
+
+// What a session tells the user when the dictionary failed its write for
+// another reason; the database's own words go to the call log only.
+inline QString dictionaryWriteFailedText()
+{
+    return QStringLiteral("the dictionary could not be written");
+}
+
 // Description of the error every operation raises once the host has quit.
 inline QString hostQuitText()
 {

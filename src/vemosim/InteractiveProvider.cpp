@@ -73,6 +73,27 @@ void showBox(QMessageBox::Icon icon, const QString &objectName, const QString &t
     box.exec();
 }
 
+// Hands what the user answered to the host's store while the session is
+// still open (its OK or Save). True when the dictionary was in use: the user
+// has been told, and the session stays open with what was typed, so that
+// the next OK stores it.
+bool keptOpenForInUse(QWidget &session, const SessionRequest &request,
+                      const SessionAnswer &answer)
+{
+    if (!request.store
+        || (answer.kind != SessionAnswer::Kind::Edits && answer.kind != SessionAnswer::Kind::Text))
+        return false;
+    // The host may wait for another program's lock meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const SessionStore stored = request.store(answer);
+    QGuiApplication::restoreOverrideCursor();
+    if (stored.outcome != SessionStore::Outcome::InUse)
+        return false;
+    showBox(QMessageBox::Warning, QStringLiteral("sessionInUse"), session.windowTitle(),
+            stored.reason);
+    return true;
+}
+
 QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -242,7 +263,10 @@ public:
             item->setText(m_list.text(item->row(), column));
             m_showing = false;
         });
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this, &request] {
+            if (!keptOpenForInUse(*this, request, m_list.answer()))
+                accept();
+        });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         showList();
     }
@@ -272,9 +296,11 @@ private:
 };
 
 // A text in a window: read-only with Close, or editable with Save and
-// Cancel. The text saved, or nothing.
+// Cancel. The text saved, or nothing. An editable text's Save hands it to
+// the store of storing, when given, before the window closes.
 std::optional<QString> showText(const QString &objectName, const QString &title,
-                                const QString &heading, const QString &text, bool editable)
+                                const QString &heading, const QString &text, bool editable,
+                                const SessionRequest *storing = nullptr)
 {
     QDialog dialog;
     prepare(dialog, objectName, title);
@@ -290,7 +316,16 @@ std::optional<QString> showText(const QString &objectName, const QString &title,
         editable ? QDialogButtonBox::Save | QDialogButtonBox::Cancel : QDialogButtonBox::Close,
         &dialog);
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, editor, storing] {
+        if (storing) {
+            SessionAnswer saved;
+            saved.kind = SessionAnswer::Kind::Text;
+            saved.text = editor->toPlainText();
+            if (keptOpenForInUse(dialog, *storing, saved))
+                return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(640, 480);
     if (dialog.exec() == QDialog::Accepted && editable)
@@ -434,7 +469,7 @@ SessionAnswer InteractiveProvider::answer(const SessionRequest &request)
             request.title,
             request.textExists || editing ? request.text
                                           : QStringLiteral("This field has no documentation."),
-            editing);
+            editing, editing ? &request : nullptr);
         if (!saved)
             return SessionAnswer::cancel();
         SessionAnswer answer;

@@ -23,6 +23,11 @@
 //   DocumentView  "sessionDocument": the documentation, read-only.
 //   DocumentEdit  "sessionDocument": the documentation in an editor; Save
 //                 answers its text, Cancel keeps it.
+//
+// OK of the form commands and Save of the documentation hand the answer to
+// the host's store (SessionRequest::store) before the window closes; when
+// the dictionary is in use, a warning box "sessionInUse" says so and the
+// window stays open with what was typed, for another OK.
 //   ScriptView    "sessionScript": the script, read-only.
 //   IconChoice    "sessionIcons": the group's icons with their pictures, the
 //                 icon sent selected; OK or a double click picks.

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -645,6 +647,26 @@ void ScriptedProvider::expect(SessionExpectation expectation)
 }
 
 SessionAnswer ScriptedProvider::answer(const SessionRequest &request)
+{
+    for (;;) {
+        const SessionAnswer given = nextAnswer(request);
+        const bool stores
+            = given.kind == SessionAnswer::Kind::Edits || given.kind == SessionAnswer::Kind::Text;
+        if (!stores || !request.store)
+            return given;
+        const SessionStore stored = request.store(given);
+        if (stored.outcome != SessionStore::Outcome::InUse)
+            return given;
+        // The session stays open: the user is told, and the next
+        // expectation is the user's next answer in it. The told box lets go
+        // of what the command holds, as a box shown to someone does.
+        m_told.append(stored.reason);
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+    }
+}
+
+SessionAnswer ScriptedProvider::nextAnswer(const SessionRequest &request)
 {
     if (m_expectations.isEmpty() || !m_expectations.constFirst().matches(request)) {
         const QString failure

@@ -14,6 +14,11 @@
 //           also matches a text holding the same whole number); exactly
 //           one row must match;
 //   cancel, result, edits, text, icon: as written.
+// An edits or text answer is handed to the host's store while the session
+// is open (SessionRequest::store); when that finds the dictionary in use,
+// the provider notes what the user is told (told()) and the session stays
+// open: the next expectation, which must match the same request, is the
+// user's next answer in it (edits again, or cancel).
 // An unexpected request (none outstanding, or the first one does not
 // match; that one stays outstanding) and a pick matching no row or
 // several are failures, and so is an answer the host refuses
@@ -105,15 +110,21 @@ public:
     // Every failure so far, in order.
     const QStringList &failures() const { return m_failures; }
     const QList<SessionExpectation> &outstanding() const { return m_expectations; }
+    // What the user was told in sessions kept open, in order: the in-use
+    // answer of each store that found the dictionary in use.
+    const QStringList &told() const { return m_told; }
     // The failures and what is outstanding, one per line; empty when the
     // script went as written.
     QString verdict() const;
 
 private:
     QString leftOvers() const;
+    // The answer of the next expectation, which must match request.
+    SessionAnswer nextAnswer(const SessionRequest &request);
 
     QList<SessionExpectation> m_expectations;
     QStringList m_failures;
+    QStringList m_told;
     bool m_leftOversReported = false;
 };
 

@@ -154,12 +154,15 @@ QVariantList keyFrom(const StoredTable &table, const QVariantMap &values, QStrin
     return key;
 }
 
-QString applyEdit(Dictionary &dictionary, const RowEdit &edit)
+// Makes one edit; a refusal or failure says which edit it was.
+RowResult applyEdit(Dictionary &dictionary, const RowEdit &edit)
 {
     const QString what = QStringLiteral("%1 of %2").arg(rowEditOpName(edit.op), edit.table);
     const StoredTable *table = findStoredTable(edit.table);
-    if (!table)
-        return QStringLiteral("%1: the dictionary has no such table").arg(what);
+    if (!table) {
+        return RowResult::refused(HostError::UnknownTableOrColumn,
+                                  QStringLiteral("%1: the dictionary has no such table").arg(what));
+    }
     RowResult result;
     switch (edit.op) {
     case RowEdit::Op::Insert:
@@ -172,14 +175,19 @@ QString applyEdit(Dictionary &dictionary, const RowEdit &edit)
         QString reason;
         const QVariantList key = keyFrom(*table, edit.values, &reason);
         if (!reason.isEmpty())
-            return QStringLiteral("%1: %2").arg(what, reason);
+            return RowResult::refused(HostError::WrongArguments,
+                                      QStringLiteral("%1: %2").arg(what, reason));
         result = dictionary.remove(edit.table, key);
         break;
     }
     }
     if (result.ok())
         return {};
-    return QStringLiteral("%1: %2").arg(what, result.reason);
+    // KeyExists and RowMissing are the session's to answer: a refusal here.
+    if (result.outcome != RowOutcome::Failed)
+        result.outcome = RowOutcome::Refused;
+    result.reason = QStringLiteral("%1: %2").arg(what, result.reason);
+    return result;
 }
 
 // The rows of one table that a session showed, as read when it opened:
@@ -252,14 +260,17 @@ RowResult checkShownRow(Dictionary &dictionary, const RowEdit &edit, const Shown
     return {};
 }
 
-// Applies edits in one transaction of their own and commits them; the
-// reason when one was refused, and then none took effect. Where the session
+// Applies edits in one transaction of their own and commits them; what
+// was refused or failed, and then none took effect. Where the session
 // showed rows of a table, each edit of that table is checked, once the
 // transaction holds the write lock, against the row it showed
 // (checkShownRow): an edit made over a row that has changed since is
-// refused with the rest.
-QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits,
-                   const std::optional<ShownRows> &shown = std::nullopt)
+// refused with the rest. The transaction begins as every write of the host
+// does, waiting the busy time for another program's lock; a lock still held
+// then, at any statement or at the commit, is Failed with
+// HostError::DictionaryBusy, and the host holds no lock of it any more.
+RowResult applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits,
+                     const std::optional<ShownRows> &shown = std::nullopt)
 {
     if (edits.isEmpty())
         return {};
@@ -267,10 +278,11 @@ QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits,
     // write transaction holds changes it has not committed yet; committing
     // the session's changes would commit those too, so none are made.
     if (dictionary.inTransaction()) {
-        return QStringLiteral("the host's write transaction is open; the session's changes "
-                              "cannot be committed before it ends");
+        return RowResult::refused(
+            HostError::WrongArguments,
+            QStringLiteral("the host's write transaction is open; the session's changes "
+                           "cannot be committed before it ends"));
     }
-    QString reason;
     const RowResult written = dictionary.write([&] {
         // Every row is looked at before the first edit is made: an edit
         // is made over the rows as the session showed them, not over those
@@ -278,30 +290,76 @@ QString applyEdits(Dictionary &dictionary, const QList<RowEdit> &edits,
         for (const RowEdit &edit : edits) {
             const RowResult unchanged
                 = shown ? checkShownRow(dictionary, edit, *shown) : RowResult();
-            if (!unchanged.ok()) {
-                reason = unchanged.reason;
+            if (!unchanged.ok())
                 return unchanged;
-            }
         }
         for (const RowEdit &edit : edits) {
-            reason = applyEdit(dictionary, edit);
-            if (!reason.isEmpty())
-                return RowResult {RowOutcome::Refused, HostError::None, reason};
+            const RowResult made = applyEdit(dictionary, edit);
+            if (!made.ok())
+                return made;
         }
         return RowResult();
     });
     if (!written.ok()) {
         if (dictionary.inTransaction())
             dictionary.rollback();
-        return reason.isEmpty() ? written.reason : reason;
+        return written;
     }
     const RowResult committed = dictionary.commit();
-    if (!committed.ok()) {
-        if (dictionary.inTransaction())
-            dictionary.rollback();
-        return committed.reason;
+    if (!committed.ok() && dictionary.inTransaction())
+        dictionary.rollback();
+    return committed;
+}
+
+// What a store of a session's edits tells the session: in use for another
+// program's lock, the host's own reason for a refusal, and for a failure of
+// the dictionary itself a plain text, the database's words going to the
+// call log only.
+SessionStore sessionStoreOf(SessionCall &call, const RowResult &result, const QString &failed)
+{
+    if (result.ok())
+        return {};
+    if (result.outcome == RowOutcome::Failed) {
+        call.note(failed + result.reason);
+        if (result.error == HostError::DictionaryBusy)
+            return {SessionStore::Outcome::InUse, dictionaryInUseText()};
+        return {SessionStore::Outcome::Refused, failed + dictionaryWriteFailedText()};
     }
-    return {};
+    return {SessionStore::Outcome::Refused, failed + result.reason};
+}
+
+// Gives request the host's store of its answers (SessionRequest::store),
+// asks the provider and stores an answer it ended with but did not hand to
+// the store. store makes one answer's edits, or nothing when the answer
+// has none. Reports a refusal, and an answer that was not handed over and
+// found the dictionary in use; the provider told the user of an in-use
+// store it was handed.
+SessionAnswer askAndStore(SessionCall &call, SessionRequest &request,
+                          std::initializer_list<SessionAnswer::Kind> allowed,
+                          const std::function<SessionStore(const SessionAnswer &)> &store)
+{
+    // How the last answer handed to the store went.
+    std::optional<SessionStore> last;
+    request.store = [&](const SessionAnswer &answer) {
+        last = store(answer);
+        return *last;
+    };
+    SessionAnswer answer = call.ask(request);
+    request.store = nullptr;
+    if (!call.admits(request, answer, allowed))
+        return SessionAnswer::cancel();
+    // A session ended with edits or a text the store did not take: they are
+    // stored now (a provider that stores nothing itself).
+    const bool stores
+        = answer.kind == SessionAnswer::Kind::Edits || answer.kind == SessionAnswer::Kind::Text;
+    if (stores && (!last || last->outcome == SessionStore::Outcome::InUse)) {
+        last = store(answer);
+        if (last->outcome == SessionStore::Outcome::InUse)
+            call.answerRefused(request, last->reason);
+    }
+    if (last && last->outcome == SessionStore::Outcome::Refused)
+        call.answerRefused(request, last->reason);
+    return answer;
 }
 
 // Edits of the form-command session: rows of kxadv316 of that form only;
@@ -327,22 +385,25 @@ QString admitFormCommandEdits(const QVariantMap &formKey, QList<RowEdit> *edits)
     return {};
 }
 
-// The kxadv200 session a form's own session code names (package 2,
-// module 3, session code up to 8); false when none.
-bool namesFormSession(const Dictionary &dictionary, const QString &code, QString *package,
-                      QString *module, QString *sessionCode)
+// Whether code names a kxadv200 session as a form's own session code
+// (package 2, module 3, session code up to 8): *found, with its parts. A
+// look-up that failed (the dictionary in use) is no answer: its failure.
+RowResult namesFormSession(const Dictionary &dictionary, const QString &code, QString *package,
+                           QString *module, QString *sessionCode, bool *found)
 {
+    *found = false;
     const QString trimmed = withoutTrailingBlanks(code);
     if (trimmed.size() <= kPackageWidth + kModuleWidth
         || trimmed.size() > kPackageWidth + kModuleWidth + kSessionCodeWidth)
-        return false;
+        return {};
     *package = trimmed.left(kPackageWidth).trimmed();
     *module = trimmed.mid(kPackageWidth, kModuleWidth).trimmed();
     *sessionCode = trimmed.mid(kPackageWidth + kModuleWidth).trimmed();
     QList<QVariantMap> rows;
-    const RowResult found
+    const RowResult read
         = dictionary.select(kSessionTable, {*package, *module, *sessionCode}, &rows);
-    return found.ok() && !rows.isEmpty();
+    *found = read.ok() && !rows.isEmpty();
+    return read;
 }
 
 SessionRequest sessionRequest(const CallArgs &args, SessionKind kind)
@@ -449,27 +510,28 @@ HandlerResult runEditing(SessionCall &call, SessionRequest request)
             return call.refuse(read.error, read.reason);
     }
 
-    SessionAnswer answer = call.ask(request);
-    if (!call.admits(
-            request, answer,
-            {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Edits, SessionAnswer::Kind::Result}))
-        return answerValue(0);
+    // The rows shown, as read when the session opened: its edits are made
+    // over them, however often the user presses OK.
+    const std::optional<ShownRows> shown = request.kind == SessionKind::FormCommands
+        ? std::optional<ShownRows>(ShownRows {kCommandTable, request.rows})
+        : std::nullopt;
+    const QVariantMap formKey = request.formKey;
+    const bool formCommands = request.kind == SessionKind::FormCommands;
+    const SessionAnswer answer = askAndStore(
+        call, request,
+        {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Edits, SessionAnswer::Kind::Result},
+        [&](const SessionAnswer &given) {
+            const QString failed = QStringLiteral("the session's changes were not made: ");
+            QList<RowEdit> edits = given.edits;
+            if (formCommands) {
+                const QString refused = admitFormCommandEdits(formKey, &edits);
+                if (!refused.isEmpty())
+                    return SessionStore {SessionStore::Outcome::Refused, failed + refused};
+            }
+            return sessionStoreOf(call, applyEdits(dictionary, edits, shown), failed);
+        });
     if (answer.kind == SessionAnswer::Kind::Result)
         return answerValue(answer.result);
-    if (answer.kind == SessionAnswer::Kind::Edits) {
-        QString reason;
-        if (request.kind == SessionKind::FormCommands)
-            reason = admitFormCommandEdits(request.formKey, &answer.edits);
-        if (reason.isEmpty())
-            reason
-                = applyEdits(dictionary, answer.edits,
-                             request.kind == SessionKind::FormCommands
-                                 ? std::optional<ShownRows>(ShownRows {kCommandTable, request.rows})
-                                 : std::nullopt);
-        if (!reason.isEmpty())
-            call.answerRefused(request,
-                               QStringLiteral("the session's changes were not made: ") + reason);
-    }
     return answerValue(0);
 }
 
@@ -499,13 +561,19 @@ HandlerResult startVemoSession(SessionCall &call, const CallArgs &args)
         return session->kind == SessionKind::Pick ? runPick(call, request, session->keptColumns)
                                                   : runEditing(call, request);
     }
-    QString package;
-    QString module;
-    QString sessionCode;
-    if (table.isEmpty()
-        && namesFormSession(*call.dictionary(), code, &package, &module, &sessionCode))
-        return runFormSession(call, sessionRequest(args, SessionKind::FormSession), package, module,
-                              sessionCode);
+    if (table.isEmpty()) {
+        QString package;
+        QString module;
+        QString sessionCode;
+        bool found = false;
+        const RowResult read = namesFormSession(*call.dictionary(), code, &package, &module,
+                                                &sessionCode, &found);
+        if (!read.ok())
+            return call.refuse(read.error, read.reason);
+        if (found)
+            return runFormSession(call, sessionRequest(args, SessionKind::FormSession), package,
+                                  module, sessionCode);
+    }
     return call.cannotRun(QStringLiteral("no session \"%1\" on table \"%2\"").arg(code, table));
 }
 
@@ -584,29 +652,35 @@ HandlerResult techDoc(SessionCall &call, const CallArgs &args, bool editing)
     request.title = QStringLiteral("%1%2%3 %4 (%5 %6 %7)")
                         .arg(package, module, formCode, field, version, release, customer);
 
-    const SessionAnswer answer = call.ask(request);
-    const bool admitted = editing
-        ? call.admits(request, answer, {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Text})
-        : call.admits(request, answer, {SessionAnswer::Kind::Cancel});
-    if (!admitted || answer.kind != SessionAnswer::Kind::Text)
+    if (!editing) {
+        const SessionAnswer answer = call.ask(request);
+        call.admits(request, answer, {SessionAnswer::Kind::Cancel});
         return answerValue(0);
+    }
 
     QVariantMap values;
     const StoredTable *table = findStoredTable(kDocumentTable);
     for (qsizetype i = 0; i < key.size(); ++i)
         values.insert(table->key.at(i), key.at(i));
-    QList<RowEdit> edits;
-    if (answer.text.isEmpty()) {
-        if (request.textExists)
-            edits.append({RowEdit::Op::Delete, kDocumentTable, values});
-    } else {
-        values.insert(QStringLiteral("text"), answer.text);
-        edits.append({request.textExists ? RowEdit::Op::Update : RowEdit::Op::Insert,
-                      kDocumentTable, values});
-    }
-    const QString reason = applyEdits(*dictionary, edits, ShownRows {kDocumentTable, rows});
-    if (!reason.isEmpty())
-        call.answerRefused(request, QStringLiteral("the documentation was not saved: ") + reason);
+    // The text as shown when the session opened: a saved text is made over
+    // it, however often the user presses Save.
+    const bool existed = request.textExists;
+    askAndStore(call, request, {SessionAnswer::Kind::Cancel, SessionAnswer::Kind::Text},
+                [&](const SessionAnswer &given) {
+                    QList<RowEdit> edits;
+                    QVariantMap row = values;
+                    if (given.text.isEmpty()) {
+                        if (existed)
+                            edits.append({RowEdit::Op::Delete, kDocumentTable, row});
+                    } else {
+                        row.insert(QStringLiteral("text"), given.text);
+                        edits.append({existed ? RowEdit::Op::Update : RowEdit::Op::Insert,
+                                      kDocumentTable, row});
+                    }
+                    return sessionStoreOf(
+                        call, applyEdits(*dictionary, edits, ShownRows {kDocumentTable, rows}),
+                        QStringLiteral("the documentation was not saved: "));
+                });
     return answerValue(0);
 }
 

@@ -47,8 +47,13 @@
 // those rows as it showed them: once the transaction holds the write lock,
 // each row an edit changes or deletes must be as shown, and a key an edit
 // makes must still be free; a row another program changed, deleted or made
-// since refuses them all, with the reason. A scripted result answers that
-// result. The start key's text must read in the table's layout (else host
+// since refuses them all, with the reason. The edits (and a saved
+// documentation text) are stored through SessionRequest::store while the
+// session is open: the write waits the busy time for another program's
+// lock like every write of the host, and a lock held past it stores
+// nothing and is answered with the one in-use text (dictionaryInUseText),
+// the session staying open with what was typed; no text of the database
+// driver is shown. A scripted result answers that result. The start key's text must read in the table's layout (else host
 // error 4).
 //
 // select.icon: the icons of the image group (kxdsk903, trimmed

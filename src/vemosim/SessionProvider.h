@@ -11,6 +11,8 @@
 
 #include "vemosim/RecordImage.h"
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,6 +52,28 @@ struct RecordFormat
     int bufferLength = 0;
     int bytesPerChar = 1;
     ImageMode imageMode = ImageMode::Padded;
+};
+
+struct SessionAnswer;
+
+// How the host's store of a session's answer went.
+struct SessionStore
+{
+    enum class Outcome {
+        Stored, // the edits or the text are in the dictionary
+        // Nothing was stored: another program held the dictionary past the
+        // host's wait. reason is the one text the user is told; the session
+        // stays open with what was typed, for the user to try again.
+        InUse,
+        // Nothing was stored: the host refused the answer (a row changed
+        // since the session showed it, a value that does not fit, ...);
+        // reason says why, in the host's own words. The session ends, and
+        // the host reports it (SessionProvider::answerRefused).
+        Refused,
+    };
+
+    Outcome outcome = Outcome::Stored;
+    QString reason;
 };
 
 struct SessionRequest
@@ -94,6 +118,17 @@ struct SessionRequest
     QString iconGroup;
     QString iconName;
     QList<SessionIcon> icons;
+
+    // Sessions that answer Edits or Text (FormCommands, Maintenance,
+    // DocumentEdit): stores an answer in the dictionary, as the host does
+    // once the session has ended, and says how that went. A provider hands
+    // each Edits or Text answer to it while the session is still open
+    // (its OK or Save): on InUse it tells the user the reason and keeps the
+    // session open with what was typed, so that the next OK stores it; on
+    // Stored or Refused it ends the session with that answer. An Edits or
+    // Text answer the session ends with that was not handed to store is
+    // stored by the host then. Empty for every other session.
+    std::function<SessionStore(const SessionAnswer &)> store;
 };
 
 // A change a session asks the host to make to its dictionary.
@@ -156,8 +191,10 @@ public:
 
     // The host could not apply the answer given to request (an edit the
     // dictionary refused, an icon not in the group, an answer that does
-    // not fit the session); nothing of it took effect and the call was
-    // answered as cancelled.
+    // not fit the session, an answer not handed to SessionRequest::store
+    // that found the dictionary in use); nothing of it took effect and the
+    // call was answered as cancelled. reason holds no text of the database
+    // driver.
     virtual void answerRefused(const SessionRequest &request, const QString &reason);
 
     // The host quits: what the provider still expected, empty when nothing.

@@ -2,16 +2,28 @@
 // simulated host with a fresh dictionary per case and scripted host
 // sessions: the calls each item sends, the window's lock while the host
 // runs a session, the buffers, the main table's VRC that the data-access
-// item asks once, the form commands read again after their session, and
-// the rules that hide or disable the menu.
+// item asks once, the form commands read again after their session, the
+// rules that hide or disable the menu, and the edits of a session (the form
+// commands, a field's documentation from its sheet) that another program's
+// lock held off.
 
+#include "DictionaryLockHolder.h"
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
+
+#include "host/globals.h"
+#include "properties/PropertySheet.h"
+#include "properties/WidgetSheetControls.h"
+#include "vemosim/HostErrors.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -72,6 +84,7 @@ enum class Availability { Normal, Development, EditorLock, LockReleased, ReadOnl
 } // namespace
 
 Q_DECLARE_METATYPE(Availability)
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 
 class TestToolsSessions : public QObject
 {
@@ -89,6 +102,8 @@ private Q_SLOTS:
     void formCommandsReadAgainBeforeTheNextSave();
     void availability_data();
     void availability();
+    void editsHeldOffByALockAreKept_data();
+    void editsHeldOffByALockAreKept();
 
 private:
     // The demo form opened in mode, the form-type check failed (so that
@@ -104,6 +119,8 @@ private:
     // was enabled then.
     QStringList m_asked;
     QList<bool> m_enabledWhenAsked;
+    // The folder of a dictionary file, for the cases that lock it.
+    std::optional<QTemporaryDir> m_folder;
 };
 
 void TestToolsSessions::init()
@@ -119,6 +136,8 @@ void TestToolsSessions::cleanup()
     const bool allShown = f.platform->prompts.verifyAllShown();
     const QString verdict = f.sessions->verdict();
     f.tearDown();
+    m_folder.reset();
+    sim::Dictionary::setBusyTimeout(5000);
     QVERIFY(allShown);
     QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -410,6 +429,141 @@ void TestToolsSessions::availability()
     QCOMPARE(m_asked, expected);
     if (running.isEmpty())
         QCOMPARE(toolsCalls(), QStringList());
+}
+
+// ---- Edits held off by another program's lock -----------------------------------------
+
+void TestToolsSessions::editsHeldOffByALockAreKept_data()
+{
+    QTest::addColumn<bool>("documentation");
+    QTest::addColumn<qme::test::DictionaryLockHolder::Lock>("lock");
+
+    using Lock = qme::test::DictionaryLockHolder::Lock;
+    for (const auto &[name, lock] :
+         {std::pair {"write lock", Lock::Write}, std::pair {"exclusive lock", Lock::Exclusive}}) {
+        QTest::addRow("form commands edit, %s", name) << false << lock;
+        QTest::addRow("documentation text, %s", name) << true << lock;
+    }
+}
+
+// OK in Tools > Form commands, or Save of a field's documentation, while
+// another program holds the dictionary past the host's wait: one wait, the
+// one in-use answer and no other box, nothing stored, the session open with
+// what was typed; OK once the lock is gone stores it, and the design's next
+// Save stores over it.
+void TestToolsSessions::editsHeldOffByALockAreKept()
+{
+    QFETCH(bool, documentation);
+    QFETCH(qme::test::DictionaryLockHolder::Lock, lock);
+
+    constexpr int busyTime = 300;
+    sim::Dictionary::setBusyTimeout(busyTime);
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+    const QString file = m_folder->filePath(QStringLiteral("vemo.sqlite"));
+    QVERIFY2(f.dictionary.createFile(file), qPrintable(f.dictionary.reason()));
+    frm_QuillmarEditor &w = openDemo();
+    // The start-up's read snapshot ends.
+    QCoreApplication::processEvents();
+
+    const QString field = QStringLiteral("dmord100.orno");
+    const QString table = documentation ? QStringLiteral("kxadv150") : QStringLiteral("kxadv316");
+    const QString column = documentation ? QStringLiteral("text") : QStringLiteral("mscf");
+    const QVariantList key = documentation
+        ? QVariantList {"dm", "D01", "00", "", 4, "ord1110m0001" + field, 2}
+        : QVariantList {"2", "dm", "D01", "00", "", "ord", "1110m0001", 1};
+    const auto stored = [&] {
+        QList<QVariantMap> rows;
+        if (!f.dictionary.dictionary().select(table, key, &rows).ok() || rows.size() != 1)
+            return QStringLiteral("<unread>");
+        return rows.constFirst().value(column).toString();
+    };
+    const QString before = stored();
+    QCOMPARE(before, documentation ? QStringLiteral("The number of the order.")
+                                   : QStringLiteral("Print order"));
+    const QString typed = documentation ? QStringLiteral("The number of the order, per package.")
+                                        : QStringLiteral("Print order X");
+    sim::SessionAnswer answer;
+    if (documentation) {
+        answer.kind = sim::SessionAnswer::Kind::Text;
+        answer.text = typed;
+    } else {
+        answer.kind = sim::SessionAnswer::Kind::Edits;
+        answer.edits = {{sim::RowEdit::Op::Update,
+                         QStringLiteral("kxadv316"),
+                         {{QStringLiteral("sern"), 1}, {QStringLiteral("mscf"), typed}}}};
+    }
+
+    std::unique_ptr<DictionaryLockHolder> holder;
+    QElapsedTimer waited;
+    qint64 took = -1;
+    QStringList toldThen;
+    QString storedThen;
+    bool released = false;
+    sim::SessionExpectation first;
+    first.call = documentation ? QStringLiteral("write.tech.doc") : kStartSession;
+    first.answer = answer;
+    // The user types and presses OK while the other program takes its lock.
+    first.check = [&](const sim::SessionRequest &) {
+        // The session's window runs the event loop: the read snapshot ends.
+        QCoreApplication::processEvents();
+        holder = std::make_unique<DictionaryLockHolder>(file, lock, std::chrono::minutes(1));
+        QVERIFY2(holder->held(), qPrintable(holder->why()));
+        waited.start();
+    };
+    // Still open after the in-use answer: OK again once the lock is gone.
+    sim::SessionExpectation again = first;
+    again.check = [&](const sim::SessionRequest &) {
+        took = waited.elapsed();
+        toldThen = f.sessions->told();
+        released = holder->release();
+        storedThen = stored();
+    };
+    f.sessions->expect(first);
+    f.sessions->expect(again);
+
+    if (documentation) {
+        const InstalledPropertyChecks checks;
+        PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_1"));
+        WidgetSheetControls &c = dialog.controls();
+        c.setValue(QStringLiteral("tabProperties"), 5);
+        QCOMPARE(c.text(QStringLiteral("txtFieldName")), field);
+        dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
+        QCOMPARE(c.value(QStringLiteral("chkDocu")), 1);
+        QVERIFY(c.enabled(QStringLiteral("cmdDocuText")));
+        dialog.sheet().cmdCancel_Click();
+    } else {
+        w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+    }
+
+    // One wait, one answer (the editor's own words), nothing stored under
+    // the lock; no box of the editor's (the prompts expect none).
+    QVERIFY2(took >= busyTime - 50 && took < 3 * busyTime, qPrintable(QString::number(took)));
+    QCOMPARE(toldThen, QStringList {kDictionaryInUseText});
+    QCOMPARE(f.sessions->told(), QStringList {kDictionaryInUseText});
+    QVERIFY(released);
+    QCOMPARE(storedThen, before);
+    QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+    // OK after the lock stored what was typed.
+    QCOMPARE(stored(), typed);
+    QVERIFY(w.isEnabled());
+    if (documentation)
+        return;
+
+    // The commands are read again before the next Save, which stores over
+    // them and keeps the session's text.
+    QVERIFY(gbCommandsNotLoaded);
+    EditorRunFixture::toggleMandatory(f.slotOf(field));
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(!gbCommandsNotLoaded);
+    QStringList texts;
+    for (const tSpecificCommand &command : gaSpecificCommands) {
+        if (command.nSpecificCommandId == 0 && command.nSequenceNumber == 1)
+            texts << command.sSpecificCommand.trimmed();
+    }
+    QCOMPARE(texts, QStringList {typed});
+    QCOMPARE(stored(), typed);
 }
 
 QTEST_MAIN(TestToolsSessions)

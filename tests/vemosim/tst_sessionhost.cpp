@@ -2,6 +2,7 @@
 // scripted provider: which session a call runs, what the provider is asked,
 // and how its answer comes back to the editor and into the dictionary.
 
+#include "DictionaryLockHolder.h"
 #include "SimulatorTestSupport.h"
 #include "VemoDictionaryFixture.h"
 #include "vemosim/CatalogueAnswers.h"
@@ -10,7 +11,11 @@
 #include "vemosim/SessionHost.h"
 #include "vemosim/VemoSimulator.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace qme;
 using namespace qme::sim;
@@ -19,6 +24,7 @@ using namespace qme::sim::test;
 Q_DECLARE_METATYPE(qme::sim::SessionKind)
 Q_DECLARE_METATYPE(qme::sim::SessionAnswer)
 Q_DECLARE_METATYPE(qme::sim::RowEdit)
+Q_DECLARE_METATYPE(qme::test::DictionaryLockHolder::Lock)
 
 namespace {
 
@@ -170,7 +176,7 @@ public:
     Dictionary &dictionary() { return m_dictionary.dictionary(); }
     ScriptedProvider &provider() { return *m_provider; }
     VemoSimulator &sim() { return *m_sim; }
-    Outcome call(const QString &callText) { return test::call(*m_sim, kExtInt, callText); }
+    Outcome call(const QString &callText) { return sim::test::call(*m_sim, kExtInt, callText); }
     QString lastReason() const { return m_sim->callLog().constLast().reason; }
 
 private:
@@ -201,6 +207,12 @@ private Q_SLOTS:
     void editsAreMadeOverTheRowsShown_data();
     void editsAreMadeOverTheRowsShown();
     void editsWaitForTheWriteTransaction();
+    void storeUnderALockKeepsTheSessionOpen_data();
+    void storeUnderALockKeepsTheSessionOpen();
+    void sessionReadUnderALockIsNoAnswer_data();
+    void sessionReadUnderALockIsNoAnswer();
+    void failedWriteIsToldWithoutDriverText_data();
+    void failedWriteIsToldWithoutDriverText();
     void maintenanceEditsAnyTable();
     void selectIcon_data();
     void selectIcon();
@@ -738,6 +750,269 @@ void TestSessionHost::editsWaitForTheWriteTransaction()
     QList<QVariantMap> rows;
     QVERIFY(f.dictionary().select("kxadv140", {"2", "dm", "dmnew"}, &rows).ok());
     QVERIFY(rows.isEmpty());
+}
+
+void TestSessionHost::storeUnderALockKeepsTheSessionOpen_data()
+{
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<qme::sim::SessionAnswer>("typed");
+    QTest::addColumn<qme::test::DictionaryLockHolder::Lock>("lock");
+    QTest::addColumn<QString>("table");
+    // The row of that table the answer stores, "column=value" of the
+    // column it changes, before and after.
+    QTest::addColumn<QVariantList>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // What the other program writes under its write lock (empty: a write
+    // that changes nothing), and the refusal of OK after the lock.
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QString>("refusal");
+
+    using Lock = qme::test::DictionaryLockHolder::Lock;
+    const SessionAnswer commands = editsAnswer(
+        {{RowEdit::Op::Update, "kxadv316", {{"sern", 1}, {"mscf", "Print order X"}}}});
+    SessionAnswer documentation = answerOf(SessionAnswer::Kind::Text);
+    documentation.text = "The number of the order, unique per package.";
+    const QString commandSession = startSession("kxadv3518m000", "kxadv300", kFormKey, "");
+    const QString documentationSession
+        = docCall("write.tech.doc", "1110m0001", "dmord100.orno");
+    const QVariantList commandKey {"2", "dm", "D01", "00", "", "ord", "1110m0001", 1};
+    const QVariantList documentationKey {"dm", "D01", "00", "", 4, "ord1110m0001dmord100.orno", 2};
+
+    // A read lock holds off the commit, the other two the write itself.
+    for (const auto &[name, lock] :
+         {std::pair {"read lock", Lock::Read}, std::pair {"write lock", Lock::Write},
+          std::pair {"exclusive lock", Lock::Exclusive}}) {
+        QTest::addRow("form commands edit, %s", name)
+            << commandSession << commands << lock << "kxadv316" << commandKey << "mscf"
+            << "Print order"
+            << "Print order X" << "" << "";
+        QTest::addRow("documentation text, %s", name)
+            << documentationSession << documentation << lock << "kxadv150" << documentationKey
+            << "text"
+            << "The number of the order." << documentation.text << "" << "";
+    }
+    // OK after the lock is made over the rows the session showed, not over
+    // those the other program wrote while it held the lock.
+    QTest::newRow("form commands edit, the row changed under the lock")
+        << commandSession << commands << Lock::Write << "kxadv316" << commandKey << "mscf"
+        << "Print order"
+        << "Print orders"
+        << "UPDATE kxadv316 SET mscf = 'Print orders' WHERE clan = '2' AND cfrm = '1110m0001' "
+           "AND sern = 1"
+        << "the session's changes were not made: update of kxadv316: the row was changed by "
+           "another program since the session showed it";
+    QTest::newRow("documentation text, the row changed under the lock")
+        << documentationSession << documentation << Lock::Write << "kxadv150" << documentationKey
+        << "text"
+        << "The number of the order."
+        << "Theirs"
+        << "UPDATE kxadv150 SET text = 'Theirs' WHERE rkey = 'ord1110m0001dmord100.orno'"
+        << "the documentation was not saved: update of kxadv150: the row was changed by "
+           "another program since the session showed it";
+}
+
+// Another program holds the dictionary past the host's wait when the user
+// presses OK (Save) in a session that edits rows: the write waits, stores
+// nothing, the user is told the one in-use answer without any word of the
+// database driver, and the session stays open with what was typed; once
+// the lock is gone, OK stores it over the rows the session showed.
+void TestSessionHost::storeUnderALockKeepsTheSessionOpen()
+{
+    QFETCH(QString, callText);
+    QFETCH(SessionAnswer, typed);
+    QFETCH(qme::test::DictionaryLockHolder::Lock, lock);
+    QFETCH(QString, table);
+    QFETCH(QVariantList, key);
+    QFETCH(QString, column);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, theirs);
+    QFETCH(QString, refusal);
+
+    constexpr int busyTime = 300;
+    Dictionary::setBusyTimeout(busyTime);
+    const auto restore = qScopeGuard([] { Dictionary::setBusyTimeout(5000); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("vemo.sqlite");
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.createFile(file), qPrintable(fixture.reason()));
+    auto provider = std::make_shared<ScriptedProvider>();
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = provider;
+    VemoSimulator sim(config);
+    const auto stored = [&] {
+        QList<QVariantMap> rows;
+        if (!fixture.dictionary().select(table, key, &rows).ok())
+            return QStringLiteral("<unread>");
+        return rows.isEmpty() ? QStringLiteral("<none>")
+                              : rows.constFirst().value(column).toString();
+    };
+    QCOMPARE(stored(), before);
+
+    // The user types and presses OK while the other program takes its lock.
+    std::unique_ptr<qme::test::DictionaryLockHolder> holder;
+    QElapsedTimer waited;
+    SessionRequest opened;
+    SessionExpectation first = expectation(callText.section('(', 0, 0), typed);
+    first.check = [&](const SessionRequest &request) {
+        opened = request;
+        // The session's window runs the event loop: the call's read
+        // snapshot ends.
+        QCoreApplication::processEvents();
+        holder = theirs.isEmpty()
+            ? std::make_unique<qme::test::DictionaryLockHolder>(file, lock, std::chrono::minutes(1))
+            : std::make_unique<qme::test::DictionaryLockHolder>(
+                  file, lock, std::chrono::minutes(1), theirs.toStdString());
+        QVERIFY2(holder->held(), qPrintable(holder->why()));
+        waited.start();
+    };
+    // The session still open after the in-use answer: OK again once the
+    // other program let go.
+    qint64 took = -1;
+    QStringList toldThen;
+    QString storedThen;
+    bool released = false;
+    SessionExpectation again = expectation(callText.section('(', 0, 0), typed);
+    again.check = [&](const SessionRequest &request) {
+        took = waited.elapsed();
+        toldThen = provider->told();
+        QCOMPARE(request.rows, opened.rows);
+        QCOMPARE(request.text, opened.text);
+        released = holder->release();
+        storedThen = stored();
+    };
+    provider->expect(first);
+    provider->expect(again);
+
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QCOMPARE(o.lastError, 0);
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(provider->outstanding().size(), 0);
+    if (refusal.isEmpty())
+        QVERIFY2(provider->failures().isEmpty(), qPrintable(provider->verdict()));
+    else
+        QCOMPARE(provider->failures(),
+                 QStringList {"the host refused the answer to " + describeSessionRequest(opened)
+                              + ": " + refusal});
+    // One wait of the busy time, one answer, nothing stored under the lock.
+    QVERIFY2(took >= busyTime - 50 && took < 3 * busyTime, qPrintable(QString::number(took)));
+    QCOMPARE(toldThen, QStringList {dictionaryInUseText()});
+    QCOMPARE(provider->told(), QStringList {dictionaryInUseText()});
+    QVERIFY(released);
+    // Once the lock is gone, the rows are as the other program left them.
+    QCOMPARE(storedThen, theirs.isEmpty() ? before : after);
+    // No word of the database driver anywhere the user could read it.
+    const QString shown = provider->told().join('\n') + provider->failures().join('\n');
+    for (const QString driverText : {"database is locked", "Unable to fetch row", "locked"})
+        QVERIFY2(!shown.contains(driverText, Qt::CaseInsensitive), qPrintable(shown));
+    // OK after the lock stored what was typed, or, refused, nothing.
+    QCOMPARE(stored(), after);
+    QVERIFY(!fixture.dictionary().inTransaction());
+}
+
+void TestSessionHost::sessionReadUnderALockIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("callText");
+
+    QTest::newRow("the form's own session")
+        << startSession("dmord1110m000", "", "", "", 10, 1);
+    QTest::newRow("form commands") << startSession("kxadv3518m000", "kxadv300", kFormKey, "");
+    QTest::newRow("label pick")
+        << startSession("kxadv1140m000", "kxadv140", "2dm", "clab ,leng ,lhgt");
+    QTest::newRow("documentation edit")
+        << docCall("write.tech.doc", "1110m0001", "dmord100.orno");
+    QTest::newRow("documentation view") << docCall("read.tech.doc", "1110m0001", "dmord100.orno");
+    QTest::newRow("script") << "ext.edit.script(\"dm\",\"ord\",\"1110m000\")";
+}
+
+// What a session shows is read before it opens; a read that met another
+// program's exclusive lock past the host's wait opens no session and is
+// answered as the dictionary in use, never as a session or row that does
+// not exist.
+void TestSessionHost::sessionReadUnderALockIsNoAnswer()
+{
+    QFETCH(QString, callText);
+
+    Dictionary::setBusyTimeout(100);
+    const auto restore = qScopeGuard([] { Dictionary::setBusyTimeout(5000); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("vemo.sqlite");
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.createFile(file), qPrintable(fixture.reason()));
+    auto provider = std::make_shared<ScriptedProvider>();
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = provider;
+    VemoSimulator sim(config);
+    qme::test::DictionaryLockHolder holder(file, qme::test::DictionaryLockHolder::Lock::Exclusive,
+                                           std::chrono::minutes(1));
+    QVERIFY2(holder.held(), qPrintable(holder.why()));
+
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QCOMPARE(o.lastError, HostError::DictionaryBusy);
+    // No session was asked for (the provider expects none).
+    QVERIFY2(provider->verdict().isEmpty(), qPrintable(provider->verdict()));
+    QVERIFY(holder.release());
+}
+
+void TestSessionHost::failedWriteIsToldWithoutDriverText_data()
+{
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<qme::sim::SessionAnswer>("answer");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("told");
+
+    SessionAnswer text = answerOf(SessionAnswer::Kind::Text);
+    text.text = "The order's number.";
+    QTest::newRow("form commands edit")
+        << startSession("kxadv3518m000", "kxadv300", kFormKey, "")
+        << editsAnswer({{RowEdit::Op::Update, "kxadv316", {{"sern", 1}, {"mscf", "print all"}}}})
+        << "kxadv316"
+        << "the session's changes were not made: the dictionary could not be written";
+    QTest::newRow("documentation text")
+        << docCall("write.tech.doc", "1110m0001", "orno") << text << "kxadv150"
+        << "the documentation was not saved: the dictionary could not be written";
+}
+
+// The dictionary fails a session's write for a reason of its own: the
+// session's refusal says so in the host's words; the database's own words
+// go to the call log only.
+void TestSessionHost::failedWriteIsToldWithoutDriverText()
+{
+    QFETCH(QString, callText);
+    QFETCH(SessionAnswer, answer);
+    QFETCH(QString, table);
+    QFETCH(QString, told);
+
+    SessionHostFixture f;
+    QVERIFY2(f.create(), qPrintable(f.reason()));
+    QSqlQuery plant(f.dictionary().database());
+    QVERIFY2(plant.exec(QStringLiteral("CREATE TEMP TRIGGER planted BEFORE UPDATE ON %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'planted fault'); END")
+                            .arg(table)),
+             qPrintable(plant.lastError().text()));
+    QList<QVariantMap> before;
+    QVERIFY(f.dictionary().select(table, {}, &before).ok());
+    f.provider().expect(expectation(callText.section('(', 0, 0), answer));
+
+    const Outcome o = f.call(callText);
+
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(f.provider().outstanding().size(), 0);
+    QCOMPARE(f.provider().failures().size(), 1);
+    QVERIFY2(f.provider().failures().constFirst().endsWith(": " + told),
+             qPrintable(f.provider().failures().constFirst()));
+    QCOMPARE(f.provider().told(), QStringList());
+    QVERIFY2(f.lastReason().contains("planted fault"), qPrintable(f.lastReason()));
+    QList<QVariantMap> after;
+    QVERIFY(f.dictionary().select(table, {}, &after).ok());
+    QCOMPARE(after, before);
+    QVERIFY(!f.dictionary().inTransaction());
 }
 
 void TestSessionHost::maintenanceEditsAnyTable()

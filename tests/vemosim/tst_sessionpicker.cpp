@@ -3,6 +3,7 @@
 // timer so that no test can hang; the names and texts they show stand as
 // they are, even where they look like markup.
 
+#include "DictionaryLockHolder.h"
 #include "MarkupTexts.h"
 #include "SimulatorTestSupport.h"
 #include "VemoDictionaryFixture.h"
@@ -23,7 +24,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace qme;
 using namespace qme::sim;
@@ -119,6 +123,8 @@ private Q_SLOTS:
     void commandDialogAddsARow();
     void iconDialogChooses();
     void documentDialogSaves();
+    void savedUnderALockTheWindowStaysOpen_data();
+    void savedUnderALockTheWindowStaysOpen();
     void sessionTextsShowAsTheyStand_data();
     void sessionTextsShowAsTheyStand();
 };
@@ -535,6 +541,129 @@ void TestSessionPicker::documentDialogSaves()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.constFirst().value("rkey"), QVariant("ord1110m0001cuno"));
     QCOMPARE(rows.constFirst().value("text"), QVariant("The customer."));
+}
+
+void TestSessionPicker::savedUnderALockTheWindowStaysOpen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<qme::test::DictionaryLockHolder::Lock>("lock");
+
+    using Lock = qme::test::DictionaryLockHolder::Lock;
+    for (const auto &[name, lock] :
+         {std::pair {"write lock", Lock::Write}, std::pair {"exclusive lock", Lock::Exclusive}}) {
+        QTest::addRow("form commands, %s", name)
+            << "sessionCommands"
+            << "start.vemo.session(\"kxadv3518m000\",\"kxadv300\",\"2dmord1110m0001D01 00    \","
+               "0,\"\",\"\",\"\")"
+            << lock;
+        QTest::addRow("documentation, %s", name)
+            << "sessionDocument"
+            << "write.tech.doc(\"2\",\"dm\",\"ord\",\"1110m0001\",\"D01\",\"00\",\"\","
+               "\"dmord100.orno\")"
+            << lock;
+    }
+}
+
+// OK (Save) pressed while another program holds the dictionary past the
+// host's wait: one warning box with the in-use answer over the session's
+// window, which stays open with what was typed; OK once the lock is gone
+// stores it and closes the window.
+void TestSessionPicker::savedUnderALockTheWindowStaysOpen()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, callText);
+    QFETCH(qme::test::DictionaryLockHolder::Lock, lock);
+
+    Dictionary::setBusyTimeout(200);
+    const auto restore = qScopeGuard([] { Dictionary::setBusyTimeout(5000); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("vemo.sqlite");
+    VemoDictionaryFixture fixture;
+    QVERIFY2(fixture.createFile(file), qPrintable(fixture.reason()));
+    VemoSimulator::Config config = fixture.config();
+    config.sessionProvider = std::make_shared<InteractiveProvider>();
+    VemoSimulator sim(config);
+    const bool commands = dialog == "sessionCommands";
+    const QString typed = commands ? "Print order X" : "The number of the order, and more.";
+    const auto stored = [&] {
+        QList<QVariantMap> rows;
+        const bool read = commands
+            ? fixture.dictionary()
+                  .select("kxadv316", {"2", "dm", "D01", "00", "", "ord", "1110m0001", 1}, &rows)
+                  .ok()
+            : fixture.dictionary()
+                  .select("kxadv150", {"dm", "D01", "00", "", 4, "ord1110m0001dmord100.orno", 2},
+                          &rows)
+                  .ok();
+        if (!read || rows.size() != 1)
+            return QStringLiteral("<unread>");
+        return rows.constFirst().value(commands ? "mscf" : "text").toString();
+    };
+    const QString before = stored();
+    QCOMPARE(before, commands ? "Print order" : "The number of the order.");
+
+    // What the window holds as the user typed it.
+    const auto shownText = [commands](QWidget *window) {
+        if (commands)
+            return window->findChild<QTableWidget *>("commandTable")->item(0, 2)->text();
+        return window->findChild<QPlainTextEdit *>("sessionText")->toPlainText();
+    };
+    std::unique_ptr<qme::test::DictionaryLockHolder> holder;
+    QStringList steps;
+    QStringList boxes;
+    QString keptAfterTheBox;
+    QString storedUnderTheLock;
+    QTimer driver;
+    driver.setInterval(10);
+    int ticks = 0;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (++ticks > 1000 && modal) {
+            steps << "gave up on " + modal->objectName();
+            modal->close();
+            return;
+        }
+        if (!modal)
+            return;
+        if (modal->objectName() == dialog && steps.isEmpty()) {
+            steps << "typed";
+            if (commands)
+                modal->findChild<QTableWidget *>("commandTable")->item(0, 2)->setText(typed);
+            else
+                modal->findChild<QPlainTextEdit *>("sessionText")->setPlainText(typed);
+            holder = std::make_unique<qme::test::DictionaryLockHolder>(file, lock,
+                                                                      std::chrono::minutes(1));
+            if (!holder->held())
+                steps << "no lock: " + holder->why();
+            // Pressed once this tick has returned, so that the box it
+            // brings is seen by the next ticks.
+            QTimer::singleShot(0, modal, [modal] { clickOk(modal); });
+        } else if (modal->objectName() == "sessionInUse") {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            boxes << (box ? box->text() : QStringLiteral("<no box>"));
+            steps << "told";
+            modal->close();
+        } else if (modal->objectName() == dialog && steps.size() == 2) {
+            steps << "OK again";
+            keptAfterTheBox = shownText(modal);
+            holder->release();
+            storedUnderTheLock = stored();
+            QTimer::singleShot(0, modal, [modal] { clickOk(modal); });
+        }
+    });
+    driver.start();
+
+    const Outcome o = call(sim, kExtInt, callText);
+
+    QCOMPARE(steps, QStringList({"typed", "told", "OK again"}));
+    QCOMPARE(boxes, QStringList {dictionaryInUseText()});
+    QCOMPARE(keptAfterTheBox, typed);
+    QCOMPARE(storedUnderTheLock, before);
+    QCOMPARE(o.lastError, 0);
+    QCOMPARE(o.returnValue, "0");
+    QCOMPARE(stored(), typed);
 }
 
 void TestSessionPicker::sessionTextsShowAsTheyStand_data()
