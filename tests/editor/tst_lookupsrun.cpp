@@ -7,7 +7,7 @@
 
 #include "EditorRunFixture.h"
 #include "SheetRun.h"
-
+#include "host/CallPath.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
@@ -15,14 +15,14 @@
 #include "properties/WidgetSheetControls.h"
 #include "validation/PropertyChecks.h"
 
+#include <memory>
+#include <optional>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
-
-#include <memory>
-#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -79,6 +79,7 @@ private Q_SLOTS:
     void documentationOnEveryFieldOfTheName();
     void documentationOfTheRecordsName();
     void documentationReadOnly();
+    void documentationAnswerMissed();
 
 private:
     // The demo form opened, the host's pictures put where the editor looks
@@ -560,6 +561,41 @@ void TestLookupsRun::documentationReadOnly()
     QCOMPARE(gaFields[1].bDocuAvailable, before.bDocuAvailable);
     QCOMPARE(c.value(QStringLiteral("chkDocu")), shownBefore);
     dialog.sheet().cmdCancel_Click();
+}
+
+// The host gives no answer whether the documentation just written exists
+// (the call refused): the box shows none, and the answer is filed for no
+// field of the name, so that each asks the host again when its page shows.
+void TestLookupsRun::documentationAnswerMissed()
+{
+    frm_QuillmarEditor &w = open();
+    QVERIFY(!w.programEnded());
+    for (qint32 slot = 10; slot <= 12; ++slot)
+        QVERIFY(!gaFields[size_t(slot)].bDocuChecked);
+    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_10"));
+    WidgetSheetControls &c = dialog.controls();
+    sim::SessionExpectation edit = expectation(QStringLiteral("write.tech.doc"));
+    edit.answer.kind = sim::SessionAnswer::Kind::Text;
+    edit.answer.text = QStringLiteral("Street and number");
+    f.sessions->expect(edit);
+    const QString check = QStringLiteral("check.tech.doc.exists");
+    f.host->injectHostError(kLibExtInt, check);
+    f.platform->prompts.expectMessage(check + QLatin1Char('('), vbCritical);
+
+    dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.value(QStringLiteral("chkDocu")), 0);
+    for (qint32 slot = 10; slot <= 12; ++slot)
+        QVERIFY(!gaFields[size_t(slot)].bDocuChecked);
+    dialog.sheet().cmdCancel_Click();
+
+    const qsizetype mark = f.callMark();
+    PropertySheetDialog &other = openSheetDialog(w, QStringLiteral("f_11"));
+    other.controls().setValue(QStringLiteral("tabProperties"), 5);
+    QCOMPARE(other.controls().value(QStringLiteral("chkDocu")), 1);
+    QCOMPARE(f.calls({check}, mark),
+             QStringList {check + QLatin1Char('(') + docuArguments("dmord100.dlad")});
+    other.sheet().cmdCancel_Click();
 }
 
 QTEST_MAIN(TestLookupsRun)
