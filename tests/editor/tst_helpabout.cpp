@@ -6,7 +6,10 @@
 
 #include "EditorRunFixture.h"
 #include "editor/AboutBox.h"
+#include "editor/TableFields.h"
 #include "platform/QtPlatform.h"
+
+#include <functional>
 
 #include <QAction>
 #include <QFileInfo>
@@ -18,8 +21,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
-
-#include <functional>
 
 using namespace qme;
 using namespace qme::test;
@@ -169,12 +170,14 @@ void TestHelpAbout::helpOpensTheShippedPages()
     // The toolbar's button leaves the keyboard in the tree.
     QVERIFY(w.tvwGroupsView()->hasFocus());
 
-    // The pages the desktop's help opens for the three are shipped.
+    // The pages the desktop's help opens for the three are shipped, and so
+    // is the page of the Table fields window's Help.
     const QString page = QtHelp::topicPage(kShippedHelpFile, frm_QuillmarEditor::helpContentsTopic());
     QCOMPARE(page, QString(QME_SOURCE_DIR "/HELP/hlpqme20/qme/onlinemanual/"
                                           "to_use_the_quillmar_editor.htm"));
     for (const QString &shipped :
-         {page, QtHelp::contentsPage(kShippedHelpFile), QtHelp::indexPage(kShippedHelpFile)}) {
+         {page, QtHelp::contentsPage(kShippedHelpFile), QtHelp::indexPage(kShippedHelpFile),
+          QtHelp::topicPage(kShippedHelpFile, frm_TableFields::helpTopic())}) {
         const QFileInfo info(shipped);
         QVERIFY2(info.isFile() && info.size() > 0, qPrintable(shipped));
     }
