@@ -2,27 +2,18 @@
 // the simulated host, on the real sheet offscreen driven with keys and
 // clicks: the label search boxes of the field, picture and group sheets,
 // the picture's icon choice, its check on leaving the box and the preview's
-// stretching, and the documentation text of a field with its flags on
-// every field of that name. Host sessions and message boxes are scripted.
+// stretching. Host sessions and message boxes are scripted. The
+// documentation text of a field is tested in tst_documentationrun.
 
-#include "EditorRunFixture.h"
-#include "SheetRun.h"
-
+#include "LookupsRun.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
-#include "properties/PropertySheet.h"
-#include "properties/PropertySheetDialog.h"
-#include "properties/WidgetSheetControls.h"
-#include "validation/PropertyChecks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
-
-#include <memory>
-#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -37,13 +28,6 @@ const QString kWidth = QStringLiteral("txtPictureWidth");
 const QString kHeight = QStringLiteral("txtPictureHeight");
 constexpr int kExclamation = 48;
 
-sim::SessionExpectation expectation(const QString &call)
-{
-    sim::SessionExpectation e;
-    e.call = call;
-    return e;
-}
-
 sim::SessionExpectation iconChosen(const QString &icon)
 {
     sim::SessionExpectation e = expectation(QStringLiteral("select.icon"));
@@ -52,21 +36,15 @@ sim::SessionExpectation iconChosen(const QString &icon)
     return e;
 }
 
-// The demo's documentation calls name the form and its VRC like this.
-QString docuArguments(const QString &field)
-{
-    return QStringLiteral("\"dm\",\"ord\",\"1110m0001\",\"D01 \",\"00\",\"    \",\"%1\")").arg(field);
-}
-
 } // namespace
 
-class TestLookupsRun : public QObject
+class TestLookupsRun : public LookupsRunTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { setUpRun(); }
+    void cleanup() { tearDownRun(); }
 
     void labelSearchByKeysAndClicks_data();
     void labelSearchByKeysAndClicks();
@@ -76,58 +54,7 @@ private Q_SLOTS:
     void typedIconNames();
     void iconChoiceByCtrlB();
     void previewClicks();
-    void documentationOnEveryFieldOfTheName();
-    void documentationOfTheRecordsName();
-    void documentationReadOnly();
-
-private:
-    // The demo form opened, the host's pictures put where the editor looks
-    // for them.
-    frm_QuillmarEditor &open(const QString &mode = QStringLiteral(" "));
-    // Shows the dialog active, so that keys and clicks reach it.
-    void activate(PropertySheetDialog &dialog);
-    void focus(PropertySheetDialog &dialog, const QString &control);
-
-    EditorRunFixture f;
-    std::optional<InstalledPropertyChecks> m_checks;
 };
-
-void TestLookupsRun::init()
-{
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
-    m_checks.emplace();
-}
-
-void TestLookupsRun::cleanup()
-{
-    const bool allShown = f.platform->prompts.verifyAllShown();
-    const QString verdict = f.sessions ? f.sessions->verdict() : QString();
-    f.tearDown();
-    m_checks.reset();
-    QVERIFY(allShown);
-    QCOMPARE(verdict, QString());
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-frm_QuillmarEditor &TestLookupsRun::open(const QString &mode)
-{
-    frm_QuillmarEditor &w = f.open(mode);
-    if (!sim::CatalogueAnswers::of(*f.host)->setInstallFolder(gsInstallPath).ok())
-        qFatal("the host takes no install folder");
-    return w;
-}
-
-void TestLookupsRun::activate(PropertySheetDialog &dialog)
-{
-    dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-}
-
-void TestLookupsRun::focus(PropertySheetDialog &dialog, const QString &control)
-{
-    dialog.controls().widget(control)->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(dialog.controls().activeControl(), control);
-}
 
 // Each search box on its sheet of the demo: the field's label page, the
 // picture and the details group.
@@ -465,100 +392,6 @@ void TestLookupsRun::previewClicks()
     QTest::mouseClick(preview, Qt::LeftButton);
     QVERIFY(!preview->hasScaledContents());
     QCOMPARE(preview->cursor().shape(), first);
-    dialog.sheet().cmdCancel_Click();
-}
-
-// The documentation edited on one field of the delivery address shows on
-// its two other elements without asking the host again.
-void TestLookupsRun::documentationOnEveryFieldOfTheName()
-{
-    frm_QuillmarEditor &w = open();
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_10"));
-    WidgetSheetControls &c = dialog.controls();
-    c.setValue(QStringLiteral("tabProperties"), 5);
-    activate(dialog);
-    QCOMPARE(c.text(QStringLiteral("txtFieldName")), QStringLiteral("dmord100.dlad"));
-    sim::SessionExpectation edit = expectation(QStringLiteral("write.tech.doc"));
-    edit.answer.kind = sim::SessionAnswer::Kind::Text;
-    edit.answer.text = QStringLiteral("Street and number");
-    f.sessions->expect(edit);
-
-    const qsizetype mark = f.callMark();
-    QTest::mouseClick(c.widget(QStringLiteral("cmdDocuText")), Qt::LeftButton);
-    const QStringList docuCalls = {QStringLiteral("write.tech.doc"), QStringLiteral("read.tech.doc"),
-                                   QStringLiteral("check.tech.doc.exists")};
-    QCOMPARE(f.calls(docuCalls, mark),
-             (QStringList {QStringLiteral("write.tech.doc(\"2\",") + docuArguments("dmord100.dlad"),
-                           QStringLiteral("check.tech.doc.exists(") + docuArguments("dmord100.dlad")}));
-    QCOMPARE(c.value(QStringLiteral("chkDocu")), 1);
-    QVERIFY(c.enabled(QStringLiteral("cmdDocuText")));
-    dialog.sheet().cmdCancel_Click();
-
-    const qsizetype after = f.callMark();
-    for (const char *other : {"f_11", "f_12", "f_10"}) {
-        PropertySheetDialog &shown = openSheetDialog(w, QLatin1String(other));
-        shown.controls().setValue(QStringLiteral("tabProperties"), 5);
-        QCOMPARE(shown.controls().value(QStringLiteral("chkDocu")), 1);
-        shown.sheet().cmdCancel_Click();
-    }
-    QCOMPARE(f.calls(docuCalls, after), QStringList());
-}
-
-// A new name typed but not stored: both calls name the record's field, and
-// the field of the typed name keeps its flags.
-void TestLookupsRun::documentationOfTheRecordsName()
-{
-    frm_QuillmarEditor &w = open();
-    QVERIFY(!w.programEnded());
-    const qint32 note = f.slotOf(QStringLiteral("dmord100.note"));
-    QCOMPARE(note, 9);
-    const bool noteChecked = gaFields[size_t(note)].bDocuChecked;
-    const bool noteAvailable = gaFields[size_t(note)].bDocuAvailable;
-    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_10"));
-    WidgetSheetControls &c = dialog.controls();
-    c.setValue(QStringLiteral("tabProperties"), 5);
-    c.setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.note"));
-    sim::SessionExpectation edit = expectation(QStringLiteral("write.tech.doc"));
-    edit.answer.kind = sim::SessionAnswer::Kind::Text;
-    edit.answer.text = QStringLiteral("Street and number");
-    f.sessions->expect(edit);
-
-    const qsizetype mark = f.callMark();
-    dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
-    QCOMPARE(f.calls({QStringLiteral("write.tech.doc"), QStringLiteral("check.tech.doc.exists")}, mark),
-             (QStringList {QStringLiteral("write.tech.doc(\"2\",") + docuArguments("dmord100.dlad"),
-                           QStringLiteral("check.tech.doc.exists(") + docuArguments("dmord100.dlad")}));
-    QCOMPARE(gaFields[size_t(note)].bDocuChecked, noteChecked);
-    QCOMPARE(gaFields[size_t(note)].bDocuAvailable, noteAvailable);
-    for (qint32 slot = 10; slot <= 12; ++slot) {
-        QVERIFY(gaFields[size_t(slot)].bDocuChecked);
-        QVERIFY(gaFields[size_t(slot)].bDocuAvailable);
-    }
-    dialog.sheet().cmdCancel_Click();
-}
-
-// Read-only: the text is only shown, and no flag changes.
-void TestLookupsRun::documentationReadOnly()
-{
-    frm_QuillmarEditor &w = open(QStringLiteral("r"));
-    QVERIFY(!w.programEnded());
-    PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_1"));
-    WidgetSheetControls &c = dialog.controls();
-    c.setValue(QStringLiteral("tabProperties"), 5);
-    const tField before = gaFields[1];
-    const int shownBefore = c.value(QStringLiteral("chkDocu"));
-    f.sessions->expect(expectation(QStringLiteral("read.tech.doc")));
-
-    const qsizetype mark = f.callMark();
-    dialog.sheet().sheetClick(QStringLiteral("cmdDocuText"));
-    QCOMPARE(f.calls({QStringLiteral("write.tech.doc"), QStringLiteral("read.tech.doc"),
-                      QStringLiteral("check.tech.doc.exists")},
-                     mark),
-             QStringList {QStringLiteral("read.tech.doc(\"2\",") + docuArguments("dmord100.orno")});
-    QCOMPARE(gaFields[1].bDocuChecked, before.bDocuChecked);
-    QCOMPARE(gaFields[1].bDocuAvailable, before.bDocuAvailable);
-    QCOMPARE(c.value(QStringLiteral("chkDocu")), shownBefore);
     dialog.sheet().cmdCancel_Click();
 }
 

@@ -386,12 +386,18 @@ void TestCallPath::dictionaryInUseMetOnceACommand()
     QVariant result;
     QVERIFY(gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result));
     const QString objectSet = result.toString();
+    QVERIFY(gbExecFunction(kLibSam,
+                           "am_define_full_query(" + objectSet
+                               + ",\"kxadv301.fldn\",\"kxadv301\",\"\",\"\")",
+                           0, 0, result));
+    const QString query = result.toString();
     m_host->injectHostError(kLibExtInt, "get.one", 1, kHostDictionaryInUse);
     m_platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     const qsizetype before = m_host->callLog().size();
     const quint64 metBefore = glDictionaryInUseCount;
 
-    const QStringList released = {"am_abort_transaction()",
+    const QStringList released = {"am_query_close(" + objectSet + "," + query + ")",
+                                  "am_abort_transaction()",
                                   "am_close_object_set(" + objectSet + ")",
                                   "remove.file.from.server(\" \",\"icon\")"};
     {

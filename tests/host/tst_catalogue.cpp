@@ -823,6 +823,7 @@ void TestCatalogue::results()
     QFETCH(int, index);
     const ResultCase &c = resultCases().at(index);
     registerAnswer(c.library, c.function, c.signature, c.answer);
+    const quint64 missedBefore = glHostAnswersMissed;
     QCOMPARE(c.invoke(), c.expected);
     QCOMPARE(lastCall()->lastError, 0);
     QVERIFY(m_messages->records.isEmpty());
@@ -831,6 +832,9 @@ void TestCatalogue::results()
         QVERIFY(!log.contains("Unexpected answer"));
     else
         QVERIFY2(log.contains(c.logged + QStringLiteral("\r\n")), qPrintable(log));
+    // An answer that could not be read is no answer: whatever it was to
+    // fill is filled again at its next use. A real one, 1 or 0, is.
+    QCOMPARE(glHostAnswersMissed - missedBefore, quint64(c.logged.isEmpty() ? 0 : 1));
 }
 
 void TestCatalogue::labelLookUp_data()

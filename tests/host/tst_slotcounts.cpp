@@ -1,6 +1,7 @@
 // The slot-list calls (index, view and combined fields) answer a count of
 // names and the list: the count is taken only as far as the list that came
-// back holds names, and one beyond them, or below 0, is logged.
+// back holds names, and one beyond them, or below 0, is logged and counted
+// as a missed answer.
 
 #include "LogLines.h"
 #include "ModelDoubles.h"
@@ -104,6 +105,7 @@ void TestSlotCounts::countGoesNoFurtherThanTheList()
     });
 
     QString list(576, QLatin1Char(' '));
+    const quint64 missedBefore = glHostAnswersMissed;
     qint16 answered = -1;
     if (function == QLatin1String("get.index.fields"))
         answered = glGetIndexFields("dm", "ord", "100", "D01 ", "00", "    ", list);
@@ -121,6 +123,9 @@ void TestSlotCounts::countGoesNoFurtherThanTheList()
                            .arg(claimed)
                            .arg(names)};
     QCOMPARE(logLines(QStringLiteral(" names claimed, ")), expected);
+    // A count the list does not hold is no whole answer: what the list
+    // fills is filled again at its next use.
+    QCOMPARE(glHostAnswersMissed - missedBefore, quint64(expected.size()));
 }
 
 QTEST_GUILESS_MAIN(TestSlotCounts)

@@ -45,9 +45,9 @@ const QString kDemoLine
 // released demo form.
 QString exampleScript()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .absoluteFilePath(QStringLiteral("../../scripts/sessions/pick-readonly-form.json"));
+    // The source folder as the build names it: a compiler cache may hand
+    // the compiler a path relative to the build folder, and __FILE__ with it.
+    return QStringLiteral(QME_SOURCE_DIR "/scripts/sessions/pick-readonly-form.json");
 }
 
 // Sets an environment variable for the lifetime of the object.

@@ -3,7 +3,8 @@
 // sheet is known to the host; per run (form version, tools release, session
 // script TIV) the controls hidden, the string type frame's rows, the
 // captions translated with one get.label call each, and those that keep
-// their codes.
+// their codes; a translation made again after copies stood in for the
+// host's texts.
 
 #include "HostStartupReset.h"
 #include "MemorySheetControls.h"
@@ -11,9 +12,12 @@
 #include "PlatformDoubles.h"
 #include "TableDescriptionsSetup.h"
 #include "VemoDictionaryFixture.h"
+#include "host/CallPath.h"
 #include "host/HostTexts.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/MessageService.h"
+#include "model/RegistrySettings.h"
 #include "model/globals.h"
 #include "properties/SheetCaptions.h"
 #include "validation/SheetInventory.h"
@@ -74,6 +78,7 @@ private Q_SLOTS:
     void gatingAndCaptions_data();
     void gatingAndCaptions();
     void gatingNeverShowsAControl();
+    void translatedAgainAfterCopiesStoodIn();
 
 private:
     // Sets the run's form version, tools release and session TIV.
@@ -345,6 +350,42 @@ void TestSheetCaptions::gatingNeverShowsAControl()
     QVERIFY(!controls.visible(QStringLiteral("optStrUrlArea")));
     QVERIFY(!controls.visible(QStringLiteral("cmdDummyStretchCursor")));
     QVERIFY(controls.visible(QStringLiteral("chkDashboard")));
+}
+
+// A translation made while the dictionary is in use shows the copies of
+// earlier runs where there are (else the codes); made again once the host
+// answers, every caption is the host's text, also where a copy stood in.
+void TestSheetCaptions::translatedAgainAfterCopiesStoodIn()
+{
+    MemorySheetControls controls;
+    mApplyVersionGating(controls);
+    const QString control = QStringLiteral("chkSingleOcc");
+    const QString controlCode = QStringLiteral("qmprop.inso");
+    const QString tabCode = QLatin1String(kSheetTabCaptions[3]);
+    QVERIFY(gbSaveRegString(gsLanguageKey(QStringLiteral("2")), controlCode,
+                            QStringLiteral("Single (copy)")));
+    QVERIFY(gbSaveRegString(gsLanguageKey(QStringLiteral("2")), tabCode,
+                            QStringLiteral("Display (copy)")));
+
+    {
+        const CommandScope command;
+        m_host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1, kHostDictionaryInUse);
+        mTranslateCaptions(controls);
+    }
+    QCOMPARE(controls.text(control), QStringLiteral("Single (copy)"));
+    QCOMPARE(controls.text(tabName(4)), QStringLiteral("Display (copy)"));
+    // No copy: the code stood in.
+    QCOMPARE(controls.text(QStringLiteral("chkMultiOcc")), QStringLiteral("qmprop.inmo"));
+
+    {
+        const CommandScope command;
+        mTranslateCaptions(controls);
+    }
+    QCOMPARE(controls.text(control), seededLabel(controlCode));
+    QCOMPARE(controls.text(tabName(4)), seededLabel(tabCode));
+    QCOMPARE(controls.text(QStringLiteral("chkMultiOcc")),
+             seededLabel(QStringLiteral("qmprop.inmo")));
+    QVERIFY(!seededLabel(controlCode).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSheetCaptions)

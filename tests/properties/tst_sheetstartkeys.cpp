@@ -200,26 +200,32 @@ void TestSheetStartKeys::refTable_data()
     QTest::addColumn<bool>("tableField");
     QTest::addColumn<bool>("reference");
     QTest::addColumn<bool>("loaded"); // gbTableFieldsLoaded before, with the demo's rows
+    // With "loaded": the picker's last fill of its list missed a host
+    // answer; the rows loaded then lack the customer number.
+    QTest::addColumn<bool>("missed");
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("table"); // the outputs, "" when unchanged
     QTest::addColumn<int>("loads");     // of the picker
 
-    QTest::newRow("no table field") << false << true << false << "dmord100.cuno" << false << ""
-                                    << 0;
-    QTest::newRow("no reference") << true << false << false << "dmord100.cuno" << false << ""
-                                  << 0;
-    QTest::newRow("found, picker loaded first") << true << true << false << "dmord100.cuno"
-                                                << true << "dm com 010" << 1;
-    QTest::newRow("found, picker loaded already") << true << true << true << "dmord100.cuno"
-                                                  << true << "dm com 010" << 0;
-    QTest::newRow("a name without a dot") << true << true << true << "cuno" << true
-                                          << "dm com 010" << 0;
-    QTest::newRow("the part behind the first dot") << true << true << true << "a.dmord100.cuno"
-                                                   << false << "" << 0;
-    QTest::newRow("case counts") << true << true << true << "dmord100.CUNO" << false << "" << 0;
-    QTest::newRow("a row without reference package") << true << true << true << "dmord100.orno"
-                                                     << false << "" << 0;
+    QTest::newRow("no table field")
+        << false << true << false << false << "dmord100.cuno" << false << "" << 0;
+    QTest::newRow("no reference") << true << false << false << false << "dmord100.cuno" << false
+                                  << "" << 0;
+    QTest::newRow("found, picker loaded first")
+        << true << true << false << false << "dmord100.cuno" << true << "dm com 010" << 1;
+    QTest::newRow("found, picker loaded already")
+        << true << true << true << false << "dmord100.cuno" << true << "dm com 010" << 0;
+    QTest::newRow("a name without a dot")
+        << true << true << true << false << "cuno" << true << "dm com 010" << 0;
+    QTest::newRow("the part behind the first dot")
+        << true << true << true << false << "a.dmord100.cuno" << false << "" << 0;
+    QTest::newRow("case counts") << true << true << true << false << "dmord100.CUNO" << false << ""
+                                 << 0;
+    QTest::newRow("found, the picker's list filled again")
+        << true << true << true << true << "dmord100.cuno" << true << "dm com 010" << 1;
+    QTest::newRow("a row without reference package")
+        << true << true << true << false << "dmord100.orno" << false << "" << 0;
 }
 
 void TestSheetStartKeys::refTable()
@@ -227,14 +233,20 @@ void TestSheetStartKeys::refTable()
     QFETCH(bool, tableField);
     QFETCH(bool, reference);
     QFETCH(bool, loaded);
+    QFETCH(bool, missed);
     QFETCH(QString, fieldName);
     QFETCH(bool, result);
     QFETCH(QString, table);
     QFETCH(int, loads);
 
+    RecordingTableFieldPicker picker;
     if (loaded) {
         gaTableFields = demoPickerRows();
         gbTableFieldsLoaded = true;
+    }
+    if (missed) {
+        picker.complete = false;
+        gaTableFields.resize(2);
     }
     m_controls->setText("txtFieldName", fieldName);
     m_sheet.mbCurrentIsTableField = tableField;

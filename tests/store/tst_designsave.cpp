@@ -1,53 +1,23 @@
 // Saving a changed design against the simulated host and its bundled seed:
 // the stored demo design is loaded as the start-up loads it, shown in its
 // tree, changed as the tree commands and the property sheet change it,
-// prepared and stored, and loaded again. A store that fails at any step
-// leaves the host's rows as they were once the transaction is aborted, and
-// the model ready to send the same change again.
+// prepared and stored, and loaded again; the sends of a store, and an
+// older design upgraded once. A store that fails at each step is tested in
+// tst_failedstore.
 
-#include "DesignBuilder.h"
-#include "StoreTestSupport.h"
-#include "model/Items.h"
-#include "store/StoredRowsCheck.h"
+#include "DesignSaveRun.h"
 
 #include <QtTest>
 
 using namespace qme;
 using namespace qme::test;
 
-namespace {
-
-// Where a store is made to fail.
-enum class Fault {
-    OpenAnswersZero, // the nth am_open_object_set answers 0
-    OpenRefused, // the nth am_open_object_set is refused by the host
-    SendRefused, // the nth execute.kirv.set applies nothing and answers 101
-    CommitNotTaken, // the committing execute.kirv.set applies but answers 101
-    TextInsertRefused, // the nth insert.kxadv302 answers 101
-    TextUpdateRefused, // the nth update.kxadv302 answers 101
-    TextUpdateHostError, // the nth update.kxadv302 is refused by the host
-    CommandRowGone, // the row of a changed command was deleted in the host
-};
-
-// The slots and elements of the demo design that the change set touches.
-constexpr qint32 kStatusSlot = 5; // dmord100.stat, in the overview
-constexpr qint32 kDateSlot = 4; // dmord100.odat, moved into the details
-constexpr qint32 kNoteSlot = 9; // dmord100.note, deleted
-constexpr qint32 kItemSlot = 13; // dmord100.item
-constexpr qint32 kDetailsGroup = 2; // dmgrp.det
-constexpr qint32 kSessionCommand = 1; // sern 1
-constexpr qint32 kGroupCommand = 2; // sern 2, on the details
-
-} // namespace
-
-Q_DECLARE_METATYPE(Fault)
-
-class TestDesignSave : public QObject
+class TestDesignSave : public DesignSaveTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
+    void cleanup() { cleanupRun(); }
 
     void changedDesignRoundTrip_data();
     void changedDesignRoundTrip();
@@ -55,110 +25,8 @@ private Q_SLOTS:
     void quotedTextsRoundTrip();
     void changeSetTraffic_data();
     void changeSetTraffic();
-    void failedStoreChangesNothing_data();
-    void failedStoreChangesNothing();
     void olderDesignIsUpgradedOnce();
-
-private:
-    // A fresh seeded host, the demo design loaded as the start-up loads it
-    // and its tree built.
-    bool startDemo(int bytesPerChar, ImageMode mode = ImageMode::Padded);
-    // The changes every case makes: a kxadv301 text and a kxadv302 text
-    // with quotes, a field moved into another group, a new group under the
-    // form holding a new field with a text, a deleted field and a form
-    // command marked for deletion.
-    void applyChangeSet();
-    // What a clean store of the change set leaves in the host, per bytes
-    // per character.
-    DesignRows cleanStoreRows(int bytesPerChar);
-
-    DesignHostFixture m;
-    QMap<int, DesignRows> m_cleanRows;
-    qint32 m_newGroup = 0;
-    qint32 m_newField = 0;
 };
-
-void TestDesignSave::cleanup()
-{
-    if (m.platform)
-        QVERIFY(m.platform->prompts.verifyAllShown());
-    m.destroy();
-}
-
-bool TestDesignSave::startDemo(int bytesPerChar, ImageMode mode)
-{
-    m.destroy();
-    if (!m.create(bytesPerChar, DesignHostFixture::Contents::Seeded, mode) || !m.startHost()
-        || !m.startUp())
-        return false;
-    m.buildTree();
-    return !gbDesignChanged;
-}
-
-void TestDesignSave::applyChangeSet()
-{
-    NodeTree &tree = m.tree();
-
-    tField &item = gaFields[size_t(kItemSlot)];
-    item.sLanguageUnitExpression = q("a'b");
-    item.bChanged = item.bChanged301 = true;
-
-    tField &status = gaFields[size_t(kStatusSlot)];
-    status.sInpRefExpr = q("x',y");
-    status.bChanged = status.bChanged302 = true;
-
-    tree.setParent(tree.node(gsFieldKey(kDateSlot)), tree.node(gsGroupKey(kDetailsGroup)));
-
-    QString key;
-    m_newGroup = glAddItem(QStringLiteral("group"), key);
-    tGroup &group = gaGroups[size_t(m_newGroup)];
-    group.sNodeKey = key;
-    group.sLabelCode = QStringLiteral("dmgrp.new");
-    Node *groupNode = tree.add(tree.node(gsGroupKey(0)), NodeTree::Last, key, group.sLabelCode);
-    ++gaGroups[0].iNrOfSubGroups;
-
-    m_newField = glAddItem(QStringLiteral("field"), key);
-    tField &added = gaFields[size_t(m_newField)];
-    added.sNodeKey = key;
-    added.sFieldName = QStringLiteral("dmord100.ddat");
-    // The domain and its lengths as the sheet sets them: those of the
-    // order date, which has the same domain.
-    const tField &date = gaFields[size_t(kDateSlot)];
-    added.sDomainPackage = date.sDomainPackage;
-    added.sDomainCode = date.sDomainCode;
-    added.nDomainIndex = date.nDomainIndex;
-    added.iMaxDispLen = date.iMaxDispLen;
-    added.iMaxInpLen = date.iMaxInpLen;
-    added.bLinkMaxDisplLenToDomain = date.bLinkMaxDisplLenToDomain;
-    added.bLinkMaxInpLenToDomain = date.bLinkMaxInpLenToDomain;
-    added.iFieldLength = date.iFieldLength;
-    added.lControl = date.lControl;
-    added.sInpRefExpr = q("n'ew");
-    added.bChanged302 = true;
-    tree.add(groupNode, NodeTree::Last, key, added.sFieldName);
-
-    gDeleteItem(QStringLiteral("field"), kNoteSlot);
-    tree.remove(gsFieldKey(kNoteSlot));
-
-    tSpecificCommand &command = gaSpecificCommands[size_t(kGroupCommand)];
-    command.lLinkId = -1;
-    command.bChanged = true;
-
-    gbDesignChanged = true;
-}
-
-DesignRows TestDesignSave::cleanStoreRows(int bytesPerChar)
-{
-    if (!m_cleanRows.contains(bytesPerChar)) {
-        if (!startDemo(bytesPerChar))
-            return {};
-        applyChangeSet();
-        if (!m.save())
-            return {};
-        m_cleanRows.insert(bytesPerChar, m.designRows());
-    }
-    return m_cleanRows.value(bytesPerChar);
-}
 
 void TestDesignSave::changedDesignRoundTrip_data()
 {
@@ -332,130 +200,6 @@ void TestDesignSave::changeSetTraffic()
     QCOMPARE(m.callsOf("am_open_object_set(").size(), 6);
     QCOMPARE(m.callsOf("am_close_object_set(").size(), 6);
     QCOMPARE(m.callsOf("am_abort_transaction(").size(), 0);
-}
-
-void TestDesignSave::failedStoreChangesNothing_data()
-{
-    QTest::addColumn<int>("bytesPerChar");
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<int>("nth");
-    QTest::addColumn<QString>("box"); // empty: none
-
-    const QString kirvError = QStringLiteral("KIrv error occurred : 101");
-    for (int bytes : {1, 2}) {
-        const char *table[] = {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"};
-        for (int n = 1; n <= 5; ++n) {
-            QTest::addRow("%d byte(s): open of %s answers 0", bytes, table[n - 1])
-                << bytes << Fault::OpenAnswersZero << n << QString();
-        }
-        QTest::addRow("%d byte(s): open of kxadv308 refused by the host", bytes)
-            << bytes << Fault::OpenRefused << 4 << QString();
-        QTest::addRow("%d byte(s): commit applies but is not taken", bytes)
-            << bytes << Fault::CommitNotTaken << 1 << kirvError;
-        QTest::addRow("%d byte(s): changed command whose row is gone", bytes)
-            << bytes << Fault::CommandRowGone << 1 << QStringLiteral("KIrv error occurred : ");
-    }
-    QTest::newRow("1 byte: the committing send refused")
-        << 1 << Fault::SendRefused << 1 << kirvError;
-    QTest::newRow("2 bytes: flush before the status text refused")
-        << 2 << Fault::SendRefused << 1 << kirvError;
-    QTest::newRow("2 bytes: flush before the new field's text refused")
-        << 2 << Fault::SendRefused << 2 << kirvError;
-    QTest::newRow("2 bytes: the committing send refused")
-        << 2 << Fault::SendRefused << 3 << kirvError;
-    QTest::newRow("2 bytes: direct update of the status text refused")
-        << 2 << Fault::TextUpdateRefused << 1 << kirvError;
-    QTest::newRow("2 bytes: direct update of the status text fails in the host")
-        << 2 << Fault::TextUpdateHostError << 1 << QString();
-    QTest::newRow("2 bytes: direct insert of the new field's text refused")
-        << 2 << Fault::TextInsertRefused << 1 << kirvError;
-}
-
-// Each step of the store failing in turn: the store answers False, every
-// set it opened is closed, the abort answers 0, the host's design rows are
-// those before the store, the roll-back leaves the model's flags as they
-// were and the design changed; a following save without the fault stores
-// what a clean save stores.
-void TestDesignSave::failedStoreChangesNothing()
-{
-    QFETCH(int, bytesPerChar);
-    QFETCH(Fault, fault);
-    QFETCH(int, nth);
-    QFETCH(QString, box);
-    const DesignRows clean = cleanStoreRows(bytesPerChar);
-    QVERIFY(!clean.isEmpty());
-
-    QVERIFY2(startDemo(bytesPerChar), qPrintable(m.reason()));
-    applyChangeSet();
-    m.prepare();
-    QVariantMap goneCommand;
-    if (fault == Fault::CommandRowGone) {
-        goneCommand = m.rowsOf("kxadv316").first();
-        QCOMPARE(goneCommand.value("sern").toInt(), kSessionCommand);
-        const QVariantList key {"2", "dm", "D01", "00", "", "ord", kDemoForm, kSessionCommand};
-        QVERIFY(m.dictionary.dictionary().remove("kxadv316", key).ok());
-        // As though the row went after the check before the store that
-        // compares the stored rows with what this run read: the store
-        // itself meets the missing row.
-        gRereadStoredRows();
-        gaSpecificCommands[size_t(kSessionCommand)].bChanged = true;
-    }
-    const DesignRows before = m.designRows();
-    const QStringList flags = storeFlags();
-    const QList<qint32> setsBefore = m.kirv().objectSets();
-    switch (fault) {
-    case Fault::OpenAnswersZero:
-        m.kirv().injectOpenRefusal(nth);
-        break;
-    case Fault::OpenRefused:
-        m.host->injectHostError(kLibSam, QStringLiteral("am_open_object_set"), nth);
-        break;
-    case Fault::SendRefused:
-        m.kirv().injectSetFailure(nth, 101);
-        break;
-    case Fault::CommitNotTaken:
-        m.kirv().injectCommitFailure(nth, 101);
-        break;
-    case Fault::TextInsertRefused:
-        m.host->injectReturnValue(kLibExtInt, QStringLiteral("insert.kxadv302"), nth,
-                                  QStringLiteral("101"));
-        break;
-    case Fault::TextUpdateRefused:
-        m.host->injectReturnValue(kLibExtInt, QStringLiteral("update.kxadv302"), nth,
-                                  QStringLiteral("101"));
-        break;
-    case Fault::TextUpdateHostError:
-        m.host->injectHostError(kLibExtInt, QStringLiteral("update.kxadv302"), nth);
-        break;
-    case Fault::CommandRowGone:
-        break;
-    }
-    if (!box.isEmpty())
-        m.platform->prompts.expectMessage(box, 0);
-    const qsizetype warnings = m.messages->records.size();
-
-    QVERIFY(!m.storeAsSave());
-
-    QVERIFY(m.platform->prompts.verifyAllShown());
-    QCOMPARE(m.abortAnswer, 0);
-    QCOMPARE(m.kirv().objectSets(), setsBefore);
-    QCOMPARE(m.designRows(), before);
-    QCOMPARE(storeFlags(), flags);
-    QVERIFY(gbDesignChanged);
-    // A refusal of the host itself is reported by the call path.
-    bool warned = false;
-    for (qsizetype i = warnings; i < m.messages->records.size(); ++i)
-        warned = warned || m.messages->records.at(i).kind == 3;
-    QCOMPARE(warned, fault == Fault::OpenRefused || fault == Fault::TextUpdateHostError);
-
-    if (fault == Fault::CommandRowGone) {
-        QVERIFY(m.dictionary.insert("kxadv316", {goneCommand}));
-        // The row is back as the load read it.
-        gRereadStoredRows();
-    }
-    QVERIFY(m.save());
-    QVERIFY(!gbDesignChanged);
-    QCOMPARE(m.designRows(), clean);
 }
 
 // The demo design as an editor of form version 4 stored it (without the

@@ -1,7 +1,8 @@
 // The readers of host answers take the count the host gives only as far as
 // the answer holds rows: a count beyond them (up to 2^31 - 1) or below 0 is
-// logged and reported, the rows that came are read as ever, and nothing is
-// read from the blanks that fill the rest of the placeholder.
+// logged, reported and counted as a missed answer, the rows that came are
+// read as ever, and nothing is read from the blanks that fill the rest of
+// the placeholder.
 
 #include "StoreTestSupport.h"
 #include "model/Domains.h"
@@ -183,7 +184,10 @@ void TestHostCounts::designRowsStopAtTheEndOfTheBatch()
     batch = batch.leftJustified(qsizetype(kMaxBatchLength / length) * length);
 
     int rows = -1;
+    const quint64 missedBefore = glHostAnswersMissed;
     QCOMPARE(parse(parser, batch, claimed, rows), result);
+    // A count the batch does not hold is no whole answer.
+    QCOMPARE(glHostAnswersMissed - missedBefore, quint64(result ? 0 : 1));
 
     QCOMPARE(rows, parsed);
     const QStringList expected = result
@@ -294,6 +298,7 @@ void TestHostCounts::shortBatchAnswersLeaveTheirElementsMissing()
             return answer(a.text(0), records, keep, 0);
         });
 
+    const quint64 missedBefore = glHostAnswersMissed;
     bool complete = false;
     QStringList state;
     if (fetch == QLatin1String("table fields")) {
@@ -327,6 +332,8 @@ void TestHostCounts::shortBatchAnswersLeaveTheirElementsMissing()
 
     QCOMPARE(complete, result);
     QCOMPARE(countLines(m.logLines()), lines);
+    // Each answer short of its count is one missed answer.
+    QCOMPARE(glHostAnswersMissed - missedBefore, quint64(lines.size()));
     // Only the elements whose records came are taken.
     QStringList expected;
     if (fetch == QLatin1String("table fields")) {
