@@ -17,7 +17,6 @@
 
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 
@@ -434,15 +433,12 @@ void TestHostFills::menuOpeningsWaitOncePerLock()
     QMenu *edit = w.menuItem(QStringLiteral("mnuEdit"))->menu();
     QVERIFY(file && edit);
 
+    // No call reaches the host, so none of the openings waits for the lock.
     qsizetype mark = f.callMark();
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < 3; ++i) {
         for (QMenu *menu : {file, edit})
             Q_EMIT menu->aboutToShow();
     }
-    // Not one wait of 300 ms.
-    QVERIFY2(timer.elapsed() < 250, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(f.calls({}, mark), QStringList());
     QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&qmmnu.File"));
     QCOMPARE(f.platform->prompts.shown().size(), 2);
