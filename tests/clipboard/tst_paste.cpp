@@ -128,6 +128,29 @@ QStringList definitionLines(const QString &copy)
     return lines;
 }
 
+// Sets a value the paste shows in place of the document's: "element value"
+// for the copied item itself, "path:element value" for the item at the
+// path of child positions below it ("0.1": the second child of its first).
+bool showValue(CopiedItem &item, const QString &line)
+{
+    QString element = line.section(QLatin1Char(' '), 0, 0);
+    CopiedItem *at = &item;
+    if (element.contains(QLatin1Char(':'))) {
+        const QStringList path = element.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('.'));
+        for (const QString &step : path) {
+            const qsizetype child = step.toInt();
+            if (child < 0 || child >= at->children.size())
+                return false;
+            at = &at->children[child];
+        }
+        element = element.section(QLatin1Char(':'), 1);
+    }
+    if (!at->values.contains(element))
+        return false;
+    at->values.insert(element, line.section(QLatin1Char(' '), 1));
+    return true;
+}
+
 } // namespace
 
 class TestPaste : public QObject
@@ -817,17 +840,26 @@ void TestPaste::valuesOfTheSheet_data()
                            << shown << first;
     };
 
-    // Boxes that take digits only: 0 and up, whatever the box makes of the
-    // number when it is left (a label height of 0 becomes 1, 5 becomes 3).
+    // Boxes that take digits only: 0 and up; the label sizes as their boxes
+    // keep them, a height of 1 to 3 lines and a length of up to 70, or 0,
+    // which a row the host wrote without a height holds.
     pasted("label height 0", f1, "ilabelheightso", 0, " 0", "f6", "0");
-    pasted("label height 5", f1, "ilabelheightso", 0, " 5", "f6", "5");
+    pasted("label height 1", f1, "ilabelheightso", 0, " 1", "f6", "1");
+    refused("label height 5", f1, "ilabelheightso", 0, " 5", top, "5");
     refused("label height -1", f1, "ilabelheightso", 0, "-1", top, "-1");
     refused("label height -9", f1, "ilabelheightso", 0, "-9", top, "-9");
     pasted("label length 0", f1, "ilabellengthso", 0, " 0", "f6", "0");
+    refused("label length 71", f1, "ilabellengthso", 0, " 71", top, "71");
     refused("label length -9", f1, "ilabellengthso", 0, "-9", top, "-9");
     pasted("linked MO label length 999", f1, "ilabellengthmo", 0, " 999", "f6", "999");
     refused("MO label length -1", f1, "ilabellengthmo", 0, "-1", top, "-1");
     pasted("MO label height 0", f1, "ilabelheightmo", 0, " 0", "f6", "0");
+    pasted("MO label height 3", f1, "ilabelheightmo", 0, " 3", "f6", "3");
+    // A one-line MO label as long as a field's display length beyond 70.
+    pasted("MO label length 90 of a field of 90", f1, "ilabellengthmo", 0, " 90", "f6", "90",
+           QStringLiteral("imaxdisplen  90"));
+    refused("MO label length 90 of a field of 89", f1, "ilabellengthmo", 0, " 90", top, "90",
+            QStringLiteral("imaxdisplen  89"));
     refused("MO label height -9", f1, "ilabelheightmo", 0, "-9", top, "-9");
     pasted("maximum display length 0", f1, "imaxdisplen", 0, " 0", "f6", "0");
     refused("maximum display length -999", f1, "imaxdisplen", 0, "-999", top, "-999");
@@ -973,7 +1005,7 @@ void TestPaste::valuesOfTheSheet_data()
     pasted("picture height 1000 of a field that is no picture", f1, "ipictureHeight", 0, " 1000",
            "f6", "0");
     // The label's own sizes are no longer than the boxes' three digits.
-    pasted("label height 999", f1, "ilabelheightso", 0, " 999", "f6", "999");
+    refused("label height 999", f1, "ilabelheightso", 0, " 999", top, "999");
     refused("label height 1000", f1, "ilabelheightso", 0, " 1000", top, "1000");
     refused("MO label height 1000", f1, "ilabelheightmo", 0, " 1000", top, "1000");
     pasted("label length 999", f1, "ilabellengthso", 0, " 999", "f6", "999");
@@ -1408,6 +1440,49 @@ void TestPaste::pasteComesBackAsStored_data()
     // no picture in two digits.
     refused("display height 100", "f_3", {"ifieldheight  100"}, "ifieldheight", dsca, "100");
     refused("display height 999", "f_3", {"ifieldheight  999"}, "ifieldheight", dsca, "999");
+    // A number spelled otherwise than a copy writes it.
+    refused("a number spelled -0", "f_3", {"izoomindex -0"}, "izoomindex", dsca, "-0");
+
+    // A group that cannot stand where a copy's top item stands: the form
+    // shows no virtual group, and its fields would be found nowhere.
+    refused("the overview made a virtual group", "g_1", {"bvirtualgroup True"}, "bvirtualgroup",
+            "group \"dmgrp.ovw\"", "True");
+    refused("the details made a virtual group", "g_2", {"bvirtualgroup True"}, "bvirtualgroup",
+            "group \"dmgrp.det\"", "True");
+    // A picture the next load could not find by its name.
+    refused("a picture without a name", "p_14", {"sfieldname "}, "sfieldname", "field 1", "");
+    refused("a picture with a blank name", "p_14", {"sfieldname  "}, "sfieldname", "field 1",
+            " ");
+    // Label sizes the size boxes keep: 1 to 3 lines, up to 70 characters.
+    pasted("label height 3", "f_3", {"ilabelheightso  3", "ilabelheightmo  3"});
+    pasted("label length 70", "f_3", {"ilabellengthso  70"});
+    for (const char *height : {"4", "99"}) {
+        refused(qPrintable(QStringLiteral("label height %1").arg(QLatin1String(height))), "f_3",
+                {QStringLiteral("ilabelheightso  ") + QLatin1String(height)}, "ilabelheightso",
+                dsca, QLatin1String(height));
+        refused(qPrintable(QStringLiteral("MO label height %1").arg(QLatin1String(height))),
+                "f_3", {QStringLiteral("ilabelheightmo  ") + QLatin1String(height)},
+                "ilabelheightmo", dsca, QLatin1String(height));
+    }
+    for (const char *length : {"71", "199"}) {
+        refused(qPrintable(QStringLiteral("label length %1").arg(QLatin1String(length))), "f_3",
+                {QStringLiteral("ilabellengthso  ") + QLatin1String(length)}, "ilabellengthso",
+                dsca, QLatin1String(length));
+        refused(qPrintable(QStringLiteral("MO label length %1").arg(QLatin1String(length))),
+                "f_3", {QStringLiteral("ilabellengthmo  ") + QLatin1String(length)},
+                "ilabellengthmo", dsca, QLatin1String(length));
+    }
+    refused("picture label height 4", "p_14", {"ilabelheightso  4"}, "ilabelheightso", picture,
+            "4");
+    // The Save's clean-ups, made at the paste: a linked value under a
+    // parent that is no option set is 0, the first field of a group is not
+    // dependent; and a group of fields that are not all check boxes is no
+    // group of check boxes only.
+    pasted("a linked value under a group", "f_3", {"ilinkedconst  5"}, {"ilinkedconst  0"});
+    pasted("the first field of a group dependent", "g_2", {"bdependent True"},
+           {"0:bdependent False"});
+    pasted("check boxes only on a group of other fields", "g_2", {"bcheckboxesonly True"},
+           {"bcheckboxesonly False"});
 }
 
 // An accepted paste is what the store writes and the next load reads back:
@@ -1445,6 +1520,7 @@ void TestPaste::pasteComesBackAsStored()
     env.platform.clipboard.content = document;
     const QString target = QStringLiteral("g_1");
     const QStringList before = modelState();
+    const QStringList designBefore = describedDesign(env.tree());
     if (!refused.isEmpty()) {
         const QString box = kPasteValueRefusedText.arg(item, value, refused);
         env.platform.prompts.expectMessage(box, vbExclamation);
@@ -1466,9 +1542,10 @@ void TestPaste::pasteComesBackAsStored()
     const std::optional<CopiedItem> pastedItem = trip.copiedItem(key);
     QVERIFY(expected && pastedItem);
     for (const QString &line : std::as_const(shown))
-        expected->values.insert(line.section(QLatin1Char(' '), 0, 0),
-                                line.section(QLatin1Char(' '), 1));
+        QVERIFY2(showValue(*expected, line), qPrintable(line));
     QCOMPARE(describedItem(*pastedItem), describedItem(*expected));
+    // Every node that was there is as it was.
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
 
     env.messages.records.clear();
     const DemoRoundTrip::Saved saved = trip.save();
@@ -1478,11 +1555,19 @@ void TestPaste::pasteComesBackAsStored()
         return;
     }
     QCOMPARE(int(saved), int(DemoRoundTrip::Saved::Stored));
+    // The Save stores what the paste showed.
+    const std::optional<CopiedItem> stored = trip.copiedItem(key);
+    QVERIFY(stored);
+    QCOMPARE(describedItem(*stored), describedItem(*pastedItem));
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
+    // The next start loads all of it, shows no box and changes nothing.
     QVERIFY(trip.load());
+    QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
     QVERIFY(!trip.loadChanged);
     const std::optional<CopiedItem> loaded = trip.copiedItem(key);
     QVERIFY(loaded);
     QCOMPARE(describedItem(*loaded), describedItem(*pastedItem));
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
     QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
 }
 
