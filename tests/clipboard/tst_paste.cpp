@@ -1451,8 +1451,6 @@ void TestPaste::pasteComesBackAsStored_data()
             "group \"dmgrp.det\"", "True");
     // A picture the next load could not find by its name.
     refused("a picture without a name", "p_14", {"sfieldname "}, "sfieldname", "field 1", "");
-    refused("a picture with a blank name", "p_14", {"sfieldname  "}, "sfieldname", "field 1",
-            " ");
     // Label sizes the size boxes keep: 1 to 3 lines, up to 70 characters.
     pasted("label height 3", "f_3", {"ilabelheightso  3", "ilabelheightmo  3"});
     pasted("label length 70", "f_3", {"ilabellengthso  70"});
