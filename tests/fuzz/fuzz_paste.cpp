@@ -19,7 +19,9 @@
 //     printable ASCII, no more digits than a box holds, a picture's sizes
 //     looked at only for a picture), its list or options have it or it is
 //     the list's unset value, a length the sheet computes is not negative,
-//     and no field but a picture has an empty or blank name;
+//     a label is 1 to 3 lines high (or 0, as a row the host wrote without
+//     a height holds) and up to 70 long, and no field or picture has an
+//     empty or blank name;
 //   - every value of an accepted document is spelled as the writer spells
 //     its kind: "True" or "False", a number with one leading blank or a
 //     minus sign and no leading zeros;
