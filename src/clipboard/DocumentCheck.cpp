@@ -18,6 +18,7 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -219,8 +220,10 @@ struct CheckedItem
     qsizetype count = 0;
     QHash<QString, qint64> numbers;
     QString title;
-    // The field's control type, as written; a picture may have no name.
+    // The field's control type, as written.
     qint64 control = 0;
+    // Each element's value text as it stands, by name.
+    QHash<QString, QStringView> texts;
     // A field's values whose boxes are looked at once its control type is
     // known (tBoxOf): the position in the table and the text of each.
     QList<std::pair<qsizetype, QStringView>> controlValues;
@@ -345,6 +348,44 @@ QString itemName(const QList<CheckedItem> &items, qsizetype index, const QString
     for (qsizetype i = 0; i <= index; ++i)
         place += items.at(i).group == item.group ? 1 : 0;
     return QStringLiteral("%1 %2").arg(kind).arg(place);
+}
+
+// A number of the item as the writer spells it; none for any other text
+// (the check of how it comes back refuses that).
+std::optional<qint64> writtenNumber(const CheckedItem &item, const char *name)
+{
+    const QStringView text = item.texts.value(QString::fromLatin1(name));
+    return gbWrittenNumber(text) ? number(text) : std::nullopt;
+}
+
+// Label lengths from this one on are no design a Save stores; the paste
+// refuses them when it reads the pasted fields back.
+constexpr qint64 kFirstLabelLengthNotStored = 200;
+
+// A label size of a field or picture that its box does not keep: a height
+// of 1 to 3 lines and a length of up to 70 characters, as the size boxes
+// keep them. A height of 0 is what a row the host wrote without one holds,
+// which a loaded design shows and stores again as it is. An MO label of one line is at least as long as the field,
+// and the sheet stores the field's display length for it then, so an MO
+// length up to the field's display or field length stands; 999 links it
+// to the display length.
+std::optional<SheetRefusal> labelSizeRefusal(const CheckedItem &item, qsizetype index)
+{
+    for (const char *height : {"ilabelheightso", "ilabelheightmo"}) {
+        const std::optional<qint64> v = writtenNumber(item, height);
+        if (v && *v != 0 && (*v < kLowestLabelHeight || *v > kHighestLabelHeight))
+            return SheetRefusal {index, QString::fromLatin1(height), QString::number(*v)};
+    }
+    const qint64 fieldLength = qMax(writtenNumber(item, "imaxdisplen").value_or(0),
+                                    writtenNumber(item, "ifieldlenght").value_or(0));
+    for (const char *length : {"ilabellengthso", "ilabellengthmo"}) {
+        const std::optional<qint64> v = writtenNumber(item, length);
+        const bool multiOcc = qstrcmp(length, "ilabellengthmo") == 0;
+        if (v && *v > kHighestLabelLength && *v < kFirstLabelLengthNotStored
+            && !(multiOcc && *v <= fieldLength))
+            return SheetRefusal {index, QString::fromLatin1(length), QString::number(*v)};
+    }
+    return std::nullopt;
 }
 
 bool isSpace(QChar c)
@@ -650,6 +691,7 @@ private:
                 return false;
             checked.present[size_t(*row)] = true;
             ++checked.count;
+            checked.texts.insert(name, value);
             if (documentNumber)
                 checked.numbers.insert(name, number(value).value_or(0));
             // The first value that would not come back as written, or that
@@ -709,10 +751,12 @@ private:
             if (!refusal && !sheetLetsIn(element, text, checked.control, taken))
                 refusal = SheetRefusal {items.size(), QString::fromLatin1(element.name), taken};
         }
-        // A field's name box is mandatory; a picture's is not.
-        if (!group && !refusal && checked.title.trimmed().isEmpty()
-            && checked.control != kPictureControlType)
+        // A field and a picture need a name: the load looks every one of
+        // them up by it, and one without cannot be loaded back.
+        if (!group && !refusal && checked.title.trimmed().isEmpty())
             refusal = SheetRefusal {items.size(), QStringLiteral("sfieldname"), checked.title};
+        if (!group && !refusal)
+            refusal = labelSizeRefusal(checked, items.size());
         const qsizetype self = items.size();
         items.append(checked);
         if (parent >= 0)
@@ -806,6 +850,26 @@ bool linksFollowNesting(const QList<CheckedItem> &items)
         return top.value("lparentgroup") == 0 && top.value("lpreviousgroup") == 0
             && top.value("lnextgroup") == 0;
     return !omods.contains(top.value("lparentfield")) && !omods.contains(top.value("lnextfield"));
+}
+
+// A virtual group stands where the link rebuild makes one: in a group,
+// beside groups, holding the fields that stand among them. It has no node,
+// so no copy begins with one, and it holds no groups: a document's top
+// group that is virtual, or a virtual group that holds groups, would put
+// its items where the next load finds no link to them.
+std::optional<SheetRefusal> virtualGroupRefusal(const QList<CheckedItem> &items)
+{
+    const QString virtualGroup = QStringLiteral("bvirtualgroup");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CheckedItem &item = items.at(i);
+        if (!item.group || item.texts.value(virtualGroup) != u"True")
+            continue;
+        const bool holdsGroups = std::any_of(item.children.cbegin(), item.children.cend(),
+                                             [&items](qsizetype c) { return items.at(c).group; });
+        if (item.parent < 0 || holdsGroups)
+            return SheetRefusal {i, virtualGroup, QStringLiteral("True")};
+    }
+    return std::nullopt;
 }
 
 // A document group number or omod, and its new number up to highest.
@@ -1056,6 +1120,8 @@ bool gbPastableDocument(const QString &sText, qint16 iOneLevelDeep, qint32 &fiel
             }
         }
     }
+    if (!check.refusal)
+        check.refusal = virtualGroupRefusal(check.items);
     // A copy in every other way, but with a value no box of the sheet lets
     // in for its item: the box names it.
     if (check.refusal) {

@@ -4,6 +4,7 @@
 #include "clipboard/Paste.h"
 
 #include "clipboard/ItemDocument.h"
+#include "clipboard/PastedCleanUps.h"
 #include "model/Domains.h"
 #include "model/Items.h"
 #include "model/Links.h"
@@ -460,6 +461,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         // stored, and loaded back where nobody put them.
         before.restore();
     } else {
+        // What the Save would clear or mark of the pasted records, by where
+        // they now stand, is done now.
+        gCleanUpPasted(window.tvwGroups().node(firstKey));
         gFetchGroupLabels();
         gbDesignChanged = true;
     }

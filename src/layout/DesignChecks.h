@@ -114,6 +114,11 @@ void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
 // nor a previous field is cleared. Each change sets the field's bChanged and
 // bChanged308 and gbDesignChanged, so that the store writes its row.
 void mNormalizeFieldFlags(const Node *node);
+// The same for the field in slot: parentSlot is the slot of its parent
+// field (0 when it has none or its link names no field), hasParent whether
+// it has a parent field link, hasPrevious whether a field or group stands
+// before it.
+void mNormalizeFieldFlagsOf(qint32 slot, qint32 parentSlot, bool hasParent, bool hasPrevious);
 
 // The highest character column a field may start at.
 inline constexpr qint16 kHighestFieldColumn = 255;

@@ -122,18 +122,27 @@ void mNormalizeFieldFlags(const Node *node)
         const qint32 slot = mlFieldSlotOfNode(c);
         if (slot < 0)
             continue;
-        tField &f = gaFields[size_t(slot)];
-        if (f.iLinkedConst != 0) {
-            const qint32 parent = mlFieldSlotOfOmod(f.lParentField);
-            if (parent <= 0 || gaFields[size_t(parent)].lControl != kControlOptionSet) {
-                f.iLinkedConst = 0;
-                markChanged(f);
-            }
-        }
-        if (f.bDependent && f.lParentField == 0 && f.lPreviousField == 0) {
-            f.bDependent = false;
+        const tField &f = gaFields[size_t(slot)];
+        mNormalizeFieldFlagsOf(slot, mlFieldSlotOfOmod(f.lParentField), f.lParentField != 0,
+                               f.lPreviousField != 0);
+    }
+}
+
+void mNormalizeFieldFlagsOf(qint32 slot, qint32 parentSlot, bool hasParent, bool hasPrevious)
+{
+    if (slot <= 0 || size_t(slot) >= gaFields.size())
+        return;
+    tField &f = gaFields[size_t(slot)];
+    if (f.iLinkedConst != 0) {
+        if (parentSlot <= 0 || size_t(parentSlot) >= gaFields.size()
+            || gaFields[size_t(parentSlot)].lControl != kControlOptionSet) {
+            f.iLinkedConst = 0;
             markChanged(f);
         }
+    }
+    if (f.bDependent && !hasParent && !hasPrevious) {
+        f.bDependent = false;
+        markChanged(f);
     }
 }
 

@@ -41,11 +41,10 @@ struct SizeBox
     qint16 highest;
 };
 
-// A label is 1 to 3 lines high and 0 (no label) to 70 characters long.
-constexpr qint16 kLowestHeight = 1;
-constexpr qint16 kHighestHeight = 3;
-constexpr qint16 kLowestLength = 0;
-constexpr qint16 kHighestLength = 70;
+constexpr qint16 kLowestHeight = kLowestLabelHeight;
+constexpr qint16 kHighestHeight = kHighestLabelHeight;
+constexpr qint16 kLowestLength = kLowestLabelLength;
+constexpr qint16 kHighestLength = kHighestLabelLength;
 
 const SizeBox kLengthSO {"txtLabelLengthSO", &gsOldLabelLengthSO, kLowestLength, kHighestLength};
 const SizeBox kHeightSO {"txtLabelHeightSO", &gsOldLabelHeightSO, kLowestHeight, kHighestHeight};

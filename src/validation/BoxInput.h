@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <span>
 
@@ -62,6 +63,13 @@ bool gbIsCodeText(QStringView text);
 // The field and picture names, whose checks test their characters
 // themselves once the text is lowered.
 bool gbIsNameBox(QStringView box);
+
+// A label is 1 to 3 lines high and 0 (no label) to 70 characters long: a
+// label size box keeps its number within these when it is left.
+inline constexpr qint16 kLowestLabelHeight = 1;
+inline constexpr qint16 kHighestLabelHeight = 3;
+inline constexpr qint16 kLowestLabelLength = 0;
+inline constexpr qint16 kHighestLabelLength = 70;
 
 // The digits the display height's box takes: its KeyPress rule refuses a
 // third, though the box's maximum length would hold it.

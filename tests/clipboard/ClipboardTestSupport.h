@@ -310,8 +310,9 @@ inline bool isPasteRefusal(const QString &text)
 // as recordValue gives it: a value its element's box, list or options could
 // not give nor a load read, or a negative one where the sheet computes a
 // length or size (gbSheetCouldGive, a picture's own boxes only for a
-// picture), a number written as its decimal form; and the empty or blank
-// name of a field that is no picture, whose name box is mandatory.
+// picture), a number written as its decimal form; the empty or blank name
+// of a field or picture, which the next load could not look up; and a label
+// size its box does not keep.
 inline QStringList valuesTheSheetRefuses()
 {
     // A boolean passes; a number is looked at in its decimal form.
@@ -331,8 +332,18 @@ inline QStringList valuesTheSheetRefuses()
                 && !gbSheetCouldGive(element, text(value), f.lControl))
                 refused << recordValue(true, i, element.name, value);
         }
-        if (f.sFieldName.trimmed().isEmpty() && f.lControl != kPictureControlType)
+        if (f.sFieldName.trimmed().isEmpty())
             refused << recordValue(true, i, "sfieldname", f.sFieldName);
+        // The label size boxes keep a height of 1 to 3 lines (0 is what a
+        // row the host wrote without one holds) and a length of up to 70;
+        // lengths from 200 on are left to the Save's column check.
+        for (const auto &[name, height] : {std::pair {"ilabelheightso", f.iLabelHeightSO},
+                                           std::pair {"ilabelheightmo", f.iLabelHeightMO}}) {
+            if (height < 0 || height > 3)
+                refused << recordValue(true, i, name, QVariant::fromValue(height));
+        }
+        if (f.iLabelLengthSO > 70 && f.iLabelLengthSO < 200)
+            refused << recordValue(true, i, "ilabellengthso", QVariant::fromValue(f.iLabelLengthSO));
     }
     for (size_t i = 1; i < gaGroups.size(); ++i) {
         const tGroup &g = gaGroups[i];

@@ -193,6 +193,59 @@ inline QString firstDifference(const QStringList &expected, const QStringList &f
     return QString();
 }
 
+// ---- The rest of the design ------------------------------------------------------------
+
+// The documentation flags are the host's answers the sheet asks for when it
+// shows a field; a load asks nothing.
+inline const QStringList &unaskedElements()
+{
+    static const QStringList names {QStringLiteral("bdocuavailable"),
+                                    QStringLiteral("bdocuchecked")};
+    return names;
+}
+
+inline void describeNode(const Node *node, int depth, const QString &skip, QStringList &lines)
+{
+    if (!node || node->key() == skip)
+        return;
+    const QString indent(depth, QLatin1Char(' '));
+    const QString key = node->key();
+    const qint32 index = glKeyIndex(key);
+    const auto describe = [&](const char *element, const QVariant &value) {
+        const QString name = QString::fromLatin1(element);
+        if (gbIsDocumentNumber(name) || unaskedElements().contains(name))
+            return;
+        lines << indent + QStringLiteral("  ") + msXmlElement(name, value).trimmed();
+    };
+    if (gbIsGroupKey(key) && gbIsGroupElement(index)) {
+        lines << indent + kGroupItem;
+        for (const tGroupElement &e : groupElements())
+            describe(e.name, gvGroupValue(gaGroups[size_t(index)], e.member));
+    } else if (gbIsFieldKey(key) && gbIsFieldSlot(index)) {
+        lines << indent + kFieldItem;
+        for (int i = 0; i < kClipboardFieldElements; ++i) {
+            const tFieldElement &e = fieldElements()[size_t(i)];
+            describe(e.name, gvFieldValue(gaFields[size_t(index)], e.member));
+        }
+    } else {
+        lines << indent + QStringLiteral("node ") + key;
+    }
+    for (const Node *c = node->firstChild(); c; c = c->next())
+        describeNode(c, depth + 1, skip, lines);
+}
+
+// Every node of the tree in tree order, at its depth, with the values of its
+// record as a copy writes them (the numbers a paste gives anew and the
+// documentation flags aside), but for the node of skip and those under it:
+// what a paste must leave as it was.
+inline QStringList describedDesign(const NodeTree &tree, const QString &skip = QString())
+{
+    QStringList lines;
+    for (const Node *n = tree.firstRootNode(); n; n = n->next())
+        describeNode(n, 0, skip, lines);
+    return lines;
+}
+
 // ---- The demo design stored and loaded again --------------------------------------------
 
 class DemoRoundTrip
@@ -264,6 +317,10 @@ public:
     // sync with the domains), so that Exit would ask to save it.
     bool load()
     {
+        // Every box the load shows, in a message box or through the
+        // message service (its status lines aside).
+        const CountingPrompts prompts;
+        const qsizetype messagesBefore = m_env->messages.records.size();
         m_env->tree().clear();
         gResetModelArrays();
         setDemoFormContext();
@@ -273,6 +330,14 @@ public:
         gFetchGroupLabels();
         m_env->commands.mFillTree();
         gbDesignChanged = loadChanged;
+        loadBoxes = prompts.texts;
+        for (qsizetype i = messagesBefore; i < m_env->messages.records.size(); ++i) {
+            const RecordingMessageService::Record &r = m_env->messages.records.at(i);
+            // A status line (kind 4) is no box.
+            if (r.kind == 4)
+                continue;
+            loadBoxes << QStringLiteral("%1.%2 %3").arg(r.kind).arg(r.number).arg(r.p1);
+        }
         return loaded;
     }
 
@@ -305,6 +370,8 @@ public:
     }
 
     bool loadChanged = false;
+    // The boxes the last load showed.
+    QStringList loadBoxes;
 
 private:
     DesignHostFixture m_host;

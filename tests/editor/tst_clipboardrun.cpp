@@ -463,8 +463,9 @@ void TestClipboardRun::overviewCopiesThroughTheClipboard()
 
 // A copy of every group and field of the demo form, as the editor stored
 // and loaded it, pastes; also a field stored with values that its sheet's
-// boxes change when they are left (label heights of 0, a label length above
-// 70), which the paste keeps.
+// boxes change when they are left (label heights of 0, which a row the host
+// wrote without one holds), and a label length at the boxes' limit of 70,
+// which the paste keeps; a length from 71 on is no value of the sheet.
 void TestClipboardRun::copiesOfAStoredDesignPaste()
 {
     {
@@ -473,7 +474,7 @@ void TestClipboardRun::copiesOfAStoredDesignPaste()
         tField &field = gaFields[size_t(glKeyIndex(QStringLiteral("f_6")))];
         field.iLabelHeightSO = 0;
         field.iLabelHeightMO = 0;
-        field.iLabelLengthSO = 85;
+        field.iLabelLengthSO = 70;
         field.bChanged = true;
         field.bChanged308 = true;
         gbDesignChanged = true;
@@ -486,7 +487,7 @@ void TestClipboardRun::copiesOfAStoredDesignPaste()
     InstalledClipboard clipboard;
     const tField &stored = gaFields[size_t(glKeyIndex(QStringLiteral("f_6")))];
     QCOMPARE(stored.iLabelHeightSO, qint16(0));
-    QCOMPARE(stored.iLabelLengthSO, qint16(85));
+    QCOMPARE(stored.iLabelLengthSO, qint16(70));
 
     QStringList keys;
     const std::function<void(const Node *)> walk = [&](const Node *node) {
@@ -519,7 +520,7 @@ void TestClipboardRun::copiesOfAStoredDesignPaste()
     QCOMPARE(pasted.sFieldName, stored.sFieldName);
     QCOMPARE(pasted.iLabelHeightSO, qint16(0));
     QCOMPARE(pasted.iLabelHeightMO, qint16(0));
-    QCOMPARE(pasted.iLabelLengthSO, qint16(85));
+    QCOMPARE(pasted.iLabelLengthSO, qint16(70));
 }
 
 // The desktop's clipboard takes the document as plain text, line ends

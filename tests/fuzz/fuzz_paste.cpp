@@ -19,7 +19,9 @@
 //     printable ASCII, no more digits than a box holds, a picture's sizes
 //     looked at only for a picture), its list or options have it or it is
 //     the list's unset value, a length the sheet computes is not negative,
-//     and no field but a picture has an empty or blank name;
+//     a label is 1 to 3 lines high (or 0, as a row the host wrote without
+//     a height holds) and up to 70 long, and no field or picture has an
+//     empty or blank name;
 //   - every value of an accepted document is spelled as the writer spells
 //     its kind: "True" or "False", a number with one leading blank or a
 //     minus sign and no leading zeros;
@@ -35,15 +37,18 @@
 //     the table-field definition and the domain of a table field, the label
 //     texts, an element or a zoom type of 0, the hidden flag of both views,
 //     the sizes a picture and a field share columns for);
+//   - every node of the design that was there before the paste, but for
+//     those the paste placed, holds the values it held, after the paste,
+//     after the Save and after the next load; a paste that placed nothing
+//     leaves the whole design as it was;
 //   - the design is then stored as Save stores it in mode "a": stored, or
 //     refused by the column check, never refused by the host. Stored, the
-//     copy of the same records is the copy made right after the paste, but
-//     for the two flags a Save clears of any field by its place in the tree
-//     (a linked value under a parent that is no option set, a dependent
-//     field with no field before it); loaded again, the load finds nothing
-//     to change, the copy is the one the Save stored (the documentation
-//     flags, which no load asks for, aside), and a second Save stores too.
-//     So whatever the paste accepted and showed is what comes back.
+//     copy of the same records is the copy made right after the paste (the
+//     Save's own clean-ups were made at the paste); loaded again, the load
+//     shows no box, finds nothing to change, the copy is the one the Save
+//     stored (the documentation flags, which no load asks for, aside), and
+//     a second Save stores too. So whatever the paste accepted and showed
+//     is what comes back.
 
 #include "FuzzSupport.h"
 #include "RoundTrip.h"
@@ -142,22 +147,52 @@ void markDerived(CopiedItem &item)
         markDerived(child);
 }
 
-// What a Save clears of a field by where it stands in the tree, as of
-// every other field: a linked value whose parent is no option set, the
-// dependent flag of a field with neither a parent field nor a field before
-// it. The pasted item takes what the saved one shows of them, where the
-// Save cleared them.
-void clearedBySave(CopiedItem &pasted, const CopiedItem &saved)
+// What the paste makes of the document's items as the Save would make them
+// (tests/clipboard's rule, by where they stand): a linked value cleared to 0
+// and a dependent flag cleared by the field's place, which the copy back
+// shows; and "check boxes only" of a group with items, whose nodes below
+// it (its virtual groups' fields in their place) are only check boxes and
+// option sets (control types 1 and 3), and no group.
+bool onlyCheckBoxes(const QList<CopiedItem> &items)
 {
-    const std::pair<const char *, const char *> cleared[] = {{"ilinkedconst", " 0"},
-                                                             {"bdependent", "False"}};
-    for (const auto &[element, value] : cleared) {
-        const QString name = QString::fromLatin1(element);
-        if (!pasted.group && saved.values.value(name) == QLatin1String(value))
-            pasted.values.insert(name, QLatin1String(value));
+    for (const CopiedItem &child : items) {
+        const QString control = child.values.value(QStringLiteral("lcontrol")).trimmed();
+        if (child.group || (control != QLatin1String("1") && control != QLatin1String("3"))
+            || !onlyCheckBoxes(child.children))
+            return false;
     }
-    for (qsizetype i = 0; i < qMin(pasted.children.size(), saved.children.size()); ++i)
-        clearedBySave(pasted.children[i], saved.children.at(i));
+    return true;
+}
+
+void cleanedAtPaste(CopiedItem &item, const CopiedItem &copied)
+{
+    if (item.group) {
+        if (!item.children.isEmpty() && !isTrue(item, "bvirtualgroup"))
+            item.values.insert(QStringLiteral("bcheckboxesonly"),
+                               onlyCheckBoxes(withoutVirtualGroups(item.children))
+                                   ? QStringLiteral("True")
+                                                    : QStringLiteral("False"));
+    } else {
+        const std::pair<const char *, const char *> cleared[] = {{"ilinkedconst", " 0"},
+                                                                 {"bdependent", "False"}};
+        for (const auto &[element, value] : cleared) {
+            const QString name = QString::fromLatin1(element);
+            if (copied.values.value(name) == QLatin1String(value))
+                item.values.insert(name, QLatin1String(value));
+        }
+    }
+    const QList<CopiedItem> copiedChildren = withoutVirtualGroups(copied.children);
+    QList<CopiedItem *> children;
+    for (CopiedItem &child : item.children) {
+        if (child.group && isTrue(child, "bvirtualgroup")) {
+            for (CopiedItem &inner : child.children)
+                children << &inner;
+        } else {
+            children << &child;
+        }
+    }
+    for (qsizetype i = 0; i < qMin(children.size(), copiedChildren.size()); ++i)
+        cleanedAtPaste(*children[i], copiedChildren.at(i));
 }
 
 // The values of the items that are not spelled as the writer spells their
@@ -230,6 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     gbOutOfResources = false;
     gbDesignChanged = false;
     const QStringList before = modelState();
+    const QStringList designBefore = describedDesign(env.tree());
     env.platform.clipboard.content = document;
     env.pasteAt(target, oneLevelDeep);
 
@@ -274,13 +310,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool groupPasted = state.msFirstPastedKind == QLatin1String("<group>");
     const QString first = groupPasted ? gsGroupKey(state.mlFirstPastedIndex)
                                       : gsFieldKey(state.mlFirstPastedIndex);
-    if (state.msFirstPastedKind.isEmpty() || !env.node(first))
+    if (state.msFirstPastedKind.isEmpty() || !env.node(first)) {
+        QME_FUZZ_CHECK(kTarget, describedDesign(env.tree()) == designBefore,
+                       QStringLiteral("a paste that placed nothing changed the design"));
         return 0;
+    }
+    // Every node that was there before is as it was.
+    const auto restUnchanged = [&](const QString &when) {
+        const QString difference = firstDifference(designBefore, describedDesign(env.tree(), first),
+                                                   QStringLiteral("before"), when);
+        QME_FUZZ_CHECK(kTarget, difference.isEmpty(),
+                       QStringLiteral("a paste changed a node it did not bring: ")
+                           + fuzz::printable(difference));
+    };
+    restUnchanged(QStringLiteral("after the paste"));
     const std::optional<CopiedItem> copied = trip->copiedItem(first);
     QME_FUZZ_CHECK(kTarget, copied.has_value(),
                    QStringLiteral("the copy of a pasted record does not read as a copy"));
     asPasted(*pasted, true, oneLevelDeep != 0, state.mbSamePackage, state.mbSameForm);
     CopiedItem expected = *pasted;
+    cleanedAtPaste(expected, *copied);
     markDerived(expected);
     CopiedItem shown = *copied;
     markDerived(shown);
@@ -298,28 +347,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (outcome == DemoRoundTrip::Saved::BeyondColumns)
         return 0;
     dictionaryChanged = true;
-    // What the store wrote: the records as the paste showed them, but for
-    // what the Save clears of any field by its place.
+    // What the store wrote: the records as the paste showed them, the
+    // Save's own clean-ups having been made at the paste.
     const std::optional<CopiedItem> saved = trip->copiedItem(first);
     QME_FUZZ_CHECK(kTarget, saved.has_value(),
                    QStringLiteral("the pasted records are not there after the Save"));
-    CopiedItem shownAtSave = *copied;
-    clearedBySave(shownAtSave, *saved);
+    restUnchanged(QStringLiteral("after the Save"));
     const QString savedDifference = firstDifference(
-        describedItem(shownAtSave), describedItem(*saved), QStringLiteral("the paste showed"),
+        describedItem(*copied), describedItem(*saved), QStringLiteral("the paste showed"),
         QStringLiteral("the Save stored"));
     QME_FUZZ_CHECK(kTarget, savedDifference.isEmpty(),
                    QStringLiteral("a Save stored a pasted design otherwise than it was shown: ")
                        + fuzz::printable(savedDifference));
     QME_FUZZ_CHECK(kTarget, trip->load(), QStringLiteral("the stored design did not load"));
+    QME_FUZZ_CHECK(kTarget, trip->loadBoxes.isEmpty(),
+                   QStringLiteral("the load of a design a paste stored showed boxes: ")
+                       + fuzz::printable(trip->loadBoxes.join(QStringLiteral("; "))));
     QME_FUZZ_CHECK(kTarget, !trip->loadChanged,
                    QStringLiteral("the load changed the design a paste stored"));
+    restUnchanged(QStringLiteral("after the load"));
     const std::optional<CopiedItem> loaded = trip->copiedItem(first);
     QME_FUZZ_CHECK(kTarget, loaded.has_value(),
                    QStringLiteral("the pasted records are not there after the load"));
-    // The documentation flags are the host's answers the sheet asks for when
-    // it shows a field; a load asks nothing.
-    const QStringList unasked {QStringLiteral("bdocuavailable"), QStringLiteral("bdocuchecked")};
+    const QStringList &unasked = unaskedElements();
     const QString loadedDifference = firstDifference(
         describedItem(*saved, unasked), describedItem(*loaded, unasked),
         QStringLiteral("the Save stored"), QStringLiteral("the load gave back"));

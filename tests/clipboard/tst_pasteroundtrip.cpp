@@ -1,0 +1,445 @@
+// A paste held against the dictionary of the simulated host: every copy of
+// a loaded design pastes back whole, and a pasted copy of the demo design
+// is what the Save stores and the next start loads again, with the rest of
+// the design as it was.
+
+#include "PasteTestSupport.h"
+
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+class TestPasteRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanupTestCase();
+    void ownCopiesOfALoadedDesign_data();
+    void ownCopiesOfALoadedDesign();
+    void pasteComesBackAsStored_data();
+    void pasteComesBackAsStored();
+
+private:
+    // The demo design in its dictionary, made once for the rows of
+    // pasteComesBackAsStored and started afresh for each of them; gone
+    // before any other test runs.
+    std::unique_ptr<DemoRoundTrip> m_trip;
+};
+
+void TestPasteRoundTrip::init()
+{
+    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("pasteComesBackAsStored"))
+        m_trip.reset();
+}
+
+void TestPasteRoundTrip::cleanupTestCase()
+{
+    m_trip.reset();
+}
+
+void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
+{
+    // The demo design with its rows changed as a stored design may hold
+    // them, loaded as the start-up loads it; a node of it is copied and the
+    // copy pasted at target. loaded holds values the load gave the records,
+    // "f<slot> <element> <value>".
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("loaded");
+
+    const auto update = [](const char *table, int sequ, const QString &assignments) {
+        return QStringLiteral("UPDATE %1 SET %2 WHERE vers = 'D01' AND cfrm = '1110m0001' AND sequ = %3")
+            .arg(QLatin1String(table), assignments)
+            .arg(sequ);
+    };
+    const QString keyColumns = QStringLiteral("clan, cpac, vers, rele, cust, cmod, cfrm");
+    const QString keyValues = QStringLiteral("'2', 'dm', 'D01', '00', '', 'ord', '1110m0001'");
+    // A field row and a placement row the host wrote with nothing but the
+    // field's slot, name, order number and group: every other column holds
+    // the dictionary's default. The field follows the status (slot 5, omod
+    // 50) in the overview group.
+    const auto bareField = [&](int sequ, const char *name, const QString &placement) {
+        return QStringList {
+            QStringLiteral("INSERT INTO kxadv301 (%1, sequ, fldn, omod) VALUES (%2, %3, '%4', %5)")
+                .arg(keyColumns, keyValues)
+                .arg(sequ)
+                .arg(QLatin1String(name))
+                .arg(sequ * 10),
+            QStringLiteral("INSERT INTO kxadv308 (%1, sequ, grpi%2) VALUES (%3, %4, 2%5)")
+                .arg(keyColumns, placement.isEmpty() ? QString() : QStringLiteral(", ctrl"),
+                     keyValues)
+                .arg(sequ)
+                .arg(placement.isEmpty() ? QString() : QStringLiteral(", ") + placement),
+        };
+    };
+
+    QTest::newRow("a stored label position of 0")
+        << QStringList {update("kxadv308", 1, QStringLiteral("lpos = 0"))} << "f_1" << "g_1"
+        << QStringList {"f1 llabelposition 0"};
+    QTest::newRow("field type 3, input only")
+        << QStringList {update("kxadv301", 1, QStringLiteral("typf = 3"))} << "f_1" << "g_1"
+        << QStringList {"f1 lfieldtype 3"};
+    QTest::newRow("a field row with every column at its default")
+        << (QStringList {update("kxadv308", 5, QStringLiteral("next = 150"))}
+            + bareField(15, "dmord100.bare", QString()))
+        << "f_15" << "g_1"
+        << QStringList {"f15 llabelposition 0", "f15 lfieldtype 0", "f15 lcontrol 0",
+                        "f15 idataali 0", "f15 nzoomfield 1", "f15 ielement 1",
+                        "f15 ilabelheightso 0", "f15 ilabelheightmo 0", "f15 ilabellengthmo 0",
+                        "f15 imaxdisplen 0", "f15 ipictureWidth 0", "f15 istartposofstring 0",
+                        "f15 iyesvalue 0"};
+    QTest::newRow("a picture row with every other column at its default")
+        << (QStringList {update("kxadv308", 5, QStringLiteral("next = 160"))}
+            + bareField(16, "dmord100.pict", QStringLiteral("4")))
+        << "p_16" << "g_1"
+        << QStringList {"f16 lcontrol 4", "f16 ipictureWidth 0", "f16 ipictureHeight 0",
+                        "f16 llabelposition 0"};
+    // A domain's display length of four digits, stored while the field's
+    // lengths followed it: the load takes the domain's lengths again, the
+    // picture width from the column it shares with the display length, and
+    // the MO label length the store set from the display length. Linked,
+    // the field's display length is the domain's again, and with it the
+    // picture width the next load reads from its column.
+    QTest::newRow("lengths of 1200 stored from a domain, linked")
+        << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, maxi = 1200, "
+                                                             "flen = 1200")),
+                        update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
+        << "f_3" << "g_1"
+        << QStringList {"f3 imaxdisplen 30", "f3 ipictureWidth 30", "f3 ilabellengthmo 1200",
+                        "f3 lcontrol 0"};
+    QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
+        << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
+                                                             "maxi = 1200, mxil = 2, flen = 1200")),
+                        update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
+        << "f_3" << "g_1"
+        << QStringList {"f3 imaxdisplen 1200", "f3 imaxinplen 1200", "f3 ipictureWidth 1200",
+                        "f3 ilabellengthmo 1200", "f3 ifieldlenght 1200"};
+    QTest::newRow("the details group with defaults in its fields")
+        << QStringList {update("kxadv308", 9, QStringLiteral("lpos = 0, za_adju = 0")),
+                        update("kxadv301", 8, QStringLiteral("zoom = 0, elem = 0, typf = 0"))}
+        << "g_2" << "g_0"
+        << QStringList {"f9 llabelposition 0", "f8 nzoomfield 1", "f8 ielement 1",
+                        "f8 lfieldtype 0"};
+    // The upgrade of a design stored at form version 1 gives its own
+    // values as it loads (label heights of 1, MO label lengths of 999).
+    QTest::newRow("a design upgraded from form version 1")
+        << QStringList {QStringLiteral("UPDATE kxadv315 SET za_revi = 1 WHERE vers = 'D01' AND cfrm = '1110m0001' "
+                                       "AND grpi = 1"),
+                        update("kxadv308", 1, QStringLiteral("lhso = 0, llmo = 0"))}
+        << "g_1" << "g_0" << QStringList {"f1 ilabelheightso 1", "f1 ilabellengthmo 999"};
+}
+
+// Every copy the editor makes of a design it loaded pastes back whole: the
+// dictionary's defaults of a row the host wrote, the values the load reads
+// them as, the lengths a domain gave and the upgrade's values are all
+// taken, and the pasted records are those copied.
+void TestPasteRoundTrip::ownCopiesOfALoadedDesign()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QString, copied);
+    QFETCH(QString, target);
+    QFETCH(QStringList, loaded);
+
+    // The host stays for the paste, which fetches what the new records need;
+    // the session's values go with it, so that the other tests run without
+    // a host as before.
+    DesignHostFixture host;
+    const auto destroyHost = qScopeGuard([&host, tiv = glSessionTiv,
+                                          generation = glBackendGeneration,
+                                          bytes = glBytesPerChar, language = gsUserLanguage] {
+        host.destroy();
+        gResetTableDescriptions();
+        glSessionTiv = tiv;
+        glBackendGeneration = generation;
+        glBytesPerChar = bytes;
+        gsUserLanguage = language;
+    });
+    QVERIFY2(host.create(1, DesignHostFixture::Contents::Seeded), qPrintable(host.reason()));
+    for (const QString &change : std::as_const(changes)) {
+        QSqlQuery query(host.dictionary.dictionary().database());
+        QVERIFY2(query.exec(change), qPrintable(query.lastError().text()));
+        QVERIFY2(query.numRowsAffected() == 1, qPrintable(change));
+    }
+    QVERIFY2(host.startHost(), qPrintable(host.reason()));
+    QVERIFY(host.startUp());
+    // The label texts the start-up fetches once the design is loaded.
+    gFetchFieldLabels(1, true);
+    const LoadedDesign design;
+
+    // The editor's own tree of the loaded design, the clipboard library
+    // installed.
+    ClipboardEnvironment env;
+    design.restore();
+    setDemoFormContext();
+    env.commands.mFillTree();
+    for (const QString &value : std::as_const(loaded)) {
+        const QStringList parts = value.split(QLatin1Char(' '));
+        QCOMPARE(elementValue(parts.at(0), parts.at(1)), value);
+    }
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
+
+    const QString copy = env.copy(copied);
+    QVERIFY(gbHasDefinition(copy));
+    gbDesignChanged = false;
+    env.pasteAt(target);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), 0);
+    QVERIFY(gbDesignChanged);
+    const tPasteState &state = pasteState();
+    const QString pasted = state.msFirstPastedKind == QLatin1String("<group>")
+        ? gsGroupKey(state.mlFirstPastedIndex)
+        : gsFieldKey(state.mlFirstPastedIndex);
+    QVERIFY(pasted != copied);
+    QVERIFY(env.node(pasted));
+    QCOMPARE(definitionLines(env.copy(pasted)), definitionLines(copy));
+    QCOMPARE(valuesTheSheetRefuses(), QStringList());
+}
+
+void TestPasteRoundTrip::pasteComesBackAsStored_data()
+{
+    // A copy of a node of the demo design with values of its own item
+    // changed ("element value", as the document writes it), pasted on the
+    // overview group. refused names the element whose value the one box
+    // names, with the item and the value as shown; otherwise the records
+    // show every value of the document but for shown ("element value"),
+    // which the load derives from the others, and the Save stores them, or
+    // its column check refuses them (beyondColumns).
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("beyondColumns");
+
+    const auto pasted = [](const char *row, const char *copied, const QStringList &changes,
+                           const QStringList &shown = {}, bool beyondColumns = false) {
+        QTest::newRow(row) << copied << changes << QString() << QString() << QString() << shown
+                           << beyondColumns;
+    };
+    const auto refused = [](const char *row, const char *copied, const QStringList &changes,
+                            const char *element, const char *item, const QString &value) {
+        QTest::newRow(row) << copied << changes << element << item << value << QStringList()
+                           << false;
+    };
+    const char *dsca = "field \"dmcom010.dsca\"";
+
+    const char *picture = "field \"picture.field\"";
+
+    pasted("a copy of a field as it is", "f_3", {});
+    pasted("a copy of a group as it is", "g_2", {});
+    pasted("a copy of a picture as it is", "p_14", {});
+
+    // The field length the load computes from the display length, shown
+    // at once; the Save's column check refuses a field it pushes beyond
+    // the last column.
+    pasted("display length 1000 unlinked, field length 9", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  1000", "ifieldlenght  9"},
+           {"ifieldlenght  1000", "ipictureWidth  1000"}, true);
+    pasted("display length 9999 unlinked", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  9999"},
+           {"ifieldlenght  9999", "ipictureWidth  9999"}, true);
+    pasted("display length 20 unlinked, field length 9", "f_3",
+           {"blinkmaxdisplentodomain False", "imaxdisplen  20", "ifieldlenght  9"},
+           {"ifieldlenght  20", "ipictureWidth  20"});
+    pasted("display length 40 linked to its domain", "f_3", {"imaxdisplen  40"},
+           {"imaxdisplen  30", "ipictureWidth  30"});
+    // The load's sync with the domain: no display format on a string field.
+    pasted("display format on a string field", "f_3",
+           {"blinkdisplformattodomain False", "sdisplayformat X(10)"}, {"sdisplayformat "});
+    // A default value is read back only with its flag.
+    pasted("a default value without its flag", "f_3", {"sdefaultvalue x"}, {"sdefaultvalue "});
+    pasted("a default value with its flag", "f_3", {"bdefault True", "sdefaultvalue x"});
+    // The text row is written where a load would leave the field other
+    // texts without one.
+    pasted("synchronised, without texts", "f_3", {"bsyncfield True"});
+    pasted("the expression 1", "f_3", {"sinprefexpr 1"});
+    // A name the host knows no table field of: a plain field, its domain
+    // stored with it.
+    const QStringList plainField = {"bistablefield False", "btablefieldchecked True",
+                                    "btablemandatory False", "stabledefault ",
+                                    "btableref False", "ntablenrofelelements  0"};
+    pasted("a table field name with <", "f_3", {"sfieldname dmcom010.d&lt;a"}, plainField);
+    pasted("a table field name with &", "f_3", {"sfieldname dmcom010.d&amp;a"}, plainField);
+    // The load reads an element of 0 as 1, a zoom type of 0 as 1.
+    pasted("element 0", "f_3", {"ielement  0"}, {"ielement  1"});
+    pasted("zoom type 0", "f_3", {"nzoomfield  0"}, {"nzoomfield  1"});
+    // A picture's display height is its own height.
+    pasted("display height 150 of a picture", "p_14", {"ifieldheight  150"},
+           {"ifieldheight  4"});
+    // The zoom index box takes any number its column holds.
+    for (const char *index : {"-1", "-5", " 99", " 1000"})
+        pasted(qPrintable(QStringLiteral("zoom index %1").arg(QLatin1String(index).trimmed())),
+               "f_3", {QStringLiteral("izoomindex ") + QLatin1String(index)});
+
+    // Numbers as the document writes them, and no other spelling.
+    for (const char *width : {" 1.5", "+1", "0x10", "", " 1 ", " 01", "  1"})
+        refused(qPrintable(QStringLiteral("picture width \"%1\"").arg(QLatin1String(width))),
+                "p_14", {QStringLiteral("ipictureWidth ") + QLatin1String(width)},
+                "ipictureWidth", picture, QLatin1String(width));
+    refused("picture height \" 1.5\" of a field that is no picture", "f_3",
+            {"ipictureHeight  1.5"}, "ipictureHeight", dsca, " 1.5");
+    refused("label length \"5x\"", "f_3", {"ilabellengthso  5x"}, "ilabellengthso", dsca,
+            " 5x");
+    refused("field type -1", "f_3", {"lfieldtype -1"}, "lfieldtype", dsca, "-1");
+    // Booleans as "True" and "False", no other spelling.
+    for (const char *flag : {"true", "TRUE", "yes", "1", ""})
+        refused(qPrintable(QStringLiteral("mandatory \"%1\"").arg(QLatin1String(flag))), "f_3",
+                {QStringLiteral("bmandatoryinput ") + QLatin1String(flag)}, "bmandatoryinput",
+                dsca, QLatin1String(flag));
+    // Texts the load reads back without the blanks around them.
+    refused("a field name with a leading blank", "f_3", {"sfieldname  dmcom010.dsca"},
+            "sfieldname", "field 1", " dmcom010.dsca");
+    refused("a label code with a leading blank", "f_3", {"slabelcode  dmdsca"}, "slabelcode",
+            dsca, " dmdsca");
+    refused("a message with a trailing blank", "f_3", {"smessage dmmsg "}, "smessage", dsca,
+            "dmmsg ");
+    refused("a group label code with a leading blank", "g_2", {"slabelcode  dmgrp.det"},
+            "slabelcode", "group 1", " dmgrp.det");
+    refused("a default value with a trailing blank", "f_3", {"bdefault True", "sdefaultvalue x "},
+            "sdefaultvalue", dsca, "x ");
+    // A text longer than its column.
+    refused("a domain code longer than its column", "f_3", {"sdomaincode dsca567890123456"},
+            "sdomaincode", dsca, "dsca567890123456");
+    // A value its box would not take: the display height of a field that is
+    // no picture in two digits.
+    refused("display height 100", "f_3", {"ifieldheight  100"}, "ifieldheight", dsca, "100");
+    refused("display height 999", "f_3", {"ifieldheight  999"}, "ifieldheight", dsca, "999");
+    // A number spelled otherwise than a copy writes it.
+    refused("a number spelled -0", "f_3", {"izoomindex -0"}, "izoomindex", dsca, "-0");
+
+    // A group that cannot stand where a copy's top item stands: the form
+    // shows no virtual group, and its fields would be found nowhere.
+    refused("the overview made a virtual group", "g_1", {"bvirtualgroup True"}, "bvirtualgroup",
+            "group \"dmgrp.ovw\"", "True");
+    refused("the details made a virtual group", "g_2", {"bvirtualgroup True"}, "bvirtualgroup",
+            "group \"dmgrp.det\"", "True");
+    // A picture the next load could not find by its name.
+    refused("a picture without a name", "p_14", {"sfieldname "}, "sfieldname", "field 1", "");
+    // Label sizes the size boxes keep: 1 to 3 lines, up to 70 characters.
+    pasted("label height 3", "f_3", {"ilabelheightso  3", "ilabelheightmo  3"});
+    pasted("label length 70", "f_3", {"ilabellengthso  70"});
+    for (const char *height : {"4", "99"}) {
+        refused(qPrintable(QStringLiteral("label height %1").arg(QLatin1String(height))), "f_3",
+                {QStringLiteral("ilabelheightso  ") + QLatin1String(height)}, "ilabelheightso",
+                dsca, QLatin1String(height));
+        refused(qPrintable(QStringLiteral("MO label height %1").arg(QLatin1String(height))),
+                "f_3", {QStringLiteral("ilabelheightmo  ") + QLatin1String(height)},
+                "ilabelheightmo", dsca, QLatin1String(height));
+    }
+    for (const char *length : {"71", "199"}) {
+        refused(qPrintable(QStringLiteral("label length %1").arg(QLatin1String(length))), "f_3",
+                {QStringLiteral("ilabellengthso  ") + QLatin1String(length)}, "ilabellengthso",
+                dsca, QLatin1String(length));
+        refused(qPrintable(QStringLiteral("MO label length %1").arg(QLatin1String(length))),
+                "f_3", {QStringLiteral("ilabellengthmo  ") + QLatin1String(length)},
+                "ilabellengthmo", dsca, QLatin1String(length));
+    }
+    refused("picture label height 4", "p_14", {"ilabelheightso  4"}, "ilabelheightso", picture,
+            "4");
+    // The Save's clean-ups, made at the paste: a linked value under a
+    // parent that is no option set is 0, the first field of a group is not
+    // dependent; and a group of fields that are not all check boxes is no
+    // group of check boxes only.
+    pasted("a linked value under a group", "f_3", {"ilinkedconst  5"}, {"ilinkedconst  0"});
+    pasted("the first field of a group dependent", "g_2", {"bdependent True"},
+           {"0:bdependent False"});
+    pasted("check boxes only on a group of other fields", "g_2", {"bcheckboxesonly True"},
+           {"bcheckboxesonly False"});
+}
+
+// An accepted paste is what the store writes and the next load reads back:
+// the pasted records, copied, hold every value of the document as it
+// stands (as a copy writes it) but for those the load derives from the
+// others, which the paste shows at once; stored and loaded again, the copy
+// of the same records is the same, the load finds nothing to change and a
+// second Save stores too. A value that would not come back as the document
+// has it is refused, with the box that names it, and nothing is pasted.
+void TestPasteRoundTrip::pasteComesBackAsStored()
+{
+    QFETCH(QString, copied);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, refused);
+    QFETCH(QString, item);
+    QFETCH(QString, value);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, beyondColumns);
+
+    if (!m_trip) {
+        m_trip = std::make_unique<DemoRoundTrip>();
+        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
+    } else {
+        QVERIFY(m_trip->restart());
+    }
+    DemoRoundTrip &trip = *m_trip;
+    QVERIFY(!trip.loadChanged);
+    ClipboardEnvironment &env = trip.env();
+    const qsizetype boxesBefore = env.platform.prompts.shown().size();
+    QString document = env.copy(copied);
+    for (const QString &line : std::as_const(changes))
+        document = withValue(document, line.section(QLatin1Char(' '), 0, 0),
+                             line.section(QLatin1Char(' '), 1));
+    QVERIFY(gbHasDefinition(document));
+    env.platform.clipboard.content = document;
+    const QString target = QStringLiteral("g_1");
+    const QStringList before = modelState();
+    const QStringList designBefore = describedDesign(env.tree());
+    if (!refused.isEmpty()) {
+        const QString box = kPasteValueRefusedText.arg(item, value, refused);
+        env.platform.prompts.expectMessage(box, vbExclamation);
+        env.pasteAt(target);
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), boxesBefore + 1);
+        QCOMPARE(env.platform.prompts.shown().last().text, box);
+        QCOMPARE(modelState(), before);
+        return;
+    }
+    env.pasteAt(target);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), boxesBefore);
+    const tPasteState &state = pasteState();
+    const QString key = state.msFirstPastedKind == QLatin1String("<group>")
+        ? gsGroupKey(state.mlFirstPastedIndex)
+        : gsFieldKey(state.mlFirstPastedIndex);
+    std::optional<CopiedItem> expected = CopyReader(document).definition();
+    const std::optional<CopiedItem> pastedItem = trip.copiedItem(key);
+    QVERIFY(expected && pastedItem);
+    for (const QString &line : std::as_const(shown))
+        QVERIFY2(showValue(*expected, line), qPrintable(line));
+    QCOMPARE(describedItem(*pastedItem), describedItem(*expected));
+    // Every node that was there is as it was.
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
+
+    env.messages.records.clear();
+    const DemoRoundTrip::Saved saved = trip.save();
+    if (beyondColumns) {
+        QCOMPARE(int(saved), int(DemoRoundTrip::Saved::BeyondColumns));
+        QCOMPARE(env.messages.records.size(), 1);
+        return;
+    }
+    QCOMPARE(int(saved), int(DemoRoundTrip::Saved::Stored));
+    // The Save stores what the paste showed.
+    const std::optional<CopiedItem> stored = trip.copiedItem(key);
+    QVERIFY(stored);
+    QCOMPARE(describedItem(*stored), describedItem(*pastedItem));
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
+    // The next start loads all of it, shows no box and changes nothing.
+    QVERIFY(trip.load());
+    QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
+    QVERIFY(!trip.loadChanged);
+    const std::optional<CopiedItem> loaded = trip.copiedItem(key);
+    QVERIFY(loaded);
+    QCOMPARE(describedItem(*loaded), describedItem(*pastedItem));
+    QCOMPARE(describedDesign(env.tree(), key), designBefore);
+    QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
+}
+
+QTEST_GUILESS_MAIN(TestPasteRoundTrip)
+#include "tst_pasteroundtrip.moc"
