@@ -1,6 +1,7 @@
 #include "validation/IconChoice.h"
 
 #include "host/Catalogue.h"
+#include "model/HostFill.h"
 #include "platform/SheetControls.h"
 #include "validation/SheetCallbacks.h"
 
@@ -64,9 +65,11 @@ void txtIcon_LostFocus(SheetControls &controls, SheetCallbacks &sheet, bool &bVa
     // The check below runs whatever the last focus check said.
     bValidationFailed = false;
     if (controls.activeControl() != kIconZoom) {
+        // A name refused because the host gave no answer stays as typed.
+        const HostAnswerWatch answers;
         if (sheet.mbValidate_OnLostFocus(kIcon, 2, QString()))
             previewIcon(controls, sheet);
-        else
+        else if (answers.allReal())
             controls.setText(kIcon, QString());
     }
     if (!controls.text(kIcon).trimmed().isEmpty())
