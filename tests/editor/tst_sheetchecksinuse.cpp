@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 using namespace qme;
 using namespace qme::test;
@@ -61,6 +62,7 @@ private Q_SLOTS:
 
     void hostCheckUnderALockKeepsWhatWasTyped_data();
     void hostCheckUnderALockKeepsWhatWasTyped();
+    void iconLeftUnderALockKeepsItsName();
 
 private:
     // The editor on the demo form over a dictionary file, the host waiting
@@ -247,6 +249,61 @@ void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped()
     QCOMPARE(f.platform->prompts.shown().size(), 1 + (afterTheLock.isEmpty() ? 0 : 1));
     QVERIFY(!c.visible(kWindow));
     QCOMPARE(recordHolds(), stored);
+}
+
+// An icon name typed on the picture sheet and left while the dictionary is
+// locked: one box, the name stays as typed with the focus back in its box,
+// and the size boxes stay as they were. Left again once the lock is gone,
+// the name is taken and its picture shown.
+void TestSheetChecksInUse::iconLeftUnderALockKeepsItsName()
+{
+    const QString icon = QStringLiteral("txtIcon");
+    const QString name = QStringLiteral("txtFieldNamePict");
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor *run = openOnADictionaryFile();
+    QVERIFY(run);
+    PropertySheetDialog &dialog = openSheetDialog(*run, QStringLiteral("p_14"));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    WidgetSheetControls &c = dialog.controls();
+    QCOMPARE(c.text(icon), QStringLiteral("ordlogo"));
+    const QStringList sizes {QStringLiteral("txtPictureWidth"), QStringLiteral("txtPictureHeight")};
+    QStringList sizesBefore;
+    for (const QString &box : sizes)
+        sizesBefore << c.text(box) << QString::number(c.enabled(box));
+
+    c.widget(icon)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(c.activeControl(), icon);
+    auto *line = qobject_cast<QLineEdit *>(c.widget(icon));
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("ordtruck"));
+
+    QVERIFY(lockDictionary());
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    c.widget(name)->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QTRY_COMPARE(c.activeControl(), icon);
+    QCOMPARE(c.text(icon), QStringLiteral("ordtruck"));
+    QStringList sizesAfter;
+    for (const QString &box : sizes)
+        sizesAfter << c.text(box) << QString::number(c.enabled(box));
+    QCOMPARE(sizesAfter, sizesBefore);
+
+    QVERIFY(m_holder->release());
+    const qsizetype mark = f.callMark();
+    c.widget(name)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(c.activeControl(), name);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(c.text(icon), QStringLiteral("ordtruck"));
+    // Asked and taken: its picture is fetched for the preview.
+    const QStringList asked = f.calls({QStringLiteral("validate.iconname"), QStringLiteral("get.picture")}, mark);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked.at(1).startsWith(QStringLiteral("get.picture(\"form_dm\",\"ordtruck\"")),
+             qPrintable(asked.at(1)));
+    dialog.sheet().cmdCancel_Click();
 }
 
 QTEST_MAIN(TestSheetChecksInUse)
