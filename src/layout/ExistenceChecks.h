@@ -7,8 +7,10 @@
 // table and pads every part with blanks to its column's width, both read
 // from the registered table descriptions, then asks the host through its
 // catalogue call. A value that cannot fit its column names nothing: the
-// check answers false without asking. A call that fails counts as an
-// object that does not exist. The callers' texts are not changed.
+// check answers false without asking. A call that fails answers false as
+// well, though it says nothing of the object: a caller that acts on "does
+// not exist" watches the host's answers (HostAnswerWatch) to tell the two
+// apart. The callers' texts are not changed.
 
 #include <QString>
 

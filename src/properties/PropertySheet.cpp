@@ -1,6 +1,7 @@
 #include "properties/PropertySheet.h"
 
 #include "host/globals.h"
+#include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/HostTexts.h"
 #include "layout/DesignChecks.h"
@@ -8,6 +9,7 @@
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/FormVersions.h"
+#include "model/CommandScope.h"
 #include "model/Messages.h"
 #include "model/SheetChecks.h"
 #include "model/globals.h"
@@ -659,7 +661,15 @@ void PropertySheet::cmdOk_Click()
         mHideAndUnlock();
         return;
     }
-    glShowMessage(2, 11, 48);
+    mTellNotStored();
+}
+
+// A store refused because the dictionary was in use has had its one
+// answer: the in-use box.
+void PropertySheet::mTellNotStored()
+{
+    if (!gbDictionaryInUseInCommand())
+        glShowMessage(2, 11, 48);
 }
 
 void PropertySheet::cmdCancel_Click()
@@ -777,11 +787,16 @@ void PropertySheet::setZoomSessionTableTag(const QString &tag)
 
 // ---- Events to rules --------------------------------------------------------------------
 
+// Every rule the window runs is one command (or part of the command that
+// runs it): a click on OK, Next or a zoom button, a page change, a key or
+// a box left waits for a lock once and says once that the dictionary is in
+// use, however many host calls its rules make.
 void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, int *b)
 {
     const SheetRule *rule = m_rules.value(eventKey(control, event));
     if (!rule)
         return;
+    const CommandScope command;
     if (rule->rule)
         (this->*(rule->rule))();
     else if (rule->handler)

@@ -85,6 +85,9 @@ public:
     // The fill and the store by kind.
     bool mbFillProperties();
     bool mbSaveProperties();
+    // Says that the properties were not stored, unless the dictionary in
+    // use, told already, was the reason.
+    void mTellNotStored();
 
     // ---- Events -----------------------------------------------------------------------
     void cmdOk_Click();

@@ -95,7 +95,7 @@ void PropertySheet::mStepToNode(bool bForward)
         if (!sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
             return;
         if (!mbSaveProperties()) {
-            glShowMessage(2, 11, 48);
+            mTellNotStored();
             return;
         }
     }

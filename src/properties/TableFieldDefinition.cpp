@@ -10,6 +10,7 @@
 #include "properties/PropertySheet.h"
 
 #include "host/Catalogue.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
@@ -116,7 +117,10 @@ bool PropertySheet::mbGetTableFieldData(QString psFieldName)
     m_c.setEnabled(kLabelSearchButton, true);
     if (!m_c.text(kCode).isEmpty()) {
         m_c.setText(kLengthSO, kTableLabelLength);
-        if (mlGetLabelData(true) == 0)
+        // A label the host gave no answer for keeps its code, for the
+        // label check to ask again.
+        const HostAnswerWatch labelRead;
+        if (mlGetLabelData(true) == 0 && labelRead.allReal())
             m_c.setText(kCode, QString());
     }
 

@@ -31,9 +31,13 @@ bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString
         return true;
 
     if (package != gsOldDomainPackage || code != gsOldDomainCode) {
-        if (!mbExistsInHost(c, codeBox)) {
-            // The typed texts stay and the last accepted domain too, so the
-            // next check asks again.
+        // The typed texts stay and the last accepted domain too, so the
+        // next check asks again; a look-up without an answer says nothing
+        // of the domain.
+        const HostExistence known = gExistenceInHost(c, codeBox);
+        if (known == HostExistence::NotAnswered)
+            return false;
+        if (known == HostExistence::Unknown) {
             gShowCheckMessage(3, 6);
             return false;
         }

@@ -8,6 +8,7 @@
 #include "validation/BoxInput.h"
 #include "validation/FieldCheckSupport.h"
 #include "validation/FieldChecks.h"
+#include "validation/HostChecks.h"
 #include "validation/SheetCallbacks.h"
 #include "validation/globals.h"
 
@@ -123,19 +124,46 @@ bool mbValidateFieldName(SheetControls &c)
     // mbIsAscii refuses fails without a message of its own.
     bool result = gbBoxCouldHold(kFieldName, text);
 
+    // The page headers show the name and element, whatever happened.
+    const auto showInHeaders = [&c, &text] {
+        const QString element = c.text(kElement);
+        for (int page = 1; page <= 6; ++page) {
+            c.setText(QStringLiteral("lblFieldNameText(%1)").arg(page), text);
+            c.setText(QStringLiteral("lblElementText(%1)").arg(page), element);
+        }
+    };
+    // A table-field name the host gave no answer for is refused as it
+    // stands: the field stays what it was, its boxes keep what they hold,
+    // and the name is not noted, so that the next check asks again.
+    const auto notAnswered = [&showInHeaders] {
+        showInHeaders();
+        return false;
+    };
+
     if (result && text != gsOldFieldName) {
         SheetCallbacks &sheet = sheetCallbacks();
-        sheet.setCurrentIsTableField(false);
+        const bool wasTableField = sheet.currentIsTableField();
+        HostExistence known = HostExistence::Unknown;
         if (mbLooksLikeTableField(text)) {
             QString field = text;
-            if (!mbTableFieldExists(field)) {
+            known = gHostExistence([&field] { return mbTableFieldExists(field); });
+            if (known == HostExistence::NotAnswered)
+                return notAnswered();
+        }
+        sheet.setCurrentIsTableField(false);
+        if (mbLooksLikeTableField(text)) {
+            if (known == HostExistence::Unknown) {
                 gShowCheckMessage(2, 27, text);
                 result = false;
                 sheet.mResetDomainProps();
                 bool domainPresent = false;
                 sheet.mEnableFields(domainPresent);
             } else {
-                sheet.mbGetTableFieldData(text);
+                const HostAnswerWatch reads;
+                if (!sheet.mbGetTableFieldData(text) && !reads.allReal()) {
+                    sheet.setCurrentIsTableField(wasTableField);
+                    return notAnswered();
+                }
                 sheet.gSetDomainDefaults();
                 const tDomain &domain = gShownDomain();
                 if (gbRefusedDataType(domain.lDataType)) {
@@ -151,12 +179,7 @@ bool mbValidateFieldName(SheetControls &c)
         sheet.mEnableFields(controlShown);
     }
 
-    // The page headers show the name and element, whatever happened.
-    const QString element = c.text(kElement);
-    for (int page = 1; page <= 6; ++page) {
-        c.setText(QStringLiteral("lblFieldNameText(%1)").arg(page), text);
-        c.setText(QStringLiteral("lblElementText(%1)").arg(page), element);
-    }
+    showInHeaders();
     gsOldFieldName = text;
     return result;
 }
@@ -168,8 +191,13 @@ bool mbValidatePictFieldName(SheetControls &c)
     bool result = gbBoxCouldHold(kPictFieldName, text);
     if (result && text != gsOldPictFieldName && mbLooksLikeTableField(text)) {
         QString field = text;
-        // A picture must not carry a table field's name, known or not.
-        gShowCheckMessage(2, mbTableFieldExists(field) ? 33 : 27, text);
+        // A picture must not carry a table field's name, known or not; a
+        // name the host gave no answer for is refused unnoted, without a
+        // message of its own.
+        const HostExistence known = gHostExistence([&field] { return mbTableFieldExists(field); });
+        if (known == HostExistence::NotAnswered)
+            return false;
+        gShowCheckMessage(2, known == HostExistence::Known ? 33 : 27, text);
         result = false;
     }
     gsOldPictFieldName = text;
@@ -189,12 +217,17 @@ bool mbValidateSearchDesc(SheetControls &c)
     const QString fieldName = field > 0 ? gaFields[size_t(field)].sFieldName : QString();
 
     if (text.left(8) == reference) {
+        // A look-up the host did not answer neither accepts the text nor
+        // says it was not found: refused without a message of its own.
+        const HostAnswerWatch answers;
         TableVrc vrc;
         if (!tableVrc(table, vrc))
-            return true;
+            return answers.allReal();
         const qint16 answer = glValidateSearchDesc(table.package, table.module, table.number,
                                                    vrc.version, vrc.release, vrc.customer,
                                                    text.mid(9));
+        if (!answers.allReal())
+            return false;
         if (answer == -2) {
             gShowCheckMessage(2, 38, text);
             return false;

@@ -74,6 +74,11 @@ QString gsMainTableOfSession(const QString &target)
     return (tablePackage + tableModule + tableNumber).trimmed();
 }
 
+HostExistence gExistenceInHost(SheetControls &controls, const QString &sControlName)
+{
+    return gHostExistence([&] { return mbExistsInHost(controls, sControlName); });
+}
+
 bool mbExistsInHost(SheetControls &controls, const QString &sControlName)
 {
     if (sControlName == kMessage) {
@@ -96,10 +101,16 @@ bool mbExistsInHost(SheetControls &controls, const QString &sControlName)
 bool mbValidateMessage(SheetControls &controls)
 {
     const QString code = controls.text(kMessage);
-    if (code != gsOldMessage && !code.isEmpty() && !mbExistsInHost(controls, kMessage)) {
-        gShowCheckMessage(kMsgWarning, kUnknownMessage, code, gFormContext.sPackage, QString());
-        controls.setText(kMessage, gsOldMessage);
-        return false;
+    if (code != gsOldMessage && !code.isEmpty()) {
+        const HostExistence known = gExistenceInHost(controls, kMessage);
+        if (known == HostExistence::NotAnswered)
+            return false;
+        if (known == HostExistence::Unknown) {
+            gShowCheckMessage(kMsgWarning, kUnknownMessage, code, gFormContext.sPackage,
+                              QString());
+            controls.setText(kMessage, gsOldMessage);
+            return false;
+        }
     }
     gsOldMessage = controls.text(kMessage);
     return true;
@@ -108,14 +119,17 @@ bool mbValidateMessage(SheetControls &controls)
 // The host is asked when the target or its parallel menus changed since the
 // last accepted target, which the sheet's fill notes as the record holds
 // it. A refusal gives the box (and for a menu the parallel menus) back
-// that last accepted text.
+// that last accepted text; a look-up without an answer changes neither.
 bool mbValidateFieldZoomTo(SheetControls &controls)
 {
     const QString target = controls.text(kZoomTo);
     const bool changed
         = controls.text(kParallelMenus) != gsOldParallelMenus || target != gsOldFieldZoomTo;
     if (changed && !target.isEmpty()) {
-        if (!mbExistsInHost(controls, kZoomTo)) {
+        const HostExistence known = gExistenceInHost(controls, kZoomTo);
+        if (known == HostExistence::NotAnswered)
+            return false;
+        if (known == HostExistence::Unknown) {
             if (zoomsToSession(controls)) {
                 gShowCheckMessage(kMsgWarning, kUnknownSession, target, QString(), QString());
             } else {
@@ -147,8 +161,14 @@ bool mbValidateZoomReturnField(SheetControls &controls)
 
     if (controls.enabled(kSessionTableZoom) && field != gsOldZoomReturnField && !field.isEmpty()
         && gbIsTableFieldName(field)) {
-        if (gsZoomSessionTable.isEmpty() && !controls.text(kZoomTo).trimmed().isEmpty())
-            gsZoomSessionTable = gsMainTableOfSession(controls.text(kZoomTo));
+        if (gsZoomSessionTable.isEmpty() && !controls.text(kZoomTo).trimmed().isEmpty()) {
+            const HostAnswerWatch answers;
+            const QString table = gsMainTableOfSession(controls.text(kZoomTo));
+            // No answer names no table: the next check asks again.
+            if (!answers.allReal())
+                return false;
+            gsZoomSessionTable = table;
+        }
         if (field.section(QLatin1Char('.'), 0, 0) != gsZoomSessionTable) {
             gShowCheckMessage(kMsgError, kForeignReturnField, field, gsZoomSessionTable, QString());
             return false;
@@ -166,8 +186,9 @@ bool mbValidateIcon(SheetControls &controls)
     if (icon.isEmpty())
         return true;
     const QString group = gsFormImageGroup();
-    if (gbValidateIconName(group, icon))
-        return true;
+    const HostExistence known = gHostExistence([&] { return gbValidateIconName(group, icon); });
+    if (known != HostExistence::Unknown)
+        return known == HostExistence::Known;
     gShowCheckMessage(kMsgError, kUnknownIcon, icon, group, QString());
     return false;
 }
@@ -179,8 +200,10 @@ bool mbValidateParentTable(SheetControls &controls)
     if (controls.value(kSelection) == 0)
         return true;
     const QString table = controls.text(kParentTable);
-    if (gbCheckTableExists(table.mid(0, 2), table.mid(2, 3), table.mid(5, 3)))
-        return true;
+    const HostExistence known = gHostExistence(
+        [&] { return gbCheckTableExists(table.mid(0, 2), table.mid(2, 3), table.mid(5, 3)); });
+    if (known != HostExistence::Unknown)
+        return known == HostExistence::Known;
     gShowCheckMessage(kMsgError, kUnknownParentTable, table, QString(), QString());
     return false;
 }

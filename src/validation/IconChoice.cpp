@@ -1,6 +1,7 @@
 #include "validation/IconChoice.h"
 
 #include "host/Catalogue.h"
+#include "model/HostFill.h"
 #include "platform/SheetControls.h"
 #include "validation/SheetCallbacks.h"
 
@@ -64,10 +65,15 @@ void txtIcon_LostFocus(SheetControls &controls, SheetCallbacks &sheet, bool &bVa
     // The check below runs whatever the last focus check said.
     bValidationFailed = false;
     if (controls.activeControl() != kIconZoom) {
+        // A name refused because the host gave no answer stays as typed,
+        // and nothing else changes.
+        const HostAnswerWatch answers;
         if (sheet.mbValidate_OnLostFocus(kIcon, 2, QString()))
             previewIcon(controls, sheet);
-        else
+        else if (answers.allReal())
             controls.setText(kIcon, QString());
+        else
+            return;
     }
     if (!controls.text(kIcon).trimmed().isEmpty())
         zeroSizeBoxes(controls);

@@ -3,6 +3,8 @@
 // recorded.
 
 #include "FieldCheckFixture.h"
+#include "host/CallPath.h"
+#include "model/HostFill.h"
 #include "validation/CheckRows.h"
 #include "validation/FieldChecks.h"
 
@@ -42,6 +44,10 @@ private Q_SLOTS:
     void searchField_data();
     void searchField();
     void searchFieldOfAnUnknownTable();
+
+    void refusedLookUpIsNoAnswer_data();
+    void refusedLookUpIsNoAnswer();
+    void unansweredDefinitionKeepsTheField();
 
     void eachRowReachesItsCheck_data();
     void eachRowReachesItsCheck();
@@ -399,6 +405,92 @@ void TestFieldNameChecks::searchFieldOfAnUnknownTable()
     QVERIFY(f.shown().isEmpty());
     QCOMPARE(f.calls(QStringLiteral("get.table.vrc")).size(), 1);
     QVERIFY(f.calls(QStringLiteral("validate.searchdesc")).isEmpty());
+}
+
+// ---- A look-up the host refused ----------------------------------------------------
+
+// The host refuses a look-up of the name checks (as it answers a dictionary
+// another program holds): no answer. The check refuses with no box of its
+// own (the call path has shown the host's error), the box keeps the name,
+// the field stays what it was, and the name is not noted, so that the next
+// check asks again.
+void TestFieldNameChecks::refusedLookUpIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("field name, the table's VRC")
+        << "txtFieldName" << "dmord100.amnt" << "get.table.vrc";
+    QTest::newRow("field name, the table field")
+        << "txtFieldName" << "dmord100.amnt" << "get.tablefield.info";
+    QTest::newRow("picture name, the table's VRC")
+        << "txtFieldNamePict" << "dmord100.amnt" << "get.table.vrc";
+    QTest::newRow("search field, the table's VRC")
+        << "txtSearchDesc" << "dmcom010.dsca" << "get.table.vrc";
+    QTest::newRow("search field, its own look-up")
+        << "txtSearchDesc" << "dmcom010.dsca" << "validate.searchdesc";
+}
+
+void TestFieldNameChecks::refusedLookUpIsNoAnswer()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+
+    const auto check = [&box](SheetControls &c) {
+        if (box == QLatin1String("txtFieldName"))
+            return mbValidateFieldName(c);
+        if (box == QLatin1String("txtFieldNamePict"))
+            return mbValidatePictFieldName(c);
+        return mbValidateSearchDesc(c);
+    };
+    gaFields[FieldCheckFixture::kField].sFieldName = QStringLiteral("dmord100.cuno");
+    f.sheet->refTable = QStringLiteral("dmcom010");
+    f.sheet->isTableField = true;
+    gsOldFieldName = gsOldPictFieldName = QStringLiteral("dmord100.orno");
+    f.controls->setText(box, typed);
+    f.clearCalls();
+
+    f.host.host->injectHostError(kLibExtInt, refused);
+    QVERIFY(!check(*f.controls));
+    QCOMPARE(f.controls->text(box), typed);
+    QCOMPARE(f.calls(refused).size(), 1);
+    const QStringList shown = f.shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(refused + QLatin1Char('(')), qPrintable(shown.first()));
+    QVERIFY(f.sheet->isTableField);
+    QCOMPARE(f.sheet->calls.filter(QStringLiteral("Domain")), QStringList());
+    QCOMPARE(f.sheet->calls.filter(QStringLiteral("setCurrentIsTableField 0")), QStringList());
+    QCOMPARE(gsOldFieldName, QStringLiteral("dmord100.orno"));
+    QCOMPARE(gsOldPictFieldName, QStringLiteral("dmord100.orno"));
+
+    // Asked again, the host answers.
+    f.clearCalls();
+    check(*f.controls);
+    QCOMPARE(f.calls(refused).size(), 1);
+}
+
+// The name is known, but the definition the sheet then reads gets no
+// answer: the field stays the table field it was, and nothing of the
+// definition is applied.
+void TestFieldNameChecks::unansweredDefinitionKeepsTheField()
+{
+    f.sheet->isTableField = true;
+    f.sheet->onGetTableFieldData = [this](const QString &) {
+        f.sheet->isTableField = false;
+        gNoteHostAnswerMissed();
+        return false;
+    };
+    gsOldFieldName = QStringLiteral("dmord100.orno");
+    f.controls->setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.amnt"));
+
+    QVERIFY(!mbValidateFieldName(*f.controls));
+    QVERIFY(f.sheet->isTableField);
+    QCOMPARE(f.sheet->calls.filter(QStringLiteral("Domain")), QStringList());
+    QVERIFY(!f.sheet->calls.contains(QStringLiteral("mCheckOldField")));
+    QCOMPARE(gsOldFieldName, QStringLiteral("dmord100.orno"));
+    QVERIFY(f.shown().isEmpty());
 }
 
 void TestFieldNameChecks::apply(const QStringList &settings)

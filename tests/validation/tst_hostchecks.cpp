@@ -9,6 +9,8 @@
 #include "host/HostTexts.h"
 #include "model/MessageService.h"
 #include "model/TextSource.h"
+#include "host/CallPath.h"
+#include "validation/FieldChecks.h"
 #include "validation/HostChecks.h"
 #include "validation/OldValues.h"
 #include "validation/globals.h"
@@ -87,6 +89,9 @@ private Q_SLOTS:
     void parentTable();
     void existenceByBoxName_data();
     void existenceByBoxName();
+
+    void refusedLookUpIsNoAnswer_data();
+    void refusedLookUpIsNoAnswer();
 
 private:
     SheetControls &c() { return *m_fixture.controls; }
@@ -593,6 +598,121 @@ void TestHostChecks::existenceByBoxName()
     for (const QString &call : m_fixture.calls())
         functions << call.section(QLatin1Char('('), 0, 0);
     QCOMPARE(functions, asked.isEmpty() ? QStringList() : QStringList {asked});
+}
+
+// ---- A look-up the host refused ----------------------------------------------------
+
+namespace {
+
+using BoxTexts = QList<QPair<QString, QString>>;
+
+// The last accepted values the checks keep, by name.
+QString *lastAccepted(const QString &name)
+{
+    static const QHash<QString, QString *> olds {
+        {QStringLiteral("message"), &gsOldMessage},
+        {QStringLiteral("target"), &gsOldFieldZoomTo},
+        {QStringLiteral("parallel"), &gsOldParallelMenus},
+        {QStringLiteral("returnField"), &gsOldZoomReturnField},
+        {QStringLiteral("sessionTable"), &gsZoomSessionTable},
+        {QStringLiteral("domainPackage"), &gsOldDomainPackage},
+        {QStringLiteral("domainCode"), &gsOldDomainCode},
+    };
+    return olds.value(name);
+}
+
+} // namespace
+
+// The host refuses the look-up of a check (it answers an error, as it does
+// for a dictionary another program holds): that is no answer. The check
+// refuses without a box of its own (the call path has shown the host's
+// error), every box keeps what was typed, nothing is noted as accepted,
+// and the next check asks again and accepts.
+void TestHostChecks::refusedLookUpIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("zoomType");
+    QTest::addColumn<BoxTexts>("boxes"); // set in this order, the checked box last
+    QTest::addColumn<BoxTexts>("last"); // the last accepted values
+    QTest::addColumn<QString>("refused"); // the function the host refuses
+
+    QTest::newRow("message code")
+        << "message" << "" << BoxTexts {{kMessage, "dmord0001"}}
+        << BoxTexts {{"message", "dmord0002"}} << kMessageCall;
+    QTest::newRow("zoom target, a session")
+        << "zoomTo" << "session"
+        << BoxTexts {{kReturnField, "dmcom010.cuno"}, {kZoomTo, "dmord1120m000"}}
+        << BoxTexts {{"target", "dmcom1500m000"}} << kSessionCall;
+    QTest::newRow("zoom target, a menu with other parallel menus")
+        << "zoomTo" << "menu" << BoxTexts {{kParallel, "2"}, {kZoomTo, "dmordordmenu1"}}
+        << BoxTexts {{"target", "dmordordmenu9"}, {"parallel", "1"}} << kMenuCall;
+    QTest::newRow("zoom return field, the session's main table unknown yet")
+        << "returnField" << "session"
+        << BoxTexts {{kZoomTo, "dmcom1500m000"}, {kReturnField, "dmcom010.dsca"}}
+        << BoxTexts {{"returnField", "dmcom010.cuno"}, {"sessionTable", ""}} << kSessionCall;
+    QTest::newRow("domain")
+        << "domain" << "" << BoxTexts {{"txtDomainPackage", "dm"}, {"txtDomainCode", "dsca"}}
+        << BoxTexts {{"domainPackage", "dm"}, {"domainCode", "stat"}} << "get.domain.vrc";
+    QTest::newRow("icon") << "icon" << "" << BoxTexts {{"txtIcon", "ordlogo"}} << BoxTexts {}
+                          << "validate.iconname";
+    QTest::newRow("parent table")
+        << "parentTable" << "" << BoxTexts {{"txtParentTable", "dmcom010"}} << BoxTexts {}
+        << "check.table.exists";
+}
+
+void TestHostChecks::refusedLookUpIsNoAnswer()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, zoomType);
+    QFETCH(BoxTexts, boxes);
+    QFETCH(BoxTexts, last);
+    QFETCH(QString, refused);
+
+    const QHash<QString, bool (*)(SheetControls &)> checks {
+        {QStringLiteral("message"), mbValidateMessage},
+        {QStringLiteral("zoomTo"), mbValidateFieldZoomTo},
+        {QStringLiteral("returnField"), mbValidateZoomReturnField},
+        {QStringLiteral("domain"),
+         [](SheetControls &c) {
+             return mbValidateDomain(c, QStringLiteral("txtDomainPackage"),
+                                     QStringLiteral("txtDomainCode"));
+         }},
+        {QStringLiteral("icon"), mbValidateIcon},
+        {QStringLiteral("parentTable"), mbValidateParentTable},
+    };
+    const auto run = checks.value(check);
+    QVERIFY(run);
+
+    if (!zoomType.isEmpty())
+        m_fixture.chooseZoomType(zoomType);
+    c().setEnabled(kSessionTableZoom, zoomType == QLatin1String("session"));
+    c().setValue(QStringLiteral("chkSelection"), 1);
+    for (const auto &[box, text] : boxes)
+        c().setText(box, text);
+    for (const auto &[name, value] : last)
+        *lastAccepted(name) = value;
+    m_fixture.forget();
+
+    m_fixture.host.host->injectHostError(kLibExtInt, refused);
+    QVERIFY(!run(c()));
+    for (const auto &[box, text] : boxes)
+        QCOMPARE(c().text(box), text);
+    for (const auto &[name, value] : last)
+        QCOMPARE(*lastAccepted(name), value);
+    // The one box is the call path's, for the refused call.
+    const QStringList shown = m_fixture.messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(refused + QLatin1Char('(')), qPrintable(shown.first()));
+    QCOMPARE(m_fixture.calls(refused).size(), 1);
+
+    // Asked again, the host answers: accepted as typed.
+    m_fixture.forget();
+    if (check == QLatin1String("domain"))
+        return; // its acceptance goes on into the sheet (tst_domainchecks)
+    QVERIFY(run(c()));
+    QCOMPARE(c().text(boxes.last().first), boxes.last().second);
+    QCOMPARE(m_fixture.messages(), QStringList());
+    QCOMPARE(m_fixture.calls(refused).size(), 1);
 }
 
 QTEST_MAIN(TestHostChecks)
