@@ -4,7 +4,12 @@
 #include "clipboard/Paste.h"
 
 #include "clipboard/ItemDocument.h"
+#include "host/CallPath.h"
+#include "host/globals.h"
+#include "layout/Alignment.h"
+#include "layout/DesignChecks.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/Log.h"
@@ -44,14 +49,19 @@ void assign(Record &record, const Member &member, const QString &text)
         member);
 }
 
-// Everything a paste may change in the model, kept so that a paste whose
-// first record got no node can give it all back.
+// Everything a paste may change in the design, kept so that a paste that
+// is given up (its first record got no node, a read of the host was not
+// answered whole, or what it made could not be stored) can give it all
+// back. The domain list is not part of it: a domain added for a pasted
+// field is a bare record that the next fetch fills, and one fetched is the
+// host's answer whoever asked for it.
 struct ModelSnapshot
 {
     std::vector<tField> fields = gaFields;
     std::vector<tGroup> groups = gaGroups;
     OmodList omods = gaOmodList;
     qint16 nrOfFields = giNrOfFields;
+    bool designChanged = gbDesignChanged;
 
     void restore() const
     {
@@ -59,6 +69,7 @@ struct ModelSnapshot
         gaGroups = groups;
         gaOmodList = omods;
         giNrOfFields = nrOfFields;
+        gbDesignChanged = designChanged;
     }
 };
 
@@ -291,8 +302,13 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
 
 // ---- As the next load gives them back ----------------------------------------------------
 
-void mReadPastedFieldsBack(const QList<qint32> &slots)
+bool mReadPastedFieldsBack(const QList<qint32> &slots)
 {
+    // Every read is watched as the reads of Generate form are: a call the
+    // host refused, an answer that could not be read whole, or a call that
+    // met the dictionary in use is no answer, and nothing is derived from
+    // it. The reads stop at the first such one.
+    const HostAnswerWatch reads;
     const auto lookUpTableFields = [&slots] {
         for (const qint32 slot : slots)
             gForgetTableFieldDefinition(slot);
@@ -301,6 +317,8 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
     // The host's table-field definitions decide whether the store writes a
     // field's domain.
     lookUpTableFields();
+    if (!reads.allReal())
+        return false;
     for (const qint32 slot : slots) {
         gReadBackFieldRows(qint16(slot));
         // A text row is written where a load would give the field other
@@ -312,8 +330,19 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
     // hold no domain of a table field, then fetches the domains and brings
     // the fields in line with them.
     lookUpTableFields();
-    gFetchDomains();
+    if (!reads.allReal())
+        return false;
+    {
+        // A domain the host does not know is the paste's to refuse, with
+        // its own box.
+        const UnknownDomainsAnsweredByCaller unknownAnsweredHere;
+        gFetchDomains();
+    }
+    if (!reads.allReal())
+        return false;
     gFetchEnumConstants();
+    if (!reads.allReal())
+        return false;
     for (const qint32 slot : slots) {
         tField &f = gaFields[size_t(slot)];
         gSyncFieldWithDomain(slot);
@@ -323,6 +352,9 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
         f.sLabelDescMO.clear();
     }
     gFetchFieldLabels(kPastedLabelOption, true);
+    // The captions of the pasted groups, which their nodes show when made.
+    gFetchGroupLabels();
+    return reads.allReal();
 }
 
 // ---- The reader --------------------------------------------------------------------------
@@ -409,6 +441,51 @@ void mImportXmlDocument(qint16 iOneLevelDeep)
         mlParseGroupXml(start, text);
 }
 
+namespace {
+
+// The refusal of the first pasted field whose domain the host does not
+// know, naming the field, the code and its element; empty when there is
+// none. The load would ask for the domain, and warn of it, at every start.
+QString msPastedValueUnknownToHost(const QList<qint32> &slots)
+{
+    for (const qint32 slot : slots) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.sDomainCode.isEmpty() || f.nDomainIndex < 1
+            || size_t(f.nDomainIndex) >= gaDomains.size())
+            continue;
+        if (gaDomains[size_t(f.nDomainIndex)].lDataType == kDataTypeUnknown)
+            return kPasteValueRefusedText.arg(
+                QStringLiteral("%1 \"%2\"").arg(kFieldItem, f.sFieldName), f.sDomainCode,
+                QStringLiteral("sdomaincode"));
+    }
+    return QString();
+}
+
+// The refusal of a paste after which the layout a Save computes places a
+// field beyond the last column, naming the first such field (the pasted
+// fields push the fields beside them to the right); empty when every field
+// fits. The layout's own changes are given back: the Save computes them
+// again.
+QString msFieldBeyondColumnsAfterPaste()
+{
+    const ModelSnapshot pasted;
+    gCalculateAlignment();
+    QString refusal;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId > 0 && f.iFieldXPos > kHighestFieldColumn) {
+            refusal = kPasteBeyondColumnsText.arg(f.sFieldName)
+                          .arg(f.iFieldXPos)
+                          .arg(kHighestFieldColumn);
+            break;
+        }
+    }
+    pasted.restore();
+    return refusal;
+}
+
+} // namespace
+
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
 {
     if (!oNode)
@@ -443,7 +520,26 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     mImportXmlDocument(iOneLevelDeep);
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
-    mReadPastedFieldsBack(state.maPastedFields);
+    // It is made from the host's answers only: a read that was not
+    // answered whole gives the design back as it was.
+    const DictionaryInUseWatch inUse;
+    if (!mReadPastedFieldsBack(state.maPastedFields)) {
+        before.restore();
+        gLogMessage(kPasteNotReadText);
+        if (inUse.met())
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+        else
+            refuse(kPasteNotReadText);
+        return;
+    }
+    // A code the host does not know would be asked for at every start.
+    if (const QString unknown = msPastedValueUnknownToHost(state.maPastedFields);
+        !unknown.isEmpty()) {
+        before.restore();
+        gLogMessage(unknown);
+        refuse(unknown);
+        return;
+    }
 
     MainWindowServices &window = mainWindowServices();
     const qint32 first = state.mlFirstPastedIndex;
@@ -455,12 +551,20 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         window.mPasteFields(first, iOneLevelDeep != 0);
         firstKey = gsFieldKey(first);
     }
-    if (firstKey.isEmpty() || !window.tvwGroups().node(firstKey)) {
+    Node *pasted = firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
+    if (!pasted) {
         // The window took none of it here: records without nodes would be
         // stored, and loaded back where nobody put them.
         before.restore();
+    } else if (const QString beyond = msFieldBeyondColumnsAfterPaste(); !beyond.isEmpty()) {
+        // No Save could store the design with it: the nodes go again and
+        // the design is as it was.
+        window.tvwGroups().remove(pasted);
+        before.restore();
+        gLogMessage(beyond);
+        refuse(beyond);
+        return;
     } else {
-        gFetchGroupLabels();
         gbDesignChanged = true;
     }
     gLogMessage(QStringLiteral("Structure pasted into tree"));
