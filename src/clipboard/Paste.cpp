@@ -25,6 +25,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <utility>
+
 #include <type_traits>
 
 namespace qme {
@@ -461,27 +464,39 @@ QString msPastedValueUnknownToHost(const QList<qint32> &slots)
     return QString();
 }
 
-// The refusal of a paste after which the layout a Save computes places a
-// field beyond the last column, naming the first such field (the pasted
-// fields push the fields beside them to the right); empty when every field
-// fits. The layout's own changes are given back: the Save computes them
-// again.
-QString msFieldBeyondColumnsAfterPaste()
+// The live fields that the layout a Save computes places beyond the last
+// column a Save can store, each slot with its column. The layout's own
+// changes are given back: the Save computes them again.
+QList<std::pair<qint32, qint16>> gaFieldsBeyondColumns()
 {
-    const ModelSnapshot pasted;
+    const ModelSnapshot laidOut;
     gCalculateAlignment();
-    QString refusal;
+    QList<std::pair<qint32, qint16>> beyond;
     for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
         const tField &f = gaFields[size_t(slot)];
-        if (f.lFieldId > 0 && f.iFieldXPos > kHighestFieldColumn) {
-            refusal = kPasteBeyondColumnsText.arg(f.sFieldName)
-                          .arg(f.iFieldXPos)
-                          .arg(kHighestFieldColumn);
-            break;
-        }
+        if (f.lFieldId > 0 && f.iFieldXPos > kHighestFieldColumn)
+            beyond.append({slot, f.iFieldXPos});
     }
-    pasted.restore();
-    return refusal;
+    laidOut.restore();
+    return beyond;
+}
+
+// Adds the nodes of the records the paste made at the selected node and
+// gives the node of the first; null when the window took none of it.
+Node *moPasteNodes(qint16 iOneLevelDeep)
+{
+    const tPasteState &state = pasteState();
+    MainWindowServices &window = mainWindowServices();
+    const qint32 first = state.mlFirstPastedIndex;
+    QString firstKey;
+    if (state.msFirstPastedKind == QLatin1String("<group>")) {
+        window.mPasteGroups(first);
+        firstKey = gsGroupKey(first);
+    } else if (state.msFirstPastedKind == QLatin1String("<field>")) {
+        window.mPasteFields(first, iOneLevelDeep != 0);
+        firstKey = gsFieldKey(first);
+    }
+    return firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
 }
 
 } // namespace
@@ -517,19 +532,24 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.mlGroupItems = checked.mlGroupItems;
     state.msDocumentKey = checked.msDocumentKey;
     const ModelSnapshot before;
-    mImportXmlDocument(iOneLevelDeep);
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
     // It is made from the host's answers only: a read that was not
-    // answered whole gives the design back as it was.
+    // answered whole (of the layouts below too) gives the design back as
+    // it was, and one answer says why.
+    const HostAnswerWatch reads;
     const DictionaryInUseWatch inUse;
-    if (!mReadPastedFieldsBack(state.maPastedFields)) {
+    const auto notRead = [&before, &inUse] {
         before.restore();
         gLogMessage(kPasteNotReadText);
         if (inUse.met())
             gTellDictionaryInUse(kDictionaryInUseReadText);
         else
             refuse(kPasteNotReadText);
+    };
+    mImportXmlDocument(iOneLevelDeep);
+    if (!mReadPastedFieldsBack(state.maPastedFields)) {
+        notRead();
         return;
     }
     // A code the host does not know would be asked for at every start.
@@ -541,32 +561,58 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         return;
     }
 
-    MainWindowServices &window = mainWindowServices();
-    const qint32 first = state.mlFirstPastedIndex;
-    QString firstKey;
-    if (state.msFirstPastedKind == QLatin1String("<group>")) {
-        window.mPasteGroups(first);
-        firstKey = gsGroupKey(first);
-    } else if (state.msFirstPastedKind == QLatin1String("<field>")) {
-        window.mPasteFields(first, iOneLevelDeep != 0);
-        firstKey = gsFieldKey(first);
-    }
-    Node *pasted = firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
+    const ModelSnapshot readBack;
+    Node *pasted = moPasteNodes(iOneLevelDeep);
     if (!pasted) {
         // The window took none of it here: records without nodes would be
         // stored, and loaded back where nobody put them.
         before.restore();
-    } else if (const QString beyond = msFieldBeyondColumnsAfterPaste(); !beyond.isEmpty()) {
-        // No Save could store the design with it: the nodes go again and
-        // the design is as it was.
-        window.tvwGroups().remove(pasted);
-        before.restore();
-        gLogMessage(beyond);
-        refuse(beyond);
+        gLogMessage(QStringLiteral("Structure pasted into tree"));
         return;
-    } else {
-        gbDesignChanged = true;
     }
+    // No Save may be refused for what the paste brought: the layout a Save
+    // computes places no field beyond the last column that stood within it
+    // without the paste (a pasted field, or one the pasted ones push to the
+    // right). The layout without the paste is made only when one stands
+    // beyond with it.
+    const QList<std::pair<qint32, qint16>> beyond = gaFieldsBeyondColumns();
+    if (!beyond.isEmpty() || !reads.allReal()) {
+        mainWindowServices().tvwGroups().remove(pasted);
+        before.restore();
+        if (!reads.allReal()) {
+            notRead();
+            return;
+        }
+        const QList<std::pair<qint32, qint16>> beyondBefore = gaFieldsBeyondColumns();
+        if (!reads.allReal()) {
+            notRead();
+            return;
+        }
+        for (const auto &[slot, column] : beyond) {
+            const bool stoodThere
+                = std::any_of(beyondBefore.cbegin(), beyondBefore.cend(),
+                              [slot = slot](const auto &b) { return b.first == slot; });
+            if (stoodThere || size_t(slot) >= readBack.fields.size())
+                continue;
+            const QString text
+                = kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
+                      .arg(column)
+                      .arg(kHighestFieldColumn);
+            gLogMessage(text);
+            refuse(text);
+            return;
+        }
+        // Every field beyond stood there without the paste too: the paste
+        // is made as it was.
+        readBack.restore();
+        pasted = moPasteNodes(iOneLevelDeep);
+        if (!pasted) {
+            before.restore();
+            gLogMessage(QStringLiteral("Structure pasted into tree"));
+            return;
+        }
+    }
+    gbDesignChanged = true;
     gLogMessage(QStringLiteral("Structure pasted into tree"));
 }
 
