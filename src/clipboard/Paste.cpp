@@ -467,7 +467,7 @@ QString msPastedValueUnknownToHost(const QList<qint32> &slots)
 // The live fields that the layout a Save computes places beyond the last
 // column a Save can store, each slot with its column. The layout's own
 // changes are given back: the Save computes them again.
-QList<std::pair<qint32, qint16>> gaFieldsBeyondColumns()
+QList<std::pair<qint32, qint16>> fieldsBeyondColumns()
 {
     const ModelSnapshot laidOut;
     gCalculateAlignment();
@@ -575,7 +575,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     // without the paste (a pasted field, or one the pasted ones push to the
     // right). The layout without the paste is made only when one stands
     // beyond with it.
-    const QList<std::pair<qint32, qint16>> beyond = gaFieldsBeyondColumns();
+    const QList<std::pair<qint32, qint16>> beyond = fieldsBeyondColumns();
     if (!beyond.isEmpty() || !reads.allReal()) {
         mainWindowServices().tvwGroups().remove(pasted);
         before.restore();
@@ -583,7 +583,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             notRead();
             return;
         }
-        const QList<std::pair<qint32, qint16>> beyondBefore = gaFieldsBeyondColumns();
+        const QList<std::pair<qint32, qint16>> beyondBefore = fieldsBeyondColumns();
         if (!reads.allReal()) {
             notRead();
             return;

@@ -5,10 +5,10 @@
 // above every omod of the design; the fields given what the next load
 // reads back once a Save stored them (mReadPastedFieldsBack, which also
 // fetches the texts of the new groups), then their nodes added by the main
-// window at the selected node. A document is checked in full before anything is made
-// (clipboard/DocumentCheck.h); one that fails, or that needs more field
-// slots than are free, makes nothing; the reader then reads the very item
-// the check read.
+// window at the selected node. A document is checked in full before
+// anything is made (clipboard/DocumentCheck.h); one that fails, or that
+// needs more field slots than are free, makes nothing; the reader then
+// reads the very item the check read.
 
 #include "clipboard/DocumentCheck.h"
 
