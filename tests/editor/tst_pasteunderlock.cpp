@@ -7,6 +7,7 @@
 #include "InstalledClipboard.h"
 #include "TwoEditorsSupport.h"
 
+#include "clipboard/DocumentCheck.h"
 #include "clipboard/ItemDocument.h"
 #include "host/CallPath.h"
 
