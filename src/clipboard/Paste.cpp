@@ -5,7 +5,12 @@
 
 #include "clipboard/ItemDocument.h"
 #include "clipboard/PastedCleanUps.h"
+#include "host/CallPath.h"
+#include "host/globals.h"
+#include "layout/Alignment.h"
+#include "layout/DesignChecks.h"
 #include "model/Domains.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/Log.h"
@@ -20,6 +25,9 @@
 #include "store/TextRows.h"
 
 #include <QStringView>
+
+#include <algorithm>
+#include <utility>
 
 #include <type_traits>
 
@@ -45,14 +53,19 @@ void assign(Record &record, const Member &member, const QString &text)
         member);
 }
 
-// Everything a paste may change in the model, kept so that a paste whose
-// first record got no node can give it all back.
+// Everything a paste may change in the design, kept so that a paste that
+// is given up (its first record got no node, a read of the host was not
+// answered whole, or what it made could not be stored) can give it all
+// back. The domain list is not part of it: a domain added for a pasted
+// field is a bare record that the next fetch fills, and one fetched is the
+// host's answer whoever asked for it.
 struct ModelSnapshot
 {
     std::vector<tField> fields = gaFields;
     std::vector<tGroup> groups = gaGroups;
     OmodList omods = gaOmodList;
     qint16 nrOfFields = giNrOfFields;
+    bool designChanged = gbDesignChanged;
 
     void restore() const
     {
@@ -60,6 +73,7 @@ struct ModelSnapshot
         gaGroups = groups;
         gaOmodList = omods;
         giNrOfFields = nrOfFields;
+        gbDesignChanged = designChanged;
     }
 };
 
@@ -292,8 +306,13 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
 
 // ---- As the next load gives them back ----------------------------------------------------
 
-void mReadPastedFieldsBack(const QList<qint32> &slots)
+bool mReadPastedFieldsBack(const QList<qint32> &slots)
 {
+    // Every read is watched as the reads of Generate form are: a call the
+    // host refused, an answer that could not be read whole, or a call that
+    // met the dictionary in use is no answer, and nothing is derived from
+    // it. The reads stop at the first such one.
+    const HostAnswerWatch reads;
     const auto lookUpTableFields = [&slots] {
         for (const qint32 slot : slots)
             gForgetTableFieldDefinition(slot);
@@ -302,6 +321,8 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
     // The host's table-field definitions decide whether the store writes a
     // field's domain.
     lookUpTableFields();
+    if (!reads.allReal())
+        return false;
     for (const qint32 slot : slots) {
         gReadBackFieldRows(qint16(slot));
         // A text row is written where a load would give the field other
@@ -313,8 +334,19 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
     // hold no domain of a table field, then fetches the domains and brings
     // the fields in line with them.
     lookUpTableFields();
-    gFetchDomains();
+    if (!reads.allReal())
+        return false;
+    {
+        // A domain the host does not know is the paste's to refuse, with
+        // its own box.
+        const UnknownDomainsAnsweredByCaller unknownAnsweredHere;
+        gFetchDomains();
+    }
+    if (!reads.allReal())
+        return false;
     gFetchEnumConstants();
+    if (!reads.allReal())
+        return false;
     for (const qint32 slot : slots) {
         tField &f = gaFields[size_t(slot)];
         gSyncFieldWithDomain(slot);
@@ -324,6 +356,9 @@ void mReadPastedFieldsBack(const QList<qint32> &slots)
         f.sLabelDescMO.clear();
     }
     gFetchFieldLabels(kPastedLabelOption, true);
+    // The captions of the pasted groups, which their nodes show when made.
+    gFetchGroupLabels();
+    return reads.allReal();
 }
 
 // ---- The reader --------------------------------------------------------------------------
@@ -410,6 +445,69 @@ void mImportXmlDocument(qint16 iOneLevelDeep)
         mlParseGroupXml(start, text);
 }
 
+namespace {
+
+// The refusal of the first pasted field whose domain the host does not
+// know, naming the field, the code and its element; empty when there is
+// none. The load would ask for the domain, and warn of it, at every start.
+QString msPastedValueUnknownToHost(const QList<qint32> &slots)
+{
+    for (const qint32 slot : slots) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.sDomainCode.isEmpty() || f.nDomainIndex < 1
+            || size_t(f.nDomainIndex) >= gaDomains.size())
+            continue;
+        if (gaDomains[size_t(f.nDomainIndex)].lDataType == kDataTypeUnknown)
+            return kPasteValueRefusedText.arg(
+                QStringLiteral("%1 \"%2\"").arg(kFieldItem, f.sFieldName), f.sDomainCode,
+                QStringLiteral("sdomaincode"));
+    }
+    return QString();
+}
+
+// The live fields that the layout a Save computes places beyond the last
+// column a Save can store, each slot with its column. The layout's own
+// changes are given back: the Save computes them again.
+QList<std::pair<qint32, qint16>> fieldsBeyondColumns()
+{
+    const ModelSnapshot laidOut;
+    gCalculateAlignment();
+    QList<std::pair<qint32, qint16>> beyond;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId > 0 && f.iFieldXPos > kHighestFieldColumn)
+            beyond.append({slot, f.iFieldXPos});
+    }
+    laidOut.restore();
+    return beyond;
+}
+
+// Adds the nodes of the records the paste made at the selected node, makes
+// the Save's clean-ups on them and gives the node of the first; null when
+// the window took none of it.
+Node *moPasteNodes(qint16 iOneLevelDeep)
+{
+    const tPasteState &state = pasteState();
+    MainWindowServices &window = mainWindowServices();
+    const qint32 first = state.mlFirstPastedIndex;
+    QString firstKey;
+    if (state.msFirstPastedKind == QLatin1String("<group>")) {
+        window.mPasteGroups(first);
+        firstKey = gsGroupKey(first);
+    } else if (state.msFirstPastedKind == QLatin1String("<field>")) {
+        window.mPasteFields(first, iOneLevelDeep != 0);
+        firstKey = gsFieldKey(first);
+    }
+    Node *node = firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
+    // What the Save would clear or mark of the pasted records, by where
+    // they now stand, is done at once, before the layout is checked.
+    if (node)
+        gCleanUpPasted(node);
+    return node;
+}
+
+} // namespace
+
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
 {
     if (!oNode)
@@ -441,32 +539,87 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.mlGroupItems = checked.mlGroupItems;
     state.msDocumentKey = checked.msDocumentKey;
     const ModelSnapshot before;
-    mImportXmlDocument(iOneLevelDeep);
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
-    mReadPastedFieldsBack(state.maPastedFields);
-
-    MainWindowServices &window = mainWindowServices();
-    const qint32 first = state.mlFirstPastedIndex;
-    QString firstKey;
-    if (state.msFirstPastedKind == QLatin1String("<group>")) {
-        window.mPasteGroups(first);
-        firstKey = gsGroupKey(first);
-    } else if (state.msFirstPastedKind == QLatin1String("<field>")) {
-        window.mPasteFields(first, iOneLevelDeep != 0);
-        firstKey = gsFieldKey(first);
+    // It is made from the host's answers only: a read that was not
+    // answered whole (of the layouts below too) gives the design back as
+    // it was, and one answer says why.
+    const HostAnswerWatch reads;
+    const DictionaryInUseWatch inUse;
+    const auto notRead = [&before, &inUse] {
+        before.restore();
+        gLogMessage(kPasteNotReadText);
+        if (inUse.met())
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+        else
+            refuse(kPasteNotReadText);
+    };
+    mImportXmlDocument(iOneLevelDeep);
+    if (!mReadPastedFieldsBack(state.maPastedFields)) {
+        notRead();
+        return;
     }
-    if (firstKey.isEmpty() || !window.tvwGroups().node(firstKey)) {
+    // A code the host does not know would be asked for at every start.
+    if (const QString unknown = msPastedValueUnknownToHost(state.maPastedFields);
+        !unknown.isEmpty()) {
+        before.restore();
+        gLogMessage(unknown);
+        refuse(unknown);
+        return;
+    }
+
+    const ModelSnapshot readBack;
+    Node *pasted = moPasteNodes(iOneLevelDeep);
+    if (!pasted) {
         // The window took none of it here: records without nodes would be
         // stored, and loaded back where nobody put them.
         before.restore();
-    } else {
-        // What the Save would clear or mark of the pasted records, by where
-        // they now stand, is done now.
-        gCleanUpPasted(window.tvwGroups().node(firstKey));
-        gFetchGroupLabels();
-        gbDesignChanged = true;
+        gLogMessage(QStringLiteral("Structure pasted into tree"));
+        return;
     }
+    // No Save may be refused for what the paste brought: the layout a Save
+    // computes places no field beyond the last column that stood within it
+    // without the paste (a pasted field, or one the pasted ones push to the
+    // right). The layout without the paste is made only when one stands
+    // beyond with it.
+    const QList<std::pair<qint32, qint16>> beyond = fieldsBeyondColumns();
+    if (!beyond.isEmpty() || !reads.allReal()) {
+        mainWindowServices().tvwGroups().remove(pasted);
+        before.restore();
+        if (!reads.allReal()) {
+            notRead();
+            return;
+        }
+        const QList<std::pair<qint32, qint16>> beyondBefore = fieldsBeyondColumns();
+        if (!reads.allReal()) {
+            notRead();
+            return;
+        }
+        for (const auto &[slot, column] : beyond) {
+            const bool stoodThere
+                = std::any_of(beyondBefore.cbegin(), beyondBefore.cend(),
+                              [slot = slot](const auto &b) { return b.first == slot; });
+            if (stoodThere || size_t(slot) >= readBack.fields.size())
+                continue;
+            const QString text
+                = kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
+                      .arg(column)
+                      .arg(kHighestFieldColumn);
+            gLogMessage(text);
+            refuse(text);
+            return;
+        }
+        // Every field beyond stood there without the paste too: the paste
+        // is made as it was.
+        readBack.restore();
+        pasted = moPasteNodes(iOneLevelDeep);
+        if (!pasted) {
+            before.restore();
+            gLogMessage(QStringLiteral("Structure pasted into tree"));
+            return;
+        }
+    }
+    gbDesignChanged = true;
     gLogMessage(QStringLiteral("Structure pasted into tree"));
 }
 

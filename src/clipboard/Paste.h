@@ -3,12 +3,12 @@
 // Paste: an item document of the clipboard made back into records of the
 // model with fresh group numbers above the highest group in use and omods
 // above every omod of the design; the fields given what the next load
-// reads back once a Save stored them (mReadPastedFieldsBack), their nodes
-// added by the main window at the selected node, then the group label
-// texts fetched. A document is checked in full before anything is made
-// (clipboard/DocumentCheck.h); one that fails, or that needs more field
-// slots than are free, makes nothing; the reader then reads the very item
-// the check read.
+// reads back once a Save stored them (mReadPastedFieldsBack, which also
+// fetches the texts of the new groups), then their nodes added by the main
+// window at the selected node. A document is checked in full before
+// anything is made (clipboard/DocumentCheck.h); one that fails, or that
+// needs more field slots than are free, makes nothing; the reader then
+// reads the very item the check read.
 
 #include "clipboard/DocumentCheck.h"
 
@@ -19,6 +19,18 @@
 namespace qme {
 
 class Node;
+
+// A read of the host that the paste's fields are made from was not
+// answered whole (for a reason other than the dictionary in use, which the
+// in-use answer tells).
+inline const QString kPasteNotReadText = QStringLiteral(
+    "The definitions of the copy's fields could not be read from the host; nothing was pasted.");
+// A paste after which the layout places a field (a pasted one, or one the
+// pasted ones push aside) beyond the last column a Save can store: the
+// field's name, its column and the last column are filled in.
+inline const QString kPasteBeyondColumnsText = QStringLiteral(
+    "With the copy pasted, the field \"%1\" would stand at column %2, beyond the last column "
+    "(%3) a Save can store; nothing was pasted.");
 
 // The paste's state, owned by the clipboard library.
 struct tPasteState
@@ -55,7 +67,11 @@ bool gbClipboardHasDefinition();
 // Pastes the clipboard's document at the node (null: nothing happens).
 // iOneLevelDeep pastes only the top field of a field document, shown only
 // in the multi-occurrence view and initially hidden. A refused document
-// shows its box and changes nothing but the link rebuild.
+// shows its box and changes nothing but the link rebuild. So does a paste
+// whose reads of the host were not answered whole (the in-use answer, once
+// a command, or kPasteNotReadText), one whose field has a domain the host
+// does not know (kPasteValueRefusedText), and one after which the layout of
+// a Save places a field beyond the last column (kPasteBeyondColumnsText).
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 
 // The free field slots of gaFields.
@@ -77,9 +93,12 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
 // them, their rows and texts as the store writes and the load reads them
 // (gReadBackFieldRows, gReadBackTextRow), their domains fetched and the
 // load's sync with them (the field length from the display length among
-// its rules), and the single-occurrence label texts of their codes fetched
-// afresh.
-void mReadPastedFieldsBack(const QList<qint32> &slots);
+// its rules), and the single-occurrence label texts of their codes and the
+// texts of new groups fetched afresh. True when every host answer it used
+// was a real one; false, at the first read that was not answered whole
+// (refused, cut short, or met the dictionary in use), with the model part
+// way: the caller gives the design back.
+bool mReadPastedFieldsBack(const QList<qint32> &slots);
 // A document group number or omod as the design's new number; 0 stays 0.
 qint32 mlShiftGroupLink(qint32 v);
 qint32 mlShiftOmod(qint32 v);

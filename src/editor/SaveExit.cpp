@@ -341,11 +341,15 @@ void frm_QuillmarEditor::mnuFExit_Click()
                 return;
             }
             gbDesignChanged = false;
-        } else {
-            if (!mbSaveAndExit && !mbPrepareForLeaving())
+        } else if (!mbSaveAndExit && !mbPrepareForLeaving()) {
+            // No Save can store the design as it stands (the column check
+            // has said why): Yes and Cancel keep the editor open, No leaves
+            // without storing.
+            if (askQuestion(kQuestionSave) != Answer::No)
                 return;
-            if (!mbSaveBeforeLeaving(false))
-                return;
+            gbDesignChanged = false;
+        } else if (!mbSaveBeforeLeaving(false)) {
+            return;
         }
     }
 

@@ -158,7 +158,9 @@ void mSetDomainValues(qint32 slot)
     }
     if (dataType == kTypeText)
         return;
-    if (const tDomain *domain = domainAt(field.nDomainIndex)) {
+    // A domain that was not read (its fetch not answered) has no lengths
+    // or format to give: the field keeps those it has.
+    if (const tDomain *domain = domainAt(field.nDomainIndex); domain && domain->lDataType != 0) {
         field.iMaxDispLen = domain->iMaxDispLen;
         field.iMaxInpLen = domain->iMaxInpLen;
         field.sDisplayFormat = domain->sDisplayFormat;

@@ -70,6 +70,10 @@ bool gSyncFieldWithDomain(qint32 slot)
     tField &f = gaFields[size_t(slot)];
     if (f.lFieldId == -1)
         return false;
+    // A domain not read yet (a fetch that was not answered) has no values
+    // to bring the field in line with: its lengths would become 0.
+    if (!gbFieldDomainRead(f))
+        return false;
     const tDomain &domain = domainOf(f);
     const qint16 t = domain.lDataType;
     bool changed = false;

@@ -9,7 +9,7 @@
 
 namespace qme {
 
-// Re-applies the domains to every live field (slots 1 to giNrOfFields):
+// Re-applies the domains to every live field whose domain was read (slots 1 to giNrOfFields):
 // no display format on a string field (data types 6 and 11, where the
 // field sheet gives none), the default of mandatory enumerated fields,
 // linked formats and lengths, the field length. A linked display format
@@ -17,7 +17,8 @@ namespace qme {
 // as a change of the design.
 void gSyncFieldsWithDomains();
 // The same for the live field in slot; true when a rule counted as a
-// change.
+// change. A field whose domain was not read yet (data type 0) is left as
+// it is.
 bool gSyncFieldWithDomain(qint32 slot);
 
 // The group and field rules by stored form version, for a design stored

@@ -109,7 +109,8 @@ bool mParseDomainSet(const QString &batch, qint32 count, qint32 recordLength, qi
         d.nNrOfConstants = qint16(qBound(qint32(0), qint32(number("ncns")), limit));
 
         if (d.lDataType == kTypeUnknown) {
-            glShowMessage(kMsgWarning, kMsgUnknownDomain, kExclamationIcon, quotedKey(d.sDomain));
+            if (giUnknownDomainsAnsweredByCaller == 0)
+                glShowMessage(kMsgWarning, kMsgUnknownDomain, kExclamationIcon, quotedKey(d.sDomain));
         } else {
             const bool described = d.lDataType >= 0 && size_t(d.lDataType) < gaDataTypes.size();
             d.sDataTypeDesc = described ? gaDataTypes[size_t(d.lDataType)].sDescription : QString();
@@ -288,6 +289,13 @@ bool gFetchDomains()
     return complete;
 }
 
+bool gbFieldDomainRead(const tField &f)
+{
+    if (f.nDomainIndex < 1 || size_t(f.nDomainIndex) >= gaDomains.size())
+        return true;
+    return gaDomains[size_t(f.nDomainIndex)].lDataType != 0;
+}
+
 bool gbDomainsToFetch()
 {
     const qint32 last = lastDomain();
@@ -379,7 +387,10 @@ qint16 giComputeFieldLength(qint16 fieldIndex)
     if (f.lControl == kControlPicture)
         return kPictureLength;
 
-    // A field without a loaded domain counts as data type 0.
+    // A domain that was not read gives no length: the field keeps its own.
+    if (!gbFieldDomainRead(f))
+        return f.iFieldLength;
+    // A field without a domain counts as data type 0.
     const bool hasDomain = f.nDomainIndex > 0 && size_t(f.nDomainIndex) < gaDomains.size();
     const qint32 type = hasDomain ? gaDomains[size_t(f.nDomainIndex)].lDataType : 0;
     const qint32 domainFormatLength

@@ -9,6 +9,8 @@
 
 namespace qme {
 
+struct tField;
+
 // The constants asked for per enumerated domain at most, from the widths
 // of the column set "enum set": every constant of a request takes its
 // value, name, description and the description's terminator, so that
@@ -35,12 +37,33 @@ qint32 glComputeEnumConstLimit();
 // set is not described.
 bool gFetchDomains();
 
+// While one lives, a domain the host does not know gets its data type -1
+// without warning 11: the caller refuses what would use it with a box of
+// its own.
+inline qint32 giUnknownDomainsAnsweredByCaller = 0;
+class UnknownDomainsAnsweredByCaller
+{
+public:
+    UnknownDomainsAnsweredByCaller() { ++giUnknownDomainsAnsweredByCaller; }
+    ~UnknownDomainsAnsweredByCaller() { --giUnknownDomainsAnsweredByCaller; }
+    UnknownDomainsAnsweredByCaller(const UnknownDomainsAnsweredByCaller &) = delete;
+    UnknownDomainsAnsweredByCaller &operator=(const UnknownDomainsAnsweredByCaller &) = delete;
+};
+// The data type of a domain the host does not know.
+inline constexpr qint16 kDataTypeUnknown = -1;
+
+// False for a field that points at a domain whose definition was not read
+// yet (data type 0: never fetched, or its fetch was not answered); true for
+// one without a domain and for one whose domain the host answered for.
+bool gbFieldDomainRead(const tField &f);
+
 // Whether gFetchDomains has a domain to ask for: one whose data type is 0
 // and whose key fits a request.
 bool gbDomainsToFetch();
 
 // Every field slot 1 to giNrOfFields with a domain package gets
-// iFieldLength = giComputeFieldLength, raising no change flag.
+// iFieldLength = giComputeFieldLength, raising no change flag (a field
+// whose domain was not read keeps its length).
 void gRecomputeFieldLengths();
 
 // Fetches the yes value and the constants of every enumerated domain (data
@@ -69,8 +92,9 @@ qint64 glComputeDisplayLength(qint32 T, qint32 D, qint32 I, const QString &F, bo
 
 // The display length of the field in slot fieldIndex: 20 for a picture;
 // otherwise glComputeDisplayLength of its domain's data type (0 without a
-// loaded domain), its maximum display and input lengths, display format
-// and link, and the domain's display-format length, fitted to 16 bits.
+// domain), its maximum display and input lengths, display format and link,
+// and the domain's display-format length, fitted to 16 bits. A field whose
+// domain was not read (gbFieldDomainRead) keeps its iFieldLength.
 // When vemo.format was asked and failed, the field's iFieldLength as it
 // stands, so that a failed call never becomes a length of 0. 0 for a slot
 // outside gaFields.

@@ -53,6 +53,9 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("loaded");
+    // The copy pastes a field beyond the last column a Save can store: the
+    // paste is refused and the design stays as it was.
+    QTest::addColumn<bool>("beyondColumns");
 
     const auto update = [](const char *table, int sequ, const QString &assignments) {
         return QStringLiteral("UPDATE %1 SET %2 WHERE vers = 'D01' AND cfrm = '1110m0001' AND sequ = %3")
@@ -82,10 +85,10 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
 
     QTest::newRow("a stored label position of 0")
         << QStringList {update("kxadv308", 1, QStringLiteral("lpos = 0"))} << "f_1" << "g_1"
-        << QStringList {"f1 llabelposition 0"};
+        << QStringList {"f1 llabelposition 0"} << false;
     QTest::newRow("field type 3, input only")
         << QStringList {update("kxadv301", 1, QStringLiteral("typf = 3"))} << "f_1" << "g_1"
-        << QStringList {"f1 lfieldtype 3"};
+        << QStringList {"f1 lfieldtype 3"} << false;
     QTest::newRow("a field row with every column at its default")
         << (QStringList {update("kxadv308", 5, QStringLiteral("next = 150"))}
             + bareField(15, "dmord100.bare", QString()))
@@ -94,13 +97,13 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
                         "f15 idataali 0", "f15 nzoomfield 1", "f15 ielement 1",
                         "f15 ilabelheightso 0", "f15 ilabelheightmo 0", "f15 ilabellengthmo 0",
                         "f15 imaxdisplen 0", "f15 ipictureWidth 0", "f15 istartposofstring 0",
-                        "f15 iyesvalue 0"};
+                        "f15 iyesvalue 0"} << false;
     QTest::newRow("a picture row with every other column at its default")
         << (QStringList {update("kxadv308", 5, QStringLiteral("next = 160"))}
             + bareField(16, "dmord100.pict", QStringLiteral("4")))
         << "p_16" << "g_1"
         << QStringList {"f16 lcontrol 4", "f16 ipictureWidth 0", "f16 ipictureHeight 0",
-                        "f16 llabelposition 0"};
+                        "f16 llabelposition 0"} << false;
     // A domain's display length of four digits, stored while the field's
     // lengths followed it: the load takes the domain's lengths again, the
     // picture width from the column it shares with the display length, and
@@ -113,27 +116,27 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
                         update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
         << "f_3" << "g_1"
         << QStringList {"f3 imaxdisplen 30", "f3 ipictureWidth 30", "f3 ilabellengthmo 1200",
-                        "f3 lcontrol 0"};
+                        "f3 lcontrol 0"} << false;
     QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
         << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
                                                              "maxi = 1200, mxil = 2, flen = 1200")),
                         update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
         << "f_3" << "g_1"
         << QStringList {"f3 imaxdisplen 1200", "f3 imaxinplen 1200", "f3 ipictureWidth 1200",
-                        "f3 ilabellengthmo 1200", "f3 ifieldlenght 1200"};
+                        "f3 ilabellengthmo 1200", "f3 ifieldlenght 1200"} << true;
     QTest::newRow("the details group with defaults in its fields")
         << QStringList {update("kxadv308", 9, QStringLiteral("lpos = 0, za_adju = 0")),
                         update("kxadv301", 8, QStringLiteral("zoom = 0, elem = 0, typf = 0"))}
         << "g_2" << "g_0"
         << QStringList {"f9 llabelposition 0", "f8 nzoomfield 1", "f8 ielement 1",
-                        "f8 lfieldtype 0"};
+                        "f8 lfieldtype 0"} << false;
     // The upgrade of a design stored at form version 1 gives its own
     // values as it loads (label heights of 1, MO label lengths of 999).
     QTest::newRow("a design upgraded from form version 1")
         << QStringList {QStringLiteral("UPDATE kxadv315 SET za_revi = 1 WHERE vers = 'D01' AND cfrm = '1110m0001' "
                                        "AND grpi = 1"),
                         update("kxadv308", 1, QStringLiteral("lhso = 0, llmo = 0"))}
-        << "g_1" << "g_0" << QStringList {"f1 ilabelheightso 1", "f1 ilabellengthmo 999"};
+        << "g_1" << "g_0" << QStringList {"f1 ilabelheightso 1", "f1 ilabellengthmo 999"} << false;
 }
 
 // Every copy the editor makes of a design it loaded pastes back whole: the
@@ -146,6 +149,7 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign()
     QFETCH(QString, copied);
     QFETCH(QString, target);
     QFETCH(QStringList, loaded);
+    QFETCH(bool, beyondColumns);
 
     // The host stays for the paste, which fetches what the new records need;
     // the session's values go with it, so that the other tests run without
@@ -188,6 +192,16 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign()
     const QString copy = env.copy(copied);
     QVERIFY(gbHasDefinition(copy));
     gbDesignChanged = false;
+    if (beyondColumns) {
+        const QStringList before = modelState();
+        env.platform.prompts.expectMessage(QStringLiteral("beyond the last column"), vbExclamation);
+        env.pasteAt(target);
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), 1);
+        QCOMPARE(modelState(), before);
+        QVERIFY(!gbDesignChanged);
+        return;
+    }
     env.pasteAt(target);
     QVERIFY(env.platform.prompts.verifyAllShown());
     QCOMPARE(env.platform.prompts.shown().size(), 0);
@@ -209,8 +223,9 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
     // overview group. refused names the element whose value the one box
     // names, with the item and the value as shown; otherwise the records
     // show every value of the document but for shown ("element value"),
-    // which the load derives from the others, and the Save stores them, or
-    // its column check refuses them (beyondColumns).
+    // which the load derives from the others, and the Save stores them. A
+    // paste after which the Save's column check would refuse the design
+    // (beyondColumns) is refused at once and changes nothing.
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("refused");
@@ -238,8 +253,8 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
     pasted("a copy of a picture as it is", "p_14", {});
 
     // The field length the load computes from the display length, shown
-    // at once; the Save's column check refuses a field it pushes beyond
-    // the last column.
+    // at once; a pasted field that pushes the field beside it beyond the
+    // last column a Save can store is not pasted.
     pasted("display length 1000 unlinked, field length 9", "f_3",
            {"blinkmaxdisplentodomain False", "imaxdisplen  1000", "ifieldlenght  9"},
            {"ifieldlenght  1000", "ipictureWidth  1000"}, true);
@@ -391,6 +406,19 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     const QString target = QStringLiteral("g_1");
     const QStringList before = modelState();
     const QStringList designBefore = describedDesign(env.tree());
+    if (beyondColumns) {
+        env.platform.prompts.expectMessage(
+            QStringLiteral("With the copy pasted, the field \"dmcom010.dsca\" would stand at column"),
+            vbExclamation);
+        env.pasteAt(target);
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), boxesBefore + 1);
+        QCOMPARE(modelState(), before);
+        QCOMPARE(describedDesign(env.tree()), designBefore);
+        // The design as it was still stores.
+        QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
+        return;
+    }
     if (!refused.isEmpty()) {
         const QString box = kPasteValueRefusedText.arg(item, value, refused);
         env.platform.prompts.expectMessage(box, vbExclamation);
@@ -418,13 +446,7 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     QCOMPARE(describedDesign(env.tree(), key), designBefore);
 
     env.messages.records.clear();
-    const DemoRoundTrip::Saved saved = trip.save();
-    if (beyondColumns) {
-        QCOMPARE(int(saved), int(DemoRoundTrip::Saved::BeyondColumns));
-        QCOMPARE(env.messages.records.size(), 1);
-        return;
-    }
-    QCOMPARE(int(saved), int(DemoRoundTrip::Saved::Stored));
+    QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
     // The Save stores what the paste showed.
     const std::optional<CopiedItem> stored = trip.copiedItem(key);
     QVERIFY(stored);

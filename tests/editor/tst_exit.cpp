@@ -74,7 +74,8 @@ private Q_SLOTS:
     void readOnlyExitAsksNothing();
     void fieldLimit_data();
     void fieldLimit();
-    void fieldBeyondColumnKeepsTheEditorOpen();
+    void fieldBeyondColumn_data();
+    void fieldBeyondColumn();
     void closeBoxRunsExit();
     void exitUnloadsTheOtherWindows();
     void placement_data();
@@ -227,14 +228,32 @@ void TestExit::fieldLimit()
     QCOMPARE(f.rows(QStringLiteral("kxadv301")).size(), 14);
 }
 
-void TestExit::fieldBeyondColumnKeepsTheEditorOpen()
+// A design that no Save can store (a field beyond the last column): the
+// column check names the field, then the save question; No ends the
+// program without storing, Yes (which cannot store) and Cancel keep the
+// editor open with the changes.
+void TestExit::fieldBeyondColumn_data()
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ended");
+
+    QTest::newRow("No ends without storing") << int(vbNo) << true;
+    QTest::newRow("Yes stays") << int(vbYes) << false;
+    QTest::newRow("Cancel stays") << int(vbCancel) << false;
+}
+
+void TestExit::fieldBeyondColumn()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ended);
     frm_QuillmarEditor &w = openStored();
+    const QStringList before = f.designRows();
     const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
     // A label this long pushes its field beyond the last column.
     gaFields[size_t(orno)].iLabelLengthSO = 300;
     f.platform->prompts.expectMessage(f.hostText(QStringLiteral("qmrs0128")).left(8),
                                       vbExclamation);
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, answer);
 
     w.mnuFExit_Click();
 
@@ -244,9 +263,16 @@ void TestExit::fieldBeyondColumnKeepsTheEditorOpen()
                         {QLatin1Char(' ') + QString::number(gaFields[size_t(orno)].iFieldXPos),
                          QStringLiteral("dmord100.orno")}));
     QVERIFY(gaFields[size_t(orno)].iFieldXPos > 255);
-    QVERIFY(f.ends.isEmpty());
-    QVERIFY(gbDesignChanged);
-    QVERIFY(f.calls({QStringLiteral("am_close_object_set"), QStringLiteral("Quit")}).isEmpty());
+    QCOMPARE(f.ends, ended ? QList<int> {0} : QList<int>());
+    QCOMPARE(w.programEnded(), ended);
+    QCOMPARE(gbDesignChanged, !ended);
+    QVERIFY(f.calls({QStringLiteral("execute.kirv.set")}).isEmpty());
+    QCOMPARE(f.designRows(), before);
+    const QStringList leaving = f.calls(kLeavingCalls);
+    if (ended)
+        QCOMPARE(leaving.mid(leaving.size() - 3), kReleased);
+    else
+        QVERIFY(f.calls({QStringLiteral("am_close_object_set"), QStringLiteral("Quit")}).isEmpty());
 }
 
 void TestExit::closeBoxRunsExit()

@@ -343,6 +343,19 @@ void TestUpgrade::syncRules_data()
     QTest::newRow("type 8: nothing")
         << QVariantMap {{"bLinkMaxDisplLenToDomain", true}} << QVariantMap {{"type", 8}, {"maxDisp", 9}}
         << QVariantMap {{"iMaxDispLen", 5}} << "";
+    // A domain whose definition was not read (a fetch the host did not
+    // answer) gives no lengths or format: the field stays as it is.
+    QTest::newRow("domain not read: linked lengths and format stay")
+        << QVariantMap {{"bLinkMaxDisplLenToDomain", true}, {"bLinkMaxInpLenToDomain", true},
+                        {"bLinkDisplFormatToDomain", true}, {"iMaxInpLen", 5},
+                        {"sDisplayFormat", "X(5)"}}
+        << QVariantMap {{"type", 0}}
+        << QVariantMap {{"iMaxDispLen", 5}, {"iMaxInpLen", 5}, {"sDisplayFormat", "X(5)"},
+                        {"iFieldLength", 5}}
+        << "";
+    QTest::newRow("domain not read: the field length stays")
+        << QVariantMap {{"iFieldLength", 9}} << QVariantMap {{"type", 0}}
+        << QVariantMap {{"iMaxDispLen", 5}, {"iFieldLength", 9}} << "";
 }
 
 // One rule per row; only the rules that count as a change mark the field
