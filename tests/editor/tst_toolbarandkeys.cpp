@@ -415,6 +415,5 @@ void TestToolbarAndKeys::editEnablingBeforeShiftOrCtrl()
         QCOMPARE(f.platform->clipboard.content, document);
 }
 
-
 QTEST_MAIN(TestToolbarAndKeys)
 #include "tst_toolbarandkeys.moc"
