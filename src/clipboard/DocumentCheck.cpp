@@ -358,15 +358,18 @@ std::optional<qint64> writtenNumber(const CheckedItem &item, const char *name)
     return gbWrittenNumber(text) ? number(text) : std::nullopt;
 }
 
-// Label lengths from this one on are no design a Save stores; the paste
-// refuses them when it reads the pasted fields back.
+// Label lengths from this one on are those a stored row may hold for the
+// layout's own reasons (999 links an MO label to the display length); the
+// paste refuses one of them only where the layout then places a field
+// beyond the last column a Save can store.
 constexpr qint64 kFirstLabelLengthNotStored = 200;
 
 // A label size of a field or picture that its box does not keep: a height
 // of 1 to 3 lines and a length of up to 70 characters, as the size boxes
 // keep them. A height of 0 is what a row the host wrote without one holds,
-// which a loaded design shows and stores again as it is. An MO label of one line is at least as long as the field,
-// and the sheet stores the field's display length for it then, so an MO
+// which a loaded design shows and stores again as it is. An MO label of
+// one line is at least as long as the field, and the sheet stores the
+// field's display length for it then, so an MO
 // length up to the field's display or field length stands; 999 links it
 // to the display length.
 std::optional<SheetRefusal> labelSizeRefusal(const CheckedItem &item, qsizetype index)
