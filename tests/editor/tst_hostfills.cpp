@@ -69,6 +69,11 @@ private:
     // Another program takes an exclusive lock on that file (m_holder), held
     // until released (or a minute); true when it holds it.
     bool lockDictionary();
+    // The editor started on the demo form over such a file while another
+    // program takes the dictionary as the start-up reads the menus'
+    // captions: the in-use box and the read-only box shown, the lock still
+    // held; null (the test failed) otherwise.
+    frm_QuillmarEditor *openWithTheMenusLocked();
     // Lets go of a lock still held and of the file, and puts the wait back.
     void leaveTheDictionaryFile();
     // Runs the main window's menu item as the user's command.
@@ -358,13 +363,15 @@ void TestHostFills::fieldCommandsAddNothingFromAMissedList()
     QCOMPARE(treeShape(w.tvwGroups()), designBefore);
 }
 
-// Another program takes the dictionary while the start-up reads the menus'
-// captions: the rest of the start-up cannot read either (the design is
-// shown read-only). Once it has let go, the menus get their texts when one
-// opens, and the property sheet its lists of the editor's enumerations.
-void TestHostFills::startUpCaptionsAndListsUnderALock()
+frm_QuillmarEditor *TestHostFills::openWithTheMenusLocked()
 {
-    QVERIFY(useADictionaryFile());
+    bool fileUsed = false;
+    [&] {
+        QVERIFY(useADictionaryFile());
+        fileUsed = true;
+    }();
+    if (!fileUsed)
+        return nullptr;
     interceptHost(
         [](const QString &callText) {
             return callText.startsWith(QLatin1String("get.label("))
@@ -375,9 +382,25 @@ void TestHostFills::startUpCaptionsAndListsUnderALock()
     f.platform->prompts.expectMessage(QStringLiteral("could not be loaded completely"),
                                       vbExclamation | vbOKOnly);
     frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    QVERIFY(m_holder && m_holder->held());
+    bool opened = false;
+    [&] {
+        QVERIFY(!w.programEnded());
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QVERIFY(m_holder && m_holder->held());
+        opened = true;
+    }();
+    return opened ? &w : nullptr;
+}
+
+// Another program takes the dictionary while the start-up reads the menus'
+// captions: the rest of the start-up cannot read either (the design is
+// shown read-only). Once it has let go, the menus get their texts when one
+// opens, and the property sheet its lists of the editor's enumerations.
+void TestHostFills::startUpCaptionsAndListsUnderALock()
+{
+    frm_QuillmarEditor *opened = openWithTheMenusLocked();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
     QCOMPARE(w.menuItem(QStringLiteral("mnuFile"))->text(), QStringLiteral("&qmmnu.File"));
     QCOMPARE(gaFieldTypes.size(), size_t(1));
     QVERIFY(m_holder->release());
@@ -415,20 +438,9 @@ void TestHostFills::startUpCaptionsAndListsUnderALock()
 // commands, after which the next opening fills them.
 void TestHostFills::menuOpeningsWaitOncePerLock()
 {
-    QVERIFY(useADictionaryFile());
-    interceptHost(
-        [](const QString &callText) {
-            return callText.startsWith(QLatin1String("get.label("))
-                && callText.contains(QLatin1String("qmmnu.File"));
-        },
-        [&] { lockDictionary(); });
-    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
-    f.platform->prompts.expectMessage(QStringLiteral("could not be loaded completely"),
-                                      vbExclamation | vbOKOnly);
-    frm_QuillmarEditor &w = f.open();
-    QVERIFY(!w.programEnded());
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    QVERIFY(m_holder && m_holder->held());
+    frm_QuillmarEditor *opened = openWithTheMenusLocked();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
     QMenu *file = w.menuItem(QStringLiteral("mnuFile"))->menu();
     QMenu *edit = w.menuItem(QStringLiteral("mnuEdit"))->menu();
     QVERIFY(file && edit);
