@@ -12,6 +12,7 @@
 #include "vemosim/Dictionary.h"
 
 #include <functional>
+#include <memory>
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -156,6 +157,12 @@ protected:
     // call that trigger picks.
     void interceptHost(std::function<bool(const QString &callText)> trigger,
                        std::function<void()> step);
+    // Another program takes lock on the dictionary file in folder, held
+    // until released or for hold. An exclusive lock waits for no reader, so
+    // the host's read snapshot ends first.
+    std::unique_ptr<DictionaryLockHolder>
+    takeLock(const QTemporaryDir &folder, HeldLock lock,
+             std::chrono::milliseconds hold = std::chrono::minutes(1));
 
     EditorRunFixture f;
 };
@@ -193,6 +200,16 @@ inline void TwoEditorsTest::closeDictionaryFile(QSqlDatabase &other, const QStri
     other = QSqlDatabase();
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
+}
+
+inline std::unique_ptr<DictionaryLockHolder>
+TwoEditorsTest::takeLock(const QTemporaryDir &folder, HeldLock lock,
+                         std::chrono::milliseconds hold)
+{
+    if (lock == HeldLock::Exclusive)
+        f.dictionary.shared()->endReadSnapshot();
+    return std::make_unique<DictionaryLockHolder>(
+        folder.filePath(QStringLiteral("vemo.sqlite")), lock, hold);
 }
 
 inline void TwoEditorsTest::interceptHost(std::function<bool(const QString &)> trigger,

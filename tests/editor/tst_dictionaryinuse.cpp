@@ -82,11 +82,9 @@ void TestDictionaryInUse::dictionaryInUse()
         [&] {
             if (!lock)
                 return;
-            if (*lock == HeldLock::Exclusive)
-                f.dictionary.shared()->endReadSnapshot();
-            holder = std::make_unique<DictionaryLockHolder>(
-                folder.filePath(QStringLiteral("vemo.sqlite")), *lock,
-                letGoInTime ? std::chrono::milliseconds(100) : std::chrono::minutes(1));
+            holder = takeLock(folder, *lock,
+                              letGoInTime ? std::chrono::milliseconds(100)
+                                          : std::chrono::minutes(1));
         });
     // The other program ends its transaction (the box is open, or the
     // automatic run is over), and then another writes, commits and reads.

@@ -115,10 +115,7 @@ void TestDumpInUse::dumpHeldOffAfterTheStore()
             return callText.startsWith(QLatin1String("ext.dump.form("));
         },
         [&] {
-            if (lock == HeldLock::Exclusive)
-                f.dictionary.shared()->endReadSnapshot();
-            holder = std::make_unique<DictionaryLockHolder>(
-                folder.filePath(QStringLiteral("vemo.sqlite")), lock, std::chrono::minutes(1));
+            holder = takeLock(folder, lock);
         });
     if (automatic) {
         frm_QuillmarEditor &w = f.open(QStringLiteral("a"));

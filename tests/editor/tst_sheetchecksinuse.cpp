@@ -97,11 +97,7 @@ frm_QuillmarEditor *TestSheetChecksInUse::openOnADictionaryFile()
 
 bool TestSheetChecksInUse::lockDictionary()
 {
-    // An exclusive lock waits for no reader: the host's snapshot ends first.
-    f.dictionary.shared()->endReadSnapshot();
-    m_holder
-        = std::make_unique<DictionaryLockHolder>(m_folder->filePath(QStringLiteral("vemo.sqlite")),
-                                                 HeldLock::Exclusive, std::chrono::minutes(1));
+    m_holder = takeLock(*m_folder, HeldLock::Exclusive);
     if (!m_holder->held())
         qWarning("no lock: %s", qPrintable(m_holder->why()));
     return m_holder->held();
