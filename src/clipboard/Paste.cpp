@@ -9,6 +9,7 @@
 #include "host/globals.h"
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
+#include "layout/ModelessErrors.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -465,21 +466,65 @@ QString msPastedValueUnknownToHost(const QList<qint32> &slots)
     return QString();
 }
 
-// The live fields that the layout a Save computes places beyond the last
-// column a Save can store, each slot with its column. The layout's own
-// changes are given back: the Save computes them again.
-QList<std::pair<qint32, qint16>> fieldsBeyondColumns()
+// What a Save of the design as it stands would meet, run on the design as
+// the Save runs it: the layout calculation and the clearing of stale field
+// flags first, then the same checks. The layout's own changes are given
+// back: the Save computes them again.
+struct SaveFindings
+{
+    // The live fields placed beyond the last column a Save can store, each
+    // slot with its column.
+    QList<std::pair<qint32, qint16>> beyond;
+    // The lines of the design checks, which the Save would ask about.
+    QList<tDesignFinding> findings;
+    // The first group under the pasted node that is repeating where the
+    // property sheet could not have made it so; -1 for none.
+    qint32 repeatingGroup = -1;
+
+    bool any() const { return !beyond.isEmpty() || !findings.isEmpty() || repeatingGroup >= 0; }
+};
+
+SaveFindings whatASaveFinds(const Node *pasted)
 {
     const ModelSnapshot laidOut;
     gCalculateAlignment();
-    QList<std::pair<qint32, qint16>> beyond;
+    const Node *root = mainWindowServices().tvwGroups().node(kRootKey);
+    mNormalizeFieldFlags(root);
+    SaveFindings found;
     for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
         const tField &f = gaFields[size_t(slot)];
         if (f.lFieldId > 0 && f.iFieldXPos > kHighestFieldColumn)
-            beyond.append({slot, f.iFieldXPos});
+            found.beyond.append({slot, f.iFieldXPos});
     }
+    gbDesignFindings(root, found.findings);
+    found.repeatingGroup = glRepeatingWhereSheetCouldNot(pasted);
     laidOut.restore();
-    return beyond;
+    return found;
+}
+
+// The refusal of a copy whose records the next load would remove, or after
+// which the design holds more fields than a Save stores; empty when there
+// is none. Asked of the records made, before any host is asked.
+QString msPastedNotStored(const QList<qint32> &slots)
+{
+    for (const qint32 slot : slots) {
+        const tField &f = gaFields[size_t(slot)];
+        if (gbLoadRemovesField(f))
+            return kPasteRemovedByLoadText.arg(
+                QStringLiteral("%1 \"%2\"").arg(kFieldItem, f.sFieldName));
+    }
+    if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count))
+        return kPasteTooManyFieldsText.arg(count).arg(kMostFieldsStored);
+    return QString();
+}
+
+// A pasted group as a refusal names it: by its label code, or by its
+// number in the copy when it has none.
+QString pastedGroupName(const tGroup &g, qint32 index)
+{
+    if (!g.sLabelCode.isEmpty())
+        return QStringLiteral("%1 \"%2\"").arg(kGroupItem, g.sLabelCode);
+    return QStringLiteral("%1 %2").arg(kGroupItem).arg(index - pasteState().mlLastGroupIndex);
 }
 
 // Adds the nodes of the records the paste made at the selected node, makes
@@ -555,6 +600,14 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             refuse(kPasteNotReadText);
     };
     mImportXmlDocument(iOneLevelDeep);
+    // A field the next load removes, or more fields than a Save stores:
+    // nothing the host could answer changes that.
+    if (const QString notStored = msPastedNotStored(state.maPastedFields); !notStored.isEmpty()) {
+        before.restore();
+        gLogMessage(notStored);
+        refuse(notStored);
+        return;
+    }
     if (!mReadPastedFieldsBack(state.maPastedFields)) {
         notRead();
         return;
@@ -577,40 +630,57 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         gLogMessage(QStringLiteral("Structure pasted into tree"));
         return;
     }
-    // No Save may be refused for what the paste brought: the layout a Save
-    // computes places no field beyond the last column that stood within it
-    // without the paste (a pasted field, or one the pasted ones push to the
-    // right). The layout without the paste is made only when one stands
-    // beyond with it.
-    const QList<std::pair<qint32, qint16>> beyond = fieldsBeyondColumns();
-    if (!beyond.isEmpty() || !reads.allReal()) {
+    // No Save may be refused or ask for what the paste brought: the layout
+    // a Save computes places no field beyond the last column that stood
+    // within it without the paste (a pasted field, or one the pasted ones
+    // push to the right), and the design checks find nothing they do not
+    // find without it. A pasted repeating group stands only where the
+    // property sheet could make one. What a Save meets without the paste is
+    // made only when it meets something with it.
+    const SaveFindings with = whatASaveFinds(pasted);
+    if (with.any() || !reads.allReal()) {
         mainWindowServices().tvwGroups().remove(pasted);
         before.restore();
         if (!reads.allReal()) {
             notRead();
             return;
         }
-        const QList<std::pair<qint32, qint16>> beyondBefore = fieldsBeyondColumns();
+        const auto refuseWith = [](const QString &text) {
+            gLogMessage(text);
+            refuse(text);
+        };
+        if (with.repeatingGroup >= 0
+            && size_t(with.repeatingGroup) < readBack.groups.size()) {
+            refuseWith(kPasteValueRefusedText.arg(
+                pastedGroupName(readBack.groups[size_t(with.repeatingGroup)],
+                                with.repeatingGroup),
+                QStringLiteral("True"), QStringLiteral("brepeatinggroup")));
+            return;
+        }
+        const SaveFindings without = whatASaveFinds(nullptr);
         if (!reads.allReal()) {
             notRead();
             return;
         }
-        for (const auto &[slot, column] : beyond) {
+        for (const auto &[slot, column] : with.beyond) {
             const bool stoodThere
-                = std::any_of(beyondBefore.cbegin(), beyondBefore.cend(),
+                = std::any_of(without.beyond.cbegin(), without.beyond.cend(),
                               [slot = slot](const auto &b) { return b.first == slot; });
             if (stoodThere || size_t(slot) >= readBack.fields.size())
                 continue;
-            const QString text
-                = kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
-                      .arg(column)
-                      .arg(kHighestFieldColumn);
-            gLogMessage(text);
-            refuse(text);
+            refuseWith(kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
+                           .arg(column)
+                           .arg(kHighestFieldColumn));
             return;
         }
-        // Every field beyond stood there without the paste too: the paste
-        // is made as it was.
+        for (const tDesignFinding &finding : with.findings) {
+            if (without.findings.contains(finding))
+                continue;
+            refuseWith(kPasteDesignCheckText.arg(gsDesignFindingText(finding)));
+            return;
+        }
+        // Everything a Save meets it meets without the paste too: the
+        // paste is made as it was.
         readBack.restore();
         pasted = moPasteNodes(iOneLevelDeep);
         if (!pasted) {

@@ -32,6 +32,22 @@ inline const QString kPasteBeyondColumnsText = QStringLiteral(
     "With the copy pasted, the field \"%1\" would stand at column %2, beyond the last column "
     "(%3) a Save can store; nothing was pasted.");
 
+// A copy with a field the load removes from a design (gbLoadRemovesField),
+// which would not come back once stored: the item is filled in.
+inline const QString kPasteRemovedByLoadText = QStringLiteral(
+    "The copy's %1 is one the editor removes from a design when it loads it, so it would not "
+    "come back; nothing was pasted.");
+// A copy after which the design holds more fields than a Save stores: the
+// count with the copy and the most a Save stores are filled in.
+inline const QString kPasteTooManyFieldsText = QStringLiteral(
+    "With the copy pasted, the form would contain %1 fields, more than the %2 a Save can "
+    "store; nothing was pasted.");
+// A copy after which the design checks of a Save find what they do not
+// find without it: the finding's text, as the message list shows it, is
+// filled in.
+inline const QString kPasteDesignCheckText = QStringLiteral(
+    "With the copy pasted, the design checks of a Save would find: %1 Nothing was pasted.");
+
 // The paste's state, owned by the clipboard library.
 struct tPasteState
 {
@@ -69,9 +85,15 @@ bool gbClipboardHasDefinition();
 // in the multi-occurrence view and initially hidden. A refused document
 // shows its box and changes nothing but the link rebuild. So does a paste
 // whose reads of the host were not answered whole (the in-use answer, once
-// a command, or kPasteNotReadText), one whose field has a domain the host
-// does not know (kPasteValueRefusedText), and one after which the layout of
-// a Save places a field beyond the last column (kPasteBeyondColumnsText).
+// a command, or kPasteNotReadText), one with a field the next load would
+// remove (kPasteRemovedByLoadText), one after which the design holds more
+// fields than a Save stores (kPasteTooManyFieldsText), one whose field has
+// a domain the host does not know (kPasteValueRefusedText), one that makes
+// a repeating group where the property sheet could not
+// (kPasteValueRefusedText), and one after which a Save would meet what it
+// does not meet without the copy: a field beyond the last column
+// (kPasteBeyondColumnsText) or a finding of the design checks, which the
+// Save would ask about (kPasteDesignCheckText).
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 
 // The free field slots of gaFields.

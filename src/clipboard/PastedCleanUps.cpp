@@ -1,5 +1,5 @@
 // The Save's clean-ups and the layout's "check boxes only" mark, made on the
-// records a paste placed.
+// records a paste placed, and the repeating groups a paste may not place.
 
 #include "clipboard/PastedCleanUps.h"
 
@@ -54,6 +54,25 @@ void gCleanUpPasted(const Node *top)
 {
     if (top)
         cleanUp(top);
+}
+
+qint32 glRepeatingWhereSheetCouldNot(const Node *top)
+{
+    if (!top)
+        return -1;
+    if (gbIsGroupKey(top->key())) {
+        const qint32 g = glKeyIndex(top->key());
+        QString otherText;
+        qint16 reason = 0;
+        if (g > 0 && gbIsGroupElement(g) && gaGroups[size_t(g)].bRepeatingGroup
+            && !gbCanBeRepeatingGroup(top, otherText, reason))
+            return g;
+    }
+    for (const Node *c = top->firstChild(); c; c = c->next()) {
+        if (const qint32 g = glRepeatingWhereSheetCouldNot(c); g >= 0)
+            return g;
+    }
+    return -1;
 }
 
 } // namespace qme

@@ -33,9 +33,6 @@ namespace qme {
 namespace {
 
 
-// A design of this many active fields or more cannot be stored.
-constexpr qint32 kFieldLimit = 1000;
-
 // Message numbers of this file.
 constexpr qint32 kStatusReady = 1;       // qmrs0401
 constexpr qint32 kStatusPreparing = 8;   // qmrs0408
@@ -64,21 +61,10 @@ void showStatus(qint32 number)
     glShowMessage(kMsgStatus, number, -1);
 }
 
-// The fields of the design: slots 0 to giNrOfFields with an lFieldId above 0.
-qint32 mlActiveFieldCount()
-{
-    qint32 count = 0;
-    for (qint32 slot = 0; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
-        if (gaFields[size_t(slot)].lFieldId > 0)
-            ++count;
-    }
-    return count;
-}
-
 QString tooManyFieldsText(qint32 count)
 {
     return QStringLiteral("Form contains too many fields (") + QString::number(count)
-        + QStringLiteral("); Maximum allowed 999");
+        + QStringLiteral("); Maximum allowed ") + QString::number(kMostFieldsStored);
 }
 
 // A name that stays inside the folder it is joined to: no separator of
@@ -144,8 +130,8 @@ void frm_QuillmarEditor::mnuFSave_Click()
 
     // The limit holds on every road into the store, also when the caller
     // has already run the layout and the preparation.
-    const qint32 activeFields = mlActiveFieldCount();
-    if (activeFields >= kFieldLimit) {
+    const qint32 activeFields = glActiveFieldCount();
+    if (!gbFieldCountStored(activeFields)) {
         prompts().messageBox(tooManyFieldsText(activeFields), vbOKOnly, kApplicationTitle);
         gbDesignChanged = false;
         return;
@@ -331,8 +317,8 @@ bool frm_QuillmarEditor::mbSaveBeforeLeaving(bool bNoKeepsChanges)
 void frm_QuillmarEditor::mnuFExit_Click()
 {
     if (!editMode(QLatin1Char('r'))) {
-        const qint32 activeFields = mlActiveFieldCount();
-        if (activeFields >= kFieldLimit) {
+        const qint32 activeFields = glActiveFieldCount();
+        if (!gbFieldCountStored(activeFields)) {
             const int answer = prompts().messageBox(
                 tooManyFieldsText(activeFields) + QStringLiteral("; Changes will be lost"),
                 vbOKCancel, kApplicationTitle);

@@ -243,7 +243,7 @@ void TreeCommands::mPlaceSubgroupNodes(qint32 lGroupIndex)
 void TreeCommands::mRemoveActualOccFields()
 {
     for (qint32 f = 1; f <= giNrOfFields && gbIsFieldSlot(f); ++f) {
-        if (gaFields[size_t(f)].sFieldName != QLatin1String("actual.occ"))
+        if (!gbLoadRemovesField(gaFields[size_t(f)]))
             continue;
         Node *node = m_tree.node(QStringLiteral("f_") + QString::number(f));
         if (!node)

@@ -79,6 +79,52 @@ void checkDoubleInputField(qint32 slot, DoubleInputMap &map, bool details, bool 
     }
 }
 
+// The first repeating group in the child groups of groupNode, searched in
+// node order and each child group's own groups before the next child; null
+// when there is none or the group counts no sub-groups.
+const Node *repeatingGroupBelow(const Node *groupNode)
+{
+    const qint32 index = mlGroupIndexOfNode(groupNode);
+    if (index < 0 || gaGroups[size_t(index)].iNrOfSubGroups == 0)
+        return nullptr;
+    for (const Node *c = groupNode->firstChild(); c; c = c->next()) {
+        const qint32 child = mlGroupIndexOfNode(c);
+        if (child < 0)
+            continue;
+        if (gaGroups[size_t(child)].bRepeatingGroup)
+            return c;
+        if (const Node *deeper = repeatingGroupBelow(c))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// The nearest repeating group between groupNode and the form's node; null
+// when there is none.
+const Node *repeatingGroupAbove(const Node *groupNode)
+{
+    for (const Node *up = groupNode->parent(); up && up->key() != kRootKey; up = up->parent()) {
+        const qint32 index = mlGroupIndexOfNode(up);
+        if (index > 0 && gaGroups[size_t(index)].bRepeatingGroup)
+            return up;
+    }
+    return nullptr;
+}
+
+// Collects the findings of one run of the checks instead of showing them.
+class FindingsRecorder : public ModelessMessages
+{
+public:
+    bool gbShowModelessMessage(const QString &sMessageCode, const QString &sMsgParam1,
+                               const QString &sMsgParam2, const QString &sMsgParam3,
+                               const QString &sKey) override
+    {
+        findings.append({sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3, sKey});
+        return true;
+    }
+    QList<tDesignFinding> findings;
+};
+
 } // namespace
 
 // ---- Where the findings go ----------------------------------------------------------
@@ -147,6 +193,16 @@ bool mbValidateDesign(const Node *root)
     return valid;
 }
 
+bool gbDesignFindings(const Node *root, QList<tDesignFinding> &findings)
+{
+    FindingsRecorder recorder;
+    ModelessMessages *previous = installModelessMessages(&recorder);
+    const bool valid = mbValidateDesign(root);
+    installModelessMessages(previous);
+    findings = recorder.findings;
+    return valid;
+}
+
 // ---- Repeating groups ----------------------------------------------------------------
 
 bool gbCheckRepeatingGroups()
@@ -163,9 +219,20 @@ bool gbCheckRepeatingGroups()
         qint16 reason = 0;
         if (gbCanBeRepeatingGroup(node, otherText, reason))
             continue;
-        if (reason == kRepeatingNotFirst)
+        // Every reason gets its line: a question of the Save names what it
+        // asks about. The other group is named as the group itself is.
+        if (reason == kRepeatingNotFirst) {
             mAddCheckLine(QStringLiteral("qmrs0138"), msGroupNameForLine(index), QString(),
                           node->key());
+        } else if (reason == kRepeatingAbove || reason == kRepeatingBelow) {
+            const Node *other
+                = reason == kRepeatingAbove ? repeatingGroupAbove(node) : repeatingGroupBelow(node);
+            mAddCheckLine(reason == kRepeatingAbove ? QStringLiteral("qmrs0144")
+                                                    : QStringLiteral("qmrs0147"),
+                          msGroupNameForLine(index),
+                          other ? msGroupNameForLine(mlGroupIndexOfNode(other)) : QString(),
+                          node->key());
+        }
         return false;
     }
     return true;
@@ -184,40 +251,25 @@ bool gbCanBeRepeatingGroup(const Node *groupNode, QString &otherText, qint16 &re
         reason = kRepeatingNotFirst;
         return false;
     }
-    QString below;
-    if (mvRepeatingGroupBelow(groupNode, below)) {
-        otherText = below;
+    if (const Node *below = repeatingGroupBelow(groupNode)) {
+        otherText = below->text();
         reason = kRepeatingBelow;
         return false;
     }
-    for (const Node *up = parent; up && up->key() != kRootKey; up = up->parent()) {
-        const qint32 index = mlGroupIndexOfNode(up);
-        if (index > 0 && gaGroups[size_t(index)].bRepeatingGroup) {
-            otherText = up->text();
-            reason = kRepeatingAbove;
-            return false;
-        }
+    if (const Node *above = repeatingGroupAbove(groupNode)) {
+        otherText = above->text();
+        reason = kRepeatingAbove;
+        return false;
     }
     return true;
 }
 
 bool mvRepeatingGroupBelow(const Node *groupNode, QString &text)
 {
-    const qint32 index = mlGroupIndexOfNode(groupNode);
-    if (index < 0 || gaGroups[size_t(index)].iNrOfSubGroups == 0)
-        return false;
-    for (const Node *c = groupNode->firstChild(); c; c = c->next()) {
-        const qint32 child = mlGroupIndexOfNode(c);
-        if (child < 0)
-            continue;
-        if (gaGroups[size_t(child)].bRepeatingGroup) {
-            text = c->text();
-            return true;
-        }
-        if (mvRepeatingGroupBelow(c, text))
-            return true;
-    }
-    return false;
+    const Node *below = repeatingGroupBelow(groupNode);
+    if (below)
+        text = below->text();
+    return below != nullptr;
 }
 
 // ---- Selection groups -------------------------------------------------------------------
@@ -352,6 +404,18 @@ void mCheckDoubleInputFieldsRecursive(bool iCurrentisGroup, qint32 iIndex,
     DoubleInputWalk walk;
     checkDoubleInputFrom(iCurrentisGroup, iIndex, ioCollection, iDetails, iOverview, oHasWarning,
                          walk);
+}
+
+// ---- Field limit -------------------------------------------------------------------------------
+
+qint32 glActiveFieldCount()
+{
+    qint32 count = 0;
+    for (qint32 slot = 0; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        if (gaFields[size_t(slot)].lFieldId > 0)
+            ++count;
+    }
+    return count;
 }
 
 // ---- Column limit -------------------------------------------------------------------------------

@@ -14,13 +14,14 @@
 // message list, reported through the installed ModelessMessages with the
 // program's message code, up to three parameters and the key of the node
 // the user has to change. A rule that is broken is never an error of the
-// program: the check adds its line (some findings add none) and returns
-// false, and Save decides what to do. The column limit is the exception: it
+// program: the check adds its line and returns false, and Save decides
+// what to do. The column limit is the exception: it
 // shows its finding in a message box.
 
 #include <utility>
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,17 +43,38 @@ ModelessMessages &modelessMessages();
 // found, so that the list collects the findings of every rule in rule order:
 // repeating groups, selection groups, the tree walk from root, the tab-page
 // groups (only when root is the form's node "g_0") and the double input
-// fields. True only when all of them hold. The sequence can fail without
-// adding any line (a repeating group with another one above or below it).
+// fields. True only when all of them hold. Every rule that fails adds at
+// least one line, so that a Save that asks names what it asks about.
 bool mbValidateDesign(const Node *root);
+
+// One line of the design checks: the message code, its three parameters
+// and the key of the node the user has to change.
+struct tDesignFinding
+{
+    QString code;
+    QString p1;
+    QString p2;
+    QString p3;
+    QString key;
+
+    bool operator==(const tDesignFinding &) const = default;
+};
+
+// The same sequence with its lines collected into findings instead of
+// reported to the installed sink, which is left as it was: what a Save
+// would list and ask about, for the paste to ask before it keeps a copy.
+// The result is mbValidateDesign's.
+bool gbDesignFindings(const Node *root, QList<tDesignFinding> &findings);
 
 // ---- Repeating groups -----------------------------------------------------------
 // Visits the live, non-virtual groups by index from 1 and stops at the first
-// repeating group that breaks the repeating-group rule: one that is not the
-// first child of its parent adds qmrs0138 (its frame text, or its group
-// number as plain digits when that is empty; key: its node key); one with a
-// repeating group above or below it adds nothing. Non-repeating groups never
-// fail it.
+// repeating group that breaks the repeating-group rule, which adds one line
+// keyed to its node, its frame text (or its group number as plain digits
+// when that is empty) the first parameter: qmrs0138 for one that is not the
+// first child of its parent; qmrs0147 for one with a repeating group below
+// it and qmrs0144 for one with a repeating group above it, each with the
+// other group, named the same way, as the second parameter. Non-repeating
+// groups never fail it.
 bool gbCheckRepeatingGroups();
 
 // Reasons of gbCanBeRepeatingGroup.
@@ -119,6 +141,19 @@ void mNormalizeFieldFlags(const Node *node);
 // it has a parent field link, hasPrevious whether a field or group stands
 // before it.
 void mNormalizeFieldFlagsOf(qint32 slot, qint32 parentSlot, bool hasParent, bool hasPrevious);
+
+// ---- Field limit ---------------------------------------------------------------------------
+// The most live fields a stored design holds: a Save refuses a design with
+// more, and a paste that would give it more.
+inline constexpr qint32 kMostFieldsStored = 999;
+// The live fields of the design: slots 0 to giNrOfFields whose lFieldId is
+// above 0.
+qint32 glActiveFieldCount();
+// Whether a Save stores a design of count live fields.
+inline bool gbFieldCountStored(qint32 count)
+{
+    return count <= kMostFieldsStored;
+}
 
 // The highest character column a field may start at.
 inline constexpr qint16 kHighestFieldColumn = 255;

@@ -30,7 +30,7 @@ int pixelsHolding(qint32 twips)
 
 // The text of one finding, as the list shows it. Asked anew for every
 // line: the host holds the texts.
-QString findingText(const QString &sMessageCode, const QString &sMsgParam1,
+QString findingTextOf(const QString &sMessageCode, const QString &sMsgParam1,
                     const QString &sMsgParam2, const QString &sMsgParam3)
 {
     QString language = QStringLiteral("0");
@@ -49,7 +49,7 @@ public:
     {
         Q_UNUSED(sKey);
         gLogMessage(QStringLiteral("Design check: ")
-                    + gsLogLine(findingText(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3)));
+                    + gsLogLine(findingTextOf(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3)));
         return true;
     }
 };
@@ -68,6 +68,11 @@ public:
 };
 
 } // namespace
+
+QString gsDesignFindingText(const tDesignFinding &finding)
+{
+    return findingTextOf(finding.code, finding.p1, finding.p2, finding.p3);
+}
 
 // ---- Host of the window -------------------------------------------------------------
 
@@ -168,7 +173,7 @@ bool frm_ModelessErrors::gbShowModelessMessage(const QString &sMessageCode,
         }
     }
     auto *line
-        = new QListWidgetItem(findingText(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3));
+        = new QListWidgetItem(findingTextOf(sMessageCode, sMsgParam1, sMsgParam2, sMsgParam3));
     line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
     line->setCheckState(Qt::Unchecked);
     m_list->addItem(line);

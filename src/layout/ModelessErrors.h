@@ -21,6 +21,7 @@
 //   window its height and state back.
 // - Exit calls unloadModelessErrors() before it writes the placement.
 
+#include "layout/DesignChecks.h"
 #include "layout/ModelessErrorsHost.h"
 #include "layout/ModelessMessages.h"
 
@@ -150,5 +151,9 @@ ModelessMessages &modelessMessageList();
 // finding is written to the log as one line with the text the list would
 // show, and no window is loaded.
 ModelessMessages &modelessMessageLog();
+
+// The text of a finding of the design checks as the list shows it: the
+// host's text of its code with the parameters filled in.
+QString gsDesignFindingText(const tDesignFinding &finding);
 
 } // namespace qme

@@ -497,6 +497,11 @@ qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString 
     return 1;
 }
 
+bool gbLoadRemovesField(const tField &field)
+{
+    return field.sFieldName == QLatin1String("actual.occ");
+}
+
 bool gbIsWorkflowFieldType(qint32 lFieldType)
 {
     for (size_t i = 1; i < gaFieldTypes.size(); ++i) {

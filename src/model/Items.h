@@ -119,6 +119,10 @@ bool gbFieldOfMainTable(qint32 slot);
 bool gbPreviousNodeIsField(const Node *node);
 // A form command is linked to the field.
 bool gbFieldIsButton(qint32 slot);
+// A field the load removes from the design when it fills the tree, so that
+// the next store deletes its rows: the editor never shows a field named
+// "actual.occ". A paste takes no such field, since it would not come back.
+bool gbLoadRemovesField(const tField &field);
 
 // The value of the entry named name in entries 1 upward of enumeration. No
 // match gives 1, or 99 for "workflow.status" when the enumeration has

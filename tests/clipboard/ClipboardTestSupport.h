@@ -16,6 +16,7 @@
 #include "clipboard/Paste.h"
 #include "clipboard/globals.h"
 #include "model/Links.h"
+#include "model/TextSource.h"
 #include "validation/BoxInput.h"
 #include "validation/SheetChoices.h"
 
@@ -24,10 +25,20 @@
 
 namespace qme::test {
 
+// Texts without a host: each text is its code, after which the message
+// service lists the parameters.
+class CodeTexts : public TextSource
+{
+public:
+    QString getText(const QString &code, qint16, QString &, qint16) override { return code; }
+    QString getLabel(const QString &code, qint16) override { return code; }
+};
+
 class ClipboardEnvironment : public TreeCommandsEnvironment
 {
 public:
-    ClipboardEnvironment() : m_previous(installClipboardXmlServices(&xml))
+    ClipboardEnvironment()
+        : m_previous(installClipboardXmlServices(&xml)), m_previousTexts(installTextSource(&texts))
     {
         main.onPasteGroups = [this](qint32 index) { commands.mPasteGroups(index); };
         main.onPasteFields = [this](qint32 index, bool oneLevelDeep) {
@@ -63,6 +74,7 @@ public:
         glBackendGeneration = m_generation;
         glFormVersion = m_formVersion;
         gaUnlistedFieldTypes.clear();
+        installTextSource(m_previousTexts);
         installClipboardXmlServices(m_previous);
         gbStylesheetWritten = false;
         giDebugXmlCount = 0;
@@ -82,9 +94,11 @@ public:
     }
 
     ClipboardXml xml;
+    CodeTexts texts;
 
 private:
     ClipboardXmlServices *m_previous;
+    TextSource *m_previousTexts;
     qint32 m_generation = glBackendGeneration;
     qint32 m_formVersion = glFormVersion;
 };
@@ -294,8 +308,10 @@ inline QStringList valuesBeyondColumns()
 
 // Whether a box's text refuses a paste: the refusal of a text that is no
 // copy (with its reason or without), of a copy with a value the property
-// sheet does not let in, or of one that needs more free field slots than
-// there are.
+// sheet does not let in, of one that needs more free field slots than
+// there are, of one with a field the next load removes, of one after which
+// the design holds more fields than a Save stores, and of one after which
+// the design checks of a Save find something new.
 inline bool isPasteRefusal(const QString &text)
 {
     const auto start = [](const QString &pattern) {
@@ -303,7 +319,10 @@ inline bool isPasteRefusal(const QString &text)
     };
     return text == kPasteRefusedText || text.startsWith(start(kPasteValueRefusedText))
         || text.startsWith(start(kPasteNoRoomText))
-        || text.startsWith(start(kPasteNotADocumentText));
+        || text.startsWith(start(kPasteNotADocumentText))
+        || text.startsWith(start(kPasteRemovedByLoadText))
+        || text.startsWith(start(kPasteTooManyFieldsText))
+        || text.startsWith(start(kPasteDesignCheckText));
 }
 
 // Every value of a live record that no design of this editor could hold,

@@ -4,14 +4,16 @@
 // the demo design loaded from a seeded dictionary of the simulated host (in
 // memory) as the start-up loads it, the clipboard's environment over it
 // with its tree filled; a document pasted there, the design stored as Save
-// stores it in mode "a" (the layout, the column check, the store), loaded
-// again as a start-up loads it, and every pasted value compared as text,
-// as a copy writes it, with the document and with what came back.
+// stores it (the field limit, the layout, the design checks, the column
+// check, the store), loaded again as a start-up loads it, and every pasted
+// value compared as text, as a copy writes it, with the document and with
+// what came back.
 //
 // Header only, for the paste's test and its fuzz target.
 
 #include "ClipboardTestSupport.h"
 #include "StoreTestSupport.h"
+#include "host/HostTexts.h"
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "model/SavePreparation.h"
@@ -251,8 +253,10 @@ inline QStringList describedDesign(const NodeTree &tree, const QString &skip = Q
 class DemoRoundTrip
 {
 public:
-    // How a Save of the design ended.
-    enum class Saved { Stored, BeyondColumns, NotStored };
+    // How a Save of the design ended: stored; refused for its number of
+    // fields; held by the question of the design checks (findings holds
+    // their lines); refused by the column check; refused by the host.
+    enum class Saved { Stored, TooManyFields, Questioned, BeyondColumns, NotStored };
 
     // The seeded dictionary, the demo design loaded as the start-up loads
     // it, the clipboard's environment over it with its tree filled. False,
@@ -270,6 +274,8 @@ public:
         for (const QString &table : kDesignTables)
             m_seedRows.insert(table, m_host.rowsOf(table));
         m_env = std::make_unique<ClipboardEnvironment>();
+        // The host's texts, as the message list and the boxes show them.
+        m_previousTexts = installTextSource(&m_texts);
         m_fake = installModelHostServices(m_host.bridge.get());
         gbLogging = false;
         if (!load()) {
@@ -283,6 +289,7 @@ public:
     {
         if (m_env) {
             installModelHostServices(m_fake);
+            installTextSource(m_previousTexts);
             m_env.reset();
         }
         m_host.destroy();
@@ -292,14 +299,21 @@ public:
     ClipboardEnvironment &env() { return *m_env; }
     QString reason() const { return m_reason; }
 
-    // What Save does in mode "a", where no design check asks: the layout,
-    // the flags made regular, the preparation, the column check (whose box
-    // the message service records) and the store.
+    // What Save does with someone at the screen, each refusal and the
+    // question of the design checks counted as the end of it: the field
+    // limit, the layout, the flags made regular, the preparation, the
+    // design checks (whose lines go to findings), the column check (whose
+    // box the message service records) and the store.
     Saved save()
     {
+        findings.clear();
+        if (!gbFieldCountStored(glActiveFieldCount()))
+            return Saved::TooManyFields;
         gCalculateAlignment();
         mNormalizeFieldFlags(m_env->node(QStringLiteral("g_0")));
         gPrepareSave();
+        if (!gbDesignFindings(m_env->node(QStringLiteral("g_0")), findings))
+            return Saved::Questioned;
         if (!gbCheckFieldColumns())
             return Saved::BeyondColumns;
         if (!gbStoreDesignDefinitions()) {
@@ -309,6 +323,53 @@ public:
         }
         gbDesignChanged = false;
         return Saved::Stored;
+    }
+
+    // The nodes of the tree, the form's included.
+    qsizetype nodeCount() const { return m_env->tree().count(); }
+
+    // Adds label fields as Insert field makes them, each named
+    // "label.only" with the label "dmhdg.det" of 13 characters: first a
+    // new group beside the details holding grouped of them, then under the
+    // details as many as make total live fields. Gives the key of the new
+    // group; empty when it could not be made.
+    QString growDesign(qint32 total, qint32 grouped)
+    {
+        ClipboardEnvironment &env = *m_env;
+        // Room enough that no insert hands out the last free slot.
+        const size_t room = gaFields.size() + size_t(qMax(0, total - glActiveFieldCount())) + 10;
+        while (gaFields.size() < room) {
+            tField free;
+            free.lFieldId = -1;
+            gaFields.push_back(free);
+        }
+        const auto addLabels = [](TreeCommands &commands, qint32 count) {
+            for (qint32 i = 0; i < count; ++i) {
+                qint32 slot = -1;
+                if (!commands.mInsertFieldNode(slot))
+                    return false;
+                tField &f = gaFields[size_t(slot)];
+                f.sFieldName = QStringLiteral("label.only");
+                f.sLabelCode = QStringLiteral("dmhdg.det");
+                f.iLabelLengthSO = 13;
+            }
+            return true;
+        };
+        env.select(QStringLiteral("g_2"));
+        qint32 group = -1;
+        const Node *groupNode = env.commands.moInsertGroupNode(group);
+        if (!groupNode)
+            return QString();
+        const QString key = groupNode->key();
+        env.select(key);
+        if (!addLabels(env.commands, grouped))
+            return QString();
+        env.commands.mSelectNode(env.node(QStringLiteral("g_2"))->lastChild());
+        if (!addLabels(env.commands, total - glActiveFieldCount()))
+            return QString();
+        gRebuildPointers();
+        gbDesignChanged = true;
+        return key;
     }
 
     // The design loaded again from the dictionary as a start-up loads it,
@@ -372,9 +433,13 @@ public:
     bool loadChanged = false;
     // The boxes the last load showed.
     QStringList loadBoxes;
+    // The lines of the design checks of the last Save that ran them.
+    QList<tDesignFinding> findings;
 
 private:
     DesignHostFixture m_host;
+    HostTextSource m_texts;
+    TextSource *m_previousTexts = nullptr;
     std::unique_ptr<ClipboardEnvironment> m_env;
     ModelHostServices *m_fake = nullptr;
     QHash<QString, QList<QVariantMap>> m_seedRows;

@@ -8,6 +8,7 @@
 
 #include "DesignGenerator.h"
 #include "PasteTestSupport.h"
+#include "layout/DesignChecks.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -553,8 +554,8 @@ void TestPaste::fieldWithoutPlaceLeavesNothing()
 }
 
 // The largest group of the generated 999-field design, copied, still
-// pastes whole: every field of it comes back with its node, and every value
-// within its column.
+// pastes whole into the design without it: every field of it comes back
+// with its node, and every value within its column.
 void TestPaste::largestGeneratedGroup()
 {
     ClipboardEnvironment env;
@@ -605,15 +606,28 @@ void TestPaste::largestGeneratedGroup()
     QVERIFY2(most > 20, qPrintable(QString::number(most)));
     const QString document = env.copy(largest->key());
     QVERIFY(gbClipboardHasDefinition());
-    // Room for the copy beside the design, as a load leaves spare slots.
-    tField freeSlot;
-    freeSlot.lFieldId = -1;
-    gaFields.resize(gaFields.size() + size_t(most), freeSlot);
+    // The copied group taken out of the design, so that the copy fits the
+    // 999 fields a Save stores once more.
+    QList<const Node *> below {largest};
+    while (!below.isEmpty()) {
+        const Node *n = below.takeLast();
+        const qint32 index = glKeyIndex(n->key());
+        if (gbIsGroupKey(n->key()))
+            gaGroups[size_t(index)].Grpi = -1;
+        else
+            gaFields[size_t(index)].lFieldId = -1;
+        for (const Node *c = n->firstChild(); c; c = c->next())
+            below << c;
+    }
+    env.tree().remove(env.node(largest->key()));
+    gRebuildPointers();
+    QCOMPARE(glActiveFieldCount(), 999 - most);
     const qint32 nodesBefore = env.tree().count();
     env.pasteAt(QStringLiteral("g_0"));
     QCOMPARE(boxes.texts, QStringList());
     QVERIFY(env.tree().count() >= nodesBefore + most);
-    QCOMPARE(gaFields[1000].sFieldName,
+    QCOMPARE(glActiveFieldCount(), 999);
+    QCOMPARE(gaFields[size_t(pasteState().maPastedFields.first())].sFieldName,
              elementValues(document, QStringLiteral("sfieldname")).first());
     QCOMPARE(valuesBeyondColumns(), QStringList());
     QCOMPARE(valuesTheSheetRefuses(), QStringList());

@@ -24,17 +24,21 @@ private Q_SLOTS:
     void ownCopiesOfALoadedDesign();
     void pasteComesBackAsStored_data();
     void pasteComesBackAsStored();
+    void pasteWithinTheFieldLimit_data();
+    void pasteWithinTheFieldLimit();
 
 private:
     // The demo design in its dictionary, made once for the rows of
-    // pasteComesBackAsStored and started afresh for each of them; gone
-    // before any other test runs.
+    // pasteComesBackAsStored and pasteWithinTheFieldLimit and started
+    // afresh for each of them; gone before any other test runs.
     std::unique_ptr<DemoRoundTrip> m_trip;
 };
 
 void TestPasteRoundTrip::init()
 {
-    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("pasteComesBackAsStored"))
+    const QLatin1String function(QTest::currentTestFunction());
+    if (function != QLatin1String("pasteComesBackAsStored")
+        && function != QLatin1String("pasteWithinTheFieldLimit"))
         m_trip.reset();
 }
 
@@ -83,11 +87,13 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
         };
     };
 
+    // A copy of an input field is pasted beside the group that holds it:
+    // twice in one group, the design checks of a Save would ask about it.
     QTest::newRow("a stored label position of 0")
-        << QStringList {update("kxadv308", 1, QStringLiteral("lpos = 0"))} << "f_1" << "g_1"
+        << QStringList {update("kxadv308", 1, QStringLiteral("lpos = 0"))} << "f_1" << "g_2"
         << QStringList {"f1 llabelposition 0"} << false;
     QTest::newRow("field type 3, input only")
-        << QStringList {update("kxadv301", 1, QStringLiteral("typf = 3"))} << "f_1" << "g_1"
+        << QStringList {update("kxadv301", 1, QStringLiteral("typf = 3"))} << "f_1" << "g_2"
         << QStringList {"f1 lfieldtype 3"} << false;
     QTest::newRow("a field row with every column at its default")
         << (QStringList {update("kxadv308", 5, QStringLiteral("next = 150"))}
@@ -131,10 +137,14 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
         << QStringList {"f9 llabelposition 0", "f8 nzoomfield 1", "f8 ielement 1",
                         "f8 lfieldtype 0"} << false;
     // The upgrade of a design stored at form version 1 gives its own
-    // values as it loads (label heights of 1, MO label lengths of 999).
+    // values as it loads (label heights of 1, MO label lengths of 999). The
+    // overview is stored as a plain group: a copy of a repeating group
+    // stands as the form's last group, where no repeating group may stand.
     QTest::newRow("a design upgraded from form version 1")
         << QStringList {QStringLiteral("UPDATE kxadv315 SET za_revi = 1 WHERE vers = 'D01' AND cfrm = '1110m0001' "
                                        "AND grpi = 1"),
+                        QStringLiteral("UPDATE kxadv315 SET repe = 2 WHERE vers = 'D01' AND cfrm = '1110m0001' "
+                                       "AND grpi = 2"),
                         update("kxadv308", 1, QStringLiteral("lhso = 0, llmo = 0"))}
         << "g_1" << "g_0" << QStringList {"f1 ilabelheightso 1", "f1 ilabellengthmo 999"} << false;
 }
@@ -233,16 +243,27 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("beyondColumns");
+    // The node pasted on, and the whole box of a copy refused for another
+    // reason than one of its values.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("box");
 
     const auto pasted = [](const char *row, const char *copied, const QStringList &changes,
-                           const QStringList &shown = {}, bool beyondColumns = false) {
+                           const QStringList &shown = {}, bool beyondColumns = false,
+                           const char *target = "g_1") {
         QTest::newRow(row) << copied << changes << QString() << QString() << QString() << shown
-                           << beyondColumns;
+                           << beyondColumns << target << QString();
     };
     const auto refused = [](const char *row, const char *copied, const QStringList &changes,
-                            const char *element, const char *item, const QString &value) {
+                            const char *element, const char *item, const QString &value,
+                            const char *target = "g_1") {
         QTest::newRow(row) << copied << changes << element << item << value << QStringList()
-                           << false;
+                           << false << target << QString();
+    };
+    const auto refusedWith = [](const char *row, const char *copied, const QStringList &changes,
+                                const char *target, const QString &box) {
+        QTest::newRow(row) << copied << changes << QString() << QString() << QString()
+                           << QStringList() << false << target << box;
     };
     const char *dsca = "field \"dmcom010.dsca\"";
 
@@ -368,6 +389,22 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
            {"0:bdependent False"});
     pasted("check boxes only on a group of other fields", "g_2", {"bcheckboxesonly True"},
            {"bcheckboxesonly False"});
+
+    // Only what the next load gives back: a field the load removes is not
+    // pasted; the same copy with a name the load keeps is.
+    refusedWith("a field named actual.occ", "f_1", {"sfieldname actual.occ"}, "g_2",
+                kPasteRemovedByLoadText.arg(QStringLiteral("field \"actual.occ\"")));
+    pasted("the order number onto the details", "f_1", {}, {}, false, "g_2");
+    // Nothing a Save would ask about: an input field twice in one group
+    // is not pasted, a repeating group only where the property sheet could
+    // make one (not inside another).
+    refusedWith("the order number beside itself", "f_1", {}, "g_1",
+                kPasteDesignCheckText.arg(QStringLiteral(
+                    "The field dmord100.orno is entered twice for input in group 2.")));
+    refused("the overview onto its own order number", "g_1", {}, "brepeatinggroup",
+            "group \"dmgrp.ovw\"", QStringLiteral("True"), "f_1");
+    pasted("the overview as a plain group onto its own order number", "g_1",
+           {"brepeatinggroup False"}, {}, false, "f_1");
 }
 
 // An accepted paste is what the store writes and the next load reads back:
@@ -386,6 +423,8 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     QFETCH(QString, value);
     QFETCH(QStringList, shown);
     QFETCH(bool, beyondColumns);
+    QFETCH(QString, target);
+    QFETCH(QString, box);
 
     if (!m_trip) {
         m_trip = std::make_unique<DemoRoundTrip>();
@@ -403,7 +442,6 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
                              line.section(QLatin1Char(' '), 1));
     QVERIFY(gbHasDefinition(document));
     env.platform.clipboard.content = document;
-    const QString target = QStringLiteral("g_1");
     const QStringList before = modelState();
     const QStringList designBefore = describedDesign(env.tree());
     if (beyondColumns) {
@@ -419,14 +457,16 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
         QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
         return;
     }
-    if (!refused.isEmpty()) {
-        const QString box = kPasteValueRefusedText.arg(item, value, refused);
-        env.platform.prompts.expectMessage(box, vbExclamation);
+    if (!refused.isEmpty() || !box.isEmpty()) {
+        const QString shownBox
+            = box.isEmpty() ? kPasteValueRefusedText.arg(item, value, refused) : box;
+        env.platform.prompts.expectMessage(shownBox, vbExclamation);
         env.pasteAt(target);
         QVERIFY(env.platform.prompts.verifyAllShown());
         QCOMPARE(env.platform.prompts.shown().size(), boxesBefore + 1);
-        QCOMPARE(env.platform.prompts.shown().last().text, box);
+        QCOMPARE(env.platform.prompts.shown().last().text, shownBox);
         QCOMPARE(modelState(), before);
+        QCOMPARE(describedDesign(env.tree()), designBefore);
         return;
     }
     env.pasteAt(target);
@@ -445,6 +485,8 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     // Every node that was there is as it was.
     QCOMPARE(describedDesign(env.tree(), key), designBefore);
 
+    const qsizetype nodesPasted = trip.nodeCount();
+
     env.messages.records.clear();
     QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
     // The Save stores what the paste showed.
@@ -456,11 +498,69 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     QVERIFY(trip.load());
     QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
     QVERIFY(!trip.loadChanged);
+    QCOMPARE(trip.nodeCount(), nodesPasted);
     const std::optional<CopiedItem> loaded = trip.copiedItem(key);
     QVERIFY(loaded);
     QCOMPARE(describedItem(*loaded), describedItem(*pastedItem));
     QCOMPARE(describedDesign(env.tree(), key), designBefore);
     QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
+}
+
+void TestPasteRoundTrip::pasteWithinTheFieldLimit_data()
+{
+    // A copy of a group of that many label fields, pasted onto the details
+    // of the demo design grown to 814 fields.
+    QTest::addColumn<int>("copied");
+    QTest::newRow("185 fields: 999 with the copy") << 185;
+    QTest::newRow("186 fields: 1000 with the copy") << 186;
+}
+
+// A paste after which the design holds more fields than a Save stores is
+// refused with one box and changes nothing; one that stays within the
+// limit is stored, and the next load gives back every node.
+void TestPasteRoundTrip::pasteWithinTheFieldLimit()
+{
+    QFETCH(int, copied);
+    constexpr qint32 kDesignFields = 814;
+    if (!m_trip) {
+        m_trip = std::make_unique<DemoRoundTrip>();
+        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
+    } else {
+        QVERIFY(m_trip->restart());
+    }
+    DemoRoundTrip &trip = *m_trip;
+    ClipboardEnvironment &env = trip.env();
+    const QString group = trip.growDesign(kDesignFields, copied);
+    QVERIFY(!group.isEmpty());
+    QCOMPARE(glActiveFieldCount(), kDesignFields);
+    QVERIFY(gbHasDefinition(env.copy(group)));
+    const qint32 withCopy = kDesignFields + copied;
+    const qsizetype boxesBefore = env.platform.prompts.shown().size();
+    const QStringList before = modelState();
+    const qsizetype nodesBefore = trip.nodeCount();
+
+    if (!gbFieldCountStored(withCopy)) {
+        const QString box = kPasteTooManyFieldsText.arg(withCopy).arg(kMostFieldsStored);
+        env.platform.prompts.expectMessage(box, vbExclamation);
+        env.pasteAt(QStringLiteral("g_2"));
+        QVERIFY(env.platform.prompts.verifyAllShown());
+        QCOMPARE(env.platform.prompts.shown().size(), boxesBefore + 1);
+        QCOMPARE(env.platform.prompts.shown().last().text, box);
+        QCOMPARE(modelState(), before);
+        QCOMPARE(trip.nodeCount(), nodesBefore);
+        return;
+    }
+    env.pasteAt(QStringLiteral("g_2"));
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), boxesBefore);
+    QCOMPARE(glActiveFieldCount(), withCopy);
+    const qsizetype nodesPasted = trip.nodeCount();
+    QCOMPARE(nodesPasted, nodesBefore + copied + 1);
+    QCOMPARE(int(trip.save()), int(DemoRoundTrip::Saved::Stored));
+    QVERIFY(trip.load());
+    QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
+    QCOMPARE(trip.nodeCount(), nodesPasted);
+    QCOMPARE(glActiveFieldCount(), withCopy);
 }
 
 QTEST_GUILESS_MAIN(TestPasteRoundTrip)

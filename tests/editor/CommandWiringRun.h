@@ -253,10 +253,12 @@ protected:
         w.mUpdateCommandStates();
     }
     // A copy of a field of the demo as another program would hand it over:
-    // the text of the clipboard, which is then emptied.
+    // the text of the clipboard, which is then emptied. The field is the
+    // customer's name, a display field: pasted into the overview that holds
+    // it, it stands there twice but not for input, which no Save asks about.
     QString copiedDocument(frm_QuillmarEditor &w)
     {
-        select(w, QStringLiteral("f_4"));
+        select(w, QStringLiteral("f_3"));
         w.mnuECopy_Click();
         const QString document = f.platform->clipboard.content;
         f.platform->clipboard.content.clear();

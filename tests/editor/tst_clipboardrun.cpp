@@ -262,12 +262,13 @@ void TestClipboardRun::menuItemsRunTheCommands()
     w.menuItem(QStringLiteral("mnuECut"))->trigger();
     QCOMPARE(f.platform->clipboard.content, copied);
 
-    // Paste at the overview group adds the copy after its fields.
-    w.SetFocusToNode(QStringLiteral("g_1"));
+    // Paste at the details group adds the copy after its fields (in the
+    // overview that holds it, the date would be entered twice for input).
+    w.SetFocusToNode(QStringLiteral("g_2"));
     w.mnuEdit_Click();
-    const int before = w.tvwGroups().node(QStringLiteral("g_1"))->childCount();
+    const int before = w.tvwGroups().node(QStringLiteral("g_2"))->childCount();
     w.menuItem(QStringLiteral("mnuEPaste"))->trigger();
-    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_1"))->childCount(), before + 1);
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_2"))->childCount(), before + 1);
     QVERIFY(gbDesignChanged);
 }
 
@@ -289,10 +290,10 @@ void TestClipboardRun::clipboardKeys()
     QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
              gaFields[4].sFieldName);
 
-    w.SetFocusToNode(QStringLiteral("g_1"));
-    const int before = w.tvwGroups().node(QStringLiteral("g_1"))->childCount();
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    const int before = w.tvwGroups().node(QStringLiteral("g_2"))->childCount();
     QVERIFY(pressKey(w, Qt::Key_Insert, Qt::ShiftModifier));
-    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_1"))->childCount(), before + 1);
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("g_2"))->childCount(), before + 1);
 
     // Shift+Del cuts: the copy first, then Delete's own question.
     w.SetFocusToNode(QStringLiteral("f_4"));

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void fieldLimit();
     void failingChecksAsk_data();
     void failingChecksAsk();
-    void failingSequenceWithoutLinesAsksWithTheListHidden();
+    void nestedRepeatingGroupsAreNamedInTheList();
     void passingSaveUnloadsTheList();
     void failedCommitRollsBack();
     void refusedAbortLeavesTheStoredFlags();
@@ -309,7 +309,9 @@ void TestSave::failingChecksAsk()
                                       {gaGroups[2].sFrameDesc}));
 }
 
-void TestSave::failingSequenceWithoutLinesAsksWithTheListHidden()
+// A repeating group nested in another: the question of the Save comes with
+// the finding that names both, keyed to the group the checks visit first.
+void TestSave::nestedRepeatingGroupsAreNamedInTheList()
 {
     frm_QuillmarEditor &w = openStored();
     // The details group nested as first child of the repeating overview,
@@ -326,8 +328,14 @@ void TestSave::failingSequenceWithoutLinesAsksWithTheListHidden()
     w.mnuFSave_Click();
 
     QVERIFY(w.mbErrorsShown);
-    QVERIFY(!modelessErrorsLoaded() || !modelessErrors().isVisible());
     QVERIFY(f.calls(kStoreCalls).isEmpty());
+    QVERIFY(modelessErrorsLoaded());
+    frm_ModelessErrors &list = modelessErrors();
+    QVERIFY(list.isVisible());
+    QCOMPARE(list.masNodeKeys, QStringList {QStringLiteral("g_1")});
+    QCOMPARE(list.lstErrors()->item(0)->text(),
+             EditorRunFixture::filled(f.hostText(QStringLiteral("qmrs0147")),
+                                      {gaGroups[1].sFrameDesc, gaGroups[2].sFrameDesc}));
 }
 
 void TestSave::passingSaveUnloadsTheList()

@@ -41,14 +41,16 @@
 //     those the paste placed, holds the values it held, after the paste,
 //     after the Save and after the next load; a paste that placed nothing
 //     leaves the whole design as it was;
-//   - the design is then stored as Save stores it in mode "a": stored, or
-//     refused by the column check, never refused by the host. Stored, the
-//     copy of the same records is the copy made right after the paste (the
-//     Save's own clean-ups were made at the paste); loaded again, the load
-//     shows no box, finds nothing to change, the copy is the one the Save
-//     stored (the documentation flags, which no load asks for, aside), and
-//     a second Save stores too. So whatever the paste accepted and showed
-//     is what comes back.
+//   - the design is then stored as Save stores it: stored, or refused by
+//     the column check, never refused for its number of fields, never held
+//     by a question of the design checks and never refused by the host.
+//     Stored, the copy of the same records is the copy made right after the
+//     paste (the Save's own clean-ups were made at the paste); loaded
+//     again, the load shows no box, finds nothing to change, gives back as
+//     many nodes as the paste left, the copy is the one the Save stored
+//     (the documentation flags, which no load asks for, aside), and a
+//     second Save stores too. So whatever the paste accepted and showed is
+//     what comes back.
 
 #include "FuzzSupport.h"
 #include "RoundTrip.h"
@@ -341,9 +343,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        + fuzz::printable(difference));
 
     // Stored and loaded again: what the paste showed comes back.
+    const qsizetype nodesPasted = trip->nodeCount();
     const DemoRoundTrip::Saved outcome = trip->save();
     QME_FUZZ_CHECK(kTarget, outcome != DemoRoundTrip::Saved::NotStored,
                    QStringLiteral("the design with an accepted paste was not stored"));
+    QME_FUZZ_CHECK(kTarget, outcome != DemoRoundTrip::Saved::TooManyFields,
+                   QStringLiteral("a Save refused an accepted paste for its number of fields"));
+    QStringList findings;
+    for (const tDesignFinding &f : trip->findings)
+        findings << QStringLiteral("%1 %2 %3 %4").arg(f.code, f.p1, f.p2, f.key);
+    QME_FUZZ_CHECK(kTarget, outcome != DemoRoundTrip::Saved::Questioned,
+                   QStringLiteral("the design checks of a Save ask about an accepted paste: ")
+                       + fuzz::printable(findings.join(QStringLiteral("; "))));
     if (outcome == DemoRoundTrip::Saved::BeyondColumns)
         return 0;
     dictionaryChanged = true;
@@ -365,6 +376,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        + fuzz::printable(trip->loadBoxes.join(QStringLiteral("; "))));
     QME_FUZZ_CHECK(kTarget, !trip->loadChanged,
                    QStringLiteral("the load changed the design a paste stored"));
+    QME_FUZZ_CHECK(kTarget, trip->nodeCount() == nodesPasted,
+                   QStringLiteral("the load gave back %1 nodes of the %2 a paste left")
+                       .arg(trip->nodeCount())
+                       .arg(nodesPasted));
     restUnchanged(QStringLiteral("after the load"));
     const std::optional<CopiedItem> loaded = trip->copiedItem(first);
     QME_FUZZ_CHECK(kTarget, loaded.has_value(),

@@ -231,14 +231,34 @@ void TestDesignChecks::rules_data()
             DesignBuilder::groupAt(4).bRepeatingGroup = true;
         },
         {line("qmrs0138", "Lines", "", "g_4")});
-    // The outer group has a repeating group below it: the sequence fails
-    // without a line.
-    QTest::newRow("nested repeating groups, each first") << Build([](DesignBuilder &b) {
-        Node *outer = addGroup(b, b.form(), 1, QStringLiteral("Outer"));
-        addField(b, addGroup(b, outer, 2, QStringLiteral("Inner")), 1);
-        DesignBuilder::groupAt(1).bRepeatingGroup = true;
-        DesignBuilder::groupAt(2).bRepeatingGroup = true;
-    }) << 13 << 1305 << QStringList() << false;
+    // Nested repeating groups, each the first child of its parent: the group
+    // visited first names the other one, whichever of the two it is; a
+    // group without a frame text by its number.
+    const auto nestedRepeating = [](qint32 outerIndex, qint32 innerIndex, const QString &outer) {
+        return [=](DesignBuilder &b) {
+            Node *o = addGroup(b, b.form(), outerIndex, outer);
+            addField(b, addGroup(b, o, innerIndex, QStringLiteral("Inner")), 1);
+            DesignBuilder::groupAt(outerIndex).bRepeatingGroup = true;
+            DesignBuilder::groupAt(innerIndex).bRepeatingGroup = true;
+        };
+    };
+    row("nested repeating groups, each first", nestedRepeating(1, 2, QStringLiteral("Outer")),
+        {line("qmrs0147", "Outer", "Inner", "g_1")});
+    row("nested repeating groups, the inner one numbered first",
+        nestedRepeating(2, 1, QStringLiteral("Outer")),
+        {line("qmrs0144", "Inner", "Outer", "g_1")});
+    row("nested repeating groups, the outer one without frame text",
+        nestedRepeating(1, 2, QString()), {line("qmrs0147", "2", "Inner", "g_1")});
+    // A plain group between them: still named.
+    row("a repeating group below a plain group in a repeating group",
+        [](DesignBuilder &b) {
+            Node *outer = addGroup(b, b.form(), 1, QStringLiteral("Outer"));
+            Node *plain = addGroup(b, outer, 2, QStringLiteral("Plain"));
+            addField(b, addGroup(b, plain, 3, QStringLiteral("Inner")), 1);
+            DesignBuilder::groupAt(1).bRepeatingGroup = true;
+            DesignBuilder::groupAt(3).bRepeatingGroup = true;
+        },
+        {line("qmrs0147", "Outer", "Inner", "g_1")});
     row("repeating group first in its parent",
         [](DesignBuilder &b) {
             Node *orders = addGroup(b, b.form(), 1);

@@ -97,7 +97,8 @@ const QList<MessageCode> kMessageCodes = {
 
     {Kind::Check, "qmrs0136", 1},    {Kind::Check, "qmrs0137", 1},
     {Kind::Check, "qmrs0138", 1},    {Kind::Check, "qmrs0142", 1},
-    {Kind::Check, "qmrs0143", 1},    {Kind::Check, "qmrs0145", 1},
+    {Kind::Check, "qmrs0143", 1},    {Kind::Check, "qmrs0144", 2},
+    {Kind::Check, "qmrs0145", 1},    {Kind::Check, "qmrs0147", 2},
     {Kind::Check, "qmrs0150", 2},    {Kind::Check, "qmrs0152", 2},
 };
 

@@ -274,7 +274,9 @@ SELECT '2', 'kx', 'K01', '00', '', column1, column2 FROM (VALUES
     ('qmrs0138', 'The repeating group %s must be the first item of its parent.'),
     ('qmrs0142', 'Group%s on a tab page has no label.'),
     ('qmrs0143', 'The fields from %s on lie directly on a tab page; put them into a group.'),
+    ('qmrs0144', 'The repeating group %s lies inside the repeating group %s; a repeating group cannot hold another.'),
     ('qmrs0145', 'The group %s is placed beside others in a group of several columns but holds sub-groups.'),
+    ('qmrs0147', 'The repeating group %s holds the repeating group %s; a repeating group cannot hold another.'),
     ('qmrs0150', 'The field %s is entered twice for input in group%s.'),
     ('qmrs0152', 'The selection groups %s and %s have the same parent table.')
 );
