@@ -477,14 +477,10 @@ struct SaveFindings
     QList<std::pair<qint32, qint16>> beyond;
     // The lines of the design checks, which the Save would ask about.
     QList<tDesignFinding> findings;
-    // The first group under the pasted node that is repeating where the
-    // property sheet could not have made it so; -1 for none.
-    qint32 repeatingGroup = -1;
-
-    bool any() const { return !beyond.isEmpty() || !findings.isEmpty() || repeatingGroup >= 0; }
+    bool any() const { return !beyond.isEmpty() || !findings.isEmpty(); }
 };
 
-SaveFindings whatASaveFinds(const Node *pasted)
+SaveFindings whatASaveFinds()
 {
     const ModelSnapshot laidOut;
     gCalculateAlignment();
@@ -497,7 +493,6 @@ SaveFindings whatASaveFinds(const Node *pasted)
             found.beyond.append({slot, f.iFieldXPos});
     }
     gbDesignFindings(root, found.findings);
-    found.repeatingGroup = glRepeatingWhereSheetCouldNot(pasted);
     laidOut.restore();
     return found;
 }
@@ -516,15 +511,6 @@ QString msPastedNotStored(const QList<qint32> &slots)
     if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count))
         return kPasteTooManyFieldsText.arg(count).arg(kMostFieldsStored);
     return QString();
-}
-
-// A pasted group as a refusal names it: by its label code, or by its
-// number in the copy when it has none.
-QString pastedGroupName(const tGroup &g, qint32 index)
-{
-    if (!g.sLabelCode.isEmpty())
-        return QStringLiteral("%1 \"%2\"").arg(kGroupItem, g.sLabelCode);
-    return QStringLiteral("%1 %2").arg(kGroupItem).arg(index - pasteState().mlLastGroupIndex);
 }
 
 // Adds the nodes of the records the paste made at the selected node, makes
@@ -634,10 +620,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     // a Save computes places no field beyond the last column that stood
     // within it without the paste (a pasted field, or one the pasted ones
     // push to the right), and the design checks find nothing they do not
-    // find without it. A pasted repeating group stands only where the
-    // property sheet could make one. What a Save meets without the paste is
-    // made only when it meets something with it.
-    const SaveFindings with = whatASaveFinds(pasted);
+    // find without it. What a Save meets without the paste is made only
+    // when it meets something with it.
+    const SaveFindings with = whatASaveFinds();
     if (with.any() || !reads.allReal()) {
         mainWindowServices().tvwGroups().remove(pasted);
         before.restore();
@@ -649,15 +634,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             gLogMessage(text);
             refuse(text);
         };
-        if (with.repeatingGroup >= 0
-            && size_t(with.repeatingGroup) < readBack.groups.size()) {
-            refuseWith(kPasteValueRefusedText.arg(
-                pastedGroupName(readBack.groups[size_t(with.repeatingGroup)],
-                                with.repeatingGroup),
-                QStringLiteral("True"), QStringLiteral("brepeatinggroup")));
-            return;
-        }
-        const SaveFindings without = whatASaveFinds(nullptr);
+        const SaveFindings without = whatASaveFinds();
         if (!reads.allReal()) {
             notRead();
             return;

@@ -1,5 +1,5 @@
 // The Save's clean-ups and the layout's "check boxes only" mark, made on the
-// records a paste placed, and the repeating groups a paste may not place.
+// records a paste placed, with the repeating mark where the sheet allows it.
 
 #include "clipboard/PastedCleanUps.h"
 
@@ -37,11 +37,25 @@ void cleanUp(const Node *node)
         const bool underField = parent && gbIsFieldKey(parent->key());
         mNormalizeFieldFlagsOf(glKeyIndex(node->key()), underField ? glKeyIndex(parent->key()) : 0,
                                underField, node->previous() != nullptr);
-    } else if (gbIsGroupKey(node->key()) && node->childCount() > 0) {
+    } else if (gbIsGroupKey(node->key())) {
         const qint32 g = glKeyIndex(node->key());
-        if (gbIsGroupElement(g) && gaGroups[size_t(g)].bCheckBoxesOnly != onlyCheckBoxesUnder(node)) {
-            gaGroups[size_t(g)].bCheckBoxesOnly = !gaGroups[size_t(g)].bCheckBoxesOnly;
-            gaGroups[size_t(g)].bChanged = true;
+        if (!gbIsGroupElement(g))
+            return;
+        tGroup &group = gaGroups[size_t(g)];
+        if (node->childCount() > 0 && group.bCheckBoxesOnly != onlyCheckBoxesUnder(node)) {
+            group.bCheckBoxesOnly = !group.bCheckBoxesOnly;
+            group.bChanged = true;
+        }
+        // A group repeats only where the sheet's check box could have made
+        // it so (the first item of its parent, no repeating group above or
+        // below it); elsewhere a Save would ask about it. A group above is
+        // settled before the groups below it, so a pasted group that no
+        // longer repeats leaves room for one inside it.
+        QString otherText;
+        qint16 reason = 0;
+        if (group.bRepeatingGroup && !gbCanBeRepeatingGroup(node, otherText, reason)) {
+            group.bRepeatingGroup = false;
+            group.bChanged = true;
         }
     }
     for (const Node *c = node->firstChild(); c; c = c->next())
@@ -54,25 +68,6 @@ void gCleanUpPasted(const Node *top)
 {
     if (top)
         cleanUp(top);
-}
-
-qint32 glRepeatingWhereSheetCouldNot(const Node *top)
-{
-    if (!top)
-        return -1;
-    if (gbIsGroupKey(top->key())) {
-        const qint32 g = glKeyIndex(top->key());
-        QString otherText;
-        qint16 reason = 0;
-        if (g > 0 && gbIsGroupElement(g) && gaGroups[size_t(g)].bRepeatingGroup
-            && !gbCanBeRepeatingGroup(top, otherText, reason))
-            return g;
-    }
-    for (const Node *c = top->firstChild(); c; c = c->next()) {
-        if (const qint32 g = glRepeatingWhereSheetCouldNot(c); g >= 0)
-            return g;
-    }
-    return -1;
 }
 
 } // namespace qme

@@ -16,12 +16,4 @@ class Node;
 // No record outside the pasted nodes is changed.
 void gCleanUpPasted(const Node *top);
 
-// The index of the first group under top, top itself first and then in
-// tree order, that is repeating where the property sheet could not have
-// made it so: its repeating-group check box is enabled only where the rule
-// allows a repeating group (gbCanBeRepeatingGroup), and a Save asks about
-// any other. -1 when there is none. Clearing the flag would change what the
-// user sees of the copy, so the paste refuses such a copy instead.
-qint32 glRepeatingWhereSheetCouldNot(const Node *top);
-
 } // namespace qme

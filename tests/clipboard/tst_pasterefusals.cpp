@@ -73,7 +73,6 @@ void TestPasteRefusals::refusedDocuments_data()
     // not give back, each named.
     QTest::newRow("a field named actual.occ") << "actualocc";
     QTest::newRow("a child field named actual.occ") << "actualocckid";
-    QTest::newRow("a repeating group as the form's last group") << "repeatinglast";
 }
 
 void TestPasteRefusals::refusedDocuments()
@@ -170,8 +169,6 @@ void TestPasteRefusals::refusedDocuments()
         text = withValue(field, QStringLiteral("sfieldname"), QStringLiteral("actual.occ"));
     else if (kind == QLatin1String("actualocckid"))
         text = withValue(field, QStringLiteral("sfieldname"), QStringLiteral("actual.occ"), 1);
-    else if (kind == QLatin1String("repeatinglast"))
-        text = withValue(group, QStringLiteral("brepeatinggroup"), QStringLiteral("True"));
     else if (kind == QLatin1String("grpi10000")) {
         // A design whose groups reach slot 9998: the copy's group would be
         // number 10000.
@@ -243,12 +240,6 @@ void TestPasteRefusals::refusedDocuments()
         box = kPasteValueRefusedText.arg(named.at(0), named.at(1), named.at(2));
     if (kind.startsWith(QLatin1String("actualocc")))
         box = kPasteRemovedByLoadText.arg(QStringLiteral("field \"actual.occ\""));
-    else if (kind == QLatin1String("repeatinglast"))
-        // Pasted on the form, the group is its last: the sheet lets a group
-        // repeat only as the first item of its parent.
-        box = kPasteValueRefusedText.arg(QStringLiteral("group \"dmgrp\""),
-                                         QStringLiteral("True"),
-                                         QStringLiteral("brepeatinggroup"));
     if (kind == QLatin1String("fffdcheck"))
         QVERIFY(!gbHasDefinition(text));
     else

@@ -396,13 +396,17 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
                 kPasteRemovedByLoadText.arg(QStringLiteral("field \"actual.occ\"")));
     pasted("the order number onto the details", "f_1", {}, {}, false, "g_2");
     // Nothing a Save would ask about: an input field twice in one group
-    // is not pasted, a repeating group only where the property sheet could
-    // make one (not inside another).
+    // is not pasted; a group repeats only where the property sheet could
+    // make it repeat (the first item of its parent, not inside another
+    // repeating group), as the Save's check asks, and a copy of a repeating
+    // group pasted anywhere else is pasted as a plain group.
     refusedWith("the order number beside itself", "f_1", {}, "g_1",
                 kPasteDesignCheckText.arg(QStringLiteral(
                     "The field dmord100.orno is entered twice for input in group 2.")));
-    refused("the overview onto its own order number", "g_1", {}, "brepeatinggroup",
-            "group \"dmgrp.ovw\"", QStringLiteral("True"), "f_1");
+    pasted("the overview onto its own order number", "g_1", {}, {"brepeatinggroup False"},
+           false, "f_1");
+    pasted("the overview as the form's last group", "g_1", {}, {"brepeatinggroup False"}, false,
+           "g_2");
     pasted("the overview as a plain group onto its own order number", "g_1",
            {"brepeatinggroup False"}, {}, false, "f_1");
 }

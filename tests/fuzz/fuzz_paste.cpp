@@ -152,9 +152,10 @@ void markDerived(CopiedItem &item)
 // What the paste makes of the document's items as the Save would make them
 // (tests/clipboard's rule, by where they stand): a linked value cleared to 0
 // and a dependent flag cleared by the field's place, which the copy back
-// shows; and "check boxes only" of a group with items, whose nodes below
-// it (its virtual groups' fields in their place) are only check boxes and
-// option sets (control types 1 and 3), and no group.
+// shows; "check boxes only" of a group with items, whose nodes below it
+// (its virtual groups' fields in their place) are only check boxes and
+// option sets (control types 1 and 3), and no group; and the repeating mark
+// of a group where the sheet could not have set it.
 bool onlyCheckBoxes(const QList<CopiedItem> &items)
 {
     for (const CopiedItem &child : items) {
@@ -174,6 +175,12 @@ void cleanedAtPaste(CopiedItem &item, const CopiedItem &copied)
                                onlyCheckBoxes(withoutVirtualGroups(item.children))
                                    ? QStringLiteral("True")
                                                     : QStringLiteral("False"));
+        // The repeating mark is cleared where the sheet could not have set
+        // it, which depends on the groups around the place pasted on; it is
+        // never set. That the Save asks nothing about what stays is checked
+        // with the Save.
+        if (copied.values.value(QStringLiteral("brepeatinggroup")) == QLatin1String("False"))
+            item.values.insert(QStringLiteral("brepeatinggroup"), QStringLiteral("False"));
     } else {
         const std::pair<const char *, const char *> cleared[] = {{"ilinkedconst", " 0"},
                                                                  {"bdependent", "False"}};
