@@ -512,7 +512,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
 {
     if (!oNode)
         return;
-    gRebuildPointers();
+    // Form commands that are due and could not be read: nothing is pasted
+    // (their load has said why).
+    if (!gRebuildPointers())
+        return;
     tPasteState &state = pasteState();
     // Another program may have replaced the text since Paste was enabled:
     // what is pasted is checked as it is read now.
