@@ -9,6 +9,7 @@
 #include "host/globals.h"
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
+#include "layout/globals.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -56,9 +57,12 @@ void assign(Record &record, const Member &member, const QString &text)
 // Everything a paste may change in the design, kept so that a paste that
 // is given up (its first record got no node, a read of the host was not
 // answered whole, or what it made could not be stored) can give it all
-// back. The domain list is not part of it: a domain added for a pasted
-// field is a bare record that the next fetch fills, and one fetched is the
-// host's answer whoever asked for it.
+// back. That includes what the link rebuild and the layout of the column
+// check write besides the records: the omod overflow mark, which would
+// make the next Save renumber every omod, and the layout grid. The domain
+// list is not part of it: a domain added for a pasted field is a bare
+// record that the next fetch fills, and one fetched is the host's answer
+// whoever asked for it.
 struct ModelSnapshot
 {
     std::vector<tField> fields = gaFields;
@@ -66,6 +70,8 @@ struct ModelSnapshot
     OmodList omods = gaOmodList;
     qint16 nrOfFields = giNrOfFields;
     bool designChanged = gbDesignChanged;
+    bool omodOverflow = gbOmodOverflow;
+    std::vector<tAlignGroup> alignment = gaAlignment;
 
     void restore() const
     {
@@ -74,6 +80,8 @@ struct ModelSnapshot
         gaOmodList = omods;
         giNrOfFields = nrOfFields;
         gbDesignChanged = designChanged;
+        gbOmodOverflow = omodOverflow;
+        gaAlignment = alignment;
     }
 };
 
