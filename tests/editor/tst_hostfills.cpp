@@ -59,6 +59,7 @@ private Q_SLOTS:
     void startUpCaptionsAndListsUnderALock();
     void insertNotAnsweredChangesNothing_data();
     void insertNotAnsweredChangesNothing();
+    void commandNotAnsweredShowsNoBareCode();
     void menuOpeningsWaitOncePerLock();
 
 private:
@@ -203,6 +204,24 @@ void TestHostFills::insertNotAnsweredChangesNothing()
     QVERIFY(treeShape(w.tvwGroups()) != shape);
     QCOMPARE(liveGroups() + liveFields(), groups + fields + 1);
     QVERIFY(gbDesignChanged);
+}
+
+// Start single occurrence whose check of the runtime form meets the
+// dictionary in use: the in-use box, and no second box with the bare code
+// of the message whose text the host could not give either.
+void TestHostFills::commandNotAnsweredShowsNoBareCode()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QVERIFY(!gbDesignChanged);
+    f.host->injectHostError(kLibExtInt, QStringLiteral("check.runtime.form.vrc"), 1,
+                            kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QVERIFY(w.menuItem(QStringLiteral("mnuOSO"))->isEnabled());
+    w.menuItem(QStringLiteral("mnuOSO"))->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
 }
 
 // ---- Fills that missed a host answer ---------------------------------------------
