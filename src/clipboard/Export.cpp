@@ -377,7 +377,13 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     g_fieldsWritten.clear();
 
     busyPointer().setBusy(true);
-    gRebuildPointers();
+    // The links the copy writes are rebuilt first; when the form commands
+    // that were due could not be read they are not, and nothing is copied
+    // (the load has said why).
+    if (!gRebuildPointers()) {
+        busyPointer().setBusy(false);
+        return false;
+    }
 
     const QString key = oNode->key();
     const qint32 index = glKeyIndex(key);

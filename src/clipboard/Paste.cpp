@@ -10,6 +10,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
+#include "layout/globals.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -57,9 +58,12 @@ void assign(Record &record, const Member &member, const QString &text)
 // Everything a paste may change in the design, kept so that a paste that
 // is given up (its first record got no node, a read of the host was not
 // answered whole, or what it made could not be stored) can give it all
-// back. The domain list is not part of it: a domain added for a pasted
-// field is a bare record that the next fetch fills, and one fetched is the
-// host's answer whoever asked for it.
+// back. That includes what the link rebuild and the layout of the column
+// check write besides the records: the omod overflow mark, which would
+// make the next Save renumber every omod, and the layout grid. The domain
+// list is not part of it: a domain added for a pasted field is a bare
+// record that the next fetch fills, and one fetched is the host's answer
+// whoever asked for it.
 struct ModelSnapshot
 {
     std::vector<tField> fields = gaFields;
@@ -67,6 +71,8 @@ struct ModelSnapshot
     OmodList omods = gaOmodList;
     qint16 nrOfFields = giNrOfFields;
     bool designChanged = gbDesignChanged;
+    bool omodOverflow = gbOmodOverflow;
+    std::vector<tAlignGroup> alignment = gaAlignment;
 
     void restore() const
     {
@@ -75,6 +81,8 @@ struct ModelSnapshot
         gaOmodList = omods;
         giNrOfFields = nrOfFields;
         gbDesignChanged = designChanged;
+        gbOmodOverflow = omodOverflow;
+        gaAlignment = alignment;
     }
 };
 
@@ -543,7 +551,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
 {
     if (!oNode)
         return;
-    gRebuildPointers();
+    // Form commands that are due and could not be read: nothing is pasted
+    // (their load has said why).
+    if (!gRebuildPointers())
+        return;
     tPasteState &state = pasteState();
     // Another program may have replaced the text since Paste was enabled:
     // what is pasted is checked as it is read now.

@@ -143,8 +143,10 @@ bool TreeCommands::mbReadGenerateSources(const HostAnswerWatch &reads, GenerateS
     }
     // The form commands of a design that is replaced become commands of
     // the session: they are read with the rest.
-    if (m_tree.count() > 1)
-        mEnsureCommandsLoaded();
+    // Commands that could not be read: nothing is generated (their load
+    // has said why).
+    if (m_tree.count() > 1 && !mEnsureCommandsLoaded())
+        return false;
     if (!mbPickerRowsRead(reads, kNotGeneratedText))
         return false;
     if (yesNoWanted && !yesNoKnown)

@@ -222,8 +222,11 @@ void TreeCommands::mAddHiddenOverviewCopies()
     modelHostServices().gFetchDomains();
 
     // Moves, drops, inserts and deletes change only the tree: the links say
-    // where the fields are only once rebuilt from it.
-    gRebuildPointers();
+    // where the fields are only once rebuilt from it. Form commands that
+    // were due and could not be read leave them as they were: nothing is
+    // added (the load has said why).
+    if (!gRebuildPointers())
+        return;
     FieldViews views;
     mCollectFieldViews(true, 0, views, true, true);
 

@@ -429,6 +429,8 @@ private:
     // Steps of Save, Exit and Start session (editor/SaveExit.cpp).
     void mDumpForm();
     void mShowDesignIncomplete();
+    // Save's end when the form commands that were due could not be read.
+    void mFormCommandsNotRead();
     bool mbPrepareForLeaving();
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();

@@ -54,7 +54,13 @@ void frm_QuillmarEditor::mRunPreviewCommand(bool bSingleOcc)
     gbPreviewLayout = true;
     gbPreviewSingleOcc = bSingleOcc;
     glShowMessage(4, 7, -1);
-    gCalculateAlignment();
+    // Form commands that were due and could not be read leave the links
+    // as they were: no preview is laid out from them (the load said why).
+    if (!gCalculateAlignment()) {
+        gbPreviewLayout = false;
+        busyPointer().setBusy(false);
+        return;
+    }
     // Loose fields beside the form's groups are not shown when the groups
     // are tab pages: the user is told once, and the preview opens all the
     // same.

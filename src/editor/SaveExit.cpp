@@ -107,6 +107,14 @@ void frm_QuillmarEditor::mShowDesignIncomplete()
     prompts().messageBox(kDesignIncompleteText, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
+void frm_QuillmarEditor::mFormCommandsNotRead()
+{
+    // The load has told any other failure; a lock is the Save's own answer.
+    if (gbDictionaryInUseInCommand())
+        gTellDictionaryInUse(kDictionaryInUseText);
+    mbSaveCancelled = true;
+}
+
 void frm_QuillmarEditor::mnuFSave_Click()
 {
     // Save is a command of its own on every road: the menu, Exit's
@@ -138,10 +146,20 @@ void frm_QuillmarEditor::mnuFSave_Click()
     }
 
     if (!mbSaveAndExit) {
-        gCalculateAlignment();
-        mNormalizeFieldFlags(m_groups.node(kRootKey));
-        gPrepareSave();
+        const bool laidOut = gCalculateAlignment();
+        if (laidOut)
+            mNormalizeFieldFlags(m_groups.node(kRootKey));
+        const bool prepared = laidOut && gPrepareSave();
         showStatus(kStatusReady);
+        if (!prepared) {
+            mFormCommandsNotRead();
+            return;
+        }
+    }
+    // Nothing is stored over form commands that are due to be read again.
+    if (gbCommandsNotLoaded) {
+        mFormCommandsNotRead();
+        return;
     }
 
     if (!editMode(QLatin1Char('a'))) {
@@ -277,10 +295,13 @@ bool frm_QuillmarEditor::mbPrepareForLeaving()
 {
     busyPointer().setBusy(true);
     showStatus(kStatusPreparing);
-    gCalculateAlignment();
-    gPrepareSave();
+    const bool prepared = gCalculateAlignment() && gPrepareSave();
     showStatus(kStatusReady);
     busyPointer().setBusy(false);
+    // The form commands that were due could not be read: their load has
+    // said why, and no Save can store until they are.
+    if (!prepared)
+        return false;
     if (gbCheckFieldColumns())
         return true;
     gbDesignChanged = true;
@@ -328,9 +349,9 @@ void frm_QuillmarEditor::mnuFExit_Click()
             }
             gbDesignChanged = false;
         } else if (!mbSaveAndExit && !mbPrepareForLeaving()) {
-            // No Save can store the design as it stands (the column check
-            // has said why): Yes and Cancel keep the editor open, No leaves
-            // without storing.
+            // No Save can store the design as it stands (the column check,
+            // or the load of the form commands, has said why): Yes and
+            // Cancel keep the editor open, No leaves without storing.
             if (askQuestion(kQuestionSave) != Answer::No)
                 return;
             gbDesignChanged = false;

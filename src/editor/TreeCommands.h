@@ -355,8 +355,9 @@ private:
     static qint32 mNewFieldRecord(const QString &kind);
     enum class NewFieldKind { Label, Picture, Workflow };
     bool mInsertAtSelection(NewFieldKind kind);
-    // Loads the form commands when they are not loaded yet.
-    static void mEnsureCommandsLoaded();
+    // Loads the form commands when they are due; false when they could not
+    // be read (the list is as it was, and the user has been told).
+    static bool mEnsureCommandsLoaded();
     // Asks, for each form command in use linked to the field (or group)
     // index, whether it goes with the item; those kept become session
     // commands. Commands already settled by the Delete's own questions

@@ -62,18 +62,22 @@ bool TreeCommands::mDeleteSelectedNode()
     return true;
 }
 
-void TreeCommands::mEnsureCommandsLoaded()
+bool TreeCommands::mEnsureCommandsLoaded()
 {
     if (!gbCommandsNotLoaded)
-        return;
-    modelHostServices().gLoadSpecificCommands();
+        return true;
+    const bool read = modelHostServices().gLoadSpecificCommands();
     busyPointer().setBusy(false);
+    return read;
 }
 
 bool TreeCommands::mAskLinkedCommands(bool group, qint32 index, const QString &nodeText,
                                       QHash<size_t, qint32> &answers)
 {
-    mEnsureCommandsLoaded();
+    // Commands that could not be read are not asked about: the deletion
+    // is not made (the load has said why).
+    if (!mEnsureCommandsLoaded())
+        return false;
     for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
         const tSpecificCommand &command = gaSpecificCommands[c];
         // A command already marked for deletion is settled: asking again

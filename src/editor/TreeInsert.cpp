@@ -27,6 +27,15 @@ const QString kWorkflowFieldUnreadText = QStringLiteral(
 const QString kSelectionDomainPackage = QStringLiteral("kx");
 const QString kSelectionDomainCode = QStringLiteral("stpselection");
 
+// The groups as they were before an insert, so that an insert whose host
+// reads were not answered whole makes no record.
+struct GroupsSnapshot
+{
+    std::vector<tGroup> groups = gaGroups;
+
+    void restore() const { gaGroups = groups; }
+};
+
 // The values every new field and picture starts with: the multi-occurrence
 // label as the single-occurrence one, the top left position, lengths taken
 // from the domain, no form command.
@@ -250,16 +259,24 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
         // the selected node.
         if (!emptyTree && !selected)
             return nullptr;
+        const HostAnswerWatch reads;
+        const GroupsSnapshot groupsBefore;
         QString key = emptyTree ? QStringLiteral("0") : QString();
         const qint32 index = glAddItem(QStringLiteral("group"), key);
         if (!gbIsGroupElement(index))
             return nullptr;
-        lIndex = index;
         tGroup &group = gaGroups[size_t(index)];
         const qint32 width = glGetFieldLength(QStringLiteral("kxadv422"), QStringLiteral("clab"));
+        bool labelsNotAnswered = false;
         gbGetGroupLabels(gFormContext.sPackage.text(),
                          group.sLabelCode.leftJustified(width, QLatin1Char(' ')),
-                         group.sFrameDesc, group.sTabDesc);
+                         group.sFrameDesc, group.sTabDesc, &labelsNotAnswered);
+        if (labelsNotAnswered || !reads.allReal()) {
+            // The host did not answer (and has said so): no group is made.
+            groupsBefore.restore();
+            return nullptr;
+        }
+        lIndex = index;
         if (!group.bStored) {
             group.sFrameDesc.clear();
             group.bChanged = true;

@@ -21,10 +21,9 @@ void ModelHostBridge::gFetchDomains()
         fetchDomains();
 }
 
-void ModelHostBridge::gLoadSpecificCommands()
+bool ModelHostBridge::gLoadSpecificCommands()
 {
-    if (loadSpecificCommands)
-        loadSpecificCommands();
+    return loadSpecificCommands && loadSpecificCommands();
 }
 
 } // namespace qme

@@ -3,7 +3,7 @@
 // The host connection's side of the model's ModelHostServices: the session
 // facts of the form context. The fetch of domains and the load of the form
 // commands belong to the design store; until it hands them in they do
-// nothing.
+// nothing (and no list is read).
 
 #include "model/ModelHostServices.h"
 
@@ -17,11 +17,11 @@ public:
     QString gsMainTable() const override;
     bool gbMainTableUnavailable() const override;
     void gFetchDomains() override;
-    void gLoadSpecificCommands() override;
+    bool gLoadSpecificCommands() override;
 
     // Set by the composition root once the store provides them.
     std::function<void()> fetchDomains;
-    std::function<void()> loadSpecificCommands;
+    std::function<bool()> loadSpecificCommands;
 };
 
 } // namespace qme

@@ -14,8 +14,10 @@ namespace qme {
 // gaAlignment and runs the three passes: row building, column alignment,
 // write-back and line counting. While gbPreviewLayout is set it also
 // fetches the missing single-occurrence label texts (one get.label each)
-// and fills empty data-type texts of domains.
-void gCalculateAlignment();
+// and fills empty data-type texts of domains. False, with nothing laid
+// out, when the link rebuild could not read the form commands that were
+// due (gRebuildPointers): a command that needs the layout stops.
+bool gCalculateAlignment();
 
 // The number of lines field fieldIndex occupies: by control type when it
 // has a domain (a picture or a domain package), 0 otherwise; plus its

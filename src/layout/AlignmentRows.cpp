@@ -197,11 +197,12 @@ using namespace alignment;
 
 // ---- The entry ---------------------------------------------------------------------------
 
-void gCalculateAlignment()
+bool gCalculateAlignment()
 {
     gFetchDomains();
     gFetchEnumConstants();
-    gRebuildPointers();
+    if (!gRebuildPointers())
+        return false;
 
     mPrepareAlignmentGrid();
 
@@ -209,6 +210,7 @@ void gCalculateAlignment()
         mBuildAlignmentRows(root);
     mApplyColumnsToRows();
     mApplyAlignmentToFields();
+    return true;
 }
 
 void mPrepareAlignmentGrid()

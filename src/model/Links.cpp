@@ -160,24 +160,30 @@ void linkFormRecord(const Node *node, qint32 g)
 
 } // namespace
 
-void gRebuildPointers()
+bool gRebuildPointers()
 {
+    // The commands read from the host name their fields by the omods the
+    // host holds, so they are read before any omod is renumbered; while
+    // they cannot be, nothing is renumbered or linked anew.
+    if (gbCommandsNotLoaded) {
+        const bool read = modelHostServices().gLoadSpecificCommands();
+        busyPointer().setBusy(false);
+        if (!read)
+            return false;
+    }
     for (qint32 i = 1; size_t(i) < gaGroups.size(); ++i) {
         const tGroup &g = gaGroups[size_t(i)];
         if (g.Grpi != -1 && g.bVirtualGroup)
             gDeleteItem(QStringLiteral("group"), i);
     }
-    if (gbCommandsNotLoaded) {
-        modelHostServices().gLoadSpecificCommands();
-        busyPointer().setBusy(false);
-    }
     mRenumberOmods();
     const Node *root = mainWindowServices().tvwGroups().firstRootNode();
     if (!root)
-        return;
+        return true;
     qint32 level = 0;
     mLinkGroupNode(root, level);
     mVerifyLinks(root);
+    return true;
 }
 
 namespace {

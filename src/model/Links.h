@@ -16,13 +16,15 @@ namespace qme {
 
 class Node;
 
-// The rebuild: frees the old virtual groups, loads the form commands when
-// gbCommandsNotLoaded is set, renumbers the omods, links every group and
+// The rebuild: loads the form commands when gbCommandsNotLoaded is set,
+// frees the old virtual groups, renumbers the omods, links every group and
 // field from the main tree's root and verifies the result. A link found
 // wrong, or a field after a group in a group without sub-groups, shows a box
 // ("Internal Error" for the latter); nothing is repaired and the rebuild
-// completes.
-void gRebuildPointers();
+// completes. False, with nothing changed, when the commands were due and
+// could not be read (the load has told the user): a command that needs
+// the links stops.
+bool gRebuildPointers();
 
 // Rebuilds the omod list from the main tree and makes the omods increase in
 // tree order, changing as few as it can: a run of out-of-order omods is

@@ -190,8 +190,19 @@ qint32 HostTextMessageService::showMessage(quint8 kind, qint32 number, qint16 bu
             text = key;
         } else {
             text = fetchText(key, kTextMessage);
-            if (!textSource().lastTextStoodIn())
+            if (!textSource().lastTextStoodIn()) {
                 gcolMessageTexts.insert(key, text);
+            } else if (text == key && buttons != -1) {
+                // The host could not give the text for the moment and
+                // nothing but its code stood in: a box with the bare code
+                // tells nothing. The user learns once that the host could
+                // not answer (nothing more when the command has told it).
+                const bool wasOpen = gbMessageBoxOpen;
+                gbMessageBoxOpen = true;
+                textSource().tellTextUnavailable();
+                gbMessageBoxOpen = wasOpen;
+                return vbCancel;
+            }
         }
     }
     return miShowMessageText(text, buttons, title, p1, p2, p3);

@@ -22,8 +22,10 @@ public:
 
     // Fetches the definitions of the domains that have none yet.
     virtual void gFetchDomains() = 0;
-    // Loads the form commands of the design.
-    virtual void gLoadSpecificCommands() = 0;
+    // Loads the form commands of the design again; true when the list was
+    // read whole. Otherwise the list stays as it was and stays due
+    // (gbCommandsNotLoaded), and the user has been told: the caller stops.
+    virtual bool gLoadSpecificCommands() = 0;
 };
 
 // Returns the previous services so that callers can restore them.

@@ -57,12 +57,13 @@ void compareGroup(tGroup &g, const char *name, T member, H host)
                 + QStringLiteral(" to ") + valueText(member));
 }
 
-void loadCommandsWhenNeeded()
+bool loadCommandsWhenNeeded()
 {
     if (!gbCommandsNotLoaded)
-        return;
-    modelHostServices().gLoadSpecificCommands();
+        return true;
+    const bool read = modelHostServices().gLoadSpecificCommands();
     busyPointer().setBusy(false);
+    return read;
 }
 
 // Every slot 1 to giNrOfFields without an omod, then the rebuild numbers
@@ -113,15 +114,17 @@ void mLogGroupChanges()
     }
 }
 
-void gPrepareSave()
+bool gPrepareSave()
 {
     if (gbPreviewLayout)
-        return;
+        return true;
+    // The commands as the host holds them, before any omod is renumbered
+    // and before they are made to follow their fields.
+    if (!loadCommandsWhenNeeded())
+        return false;
 
-    if (gbOmodOverflow) {
-        loadCommandsWhenNeeded();
+    if (gbOmodOverflow)
         renumberAllOmods();
-    }
 
     mLogGroupChanges();
     mLogFieldChanges();
@@ -140,7 +143,6 @@ void gPrepareSave()
                 ++flagged;
         }
         if (flagged * kRenumberDenominator > live * kRenumberNumerator) {
-            loadCommandsWhenNeeded();
             renumberAllOmods();
             for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
                 tField &f = gaFields[size_t(i)];
@@ -158,6 +160,7 @@ void gPrepareSave()
     }
 
     gFixCommandLinks();
+    return true;
 }
 
 } // namespace qme

@@ -1,5 +1,6 @@
 #include "store/DesignLoad.h"
 
+#include "host/CallPath.h"
 #include "host/CallStrings.h"
 #include "host/Kirv.h"
 #include "host/ModelHostBridge.h"
@@ -208,17 +209,48 @@ bool mLoadFieldDefinitions()
 
 bool gLoadSpecificCommands()
 {
+    // A read that was not answered in this command is not tried again in
+    // it: the user has been told once, and the host is not asked twice.
+    static quint64 s_notReadInCommand = 0;
+    const quint64 command = gCommandNumber();
+    if (command != 0 && s_notReadInCommand == command)
+        return false;
+
+    // What the list replaces stays until the new one is read whole: the
+    // commands, the notes of their stored rows and the fields' links to
+    // them.
+    const std::vector<tSpecificCommand> previous = gaSpecificCommands;
+    const tRowsPrint previousRows = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    std::vector<qint32> previousLinks;
+    previousLinks.reserve(gaFields.size());
+    for (const tField &f : gaFields)
+        previousLinks.push_back(f.lCommandIndex);
+
+    const DictionaryInUseWatch inUse;
     if (loadCommands() == CommandLoad::Complete)
         return true;
-    // The list is not what is stored: a store would rewrite or delete
-    // command rows by it.
-    markDesignIncomplete(QStringLiteral("Form commands"));
+
+    // Not answered whole: the list is not what the host holds, and a store
+    // over it would rewrite or delete command rows by it. The list as it
+    // was stays, and stays due for the next command that needs it.
+    gaSpecificCommands = previous;
+    storedRowsOf(gaStoredRows, StoredQuery::Commands) = previousRows;
+    for (size_t i = 0; i < gaFields.size() && i < previousLinks.size(); ++i)
+        gaFields[i].lCommandIndex = previousLinks[i];
+    gbCommandsNotLoaded = true;
+    s_notReadInCommand = command;
+    gLogMessage(kFormCommandsNotReadText);
+    // A lock is answered by the call path, or by the command that keeps
+    // it quiet; any other failure is told here, once.
+    if (!inUse.met() && !gbDictionaryInUseInCommand())
+        prompts().messageBox(kFormCommandsNotReadText, vbExclamation | vbOKOnly,
+                             kApplicationTitle);
     return false;
 }
 
 void gInstallDesignLoadHooks(ModelHostBridge &bridge)
 {
-    bridge.loadSpecificCommands = [] { gLoadSpecificCommands(); };
+    bridge.loadSpecificCommands = [] { return gLoadSpecificCommands(); };
 }
 
 } // namespace qme

@@ -33,12 +33,21 @@ class ModelHostBridge;
 // form without any row is complete.
 bool gLoadDesignDefinitions();
 
-// Reloads the form commands, replacing the whole list, and links them to
-// the fields. Leaves gbCommandsNotLoaded set when the query could not be
-// defined, so that the next user of the list tries again. True when the
-// list was read completely; otherwise the list is not what the host holds,
-// so gbDesignIncomplete is set (with the log line "Form commands not
-// loaded completely") and false returned.
+// The box of a reload of the form commands that was not answered whole.
+inline const QString kFormCommandsNotReadText
+    = QStringLiteral("The form commands could not be read from the host; nothing was changed. "
+                     "Try again.");
+
+// Reloads the form commands (they are due: gbCommandsNotLoaded), replacing
+// the whole list, and links them to the fields. True when the list was
+// read completely. Otherwise nothing changes: the list, the notes of its
+// stored rows and the fields' links to it stay as they were, and so does
+// gbCommandsNotLoaded, so that the next command that needs the list reads
+// it again; "not loaded completely" (gbDesignIncomplete) belongs to the
+// start's load only. The user is told once: a lock by the call path's
+// in-use answer (or by the command that answers it itself), any other
+// failure with the box kFormCommandsNotReadText. Within one command a
+// reload that was not answered is not tried again: it is false at once.
 bool gLoadSpecificCommands();
 
 // The group load and the field load of the entry; true when their rows

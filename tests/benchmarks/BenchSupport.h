@@ -186,10 +186,10 @@ public:
         calls << QStringLiteral("gFetchDomains");
         m_inner.gFetchDomains();
     }
-    void gLoadSpecificCommands() override
+    bool gLoadSpecificCommands() override
     {
         calls << QStringLiteral("gLoadSpecificCommands");
-        m_inner.gLoadSpecificCommands();
+        return m_inner.gLoadSpecificCommands();
     }
 
     QStringList calls;

@@ -299,6 +299,11 @@ void TestPasteReads::fieldNoSaveCouldStoreIsRefused_data()
         QTest::addRow("display length%s unlinked", length)
             << QStringList {QStringLiteral("blinkmaxdisplentodomain False"),
                             QStringLiteral("imaxdisplen ") + QLatin1String(length)};
+    // The layout of the check meets an omod near the highest one: the mark
+    // that makes a Save renumber every omod is given back with the rest.
+    QTest::addRow("display length 1000 unlinked, omod 31990")
+        << QStringList {QStringLiteral("blinkmaxdisplentodomain False"),
+                        QStringLiteral("imaxdisplen  1000"), QStringLiteral("nomod  31990")};
 }
 
 void TestPasteReads::fieldNoSaveCouldStoreIsRefused()
@@ -321,7 +326,14 @@ void TestPasteReads::fieldNoSaveCouldStoreIsRefused()
     QVERIFY(hostBoxes(env).isEmpty());
     QCOMPARE(modelState(), before);
     QCOMPARE(env.shape(), shape);
+    QVERIFY(!gbOmodOverflow);
+    std::vector<qint16> omods;
+    for (const tField &field : gaFields)
+        omods.push_back(field.lFieldId > 0 ? field.nOmod : 0);
     QCOMPARE(int(m_trip->save()), int(DemoRoundTrip::Saved::Stored));
+    // The Save renumbered nothing.
+    for (size_t slot = 0; slot < omods.size() && slot < gaFields.size(); ++slot)
+        QCOMPARE(gaFields[slot].lFieldId > 0 ? gaFields[slot].nOmod : 0, omods[slot]);
 }
 
 QTEST_MAIN(TestPasteReads)

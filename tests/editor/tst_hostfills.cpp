@@ -57,6 +57,9 @@ private Q_SLOTS:
     void fieldCommandsAddNothingFromAMissedList_data();
     void fieldCommandsAddNothingFromAMissedList();
     void startUpCaptionsAndListsUnderALock();
+    void insertNotAnsweredChangesNothing_data();
+    void insertNotAnsweredChangesNothing();
+    void commandNotAnsweredShowsNoBareCode();
     void menuOpeningsWaitOncePerLock();
 
 private:
@@ -137,6 +140,88 @@ void TestHostFills::refuseTheNext(const QString &library, const QString &functio
 {
     f.host->injectHostError(library, function);
     f.platform->prompts.expectMessage(function + QLatin1Char('('), vbCritical);
+}
+
+// ---- Inserts whose host read was not answered ---------------------------------------
+
+// Insert group whose host read meets the dictionary in use, or is refused:
+// one answer (the in-use box, or the host's), and the design and the tree
+// as they were; the same insert again inserts one. (Insert field and
+// picture ask the host nothing.)
+void TestHostFills::insertNotAnsweredChangesNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("function"); // the call that fails
+    QTest::addColumn<bool>("lock"); // in use, else refused
+
+    QTest::newRow("group, in use") << "mnuEInsertGroup" << "get.group.labels" << true;
+    QTest::newRow("group, refused") << "mnuEInsertGroup" << "get.group.labels" << false;
+}
+
+void TestHostFills::insertNotAnsweredChangesNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, function);
+    QFETCH(bool, lock);
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_2")));
+    w.mUpdateCommandStates();
+    const QString shape = treeShape(w.tvwGroups());
+    const auto liveGroups = [] {
+        return std::count_if(gaGroups.cbegin(), gaGroups.cend(),
+                             [](const tGroup &g) { return g.Grpi > 0; });
+    };
+    const auto liveFields = [] {
+        return std::count_if(gaFields.cbegin(), gaFields.cend(),
+                             [](const tField &fd) { return fd.lFieldId > 0; });
+    };
+    const auto groups = liveGroups();
+    const auto fields = liveFields();
+    const bool changed = gbDesignChanged;
+
+    if (lock) {
+        f.host->injectHostError(kLibExtInt, function, 1, kHostDictionaryInUse);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        refuseTheNext(kLibExtInt, function);
+    }
+    QVERIFY(w.menuItem(item)->isEnabled());
+    w.menuItem(item)->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(treeShape(w.tvwGroups()), shape);
+    QCOMPARE(liveGroups(), groups);
+    QCOMPARE(liveFields(), fields);
+    QCOMPARE(gbDesignChanged, changed);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("f_2"));
+
+    // Without the fault the insert makes one item.
+    w.menuItem(item)->trigger();
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(treeShape(w.tvwGroups()) != shape);
+    QCOMPARE(liveGroups() + liveFields(), groups + fields + 1);
+    QVERIFY(gbDesignChanged);
+}
+
+// Start single occurrence whose check of the runtime form meets the
+// dictionary in use: the in-use box, and no second box with the bare code
+// of the message whose text the host could not give either.
+void TestHostFills::commandNotAnsweredShowsNoBareCode()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QVERIFY(!gbDesignChanged);
+    f.host->injectHostError(kLibExtInt, QStringLiteral("check.runtime.form.vrc"), 1,
+                            kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    QVERIFY(w.menuItem(QStringLiteral("mnuOSO"))->isEnabled());
+    w.menuItem(QStringLiteral("mnuOSO"))->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
 }
 
 // ---- Fills that missed a host answer ---------------------------------------------

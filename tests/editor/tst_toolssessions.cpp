@@ -11,7 +11,10 @@
 #include "EditorRunFixture.h"
 #include "SheetRun.h"
 
+#include "host/CallPath.h"
 #include "host/globals.h"
+#include "model/StoredRows.h"
+#include "store/DesignLoad.h"
 #include "properties/PropertySheet.h"
 #include "properties/WidgetSheetControls.h"
 #include "vemosim/HostErrors.h"
@@ -100,6 +103,8 @@ private Q_SLOTS:
     void dataAccessAsksTheTableVrcOnce_data();
     void dataAccessAsksTheTableVrcOnce();
     void formCommandsReadAgainBeforeTheNextSave();
+    void saveWhoseCommandsWereNotReadStoresNextTime_data();
+    void saveWhoseCommandsWereNotReadStoresNextTime();
     void availability_data();
     void availability();
     void editsHeldOffByALockAreKept_data();
@@ -356,6 +361,114 @@ void TestToolsSessions::formCommandsReadAgainBeforeTheNextSave()
             stored << row.value(QStringLiteral("mscf")).toString().trimmed();
     }
     QCOMPARE(stored, QStringList({newText}));
+}
+
+
+// A field moved (as Alt+Down moves it), the form commands' session opened,
+// so that the commands are due to be read again; the Save that reads them
+// meets the dictionary in use, or a refusal. That Save stores nothing and
+// gives one answer, the commands stay as they were and due; the next Save,
+// without the fault, reads them and stores the move.
+void TestToolsSessions::saveWhoseCommandsWereNotReadStoresNextTime_data()
+{
+    QTest::addColumn<int>("error"); // what the host answers the command query
+    QTest::addColumn<QStringList>("boxes"); // what the failed Save shows
+
+    QTest::newRow("in use") << int(kHostDictionaryInUse)
+                            << QStringList {kDictionaryInUseText};
+    QTest::newRow("refused") << int(sim::HostError::Injected)
+                             << QStringList {QStringLiteral("am_define_full_query("),
+                                             kFormCommandsNotReadText};
+}
+
+void TestToolsSessions::saveWhoseCommandsWereNotReadStoresNextTime()
+{
+    QFETCH(int, error);
+    QFETCH(QStringList, boxes);
+    frm_QuillmarEditor &w = openDemo();
+    const QString newText = QStringLiteral("Print order copy");
+    sim::SessionAnswer edited;
+    edited.kind = sim::SessionAnswer::Kind::Edits;
+    sim::RowEdit edit;
+    edit.op = sim::RowEdit::Op::Update;
+    edit.table = QStringLiteral("kxadv316");
+    edit.values = {{QStringLiteral("sern"), 1}, {QStringLiteral("mscf"), newText}};
+    edited.edits = {edit};
+    expectItem(QStringLiteral("mnu_Tcmd"), edited);
+
+    // The first field of a group with a field after it moves down.
+    Node *moved = nullptr;
+    for (qint32 slot = 1; slot <= giNrOfFields && !moved; ++slot) {
+        Node *node = w.tvwGroups().node(gsFieldKey(slot));
+        if (node && node->next() && gbIsFieldKey(node->next()->key())
+            && node->childCount() == 0 && node->next()->childCount() == 0)
+            moved = node;
+    }
+    QVERIFY(moved);
+    const qint32 movedSlot = glKeyIndex(moved->key());
+    const qint32 passedSlot = glKeyIndex(moved->next()->key());
+    w.mSelectNode(moved);
+    w.mUpdateCommandStates();
+    QVERIFY(w.menuItem(QStringLiteral("mnuMDown"))->isEnabled());
+    w.menuItem(QStringLiteral("mnuMDown"))->trigger();
+    QCOMPARE(w.tvwGroups().node(gsFieldKey(passedSlot))->next(), moved);
+
+    w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+    QVERIFY(gbCommandsNotLoaded);
+    const auto commandTexts = [] {
+        QStringList texts;
+        for (const tSpecificCommand &command : gaSpecificCommands)
+            texts << command.sSpecificCommand.trimmed() + QLatin1Char('/')
+                    + QString::number(command.lFieldId) + QLatin1Char('/')
+                    + QString::number(command.lLinkId);
+        return texts;
+    };
+    const QStringList commandsBefore = commandTexts();
+    QVERIFY(!commandsBefore.filter(QStringLiteral("/")).isEmpty());
+    const tRowsPrint notedBefore = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    QVERIFY(notedBefore.state == tRowsPrint::State::Read);
+    const QList<QVariantMap> rowsBefore = f.rows(QStringLiteral("kxadv301"));
+    const auto omodOf = [this](qint32 slot) {
+        return f.fieldRow(QStringLiteral("kxadv301"), slot).value(QStringLiteral("omod")).toInt();
+    };
+    QVERIFY(omodOf(movedSlot) < omodOf(passedSlot));
+
+    // The Save's first query is the commands'.
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1, error);
+    for (const QString &box : boxes)
+        f.platform->prompts.expectMessage(
+            box, box.endsWith(QLatin1Char('(')) ? vbCritical : vbExclamation | vbOKOnly);
+    w.mnuFSave_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes.size());
+    const QStringList queries = f.calls({QStringLiteral("am_define_full_query")}, mark);
+    QCOMPARE(queries.size(), 1);
+    QVERIFY2(queries.first().contains(QLatin1String("\"kxadv316\"")), qPrintable(queries.first()));
+    QVERIFY(f.calls({QStringLiteral("execute.kirv.set")}, mark).isEmpty());
+    QVERIFY(f.rows(QStringLiteral("kxadv301")) == rowsBefore);
+    QVERIFY(!gbDesignIncomplete);
+    QVERIFY(gbCommandsNotLoaded);
+    QCOMPARE(commandTexts(), commandsBefore);
+    const tRowsPrint &notedAfter = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    QVERIFY(notedAfter.state == tRowsPrint::State::Read);
+    QVERIFY(notedAfter.answers == notedBefore.answers);
+
+    // The next Save reads the commands and stores the move over them.
+    const qsizetype shown = f.platform->prompts.shown().size();
+    w.mnuFSave_Click();
+
+    QCOMPARE(f.platform->prompts.shown().size(), shown);
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(!gbCommandsNotLoaded);
+    QVERIFY(omodOf(movedSlot) > omodOf(passedSlot));
+    QStringList stored;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316"))) {
+        if (row.value(QStringLiteral("sern")).toLongLong() == 1)
+            stored << row.value(QStringLiteral("mscf")).toString().trimmed();
+    }
+    QCOMPARE(stored, QStringList {newText});
 }
 
 // ---- Availability -------------------------------------------------------------------------

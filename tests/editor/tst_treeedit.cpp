@@ -524,10 +524,10 @@ void TestTreeEdit::commandsLoadedOnce()
     // A host whose load leaves the commands loaded.
     struct LoadingHost : FakeModelHost
     {
-        void gLoadSpecificCommands() override
+        bool gLoadSpecificCommands() override
         {
-            FakeModelHost::gLoadSpecificCommands();
             gbCommandsNotLoaded = false;
+            return FakeModelHost::gLoadSpecificCommands();
         }
     } host;
     buildChain(m_env->tree());

@@ -66,8 +66,8 @@ private Q_SLOTS:
 
     void loadReportsEveryFailure_data();
     void loadReportsEveryFailure();
-    void laterCommandLoadThatFailsMarksTheDesign_data();
-    void laterCommandLoadThatFailsMarksTheDesign();
+    void laterCommandLoadThatFailsKeepsTheList_data();
+    void laterCommandLoadThatFailsKeepsTheList();
     void incompleteDesignIsNotStored_data();
     void incompleteDesignIsNotStored();
 
@@ -183,21 +183,23 @@ void TestIncompleteDesign::loadReportsEveryFailure()
     QCOMPARE(m.statusTexts(5).last(), QStringLiteral("90%"));
 }
 
-void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign_data()
+void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("commands"); // in the list afterwards
 
     QTest::newRow("loaded") << int(None) << 3;
-    QTest::newRow("query not defined again") << int(NotDefined) << 0;
-    QTest::newRow("fetch refused") << int(FetchRefused) << 0;
-    QTest::newRow("1000000 rows claimed") << int(CountBeyondRows) << 0;
+    QTest::newRow("query not defined again") << int(NotDefined) << 3;
+    QTest::newRow("fetch refused") << int(FetchRefused) << 3;
+    QTest::newRow("1000000 rows claimed") << int(CountBeyondRows) << 3;
 }
 
 // The load could not define the command query: the commands count as not
 // loaded yet, and the load as complete. Their load before the first use
-// decides.
-void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign()
+// decides: a load that was not answered whole leaves the list and the
+// notes of its rows as they were, and the list due, with one box; the
+// design is not marked incomplete, which belongs to the start's load.
+void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
 {
     QFETCH(int, fault);
     QFETCH(int, commands);
@@ -206,6 +208,10 @@ void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign()
     QVERIFY(gLoadDesignDefinitions());
     QVERIFY(gbCommandsNotLoaded);
     QVERIFY(!gbDesignIncomplete);
+    // Read once, and due again (as after the form commands' session).
+    QVERIFY(gLoadSpecificCommands());
+    QCOMPARE(int(gaSpecificCommands.size()) - 1, 3);
+    gbCommandsNotLoaded = true;
 
     // The next query and fetch are the commands'.
     switch (Fault(fault)) {
@@ -222,13 +228,27 @@ void TestIncompleteDesign::laterCommandLoadThatFailsMarksTheDesign()
     default:
         break;
     }
+    const std::vector<tSpecificCommand> listBefore = gaSpecificCommands;
+    const tRowsPrint notedBefore = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    if (fault != None)
+        m.platform->prompts.expectMessage(kFormCommandsNotReadText, vbExclamation | vbOKOnly);
     const bool loaded = gLoadSpecificCommands();
 
     QCOMPARE(loaded, fault == None);
-    QCOMPARE(gbDesignIncomplete, fault != None);
-    QCOMPARE(m.logLines().contains(QStringLiteral("Form commands not loaded completely")),
-             fault != None);
+    QVERIFY(m.platform->prompts.verifyAllShown());
+    QVERIFY(!gbDesignIncomplete);
+    QCOMPARE(gbCommandsNotLoaded, fault != None);
+    QCOMPARE(m.logLines().contains(kFormCommandsNotReadText), fault != None);
     QCOMPARE(int(gaSpecificCommands.size()) - 1, commands);
+    const tRowsPrint &notedAfter = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    QVERIFY(notedAfter.state == tRowsPrint::State::Read);
+    if (fault != None) {
+        for (size_t i = 0; i < listBefore.size(); ++i) {
+            QCOMPARE(gaSpecificCommands[i].sSpecificCommand, listBefore[i].sSpecificCommand);
+            QCOMPARE(gaSpecificCommands[i].lFieldId, listBefore[i].lFieldId);
+        }
+        QVERIFY(notedAfter.answers == notedBefore.answers);
+    }
 }
 
 void TestIncompleteDesign::incompleteDesignIsNotStored_data()

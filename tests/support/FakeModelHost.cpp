@@ -16,9 +16,10 @@ void FakeModelHost::gFetchDomains()
         onFetchDomains();
 }
 
-void FakeModelHost::gLoadSpecificCommands()
+bool FakeModelHost::gLoadSpecificCommands()
 {
     calls.append(QStringLiteral("loadcommands"));
+    return commandsRead;
 }
 
 } // namespace qme::test

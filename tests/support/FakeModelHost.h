@@ -22,7 +22,7 @@ public:
     QString gsMainTable() const override { return mainTable; }
     bool gbMainTableUnavailable() const override { return mainTableUnavailable; }
     void gFetchDomains() override;
-    void gLoadSpecificCommands() override;
+    bool gLoadSpecificCommands() override;
 
     // "fetchdomains", "loadcommands".
     QStringList calls;
@@ -30,6 +30,8 @@ public:
     QString mainTable;
     bool mainTableUnavailable = false;
     std::function<void()> onFetchDomains;
+    // What a load of the form commands answers: read whole, or not.
+    bool commandsRead = true;
 
 private:
     ModelHostServices *m_previous;
