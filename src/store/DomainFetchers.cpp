@@ -4,6 +4,7 @@
 #include "host/CallStrings.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/globals.h"
@@ -36,6 +37,9 @@ constexpr qint16 kExclamationIcon = 48;
 
 constexpr qint16 kPictureLength = 20;
 constexpr qint32 kControlPicture = 4;
+
+// The command in which gbDomainReadFor last told a refusal; 0 for none.
+quint64 glDomainRefusalToldCommand = 0;
 
 // Constant values the constant arrays hold.
 constexpr qint64 kHighestConstant = 255;
@@ -316,9 +320,17 @@ bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &out
                                         "read from the host; %3.")
                              .arg(read.sDomain, what, outcome);
     gLogMessage(text);
-    if (!inUse.met())
+    if (!inUse.met()) {
         prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
+        glDomainRefusalToldCommand = gCommandNumber();
+    }
     return false;
+}
+
+bool gbDomainRefusalToldInCommand()
+{
+    const quint64 command = gCommandNumber();
+    return command != 0 && glDomainRefusalToldCommand == command;
 }
 
 bool gbDomainsToFetch()

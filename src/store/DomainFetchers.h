@@ -72,6 +72,10 @@ bool gbDomainsToFetch();
 // such as: the table field "dmord100.orno") could not be read and what
 // therefore happened (outcome, such as: the field was not inserted).
 bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &outcome);
+// True when gbDomainReadFor has told such a refusal in the command running
+// (model/CommandScope.h): the command's answer has been given, and a box of
+// its own that it was not done would say no more.
+bool gbDomainRefusalToldInCommand();
 
 // Every field slot 1 to giNrOfFields with a domain package gets
 // iFieldLength = giComputeFieldLength, raising no change flag (a field
