@@ -140,6 +140,12 @@ bool TreeCommands::mbReadGenerateSources(const HostAnswerWatch &reads, GenerateS
                                         customer, description);
         }
         rows->setSelectedItem(nullptr);
+        // The companions take their lengths from that domain: it is read
+        // with the rest, before the design changes.
+        if (yesNoWanted && yesNoKnown) {
+            giFindOrAddDomain(formPackage + QStringLiteral("yeno"));
+            gFetchDomains();
+        }
     }
     // The form commands of a design that is replaced become commands of
     // the session: they are read with the rest.

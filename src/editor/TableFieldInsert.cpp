@@ -9,6 +9,7 @@
 #include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -74,15 +75,11 @@ const tDomain *domainAt(qint32 index)
     return &gaDomains[size_t(index)];
 }
 
-// The domain's data type, the domains fetched first while it is not known.
-qint16 fetchedDataType(qint32 domainIndex)
+// The domain's data type; 0 for an index that names none.
+qint16 dataTypeOf(qint32 domainIndex)
 {
     const tDomain *domain = domainAt(domainIndex);
-    if (!domain)
-        return 0;
-    if (domain->lDataType == 0)
-        gFetchDomains();
-    return domainAt(domainIndex)->lDataType;
+    return domain ? domain->lDataType : 0;
 }
 
 // A domain of these data types cannot be shown by a field.
@@ -91,19 +88,45 @@ bool isRefusedDataType(qint16 dataType)
     return dataType == 8 || dataType == 14;
 }
 
-// The picker's selected row may become a field: a domain of data type 8
-// or 14 is refused, with the box only when asked for.
+// What a refusal for the row names: the table field it stands for.
+QString msRowItem(const tTableField &row)
+{
+    return QStringLiteral("the table field \"%1.%2\"").arg(row.sTableName, row.sFieldName);
+}
+
+const QString kNotInserted = QStringLiteral("the field was not inserted");
+
+// The picker's selected row may become a field: its domain is read, and a
+// domain of data type 8 or 14 is refused, with the box only when asked
+// for. A domain that could not be read refuses the row; what the user is
+// told of it gbDomainReadFor says.
 bool mbPickedRowAllowed(bool bShowError)
 {
     const Node *selected = pickerSelection();
     if (!selected)
         return true;
-    const qint16 domainIndex = tableFieldRow(glKeyIndex(selected->key())).iDomainIndex;
-    if (!isRefusedDataType(fetchedDataType(domainIndex)))
+    const tTableField &row = tableFieldRow(glKeyIndex(selected->key()));
+    if (!gbDomainReadFor(row.iDomainIndex, msRowItem(row), kNotInserted))
+        return false;
+    if (!isRefusedDataType(dataTypeOf(row.iDomainIndex)))
         return true;
     if (bShowError)
-        glShowMessage(2, 28, 48, domainAt(domainIndex)->sDataTypeDesc);
+        glShowMessage(2, 28, 48, domainAt(row.iDomainIndex)->sDataTypeDesc);
     return false;
+}
+
+// The domain key (package and code) the field made of row takes: none
+// for a heading, the form package's yes/no domain for a yes/no companion,
+// the row's own otherwise.
+QString msNewFieldDomain(const tTableField &row, bool bHeading, bool bYesNoField)
+{
+    if (gbMainTableUnavailable()) {
+        if (bHeading)
+            return QString();
+        if (bYesNoField)
+            return gFormContext.sPackage.text() + kYesNoDomain;
+    }
+    return row.sDomainPackage + row.sDomainCode;
 }
 
 quint8 fieldTypeValue(const QString &name)
@@ -130,7 +153,9 @@ void mSetDomainValues(qint32 slot)
 {
     tField &field = gaFields[size_t(slot)];
     field.nDomainIndex = giFindOrAddDomain(field.sDomainPackage + field.sDomainCode);
-    const qint16 dataType = fetchedDataType(field.nDomainIndex);
+    // Read with its constants before the field was made
+    // (mbInsertTableField).
+    const qint16 dataType = dataTypeOf(field.nDomainIndex);
     field.lControl = kControlNone;
     switch (dataType) {
     case 6:
@@ -138,7 +163,6 @@ void mSetDomainValues(qint32 slot)
         field.lControl = kControlText;
         break;
     case kTypeEnum:
-        gFetchEnumConstants();
         if (domainAt(field.nDomainIndex)->bIsCheckBox) {
             field.lControl = kControlCheckBox;
             field.iYesValue = domainAt(field.nDomainIndex)->nYesValue;
@@ -158,9 +182,7 @@ void mSetDomainValues(qint32 slot)
     }
     if (dataType == kTypeText)
         return;
-    // A domain that was not read (its fetch not answered) has no lengths
-    // or format to give: the field keeps those it has.
-    if (const tDomain *domain = domainAt(field.nDomainIndex); domain && domain->lDataType != 0) {
+    if (const tDomain *domain = domainAt(field.nDomainIndex)) {
         field.iMaxDispLen = domain->iMaxDispLen;
         field.iMaxInpLen = domain->iMaxInpLen;
         field.sDisplayFormat = domain->sDisplayFormat;
@@ -331,6 +353,16 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     Node *relative = m_tree.node(sRelativeKey);
     if (!relative || (relation != kRelationChild && relation != kRelationNext))
         return false;
+    // The field takes its lengths, format and control from its domain:
+    // without the host's definition it is not made at all.
+    {
+        const tTableField &row
+            = tableFieldRow(sTableFieldKey.isEmpty() ? 0 : glKeyIndex(sTableFieldKey));
+        const QString domain = msNewFieldDomain(row, sText.isEmpty(), bYesNoField);
+        if (!domain.trimmed().isEmpty()
+            && !gbDomainReadFor(giFindOrAddDomain(domain), msRowItem(row), kNotInserted))
+            return false;
+    }
 
     QString key;
     const qint32 slot = glAddItem(QStringLiteral("field"), key);
@@ -461,6 +493,9 @@ bool TreeCommands::mDropFromPicker()
     if (!target)
         return false;
     const QString key = target->key();
+    // The Add and the drop are a command of their own: one that meets the
+    // dictionary in use waits for it and says so once.
+    const CommandScope command;
     busyPointer().setBusy(true);
     gbTreeVisible = false;
     m_window.hideTreeForBulkWork();

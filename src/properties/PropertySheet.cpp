@@ -665,10 +665,11 @@ void PropertySheet::cmdOk_Click()
 }
 
 // A store refused because the dictionary was in use has had its one
-// answer: the in-use box.
+// answer: the in-use box; one refused because a domain's definition could
+// not be read has had the box that names it.
 void PropertySheet::mTellNotStored()
 {
-    if (!gbDictionaryInUseInCommand())
+    if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand())
         glShowMessage(2, 11, 48);
 }
 

@@ -91,6 +91,17 @@ bool PropertySheet::mbGetTableFieldData(QString psFieldName)
     }
     if (info.firstStatus == kRefusedFirstStatus || info.secondStatus == kRefusedSecondStatus)
         return false;
+    // The sheet takes the field's lengths, format and control from its
+    // domain: a definition the host did not give leaves the sheet and the
+    // field as they were, and the name is not taken.
+    if (const QString domainKey = info.domainPackage + info.domainCode;
+        !domainKey.trimmed().isEmpty()
+        && !gbDomainReadFor(giFindOrAddDomain(domainKey),
+                            QStringLiteral("the table field \"%1\"").arg(psFieldName),
+                            QStringLiteral("the name was not taken"))) {
+        vars.mbCurrentIsTableField = false;
+        return false;
+    }
 
     const bool reference = !info.referencePackage.trimmed().isEmpty();
     const bool mandatory = info.mandatory == 1;

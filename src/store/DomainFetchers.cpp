@@ -1,11 +1,15 @@
 #include "store/DomainFetchers.h"
 
+#include "host/CallPath.h"
 #include "host/CallStrings.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
+#include "model/CommandScope.h"
 #include "model/Log.h"
 #include "model/Messages.h"
 #include "model/globals.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
 #include "store/BatchFetch.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
@@ -33,6 +37,9 @@ constexpr qint16 kExclamationIcon = 48;
 
 constexpr qint16 kPictureLength = 20;
 constexpr qint32 kControlPicture = 4;
+
+// The command in which gbDomainReadFor last told a refusal; 0 for none.
+quint64 glDomainRefusalToldCommand = 0;
 
 // Constant values the constant arrays hold.
 constexpr qint64 kHighestConstant = 255;
@@ -294,6 +301,36 @@ bool gbFieldDomainRead(const tField &f)
     if (f.nDomainIndex < 1 || size_t(f.nDomainIndex) >= gaDomains.size())
         return true;
     return gaDomains[size_t(f.nDomainIndex)].lDataType != 0;
+}
+
+bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &outcome)
+{
+    if (domainIndex < 1 || domainIndex > lastDomain())
+        return true;
+    const DictionaryInUseWatch inUse;
+    if (gaDomains[size_t(domainIndex)].lDataType == 0)
+        gFetchDomains();
+    const tDomain &d = gaDomains[size_t(domainIndex)];
+    if (d.lDataType != 0 && enumWanted(d) && enumRequestFits(d))
+        gFetchEnumConstants();
+    const tDomain &read = gaDomains[size_t(domainIndex)];
+    if (read.lDataType != 0 && !(enumWanted(read) && enumRequestFits(read)))
+        return true;
+    const QString text = QStringLiteral("The definition of the domain \"%1\" of %2 could not be "
+                                        "read from the host; %3.")
+                             .arg(read.sDomain, what, outcome);
+    gLogMessage(text);
+    if (!inUse.met()) {
+        prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
+        glDomainRefusalToldCommand = gCommandNumber();
+    }
+    return false;
+}
+
+bool gbDomainRefusalToldInCommand()
+{
+    const quint64 command = gCommandNumber();
+    return command != 0 && glDomainRefusalToldCommand == command;
 }
 
 bool gbDomainsToFetch()

@@ -61,6 +61,22 @@ bool gbFieldDomainRead(const tField &f);
 // and whose key fits a request.
 bool gbDomainsToFetch();
 
+// The domain of domainIndex read for what needs it: its definition, and
+// for an enumerated domain its constants, fetched (with every other domain
+// not read yet) when they are not read yet. True when they are read (also
+// for a domain the host does not know, data type -1) and for an index that
+// names no domain. False when a fetch got no answer: the dictionary in use
+// is told by the call path alone; a refusal, told by the host's own box
+// (or an answer without the domain), is followed by one box that says
+// that the definition of the domain for what (a text naming the item,
+// such as: the table field "dmord100.orno") could not be read and what
+// therefore happened (outcome, such as: the field was not inserted).
+bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &outcome);
+// True when gbDomainReadFor has told such a refusal in the command running
+// (model/CommandScope.h): the command's answer has been given, and a box of
+// its own that it was not done would say no more.
+bool gbDomainRefusalToldInCommand();
+
 // Every field slot 1 to giNrOfFields with a domain package gets
 // iFieldLength = giComputeFieldLength, raising no change flag (a field
 // whose domain was not read keeps its length).

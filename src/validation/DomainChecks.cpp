@@ -15,10 +15,14 @@ namespace qme {
 
 namespace {
 
-void fetchNewDomains()
+const QString kDomainNotTaken = QStringLiteral("the domain was not taken");
+
+// What a refusal of the domain names: the field shown.
+QString msShownFieldItem()
 {
-    gFetchDomains();
-    gFetchEnumConstants();
+    const qint32 field = glShownFieldIndex();
+    return QStringLiteral("the field \"%1\"")
+        .arg(field > 0 ? gaFields[size_t(field)].sFieldName.trimmed() : QString());
 }
 
 } // namespace
@@ -41,6 +45,12 @@ bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString
             gShowCheckMessage(3, 6);
             return false;
         }
+        // A definition the host did not give leaves the field and the
+        // sheet as they were, the typed texts aside; the next check asks
+        // again.
+        if (!gbDomainReadFor(giFindOrAddDomain(package + code), msShownFieldItem(),
+                             kDomainNotTaken))
+            return false;
         // The record takes the domain now; Cancel puts the noted index back.
         if (giSetFieldDomain(glShownFieldIndex(), QString(), package + code) == 0) {
             gShowCheckMessage(3, 5);
@@ -48,7 +58,6 @@ bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString
             c.setText(codeBox, gsOldDomainCode);
             return false;
         }
-        fetchNewDomains();
         if (gsOldDomainCode.isEmpty()) {
             // A field's first domain links its lengths and format to it.
             for (const char *link : {"chkLinkDisplFormatToDomain", "chkLinkMaxDisplLenToDomain",
@@ -62,8 +71,10 @@ bool mbValidateDomain(SheetControls &c, const QString &packageBox, const QString
         gsOldDomainCode = code;
     }
 
-    if (gShownDomain().lDataType == 0)
-        fetchNewDomains();
+    if (const qint32 field = glShownFieldIndex();
+        field > 0 && !gbDomainReadFor(gaFields[size_t(field)].nDomainIndex, msShownFieldItem(),
+                                      kDomainNotTaken))
+        return false;
     const tDomain &domain = gShownDomain();
     if (gbRefusedDataType(domain.lDataType)) {
         gShowCheckMessage(2, 28, domain.sDataTypeDesc);

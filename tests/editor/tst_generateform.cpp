@@ -6,7 +6,9 @@
 #include "EditorRunFixture.h"
 #include "editor/TableFields.h"
 #include "editor/Type4Dialog.h"
+#include "host/CallPath.h"
 #include "host/FormData.h"
+#include "vemosim/HostErrors.h"
 
 #include <QApplication>
 #include <functional>
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void selectionFormKeyOrder_data();
     void selectionFormKeyOrder();
     void selectionFormAgainAndWithoutYeno();
+    void yesNoDomainNotRead_data();
+    void yesNoDomainNotRead();
     void typeOneSessionWithoutMainTable();
     void questionThatCannotBeAskedChangesNothing();
     void unknownTableIsRefusedAndCanBeCorrected();
@@ -489,6 +493,67 @@ void TestGenerateForm::selectionFormAgainAndWithoutYeno()
     QVERIFY(shownLocked);
     QVERIFY(!w.treeCommands().mbOkPressed);
     QCOMPARE(design(w.tvwGroups()), before);
+}
+
+void TestGenerateForm::yesNoDomainNotRead_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("in use") << "in use";
+    QTest::newRow("control") << "";
+}
+
+// The yes/no companions' domain is read with the rest, before the design
+// changes: a read the host refuses or that meets the dictionary in use
+// generates nothing, with the host's box and the command's, or the in-use
+// box alone; the same command afterwards generates the form.
+void TestGenerateForm::yesNoDomainNotRead()
+{
+    QFETCH(QString, fault);
+    // A length the host's domain record cannot hold makes it refuse the
+    // domain.
+    if (fault == QLatin1String("refused"))
+        QVERIFY(sql(QStringLiteral("UPDATE kxadv400 SET leng = 5000, lene = 5000 WHERE cpac = 'dm' "
+                                   "AND cdom = 'yeno'")));
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    const QStringList before = design(w.tvwGroups());
+    const qsizetype mark = f.callMark();
+
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    if (fault == QLatin1String("refused")) {
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains(\"dmyeno"),
+                                          vbCritical);
+        f.platform->prompts.expectMessage(QStringLiteral("the form was not generated"),
+                                          vbExclamation | vbOKOnly);
+    } else if (fault == QLatin1String("in use")) {
+        // The second read of domains: the first reads the table's own.
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 2,
+                                sim::HostError::DictionaryBusy);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    }
+    // From the menu, as one command.
+    w.menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const QStringList domainReads = f.calls({QStringLiteral("get.domains")}, mark);
+    QVERIFY2(domainReads.size() >= 2 && domainReads.at(1).startsWith(QStringLiteral("get.domains(\"dmyeno")),
+             qPrintable(domainReads.join(QLatin1Char('\n'))));
+    if (fault.isEmpty()) {
+        QVERIFY(w.tvwGroups().node(QStringLiteral("f_5")));
+        QCOMPARE(gaFields[5].sDomainCode, QStringLiteral("yeno"));
+        return;
+    }
+    QCOMPARE(f.platform->prompts.shown().size(), fault == QLatin1String("refused") ? 2 : 1);
+    QCOMPARE(design(w.tvwGroups()), before);
+    QVERIFY(!gbDesignChanged);
+    if (fault == QLatin1String("in use")) {
+        answerTableDialog(QStringLiteral("dmord100"), false, true);
+        w.menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(f.platform->prompts.shown().size(), 1);
+        QVERIFY(w.tvwGroups().node(QStringLiteral("f_5")));
+        QCOMPARE(gaFields[5].sDomainCode, QStringLiteral("yeno"));
+    }
 }
 
 void TestGenerateForm::typeOneSessionWithoutMainTable()

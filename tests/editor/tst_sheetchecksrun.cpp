@@ -5,7 +5,11 @@
 // message code the host knows; OK without an edit asking the host nothing.
 
 #include "EditorRunFixture.h"
+#include "NewOrderColumn.h"
 #include "SheetRun.h"
+
+#include "host/CallPath.h"
+#include "vemosim/HostErrors.h"
 
 #include "model/globals.h"
 #include "platform/NodeTree.h"
@@ -45,6 +49,8 @@ private Q_SLOTS:
     void refusedColumnsComeBackAsThisGroups();
     void elementOutOfRangeRefusesOk();
     void multiCurrencyElementIsStored();
+    void domainNotReadRefusesOk_data();
+    void domainNotReadRefusesOk();
 
 private:
     QStringList changesLogged() const;
@@ -260,6 +266,140 @@ void TestSheetChecksRun::multiCurrencyElementIsStored()
     QVERIFY(!c.visible(kWindow));
     QVERIFY(gaFields[1].bMultiCurrency);
     QCOMPARE(gaFields[1].iElement, 1);
+}
+
+void TestSheetChecksRun::domainNotReadRefusesOk_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("box"); // the box typed into: the name or the domain code
+    QTest::addColumn<int>("length"); // the length of the domain dm newd in the host
+    QTest::addColumn<bool>("inUse"); // its read meets the dictionary in use
+
+    // The order number (lengths 9 and 9) renamed to the new column, and the
+    // heading given the new domain.
+    for (const char *box : {"txtFieldName", "txtDomainCode"}) {
+        const QString node = QLatin1String(box) == QLatin1String("txtFieldName")
+            ? QStringLiteral("f_1")
+            : QStringLiteral("f_6");
+        const QString name = QLatin1String(box).mid(3);
+        QTest::newRow(qPrintable(name + QStringLiteral(", refused")))
+            << node << box << kUnanswerableLength << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", in use"))) << node << box << 7 << true;
+        QTest::newRow(qPrintable(name + QStringLiteral(", control"))) << node << box << 7 << false;
+    }
+}
+
+// A table-field name or a domain whose domain definition the host does not
+// give: OK is refused with the host's box and one that names the item (or
+// only the in-use box), the sheet stays open on the box as typed and the
+// field as it was; OK once the dictionary is free takes the domain's
+// lengths. No Save stores a length the host did not give, and the next
+// start loads the design completely.
+void TestSheetChecksRun::domainNotReadRefusesOk()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, box);
+    QFETCH(int, length);
+    QFETCH(bool, inUse);
+    const bool refused = length == kUnanswerableLength;
+    const bool byName = box == QLatin1String("txtFieldName");
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, length, &why), qPrintable(why));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 slot = glKeyIndex(node);
+    PropertySheet &sheet = openSheet(w, node);
+    SheetControls &c = sheet.controls();
+    const tField before = gaFields[size_t(slot)];
+    const QStringList storedBefore = f.designRows();
+    gbDesignChanged = false;
+    if (byName) {
+        c.setText(box, kNewColumn);
+    } else {
+        c.setValue(QStringLiteral("chkNoControl"), 0);
+        c.setText(QStringLiteral("txtDomainPackage"), QStringLiteral("dm"));
+        c.setText(box, QStringLiteral("newd"));
+    }
+    const QString item = byName ? QStringLiteral("of the table field \"%1\"").arg(kNewColumn)
+                                : QStringLiteral("of the field \"label.only\"");
+
+    if (inUse) {
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
+                                sim::HostError::DictionaryBusy);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (refused) {
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                                          vbCritical);
+        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
+                                              + QStringLiteral("\" ") + item,
+                                          vbExclamation | vbOKOnly);
+    }
+    // The new name's label is not known in the field's MO size: the host
+    // says so where the name is taken.
+    const auto expectLabelBox = [&] {
+        if (byName)
+            f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
+                            {QStringLiteral("Multi-occurrence")});
+    };
+    if (!inUse && !refused)
+        expectLabelBox();
+    sheet.sheetClick(QStringLiteral("cmdOk"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    qsizetype boxes = f.platform->prompts.shown().size();
+    QCOMPARE(boxes, qsizetype(inUse ? 1 : refused ? 2 : byName ? 1 : 0));
+    if (inUse || refused) {
+        // The sheet open on the box as typed, the field as it was.
+        QVERIFY(c.visible(kWindow));
+        QCOMPARE(c.activeControl(), box);
+        QCOMPARE(c.text(box), byName ? kNewColumn : QStringLiteral("newd"));
+        if (byName)
+            QCOMPARE(c.text(QStringLiteral("txtDomainCode")), QStringLiteral("orno"));
+        const tField &now = gaFields[size_t(slot)];
+        QCOMPARE(now.sFieldName, before.sFieldName);
+        QCOMPARE(now.nDomainIndex, before.nDomainIndex);
+        QCOMPARE(now.iMaxDispLen, before.iMaxDispLen);
+        QCOMPARE(now.iMaxInpLen, before.iMaxInpLen);
+        QVERIFY(!gbDesignChanged);
+    }
+    if (inUse) {
+        // OK once the dictionary is free takes what was typed.
+        expectLabelBox();
+        sheet.sheetClick(QStringLiteral("cmdOk"));
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        boxes += byName ? 1 : 0;
+        QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    }
+    if (refused) {
+        sheet.sheetClick(QStringLiteral("cmdCancel"));
+    } else {
+        QVERIFY(!c.visible(kWindow));
+        const tField &now = gaFields[size_t(slot)];
+        QCOMPARE(now.sFieldName.trimmed(), byName ? kNewColumn : before.sFieldName.trimmed());
+        QCOMPARE(gaDomains[size_t(now.nDomainIndex)].sDomain, kNewColumnDomain);
+    }
+
+    if (refused)
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                                          vbCritical);
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    if (refused) {
+        QCOMPARE(f.designRows(), storedBefore);
+    } else {
+        const QVariantMap row = f.fieldRow(QStringLiteral("kxadv301"), slot);
+        QCOMPARE(row.value("fldn").toString().trimmed(),
+                 byName ? kNewColumn : before.sFieldName.trimmed());
+        QCOMPARE(row.value("maxd").toInt(), 7);
+        QCOMPARE(row.value("maxi").toInt(), 7);
+    }
+
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QVERIFY(!gbDesignIncomplete);
 }
 
 QTEST_MAIN(TestSheetChecksRun)

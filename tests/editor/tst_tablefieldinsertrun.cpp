@@ -6,8 +6,11 @@
 #include "EditorRunFixture.h"
 #include "LogLines.h"
 #include "ModelDoubles.h"
+#include "NewOrderColumn.h"
 #include "PickerRows.h"
+#include "host/CallPath.h"
 #include "platform/NodeDragData.h"
+#include "vemosim/HostErrors.h"
 
 #include <QMimeData>
 #include <QtTest>
@@ -42,6 +45,8 @@ private Q_SLOTS:
     void referencedColumnKeepsItsPath_data();
     void referencedColumnKeepsItsPath();
     void dragFromThePicker();
+    void columnWhoseDomainIsNotRead_data();
+    void columnWhoseDomainIsNotRead();
 
 private:
     // Opens the demo form with a log and a picker loaded as its load would
@@ -226,6 +231,119 @@ void TestTableFieldInsertRun::dragFromThePicker()
     QCOMPARE(groups.dropHighlight()->key(), QStringLiteral("f_2"));
     QVERIFY(!drop(QStringLiteral("t_1")));
     QVERIFY(!groups.node(QStringLiteral("f_16")));
+}
+
+void TestTableFieldInsertRun::columnWhoseDomainIsNotRead_data()
+{
+    QTest::addColumn<bool>("drop"); // dropped onto the tree, else the picker's Add
+    QTest::addColumn<int>("length"); // the length of the column's domain in the host
+    QTest::addColumn<bool>("inUse"); // the domain's read meets the dictionary in use
+
+    for (const bool drop : {false, true}) {
+        const QString path = drop ? QStringLiteral("drop, ") : QStringLiteral("Add, ");
+        QTest::newRow(qPrintable(path + QStringLiteral("refused")))
+            << drop << kUnanswerableLength << false;
+        QTest::newRow(qPrintable(path + QStringLiteral("in use"))) << drop << 7 << true;
+        QTest::newRow(qPrintable(path + QStringLiteral("control"))) << drop << 7 << false;
+    }
+}
+
+// A column whose domain the editor has not read yet: a read the host
+// refuses refuses the field with the host's box and one that names it; a
+// read that meets the dictionary in use says only that, and the same Add
+// afterwards inserts one field. Nothing is inserted without the domain's
+// lengths, the Save stores the host's lengths only, and the next start
+// loads the design completely.
+void TestTableFieldInsertRun::columnWhoseDomainIsNotRead()
+{
+    QFETCH(bool, drop);
+    QFETCH(int, length);
+    QFETCH(bool, inUse);
+    const bool refused = length == kUnanswerableLength;
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, length, &why), qPrintable(why));
+    frm_QuillmarEditor &w = openWithPicker();
+    addPickerRow(*m_picker, 13,
+                 pickerColumn(QStringLiteral("dmord100"), QStringLiteral("newc"),
+                              QStringLiteral("newd"), 0, QStringLiteral("New column")));
+    const QStringList storedBefore = f.designRows();
+    const qint16 fieldsBefore = giNrOfFields;
+    const qsizetype nodesBefore = w.tvwGroups().count();
+    const auto insert = [&] {
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+        pick(QStringLiteral("t_13"));
+        if (drop)
+            QVERIFY(w.treeCommands().mDropFromPicker());
+        else
+            w.treeCommands().mMoveTableField(QStringLiteral("t_13"));
+    };
+
+    if (inUse) {
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
+                                sim::HostError::DictionaryBusy);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (refused) {
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                                          vbCritical);
+        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
+                                              + QStringLiteral("\" of the table field \"")
+                                              + kNewColumn + QStringLiteral("\""),
+                                          vbExclamation | vbOKOnly);
+    }
+    insert();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    QCOMPARE(boxes, qsizetype(inUse ? 1 : refused ? 2 : 0));
+    if (inUse || refused) {
+        // Nothing was made.
+        QVERIFY(!w.tvwGroups().node(kNewKey));
+        QCOMPARE(w.tvwGroups().count(), nodesBefore);
+        QCOMPARE(giNrOfFields, fieldsBefore);
+        QVERIFY(gaFields[kNewSlot].lFieldId <= 0);
+        QVERIFY(!gbDesignChanged);
+    }
+    if (inUse) {
+        // The same Add once the dictionary is free inserts the one field.
+        insert();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    }
+    if (!refused) {
+        QVERIFY(w.tvwGroups().node(kNewKey));
+        QVERIFY(!w.tvwGroups().node(QStringLiteral("f_16")));
+        QCOMPARE(gaFields[kNewSlot].sFieldName, kNewColumn);
+        QVERIFY(gbDesignChanged);
+    }
+
+    // The picker still lists the column, so the Save's layout asks for its
+    // domain again, and the host refuses it again; the Save goes on.
+    if (refused)
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                                          vbCritical);
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QVERIFY(!gbDesignChanged);
+    if (refused) {
+        QCOMPARE(f.designRows(), storedBefore);
+    } else {
+        const QVariantMap row = f.fieldRow(QStringLiteral("kxadv301"), kNewSlot);
+        QCOMPARE(row.value("fldn").toString().trimmed(), kNewColumn);
+        // Field, display and input length: the domain's.
+        QCOMPARE(row.value("flen").toInt(), 7);
+        QCOMPARE(row.value("maxd").toInt(), 7);
+        QCOMPARE(row.value("maxi").toInt(), 7);
+    }
+
+    // The next start loads the whole design without a word.
+    m_picker.reset();
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QVERIFY(!gbDesignIncomplete);
+    QCOMPARE(reopened.tvwGroups().node(kNewKey) != nullptr, !refused);
 }
 
 QTEST_MAIN(TestTableFieldInsertRun)

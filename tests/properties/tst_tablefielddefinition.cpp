@@ -215,11 +215,15 @@ void TestTableFieldDefinition::callsSent()
     QCOMPARE(calls.at(1), QStringLiteral("get.tablefield.info(\"dm\",\"ord\",\"100\",\"D01 \","
                                          "\"00\",\"    \",\"cuno    \",")
                               + outputs);
+    // The domain's definition before anything of the sheet changes: one
+    // the host does not give leaves the sheet as it was.
+    QVERIFY(calls.size() >= 4);
+    QVERIFY2(calls.at(2).startsWith(QStringLiteral("get.domains(\"dmcuno ")), qPrintable(calls.at(2)));
     // The label in the size a table field's label is asked in.
-    QVERIFY2(calls.at(2).startsWith(QStringLiteral("get.label(\"2\",\"dm\",\"%1\",")
+    QVERIFY2(calls.at(3).startsWith(QStringLiteral("get.label(\"2\",\"dm\",\"%1\",")
                                         .arg(QStringLiteral("dmcuno").leftJustified(17)))
-                 && calls.at(2).endsWith(QLatin1String(",20,1,1,0,1)")),
-             qPrintable(calls.at(2)));
+                 && calls.at(3).endsWith(QLatin1String(",20,1,1,0,1)")),
+             qPrintable(calls.at(3)));
 
     // A name behind the "." of the full width goes out as it is.
     m_host.host->clearCallLog();
