@@ -3,7 +3,9 @@
 // stands in the headers of every page and stored as typed; the field's node
 // shows its text as it stands. A character outside printable ASCII typed,
 // pasted or committed by an input method into a name or code box is not
-// taken, so OK stores and closes; a free text takes it.
+// taken, so OK stores and closes; a free text takes it. A table field
+// renamed to a column of another table and back takes the definition of the
+// column typed back.
 
 #include "MarkupTexts.h"
 #include "SheetRunDriver.h"
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void fieldNameShowsAsItStands();
     void charactersBeyondAscii_data();
     void charactersBeyondAscii();
+    void nameTypedBack();
 };
 
 void TestTypedNamesRun::init()
@@ -154,6 +157,51 @@ void TestTypedNamesRun::charactersBeyondAscii()
     QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
     QCOMPARE(gaFields[1].sFieldName, before.sFieldName);
     QCOMPARE(gaFields[1].sLabelCode, before.sLabelCode);
+}
+
+// The order date renamed on its sheet to the customer number, a column
+// of another table, and then typed back: the name typed back gets the
+// definition of the column it names, its domain's lengths included, not
+// what the customer number left in the boxes. The Save stores it so.
+void TestTypedNamesRun::nameTypedBack()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.odat"));
+    QVERIFY(slot > 0);
+    const QString key = QStringLiteral("f_%1").arg(slot);
+    const QString box = QStringLiteral("txtFieldName");
+    const auto rename = [&](const QString &name) {
+        m_dialog = &openSheetDialog(w, key);
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        click(box);
+        retype(box, name);
+        click(QStringLiteral("cmdOk"));
+        QVERIFY(!m_dialog->sheet().controls().visible(QStringLiteral("frm_Properties")));
+        QCOMPARE(gaFields[size_t(slot)].sFieldName, name);
+    };
+    // The customer's label is not there in the date's display length.
+    f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
+                    {QStringLiteral("Multi-occurrence")});
+    rename(QStringLiteral("dmcom010.cuno"));
+    QCOMPARE(gaFields[size_t(slot)].iMaxInpLen, qint16(6));
+    rename(QStringLiteral("dmord100.odat"));
+
+    const tField &field = gaFields[size_t(slot)];
+    const qint16 domain = field.nDomainIndex;
+    QVERIFY(domain > 0 && size_t(domain) < gaDomains.size());
+    QCOMPARE(gaDomains[size_t(domain)].sDomain.trimmed(), QStringLiteral("dmdate"));
+    QCOMPARE(field.iMaxDispLen, gaDomains[size_t(domain)].iMaxDispLen);
+    QCOMPARE(field.iMaxInpLen, gaDomains[size_t(domain)].iMaxInpLen);
+    QCOMPARE(field.sLabelCode, QStringLiteral("dmodat"));
+    w.mnuFSave_Click();
+    const QVariantMap row = f.fieldRow(QStringLiteral("kxadv301"), slot);
+    QCOMPARE(row.value("fldn").toString(), QStringLiteral("dmord100.odat"));
+    QCOMPARE(row.value("maxd").toLongLong(), 10);
+    QCOMPARE(row.value("maxi").toLongLong(), 10);
+    QCOMPARE(row.value("flen").toLongLong(), 10);
+    QCOMPARE(row.value("labl").toString(), QStringLiteral("dmodat"));
 }
 
 QTEST_MAIN(TestTypedNamesRun)
