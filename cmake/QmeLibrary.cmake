@@ -128,6 +128,14 @@ endfunction()
 set(QME_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;VEMO_DICTIONARY=:memory:;VEMO_SESSION_SCRIPT=${PROJECT_SOURCE_DIR}/tests/support/no-sessions.json")
 
+# How long CTest lets one test program run before it counts it as hung. The
+# limit is there to end a hang, not to measure speed (the benchmarks do that):
+# a program that takes 20 s alone on one core takes several times as long on
+# a machine busy with the rest of the suite and other builds, and must still
+# pass there. Qt Test's own watchdog ends a single test function after 5
+# minutes too.
+set(QME_TEST_TIMEOUT 300)
+
 # qme_add_tests(<folder> DEPENDS <libs...>)
 # Every tst_<topic>.cpp in the folder becomes one test executable, registered
 # with CTest under <folder>_<topic>.
@@ -144,6 +152,6 @@ function(qme_add_tests folder)
         add_test(NAME ${folder}_${topic} COMMAND ${target})
         set_tests_properties(${folder}_${topic} PROPERTIES
             ENVIRONMENT "${QME_TEST_ENVIRONMENT}"
-            TIMEOUT 120)
+            TIMEOUT ${QME_TEST_TIMEOUT})
     endforeach()
 endfunction()

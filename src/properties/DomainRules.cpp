@@ -416,9 +416,12 @@ void PropertySheet::mSetDomainData()
         m_c.setEnabled(kLabelPosition, false);
     }
 
-    // Max input length: the domain's while linked; a string or plain type's
-    // own number is capped by the domain's.
-    if (checked(m_c, kLinkMaxInp)) {
+    // Max input length: the domain's while linked, and for a type whose
+    // input length the user does not set (the link and the box are
+    // disabled above), so that a field that takes another domain does not keep
+    // the length of the one before; a string or plain type's own number is
+    // capped by the domain's.
+    if (checked(m_c, kLinkMaxInp) || !(isDigitsType(t) || isStringType(t))) {
         setNumber(m_c, kMaxInpLen, domain.iMaxInpLen);
     } else if ((t == 1 || t == 2 || t == 3 || isStringType(t)) && holdsNumber(m_c, kMaxInpLen)) {
         const qint16 own = giBoxNumber(m_c, kMaxInpLen);

@@ -64,19 +64,29 @@ void enterCodeBox(PropertySheet &sheet, const CodeBox &code)
 // description it holds; a code refused because the dictionary was in use
 // keeps both, for another try. The check is one command: a lock that its
 // look-ups and the creation meet is waited for and told once.
+//
+// A field label code typed, new to the sheet, that the check takes while the
+// focus goes to OK has filled the label's texts and sizes only now: the focus
+// comes back to the box, so that OK stores nothing the sheet has not shown,
+// and the next OK stores what it shows.
 void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
 {
     const CommandScope command;
     SheetControls &c = sheet.controls();
+    const QString box = QString::fromLatin1(code.box);
     const QString receiving = c.activeControl();
     bool check = true;
     for (const char *target : code.noCheckTowards)
         check = check && (!target || receiving != QLatin1String(target));
+    const bool fieldCodeNew = &code == &kFieldCode && !c.text(box).isEmpty()
+        && c.text(box) != sheet.vars.msLabelCodeShown;
     const DictionaryInUseWatch inUse;
-    const bool refusedInUse = check
-        && !sheet.mbValidate_OnLostFocus(QString::fromLatin1(code.box), 2, QString())
-        && inUse.met();
+    const bool passed = !check || sheet.mbValidate_OnLostFocus(box, 2, QString());
+    const bool refusedInUse = !passed && inUse.met();
     labels::emptySearchBox(c, QString::fromLatin1(code.searchBox), refusedInUse);
+    if (check && passed && fieldCodeNew && sheet.vars.msLabelCodeShown == c.text(box)
+        && receiving == QLatin1String("cmdOk") && c.canTakeFocus(box))
+        c.setFocus(box);
 }
 
 void enterSizeBox(PropertySheet &sheet, const SizeBox &size)

@@ -89,6 +89,7 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
     // with it, so that a code given next (typed, or picked in the zoom,
     // the one shown before the search too) reads its own texts.
     gsOldLabelCode = found.code;
+    vars.msLabelCodeShown = found.code;
 
     // Unlike the look-up, an unlinked MO length of 0 is asked for in the
     // display length too.

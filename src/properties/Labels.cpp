@@ -180,6 +180,7 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
                 return 0;
         }
         result = 1;
+        vars.msLabelCodeShown = code;
     }
 
     const bool mainTable = !gbMainTableUnavailable();
@@ -319,6 +320,7 @@ bool PropertySheet::mInsertLabel(const QString &sCLab, const QString &sDesc,
 
 void PropertySheet::mResetLabelProps()
 {
+    vars.msLabelCodeShown.clear();
     m_c.setText(kCode, QString());
     m_c.setText(kLengthSO, QStringLiteral("0"));
     m_c.setText(kHeightSO, QStringLiteral("1"));

@@ -657,11 +657,36 @@ void PropertySheet::cmdOk_Click()
         cmdCancel_Click();
         return;
     }
+    if (mbShowNewLabelFirst())
+        return;
     if (mbSaveProperties()) {
         mHideAndUnlock();
         return;
     }
     mTellNotStored();
+}
+
+// A field label code typed but not looked up yet (left for its zoom button,
+// or OK given from its box by the keyboard): its check fills the label's
+// texts and sizes as a label picked in the zoom fills them, and OK stops
+// there with the label page shown and the focus in the code box, so that
+// what the next OK stores is what the sheet shows. A code the check
+// refuses has shown its box and kept the sheet open too. True when OK
+// stopped.
+bool PropertySheet::mbShowNewLabelFirst()
+{
+    const QString code = QStringLiteral("txtLabelCode");
+    if (tag() != kFieldSheet || m_c.text(code).isEmpty() || m_c.text(code) == gsOldLabelCode
+        || m_c.text(code) == vars.msLabelCodeShown)
+        return false;
+    if (mbValidateBeforeStore(code, 2, QString())) {
+        const qint32 page = pageOfContainer(m_c.container(code));
+        if (page > 0)
+            m_c.setValue(kTabs, page);
+        if (m_c.canTakeFocus(code))
+            m_c.setFocus(code);
+    }
+    return true;
 }
 
 // A store refused because the dictionary was in use has had its one

@@ -88,6 +88,7 @@ public:
     // Says that the properties were not stored, unless the dictionary in
     // use, told already, was the reason.
     void mTellNotStored();
+    bool mbShowNewLabelFirst();
 
     // ---- Events -----------------------------------------------------------------------
     void cmdOk_Click();

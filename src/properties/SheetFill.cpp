@@ -85,6 +85,7 @@ bool PropertySheet::mbFillProperties()
     gNoteSetBackValues(m_c, kind);
     // The record's values stand as checked until the user changes them.
     mMarkZoomBoxesChecked();
+    vars.msLabelCodeShown = m_c.text(QStringLiteral("txtLabelCode"));
     return true;
 }
 

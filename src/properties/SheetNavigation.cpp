@@ -164,11 +164,16 @@ void PropertySheet::Form_KeyDown(int &KeyCode, int &Shift)
     }
 }
 
+// Enter checks the focused control and acts as OK. A field label code
+// typed in its box is left to OK, which looks a new one up first and shows
+// it before it stores anything.
 void PropertySheet::Form_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != kKeyEnter)
         return;
-    if (sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
+    const QString active = m_c.activeControl();
+    if ((tag() == kFieldSheet && active == QLatin1String("txtLabelCode"))
+        || sheetChecks().gbValidateControl(active, 2, QString()))
         cmdOk_Click();
     KeyAscii = 0;
 }

@@ -58,6 +58,10 @@ struct tSheetVariables
     bool mbZoomToChecked = true;
     bool mbZoomReturnFieldChecked = true;
     bool mbSearchDescChecked = true;
+    // The field label code whose texts and sizes the sheet shows: the
+    // record's after the fill, then the one each look-up filled. A code in
+    // the box that differs was typed and not looked up yet.
+    QString msLabelCodeShown;
     bool mbIconChecked = true;
     // A label search by description ran since its box got the focus.
     bool mbLabelSearchDone = false;

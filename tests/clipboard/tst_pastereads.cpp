@@ -4,21 +4,25 @@
 // answer; a field with a domain new to the design comes back from a Save
 // as the paste showed it; a field with a domain the host does not know, or
 // one that the layout of a Save places beyond the last column, is refused
-// with one box before anything changes. The demo design of the simulated
-// host, as the paste's round trip loads it.
+// with one box before anything changes; a field at the last column, or one
+// that stood beyond it without the paste, refuses nothing. The demo design
+// of the simulated host, as the paste's round trip loads it.
 
 #include "ClipboardTestSupport.h"
 #include "RoundTrip.h"
 
 #include "host/CallPath.h"
+#include "host/Catalogue.h"
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
 #include "model/CommandScope.h"
 #include "vemosim/HostErrors.h"
 #include "vemosim/VemoSimulator.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace qme;
@@ -102,6 +106,8 @@ private Q_SLOTS:
     void codeUnknownToTheHostIsRefused();
     void fieldNoSaveCouldStoreIsRefused_data();
     void fieldNoSaveCouldStoreIsRefused();
+    void fieldAtTheLastColumnIsPasted();
+    void fieldBeyondWithoutThePasteIsNoReason();
 
 private:
     // A copy of the demo design's dmord100.item named dmord100.itex with the
@@ -163,15 +169,23 @@ void TestPasteReads::readNotAnsweredPastesNothing_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<int>("nth");
     QTest::addColumn<bool>("lock");
+    // A read the window makes while it adds the pasted nodes (a node
+    // text that needs a label text the run has not read): the paste's
+    // check of the reads after its nodes are made sees it.
+    QTest::addColumn<bool>("readWhileNodesAreMade");
 
     QTest::newRow("look-up of the table fields before the rows, in use")
-        << QStringLiteral("get.tablefield.set") << 1 << true;
+        << QStringLiteral("get.tablefield.set") << 1 << true << false;
     QTest::newRow("look-up of the table fields after the rows, in use")
-        << QStringLiteral("get.tablefield.set") << 2 << true;
-    QTest::newRow("domains, in use") << QStringLiteral("get.domains") << 1 << true;
-    QTest::newRow("label texts, in use") << QStringLiteral("get.label.set") << 1 << true;
-    QTest::newRow("domains, refused") << QStringLiteral("get.domains") << 1 << false;
-    QTest::newRow("label texts, refused") << QStringLiteral("get.label.set") << 1 << false;
+        << QStringLiteral("get.tablefield.set") << 2 << true << false;
+    QTest::newRow("domains, in use") << QStringLiteral("get.domains") << 1 << true << false;
+    QTest::newRow("label texts, in use") << QStringLiteral("get.label.set") << 1 << true << false;
+    QTest::newRow("domains, refused") << QStringLiteral("get.domains") << 1 << false << false;
+    QTest::newRow("label texts, refused") << QStringLiteral("get.label.set") << 1 << false << false;
+    QTest::newRow("label text of a node, in use")
+        << QStringLiteral("get.label") << 1 << true << true;
+    QTest::newRow("label text of a node, refused")
+        << QStringLiteral("get.label") << 1 << false << true;
 }
 
 void TestPasteReads::readNotAnsweredPastesNothing()
@@ -179,9 +193,22 @@ void TestPasteReads::readNotAnsweredPastesNothing()
     QFETCH(QString, function);
     QFETCH(int, nth);
     QFETCH(bool, lock);
+    QFETCH(bool, readWhileNodesAreMade);
 
     ClipboardEnvironment &env = m_trip->env();
     env.platform.clipboard.content = itemCopy();
+    const std::function<void(qint32, bool)> placeFields = env.main.onPasteFields;
+    const auto placeAsBefore = qScopeGuard([&env, placeFields] { env.main.onPasteFields = placeFields; });
+    if (readWhileNodesAreMade) {
+        env.main.onPasteFields = [placeFields](qint32 index, bool oneLevelDeep) {
+            placeFields(index, oneLevelDeep);
+            QString text;
+            qint16 length = 20;
+            qint16 height = 1;
+            glGetLabel(gFormContext.sPackage, QStringLiteral("dmitem"),
+                       gFormContext.sFormLanguage, text, length, height, 0, 1);
+        };
+    }
     const QStringList before = modelState();
     const QString shape = env.shape();
     const bool changedBefore = gbDesignChanged;
@@ -207,6 +234,7 @@ void TestPasteReads::readNotAnsweredPastesNothing()
     QVERIFY(!fieldNamed(kNewName));
 
     // Once the host answers, the same paste is made.
+    env.main.onPasteFields = placeFields;
     pasteAsCommand();
     QVERIFY(fieldNamed(kNewName));
     QCOMPARE(lengths(*fieldNamed(kNewName)), QStringLiteral("10/10/10"));
@@ -295,7 +323,8 @@ void TestPasteReads::fieldNoSaveCouldStoreIsRefused_data()
 {
     QTest::addColumn<QStringList>("changes");
 
-    for (const char *length : {" 1000", " 9999"})
+    // The field beside the pasted one then stands at column 256.
+    for (const char *length : {" 232", " 1000", " 9999"})
         QTest::addRow("display length%s unlinked", length)
             << QStringList {QStringLiteral("blinkmaxdisplentodomain False"),
                             QStringLiteral("imaxdisplen ") + QLatin1String(length)};
@@ -334,6 +363,53 @@ void TestPasteReads::fieldNoSaveCouldStoreIsRefused()
     // The Save renumbered nothing.
     for (size_t slot = 0; slot < omods.size() && slot < gaFields.size(); ++slot)
         QCOMPARE(gaFields[slot].lFieldId > 0 ? gaFields[slot].nOmod : 0, omods[slot]);
+}
+
+// The field beside the pasted one pushed to the last column, 255, which a
+// Save stores: the paste is made, and the Save stores.
+void TestPasteReads::fieldAtTheLastColumnIsPasted()
+{
+    ClipboardEnvironment &env = m_trip->env();
+    env.platform.clipboard.content = itemCopy(
+        {QStringLiteral("blinkmaxdisplentodomain False"), QStringLiteral("imaxdisplen  231")});
+    const qsizetype boxesBefore = env.platform.prompts.shown().size();
+
+    pasteAsCommand();
+
+    QCOMPARE(env.platform.prompts.shown().size(), boxesBefore);
+    QVERIFY(fieldNamed(kNewName));
+    QCOMPARE(int(m_trip->save()), int(DemoRoundTrip::Saved::Stored));
+    const tField *pushed = fieldNamed(QStringLiteral("dmcom010.dsca"));
+    QVERIFY(pushed);
+    QCOMPARE(pushed->iFieldXPos, kHighestFieldColumn);
+}
+
+// A field that stands beyond the last column without the paste too is no
+// reason to refuse a paste: the paste is made, and the Save refuses the
+// design for that field as it would have without the paste.
+void TestPasteReads::fieldBeyondWithoutThePasteIsNoReason()
+{
+    ClipboardEnvironment &env = m_trip->env();
+    // The customer number made as long as to push the name beside it
+    // beyond the last column.
+    const qint32 slot = fieldKey(QStringLiteral("dmord100.cuno")).mid(2).toInt();
+    QVERIFY(slot > 0);
+    tField &customer = gaFields[size_t(slot)];
+    customer.bLinkMaxDisplLenToDomain = false;
+    customer.iMaxDispLen = 300;
+    customer.iFieldLength = 300;
+    env.platform.clipboard.content = itemCopy();
+    const qsizetype boxesBefore = env.platform.prompts.shown().size();
+    env.messages.records.clear();
+
+    pasteAsCommand();
+
+    QCOMPARE(env.platform.prompts.shown().size(), boxesBefore);
+    QVERIFY(hostBoxes(env).isEmpty());
+    QVERIFY(fieldNamed(kNewName));
+    QVERIFY(!fieldKey(kNewName).isEmpty());
+    QVERIFY(env.node(fieldKey(kNewName)));
+    QCOMPARE(int(m_trip->save()), int(DemoRoundTrip::Saved::BeyondColumns));
 }
 
 QTEST_MAIN(TestPasteReads)

@@ -61,6 +61,9 @@ void TestPasteRefusals::refusedDocuments_data()
     QTest::newRow("a next link that skips a field") << "nextskips";
     QTest::newRow("the copied group linked to a group of the design") << "topnext";
     QTest::newRow("a group number outside the group columns") << "grpi10000";
+    // A virtual group below the copy's top group that holds a group: the
+    // next load would find no link to the groups it holds.
+    QTest::newRow("a virtual group that holds groups") << "virtualholdsgroups";
     // Texts that are not the editor's kind of document, each named so.
     QTest::newRow("a document type declaration") << "doctype";
     QTest::newRow("a document type declaration with entities") << "doctypesubset";
@@ -80,6 +83,16 @@ void TestPasteRefusals::refusedDocuments()
     QFETCH(QString, kind);
     ClipboardEnvironment env;
     buildSmallDesign(env.tree());
+    if (kind == QLatin1String("virtualholdsgroups")) {
+        // g_1 holds g_2 "dmmid", which holds g_3 with the field.
+        DesignBuilder b(env.tree());
+        Node *outer = b.group(b.form(), 1);
+        Node *middle = b.group(outer, 2);
+        gaGroups[2].sLabelCode = QStringLiteral("dmmid");
+        Node *inner = b.group(middle, 3);
+        b.field(inner, 1, 10, 5, QStringLiteral("dm.top"));
+        gRebuildPointers();
+    }
     const QString group = env.copy(QStringLiteral("g_1"));
     const QString field = env.copy(QStringLiteral("f_1"));
     QString text;
@@ -169,6 +182,8 @@ void TestPasteRefusals::refusedDocuments()
         text = withValue(field, QStringLiteral("sfieldname"), QStringLiteral("actual.occ"));
     else if (kind == QLatin1String("actualocckid"))
         text = withValue(field, QStringLiteral("sfieldname"), QStringLiteral("actual.occ"), 1);
+    else if (kind == QLatin1String("virtualholdsgroups"))
+        text = withValue(group, QStringLiteral("bvirtualgroup"), QStringLiteral("True"), 1);
     else if (kind == QLatin1String("grpi10000")) {
         // A design whose groups reach slot 9998: the copy's group would be
         // number 10000.
@@ -235,6 +250,7 @@ void TestPasteRefusals::refusedDocuments()
         {QStringLiteral("label10000"), {"field \"dm.top\"", "10000", "ilabellengthso"}},
         {QStringLiteral("picturewidth"), {"field \"dm.top\"", "999999999999", "ipictureWidth"}},
         {QStringLiteral("pictureheight"), {"field \"dm.top\"", "-70000", "ipictureHeight"}},
+        {QStringLiteral("virtualholdsgroups"), {"group \"dmmid\"", "True", "bvirtualgroup"}},
     };
     if (const QStringList named = namedValues.value(kind); !named.isEmpty())
         box = kPasteValueRefusedText.arg(named.at(0), named.at(1), named.at(2));
@@ -323,6 +339,12 @@ void TestPasteRefusals::valuesOfTheSheet_data()
            QStringLiteral("imaxdisplen  90"));
     refused("MO label length 90 of a field of 89", f1, "ilabellengthmo", 0, " 90", top, "90",
             QStringLiteral("imaxdisplen  89"));
+    // The single-occurrence label is not measured against the field.
+    refused("label length 90 of a field of 90", f1, "ilabellengthso", 0, " 90", top, "90",
+            QStringLiteral("imaxdisplen  90"));
+    // The field's length counts as much as its display length.
+    pasted("MO label length 90 of a field length of 90", f1, "ilabellengthmo", 0, " 90", "f6",
+           "90", QStringLiteral("ifieldlenght  90"));
     refused("MO label height -9", f1, "ilabelheightmo", 0, "-9", top, "-9");
     pasted("maximum display length 0", f1, "imaxdisplen", 0, " 0", "f6", "0");
     refused("maximum display length -999", f1, "imaxdisplen", 0, "-999", top, "-999");

@@ -81,8 +81,15 @@ inline QStringList sortedPlacementNames()
 // display; the display's name (":n"), or empty when it did not start.
 inline QString startVirtualServer(QProcess &server)
 {
-    // The server picks a free display and writes its number on the output.
+    // The server picks a free display itself and writes its number on the
+    // output: it takes the first number whose sockets it can bind, which
+    // no other server holds, so that servers started side by side never
+    // share one. It is not reset when its last client leaves: a client
+    // that connects while the server resets (the next row's, right after
+    // the previous row's last client left) is dropped with the old
+    // clients, which a busy machine makes likely.
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-noreset"),
                                           QStringLiteral("-screen"), QStringLiteral("0"),
                                           QStringLiteral("1280x1024x24"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});

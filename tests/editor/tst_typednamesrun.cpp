@@ -3,11 +3,15 @@
 // stands in the headers of every page and stored as typed; the field's node
 // shows its text as it stands. A character outside printable ASCII typed,
 // pasted or committed by an input method into a name or code box is not
-// taken, so OK stores and closes; a free text takes it.
+// taken, so OK stores and closes; a free text takes it. A table field
+// renamed to a column of another table and back takes the definition of the
+// column typed back. A label code typed on a new label field is shown with
+// its text and sizes before an OK stores it.
 
 #include "MarkupTexts.h"
 #include "SheetRunDriver.h"
 
+#include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/NodeTreeModel.h"
@@ -38,6 +42,9 @@ private Q_SLOTS:
     void fieldNameShowsAsItStands();
     void charactersBeyondAscii_data();
     void charactersBeyondAscii();
+    void nameTypedBack();
+    void labelCodeTypedOnANewLabelField_data();
+    void labelCodeTypedOnANewLabelField();
 };
 
 void TestTypedNamesRun::init()
@@ -154,6 +161,131 @@ void TestTypedNamesRun::charactersBeyondAscii()
     QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
     QCOMPARE(gaFields[1].sFieldName, before.sFieldName);
     QCOMPARE(gaFields[1].sLabelCode, before.sLabelCode);
+}
+
+// The order date renamed on its sheet to the customer number, a column
+// of another table, and then typed back: the name typed back gets the
+// definition of the column it names, its domain's lengths included, not
+// what the customer number left in the boxes. The Save stores it so.
+void TestTypedNamesRun::nameTypedBack()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 slot = f.slotOf(QStringLiteral("dmord100.odat"));
+    QVERIFY(slot > 0);
+    const QString key = QStringLiteral("f_%1").arg(slot);
+    const QString box = QStringLiteral("txtFieldName");
+    const auto rename = [&](const QString &name) {
+        m_dialog = &openSheetDialog(w, key);
+        m_dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+        click(box);
+        retype(box, name);
+        click(QStringLiteral("cmdOk"));
+        QVERIFY(!m_dialog->sheet().controls().visible(QStringLiteral("frm_Properties")));
+        QCOMPARE(gaFields[size_t(slot)].sFieldName, name);
+    };
+    // The customer's label is not there in the date's display length.
+    f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
+                    {QStringLiteral("Multi-occurrence")});
+    rename(QStringLiteral("dmcom010.cuno"));
+    QCOMPARE(gaFields[size_t(slot)].iMaxInpLen, qint16(6));
+    rename(QStringLiteral("dmord100.odat"));
+
+    const tField &field = gaFields[size_t(slot)];
+    const qint16 domain = field.nDomainIndex;
+    QVERIFY(domain > 0 && size_t(domain) < gaDomains.size());
+    QCOMPARE(gaDomains[size_t(domain)].sDomain.trimmed(), QStringLiteral("dmdate"));
+    QCOMPARE(field.iMaxDispLen, gaDomains[size_t(domain)].iMaxDispLen);
+    QCOMPARE(field.iMaxInpLen, gaDomains[size_t(domain)].iMaxInpLen);
+    QCOMPARE(field.sLabelCode, QStringLiteral("dmodat"));
+    w.mnuFSave_Click();
+    const QVariantMap row = f.fieldRow(QStringLiteral("kxadv301"), slot);
+    QCOMPARE(row.value("fldn").toString(), QStringLiteral("dmord100.odat"));
+    QCOMPARE(row.value("maxd").toLongLong(), 10);
+    QCOMPARE(row.value("maxi").toLongLong(), 10);
+    QCOMPARE(row.value("flen").toLongLong(), 10);
+    QCOMPARE(row.value("labl").toString(), QStringLiteral("dmodat"));
+}
+
+void TestTypedNamesRun::labelCodeTypedOnANewLabelField_data()
+{
+    // How the code box is left before OK: by Tab, which goes to its zoom
+    // button and checks nothing there, or not at all.
+    QTest::addColumn<QString>("left");
+    // How OK is given: a click on it, or Enter.
+    QTest::addColumn<QString>("ok");
+
+    QTest::newRow("Tab, OK clicked") << "Tab" << "click";
+    QTest::newRow("Tab, Enter") << "Tab" << "Enter";
+    QTest::newRow("OK clicked from the box") << "" << "click";
+    QTest::newRow("Enter in the box") << "" << "Enter";
+}
+
+// A new label field (Ctrl+F7), a known label code typed in its box, and OK:
+// the first OK shows the label's text and sizes and stores nothing, the
+// second stores what the sheet shows.
+void TestTypedNamesRun::labelCodeTypedOnANewLabelField()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, ok);
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mnuEInsertField_Click();
+    const Node *added = w.tvwGroups().selectedItem();
+    QVERIFY(added && added->key().startsWith(QLatin1String("f_")));
+    const QString key = added->key();
+    const qint32 slot = glKeyIndex(key);
+    m_dialog = &openSheetDialog(w, key);
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    SheetControls &c = m_dialog->sheet().controls();
+    QCOMPARE(c.value(QStringLiteral("chkNoControl")), 1);
+    clickTab(2);
+    const QString box = QStringLiteral("txtLabelCode");
+    click(box);
+    retype(box, QStringLiteral("dmnote"));
+    if (left == QLatin1String("Tab")) {
+        QTest::keyClick(m_dialog->controls().widget(box), Qt::Key_Tab);
+        QTRY_COMPARE(c.activeControl(), QStringLiteral("cmdLabelsZoom"));
+        // Nothing is looked up on the way to the zoom button.
+        QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), QString());
+    }
+    const auto giveOk = [&] {
+        if (ok == QLatin1String("click"))
+            click(QStringLiteral("cmdOk"));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+
+    giveOk();
+    QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+    QTRY_COMPARE(c.activeControl(), box);
+    QCOMPARE(c.value(QStringLiteral("tabProperties")), 2);
+    // Nothing was stored.
+    QCOMPARE(gaFields[size_t(slot)].sLabelCode, QString());
+    const QString shownText = c.text(QStringLiteral("lblLabelDescSOText"));
+    const QString shownLength = c.text(QStringLiteral("txtLabelLengthSO"));
+    const QString shownHeight = c.text(QStringLiteral("txtLabelHeightSO"));
+    const bool shownLinked = c.value(QStringLiteral("chkLinkLabLenToDispLen")) == 1;
+    QCOMPARE(shownText, QStringLiteral("Note"));
+    QCOMPARE(shownLength, QStringLiteral("20"));
+
+    giveOk();
+    QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
+    const tField &field = gaFields[size_t(slot)];
+    QCOMPARE(field.sLabelCode, QStringLiteral("dmnote"));
+    QCOMPARE(field.sLabelDescSO, shownText);
+    w.mnuFSave_Click();
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), slot).value("labl").toString(),
+             QStringLiteral("dmnote"));
+    const QVariantMap row = f.fieldRow(QStringLiteral("kxadv308"), slot);
+    QCOMPARE(row.value("llso").toString(), shownLength);
+    QCOMPARE(row.value("lhso").toString(), shownHeight);
+    // An MO length linked to the display length is stored as 999.
+    QCOMPARE(row.value("llmo").toLongLong() == 999, shownLinked);
 }
 
 QTEST_MAIN(TestTypedNamesRun)

@@ -374,7 +374,9 @@ void TestCallPath::callLogFileGetsOneLinePerEntry()
 // Once a call of a command found the dictionary in use, the command's
 // other calls, in nested scopes too, are answered so without reaching the
 // host, with one box for all of them; the calls that only let go of what
-// the run holds in the host still reach it. The next command asks again.
+// the run holds in the host still reach it, and their answers do not end
+// the wait of what is filled only once a call is answered. The next
+// command asks again.
 void TestCallPath::dictionaryInUseMetOnceACommand()
 {
     QVERIFY(connectWith(kDemoLine));
@@ -424,6 +426,15 @@ void TestCallPath::dictionaryInUseMetOnceACommand()
     for (qsizetype i = before; i < m_host->callLog().size(); ++i)
         reached << m_host->callLog().at(i).callText;
     QCOMPARE(reached, QStringList {"get.one()"} + released);
+    // The calls that only let go of something say nothing of the lock: the
+    // menus still wait for a call that needed the dictionary, in a later
+    // command too.
+    QVERIFY(gbDictionaryInUseUntilAnswered());
+    {
+        const CommandScope command;
+        QVERIFY(gbExecFunction(kLibSam, "am_abort_transaction()", 0, 0, result));
+    }
+    QVERIFY(gbDictionaryInUseUntilAnswered());
 
     {
         const CommandScope command;
@@ -431,6 +442,7 @@ void TestCallPath::dictionaryInUseMetOnceACommand()
         QCOMPARE(result.toString(), QString("1"));
     }
     QCOMPARE(m_host->callLog().last().callText, QString("get.one()"));
+    QVERIFY(!gbDictionaryInUseUntilAnswered());
 }
 
 QTEST_GUILESS_MAIN(TestCallPath)

@@ -9,6 +9,7 @@
 #include "MemorySheetControls.h"
 #include "SheetHostFixture.h"
 
+#include "host/CallPath.h"
 #include "host/HostTexts.h"
 #include "host/TableDescriptions.h"
 #include "model/Messages.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void definitionApplied();
     void labelControlsEnabledAndReset();
     void unknownLabelCodeEndsEmpty();
+    void labelReadInUseKeepsTheCode();
     void initialValue_data();
     void initialValue();
     void notATableField_data();
@@ -340,6 +342,25 @@ void TestTableFieldDefinition::unknownLabelCodeEndsEmpty()
     // The rest of the definition is applied all the same.
     QVERIFY(m_sheet->vars.mbCurrentIsTableField);
     QCOMPARE(m_controls->text(QStringLiteral("txtDomainCode")), hostText("cdom", QStringLiteral("dsca")));
+}
+
+// A label read that met the dictionary in use is no answer: the code is
+// kept, for the label check to ask again once the lock is gone, and the
+// rest of the definition is applied. One box says the dictionary is in use.
+void TestTableFieldDefinition::labelReadInUseKeepsTheCode()
+{
+    setUpSheet(kPlainSlot);
+    m_host.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1,
+                                 kHostDictionaryInUse);
+    m_host.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+
+    QVERIFY(m_sheet->mbGetTableFieldData(QStringLiteral("dmord100.cuno")));
+    QVERIFY(m_host.platform->prompts.verifyAllShown());
+    QCOMPARE(m_controls->text(QStringLiteral("txtLabelCode")), QStringLiteral("dmcuno"));
+    QCOMPARE(m_controls->text(QStringLiteral("lblLabelDescSOText")), QString());
+    QVERIFY(m_sheet->vars.mbCurrentIsTableField);
+    QCOMPARE(m_controls->text(QStringLiteral("txtDomainCode")), hostText("cdom", QStringLiteral("cuno")));
+    QVERIFY(m_host.messages->records.isEmpty());
 }
 
 // ---- The table's initial value -----------------------------------------------------------

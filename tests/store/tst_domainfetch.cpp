@@ -331,7 +331,9 @@ void TestDomainFetch::failedFormatCallKeepsLengths()
 void TestDomainFetch::computeFieldLength_data()
 {
     QTest::addColumn<int>("control");
-    QTest::addColumn<int>("dataType"); // 0: the field has no domain
+    // 0: the field has no domain; -1: a domain that was not read (its data
+    // type 0)
+    QTest::addColumn<int>("dataType");
     QTest::addColumn<int>("maxDisp");
     QTest::addColumn<int>("maxInp");
     QTest::addColumn<QString>("format");
@@ -366,6 +368,12 @@ void TestDomainFetch::computeFieldLength_data()
         << 5 << 6 << 10 << 8 << "XXX" << false << 77 << "vemo.format(6,'XXX',10,8)" << true;
     QTest::newRow("no call, nothing to fail") << 5 << 6 << 10 << 10 << "" << false << 10 << ""
                                               << true;
+    // A domain that was not read gives no length: the field keeps its own,
+    // and nothing is asked.
+    QTest::newRow("domain not read, format") << 5 << -1 << 10 << 8 << "XXX" << false << 77 << ""
+                                             << false;
+    QTest::newRow("domain not read, no format") << 5 << -1 << 10 << 10 << "" << false << 77
+                                                << "" << false;
 }
 
 void TestDomainFetch::computeFieldLength()
@@ -395,7 +403,7 @@ void TestDomainFetch::computeFieldLength()
     f.bLinkDisplFormatToDomain = linked;
     if (dataType != 0) {
         f.nDomainIndex = giFindOrAddDomain(QStringLiteral("dmdom"));
-        gaDomains[size_t(f.nDomainIndex)].lDataType = qint16(dataType);
+        gaDomains[size_t(f.nDomainIndex)].lDataType = qint16(qMax(dataType, 0));
         gaDomains[size_t(f.nDomainIndex)].nDisplayFormatLength = 17;
     }
 
