@@ -69,6 +69,7 @@ private Q_SLOTS:
     void refusedDomain_data();
     void refusedDomain();
     void outOfResourcesMakesNothing();
+    void domainNotReadMakesNothing();
     void drop_data();
     void drop();
     void addDropsAtTheCurrentNode();
@@ -511,6 +512,33 @@ void TestTableFieldInsert::outOfResourcesMakesNothing()
     QCOMPARE(m_env->shape(), before);
     QCOMPARE(giNrOfFields, 5);
     QVERIFY(logLines(QStringLiteral("mbInsertTableField")).isEmpty());
+}
+
+// A column whose domain the host did not give (its fetch not answered)
+// makes no field: none of the lengths, control or format the domain would
+// give is known, and Add again once the host answers must not make a second
+// one.
+void TestTableFieldInsert::domainNotReadMakesNothing()
+{
+    session(true);
+    addRow(12, pickerColumn(QStringLiteral("dmord100"), QStringLiteral("unrd"),
+                            QStringLiteral("unrd")));
+    const qint16 domain = gaTableFields[12].iDomainIndex;
+    QVERIFY(domain > 0 && gaDomains[size_t(domain)].lDataType == 0);
+    const QString before = m_env->shape();
+    // The one box of the command names the field it did not insert.
+    m_env->platform.prompts.expectMessage(
+        QStringLiteral("The definition of the domain \"dmunrd\" of the table field "
+                       "\"dmord100.unrd\" could not be read from the host; the field was not "
+                       "inserted."),
+        48);
+
+    QVERIFY(!insertPicked(4, QStringLiteral("g_1"), QStringLiteral("t_12")));
+
+    QVERIFY(m_env->platform.prompts.verifyAllShown());
+    QCOMPARE(gaDomains[size_t(domain)].lDataType, qint16(0));
+    QCOMPARE(m_env->shape(), before);
+    QCOMPARE(giNrOfFields, 5);
 }
 
 void TestTableFieldInsert::drop_data()
