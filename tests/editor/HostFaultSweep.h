@@ -1,0 +1,266 @@
+#pragma once
+
+// The commands of the host-fault sweep: each one a user can give on the demo
+// form (or, where it needs it, on the print-orders form), with how its run
+// is prepared and how it is given. A run holds a fresh editor on a fresh
+// seeded dictionary; the sweep gives the command once without a fault to
+// learn its host calls, and then once per call with that call failed.
+//
+// Header only, for the sweep's test executable.
+
+#include "CommandWiringRun.h"
+
+#include "editor/Type4Dialog.h"
+#include "model/ModelDump.h"
+
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTimer>
+
+namespace qme::test {
+
+inline QString printOrdersLine()
+{
+    return QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
+}
+
+// One editor of the sweep: the fixture, the window opened shown and active
+// with a recording sheet and preview, every box recorded and answered
+// leniently, and a poll that answers a modal window while a command runs.
+class SweepRun
+{
+public:
+    explicit SweepRun(QString line) : m_line(std::move(line)) { }
+    ~SweepRun() { end(); }
+
+    bool start()
+    {
+        if (!f.setUp()) {
+            m_why = f.reason();
+            return false;
+        }
+        m_started = true;
+        gsTempPath = f.platform->files->tempPath();
+        f.platform->prompts.lenient = true;
+        openWindow();
+        return w && !w->programEnded();
+    }
+    void end()
+    {
+        m_poll.reset();
+        if (!m_started)
+            return;
+        m_started = false;
+        f.platform->prompts.clearShown();
+        f.tearDown();
+        gsMainTable.clear();
+    }
+    QString why() const { return m_why; }
+
+    // The window again on the same dictionary, as the next start loads it.
+    void reopen()
+    {
+        f.window.reset();
+        w = nullptr;
+        openWindow();
+    }
+
+    void select(const QString &key)
+    {
+        w->mSelectNode(w->tvwGroups().node(key));
+        w->mUpdateCommandStates();
+    }
+
+    // While a command runs, answers the first modal window of type Dialog
+    // that shows with answer.
+    template<typename Dialog>
+    void answerModal(std::function<void(Dialog *)> answer)
+    {
+        m_poll = std::make_unique<QTimer>();
+        m_poll->setInterval(5);
+        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [this, answer] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_poll->stop();
+            answer(dialog);
+        });
+        m_poll->start();
+    }
+    void stopAnswering() { m_poll.reset(); }
+
+    // The demo form's rows (or those of form) of every design table, one
+    // text per row.
+    QStringList designRows() const
+    {
+        const QString form = m_line.section(QLatin1Char(' '), 2, 2);
+        QStringList all;
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            QSqlQuery query(f.dictionary.shared()->database());
+            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
+                                         "cfrm = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                              .arg(QLatin1String(table)));
+            query.addBindValue(form);
+            query.exec();
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.value(i).toString();
+                all << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    }
+
+    EditorRunFixture f;
+    frm_QuillmarEditor *w = nullptr;
+    FakeSheet sheet;
+    FakePreview preview;
+
+private:
+    void openWindow()
+    {
+        w = &f.openLine(m_line);
+        w->setPropertySheetWindow(&sheet);
+        w->setPreviewWindow(&preview);
+        w->show();
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        w->tvwGroupsView()->setFocus();
+        // The start-up's read snapshot ends.
+        QCoreApplication::processEvents();
+    }
+
+    QString m_line;
+    QString m_why;
+    bool m_started = false;
+    std::unique_ptr<QTimer> m_poll;
+};
+
+// One command of the sweep: the form it runs on, what brings the editor
+// into its state (not part of the command: its calls are not failed), and
+// the command itself.
+struct SweepCommand
+{
+    QString name;
+    QString line;
+    std::function<void(SweepRun &)> prepare;
+    std::function<void(SweepRun &)> give;
+};
+
+// A menu item triggered with a node selected; prepared as the command
+// tables prepare it.
+inline SweepCommand menuCommand(const CommandCase &c)
+{
+    const QString item = QString::fromLatin1(c.item);
+    const QString selected = QString::fromLatin1(c.selected);
+    const QString effect = QString::fromLatin1(c.effect);
+    SweepCommand command;
+    command.name = QString::fromLatin1(c.row);
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [item, selected, effect](SweepRun &run) {
+        frm_QuillmarEditor &w = *run.w;
+        gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
+        if (item.startsWith(QLatin1String("mnu_T"))) {
+            // The demo is described in its own VRC: the form-data item is
+            // offered only when that check failed.
+            gFormContext.bFormTypeOk = false;
+            w.mSetMenuAvailability();
+        }
+        if (effect == QLatin1String("pasted")) {
+            run.select(QStringLiteral("f_4"));
+            w.mnuECopy_Click();
+        }
+        run.select(selected);
+        w.mnuEdit_Click();
+        if (QAction *view = w.menuItem(item); view->isCheckable() && view->isChecked()) {
+            for (QAction *other : qobject_cast<QMenu *>(view->parent())->actions()) {
+                if (other != view && other->isCheckable()) {
+                    other->trigger();
+                    break;
+                }
+            }
+        }
+        // A change to store, so that Exit and Save have something to do.
+        if (item == QLatin1String("mnuFSave") || item == QLatin1String("mnuFSaveExit")
+            || item == QLatin1String("mnuFExit"))
+            w.mnuMDown_Click();
+        run.select(selected);
+    };
+    command.give = [item](SweepRun &run) {
+        if (item == QLatin1String("mnuHAbout")) {
+            run.answerModal<frm_About>([](frm_About *box) { box->mCloseAbout(); });
+        }
+        run.w->menuItem(item)->trigger();
+        run.stopAnswering();
+    };
+    return command;
+}
+
+// A key of the window's own key table pressed on the tree.
+inline SweepCommand keyCommand(const QString &name, QKeyCombination key, const QString &selected)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [selected](SweepRun &run) {
+        run.select(selected);
+        run.w->mnuEdit_Click();
+    };
+    command.give = [key](SweepRun &run) {
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        run.w->mHandleKey(&press, true);
+    };
+    return command;
+}
+
+// Generate form on the print-orders form: its question answered Yes, the
+// table dialog answered with the main table.
+inline SweepCommand generatePrintOrders()
+{
+    SweepCommand command;
+    command.name = QStringLiteral("Generate form on print orders");
+    command.line = printOrdersLine();
+    command.prepare = [](SweepRun &) { };
+    command.give = [](SweepRun &run) {
+        run.answerModal<frm_Type4>([](frm_Type4 *dialog) {
+            if (dialog->txtTablename()->isEnabled())
+                dialog->txtTablename()->setText(QStringLiteral("dmord100"));
+            dialog->cmdOk()->click();
+        });
+        run.w->mnuOGenerateForm_Click();
+        run.stopAnswering();
+    };
+    return command;
+}
+
+// Every command of the sweep.
+inline const QList<SweepCommand> &sweepCommands()
+{
+    static const QList<SweepCommand> commands = [] {
+        QList<SweepCommand> all;
+        for (const CommandCase &c : allMenuCases())
+            all << menuCommand(c);
+        all << keyCommand(QStringLiteral("Key F5"), Qt::Key_F5, QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Ctrl+1"), Qt::CTRL | Qt::Key_1, QStringLiteral("f_13"));
+        all << keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
+                          QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Shift+0"), Qt::SHIFT | Qt::Key_ParenRight,
+                          QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Shift+6"), Qt::SHIFT | Qt::Key_AsciiCircum,
+                          QStringLiteral("g_2"));
+        all << generatePrintOrders();
+        return all;
+    }();
+    return commands;
+}
+
+} // namespace qme::test
