@@ -9,12 +9,17 @@
 // Header only, for the sweep's test executable.
 
 #include "CommandWiringRun.h"
+#include "SheetRun.h"
 
 #include "editor/Type4Dialog.h"
 #include "model/ModelDump.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +43,9 @@ inline QString printOrdersLine()
 class SweepRun
 {
 public:
-    explicit SweepRun(QString line) : m_line(std::move(line)) { }
+    // With realSheet the property sheet is the program's own, with its
+    // checks; else a recording one.
+    SweepRun(QString line, bool realSheet) : m_line(std::move(line)), m_realSheet(realSheet) { }
     ~SweepRun() { end(); }
 
     bool start()
@@ -48,6 +55,8 @@ public:
             return false;
         }
         m_started = true;
+        if (m_realSheet)
+            m_checks.emplace();
         gsTempPath = f.platform->files->tempPath();
         f.platform->prompts.lenient = true;
         openWindow();
@@ -61,6 +70,7 @@ public:
         m_started = false;
         f.platform->prompts.clearShown();
         f.tearDown();
+        m_checks.reset();
         gsMainTable.clear();
     }
     QString why() const { return m_why; }
@@ -129,7 +139,8 @@ private:
     void openWindow()
     {
         w = &f.openLine(m_line);
-        w->setPropertySheetWindow(&sheet);
+        if (!m_realSheet)
+            w->setPropertySheetWindow(&sheet);
         w->setPreviewWindow(&preview);
         w->show();
         w->activateWindow();
@@ -140,6 +151,8 @@ private:
     }
 
     QString m_line;
+    bool m_realSheet = false;
+    std::optional<InstalledPropertyChecks> m_checks;
     QString m_why;
     bool m_started = false;
     std::unique_ptr<QTimer> m_poll;
@@ -154,6 +167,11 @@ struct SweepCommand
     QString line;
     std::function<void(SweepRun &)> prepare;
     std::function<void(SweepRun &)> give;
+    // The program's own property sheet.
+    bool realSheet = false;
+    // What the user typed that the command must keep unless it carried it
+    // out, as text.
+    std::function<QString(SweepRun &)> input;
 };
 
 // A menu item triggered with a node selected; prepared as the command
@@ -242,6 +260,60 @@ inline SweepCommand generatePrintOrders()
     return command;
 }
 
+// The sheet opened on the demo's second field with a changed message and
+// label code, each of which the sheet checks with the host.
+inline SweepCommand sheetCommand(const QString &name, int page,
+                                 std::function<void(PropertySheet &)> give)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.realSheet = true;
+    command.prepare = [page](SweepRun &run) {
+        PropertySheet &sheet = openSheet(*run.w, QStringLiteral("f_2"));
+        SheetControls &c = sheet.controls();
+        c.setText(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
+        c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dmcuno"));
+        c.setValue(QStringLiteral("tabProperties"), page);
+    };
+    command.give = [give](SweepRun &run) {
+        auto *dialog = run.w->findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+        give(dialog->sheet());
+    };
+    command.input = [](SweepRun &run) -> QString {
+        auto *dialog = run.w && !run.w->programEnded()
+            ? run.w->findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"))
+            : nullptr;
+        if (!dialog)
+            return QStringLiteral("no sheet");
+        SheetControls &c = dialog->sheet().controls();
+        if (!c.visible(QStringLiteral("frm_Properties")))
+            return QStringLiteral("sheet closed");
+        return QStringLiteral("sheet on %1, page %2, message \"%3\", label code \"%4\"")
+            .arg(dialog->sheet().vars.mlIndex)
+            .arg(c.value(QStringLiteral("tabProperties")))
+            .arg(c.text(QStringLiteral("txtMessage")), c.text(QStringLiteral("txtLabelCode")));
+    };
+    return command;
+}
+
+// Table fields: the picker open, a column picked and added behind the
+// demo's last field.
+inline SweepCommand tableFieldAdd(const QString &name, const QString &row)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [row](SweepRun &run) {
+        run.w->mnuOOneTableField_Click();
+        run.select(QStringLiteral("f_13"));
+        NodeTree &rows = run.w->tableFields()->tvwFields();
+        rows.setSelectedItem(rows.node(row));
+    };
+    command.give = [](SweepRun &run) { run.w->tableFields()->cmdApply_Click(); };
+    return command;
+}
+
 // Every command of the sweep.
 inline const QList<SweepCommand> &sweepCommands()
 {
@@ -258,6 +330,27 @@ inline const QList<SweepCommand> &sweepCommands()
         all << keyCommand(QStringLiteral("Key Shift+6"), Qt::SHIFT | Qt::Key_AsciiCircum,
                           QStringLiteral("g_2"));
         all << generatePrintOrders();
+        all << tableFieldAdd(QStringLiteral("Table fields Add order"), QStringLiteral("t_1"));
+        all << tableFieldAdd(QStringLiteral("Table fields Add customer"), QStringLiteral("t_2"));
+        all << sheetCommand(QStringLiteral("Sheet OK"), 1,
+                            [](PropertySheet &sheet) { sheet.cmdOk_Click(); });
+        all << sheetCommand(QStringLiteral("Sheet Next"), 1,
+                            [](PropertySheet &sheet) { sheet.cmdNext_Click(); });
+        all << sheetCommand(QStringLiteral("Sheet Previous"), 1,
+                            [](PropertySheet &sheet) { sheet.cmdPrev_Click(); });
+        for (const int page : {2, 3, 4, 5, 6, 7}) {
+            all << sheetCommand(QStringLiteral("Sheet page %1").arg(page), 1,
+                                [page](PropertySheet &sheet) {
+                                    sheet.controls().setValue(QStringLiteral("tabProperties"), page);
+                                    sheet.sheetClick(QStringLiteral("tabProperties"));
+                                });
+        }
+        for (const char *zoom : {"cmdMessageZoom", "cmdLabelsZoom", "cmdDomainZoom",
+                                 "cmdFieldNameZoom", "cmdZoomFieldZoom"}) {
+            const QString button = QString::fromLatin1(zoom);
+            all << sheetCommand(QStringLiteral("Sheet zoom ") + button, 1,
+                                [button](PropertySheet &sheet) { sheet.sheetClick(button); });
+        }
         return all;
     }();
     return commands;

@@ -84,7 +84,7 @@ const QStringList kDerivedMembers = {
     QStringLiteral("lChildGroup"),  QStringLiteral("lFirstField"),    QStringLiteral("lParentField"),
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
-    QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),
+    QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
 };
 
 bool isDerived(const QString &line)
@@ -107,7 +107,7 @@ bool isUnfetchedDomain(const QString &entry)
     return true;
 }
 
-State stateOf(SweepRun &run)
+State stateOf(SweepRun &run, const SweepCommand &command)
 {
     State state;
     const QString rule = QStringLiteral("######################### ");
@@ -126,7 +126,8 @@ State stateOf(SweepRun &run)
     }
     state.design = design + QStringLiteral("tree:\n")
         + (run.w && !run.w->programEnded() ? treeText(run.w->tvwGroups()) : QString())
-        + flagsText(run);
+        + flagsText(run)
+        + (command.input ? QStringLiteral("\ninput: ") + command.input(run) : QString());
     return state;
 }
 
@@ -203,17 +204,17 @@ Control controlOf(int index)
         return controls.value(index);
     const SweepCommand &command = sweepCommands().at(index);
     Control control;
-    SweepRun run(command.line);
+    SweepRun run(command.line, command.realSheet);
     if (!run.start()) {
         control.why = QStringLiteral("the editor did not start: ") + run.why();
     } else {
         command.prepare(run);
         run.f.platform->prompts.clearShown();
-        control.before = stateOf(run);
+        control.before = stateOf(run, command);
         const qsizetype mark = run.f.callMark();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
-        control.after = stateOf(run);
+        control.after = stateOf(run, command);
         control.boxes = boxTexts(run.f.platform->prompts.shown());
         saveIfRunning(run);
         control.rows = run.designRows();
@@ -329,11 +330,11 @@ void TestHostFaultSweep::sweep()
     const SweepCall target = control.calls.at(call);
     QStringList findings;
 
-    SweepRun run(cmd.line);
+    SweepRun run(cmd.line, cmd.realSheet);
     QVERIFY2(run.start(), qPrintable(run.why()));
     cmd.prepare(run);
     run.f.platform->prompts.clearShown();
-    const State before = stateOf(run);
+    const State before = stateOf(run, cmd);
     QVERIFY2(before == control.before, qPrintable(firstDifference(before.design, control.before.design)));
 
     // The command with the call failed.
@@ -346,7 +347,7 @@ void TestHostFaultSweep::sweep()
         return c.library == target.library && c.function == target.function && c.nth == target.nth;
     });
     QVERIFY2(reached, "the call is made as in the run without a fault");
-    const State after = stateOf(run);
+    const State after = stateOf(run, cmd);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
     const bool unchanged = after.design == before.design;
@@ -411,7 +412,7 @@ void TestHostFaultSweep::sweep()
     if (unchanged && !done && after.design.contains(QStringLiteral("ended=0"))) {
         run.f.platform->prompts.clearShown();
         cmd.give(run);
-        const State again = stateOf(run);
+        const State again = stateOf(run, cmd);
         if (again.design != control.after.design)
             findings << QStringLiteral("given again without the fault, the command leaves another "
                                        "state than the run without a fault: %1")
