@@ -89,19 +89,24 @@ public:
         w->mUpdateCommandStates();
     }
 
-    // While a command runs, answers the first modal window of type Dialog
-    // that shows with answer.
+    // While a command runs, answers each modal window of type Dialog that
+    // shows: the first time with answer, every later time with again (the
+    // user gives up where the window comes back).
     template<typename Dialog>
-    void answerModal(std::function<void(Dialog *)> answer)
+    void answerModal(std::function<void(Dialog *)> answer, std::function<void(Dialog *)> again)
     {
         m_poll = std::make_unique<QTimer>();
         m_poll->setInterval(5);
-        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [this, answer] {
+        auto answered = std::make_shared<QList<Dialog *>>();
+        auto shown = std::make_shared<int>(0);
+        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [=] {
             auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+            if (!dialog || !dialog->isVisible() || answered->contains(dialog))
                 return;
-            m_poll->stop();
-            answer(dialog);
+            answered->append(dialog);
+            (++*shown == 1 ? answer : again)(dialog);
+            // The same window may be shown again once it has closed.
+            QTimer::singleShot(0, m_poll.get(), [answered] { answered->clear(); });
         });
         m_poll->start();
     }
@@ -209,13 +214,16 @@ inline SweepCommand menuCommand(const CommandCase &c)
         }
         // A change to store, so that Exit and Save have something to do.
         if (item == QLatin1String("mnuFSave") || item == QLatin1String("mnuFSaveExit")
-            || item == QLatin1String("mnuFExit"))
-            w.mnuMDown_Click();
+            || item == QLatin1String("mnuFExit")) {
+            run.select(QStringLiteral("f_4"));
+            w.mnuMUp_Click();
+        }
         run.select(selected);
     };
     command.give = [item](SweepRun &run) {
         if (item == QLatin1String("mnuHAbout")) {
-            run.answerModal<frm_About>([](frm_About *box) { box->mCloseAbout(); });
+            const auto close = [](frm_About *box) { box->mCloseAbout(); };
+            run.answerModal<frm_About>(close, close);
         }
         run.w->menuItem(item)->trigger();
         run.stopAnswering();
@@ -253,8 +261,8 @@ inline SweepCommand generatePrintOrders()
             if (dialog->txtTablename()->isEnabled())
                 dialog->txtTablename()->setText(QStringLiteral("dmord100"));
             dialog->cmdOk()->click();
-        });
-        run.w->mnuOGenerateForm_Click();
+        }, [](frm_Type4 *dialog) { dialog->cmdCancel()->click(); });
+        run.w->menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
         run.stopAnswering();
     };
     return command;
@@ -310,7 +318,10 @@ inline SweepCommand tableFieldAdd(const QString &name, const QString &row)
         NodeTree &rows = run.w->tableFields()->tvwFields();
         rows.setSelectedItem(rows.node(row));
     };
-    command.give = [](SweepRun &run) { run.w->tableFields()->cmdApply_Click(); };
+    // The Add button as the user presses it.
+    command.give = [](SweepRun &run) {
+        run.w->tableFields()->findChild<QPushButton *>(QStringLiteral("cmdApply"))->click();
+    };
     return command;
 }
 
@@ -333,11 +344,11 @@ inline const QList<SweepCommand> &sweepCommands()
         all << tableFieldAdd(QStringLiteral("Table fields Add order"), QStringLiteral("t_1"));
         all << tableFieldAdd(QStringLiteral("Table fields Add customer"), QStringLiteral("t_2"));
         all << sheetCommand(QStringLiteral("Sheet OK"), 1,
-                            [](PropertySheet &sheet) { sheet.cmdOk_Click(); });
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdOk")); });
         all << sheetCommand(QStringLiteral("Sheet Next"), 1,
-                            [](PropertySheet &sheet) { sheet.cmdNext_Click(); });
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdNext")); });
         all << sheetCommand(QStringLiteral("Sheet Previous"), 1,
-                            [](PropertySheet &sheet) { sheet.cmdPrev_Click(); });
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdPrev")); });
         for (const int page : {2, 3, 4, 5, 6, 7}) {
             all << sheetCommand(QStringLiteral("Sheet page %1").arg(page), 1,
                                 [page](PropertySheet &sheet) {
