@@ -5,6 +5,7 @@
 
 #include "editor/TableFieldLoad.h"
 
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/FormContext.h"
 #include "host/FormData.h"
@@ -20,6 +21,11 @@
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+
 namespace qme {
 
 namespace {
@@ -29,6 +35,140 @@ constexpr qint16 kNext = NodeTree::Next;
 
 const QString kNotGeneratedText = QStringLiteral(
     "The fields of the main table could not be read from the host; the form was not generated.");
+const QString kPartsNotReadText = QStringLiteral(
+    "The columns of a referenced table or the definitions of the domains could not be read "
+    "from the host; the form was not generated.");
+const QString kGeneratedNotKeptText = QStringLiteral(
+    "The texts of the generated form could not be read from the host; the form was not "
+    "generated, and the design is as it was.");
+
+// Picker rows of a reference column: a field made from one gets the
+// referenced table's description column under it.
+bool isReferenceRow(const Node *row)
+{
+    return row->image() == QLatin1String("reffield")
+        || row->image() == QLatin1String("reffieldbutton");
+}
+
+// Whether there is a design to replace: nodes under the root, or a group
+// without a node of its own (a virtual one) that the new groups take the
+// place of.
+bool hasDesign(const NodeTree &tree)
+{
+    bool design = tree.count() > 1;
+    for (size_t g = 1; g < gaGroups.size() && g <= 2 && !design; ++g)
+        design = gaGroups[g].Grpi > 0;
+    return design;
+}
+
+// Everything the building of a generated form changes: the records, the
+// omod list and its flag, the form commands, the documentation rows due for
+// deletion and the main tree with its selection. A generation that missed
+// a host answer gives it all back. The domain list is not part of it: a
+// domain added is a bare record that the next fetch fills, and one fetched
+// is the host's answer whoever asked for it.
+class DesignBeforeGenerate
+{
+public:
+    explicit DesignBeforeGenerate(NodeTree &tree) : m_tree(tree)
+    {
+        for (int i = 1; i <= tree.count(); ++i) {
+            const Node *node = tree.nodeAt(i);
+            m_nodes.push_back({node->key(), node->parent() ? node->parent()->key() : QString(),
+                               node->text(), node->image(), node->tag(), node->isExpanded()});
+        }
+        const std::function<void(const Node *)> walk = [&](const Node *node) {
+            for (; node; node = node->next()) {
+                m_treeOrder << node->key();
+                walk(node->firstChild());
+            }
+        };
+        walk(tree.firstRootNode());
+        m_selected = tree.selectedItem() ? tree.selectedItem()->key() : QString();
+        m_dropHighlight = tree.dropHighlight() ? tree.dropHighlight()->key() : QString();
+    }
+
+    void restore() const
+    {
+        gaFields = m_fields;
+        gaGroups = m_groups;
+        gaOmodList = m_omods;
+        giNrOfFields = m_nrOfFields;
+        gbDesignChanged = m_designChanged;
+        gbOmodOverflow = m_omodOverflow;
+        gaSpecificCommands = m_commands;
+        gbCommandsNotLoaded = m_commandsNotLoaded;
+        gsPendingDocuDeletes = m_pendingDocuDeletes;
+        restoreTree();
+    }
+
+private:
+    struct NodeState
+    {
+        QString key;
+        QString parentKey; // empty at the root level
+        QString text;
+        QString image;
+        QVariant tag;
+        bool expanded = false;
+    };
+
+    // The nodes as they were, each at its place and in its place of the
+    // Nodes collection: the root-level nodes that stayed keep theirs, the
+    // others are made again in their old order and moved where they stood.
+    void restoreTree() const
+    {
+        QSet<QString> rootLevel;
+        for (const NodeState &n : m_nodes) {
+            if (n.parentKey.isEmpty())
+                rootLevel.insert(n.key);
+        }
+        for (Node *node : m_tree.rootNodes()) {
+            if (!rootLevel.contains(node->key())) {
+                m_tree.remove(node);
+                continue;
+            }
+            while (Node *child = node->firstChild())
+                m_tree.remove(child);
+        }
+        for (const NodeState &n : m_nodes) {
+            Node *node = m_tree.node(n.key);
+            if (!node)
+                node = m_tree.add(nullptr, NodeTree::Last, n.key, n.text, n.image);
+            if (!node)
+                continue;
+            node->setText(n.text);
+            node->setImage(n.image);
+            node->setTag(n.tag);
+            node->setExpanded(n.expanded);
+        }
+        QHash<QString, QString> parents;
+        for (const NodeState &n : m_nodes)
+            parents.insert(n.key, n.parentKey);
+        for (const QString &key : m_treeOrder) {
+            const QString parentKey = parents.value(key);
+            m_tree.move(m_tree.node(key), NodeTree::Last,
+                        parentKey.isEmpty() ? nullptr : m_tree.node(parentKey));
+        }
+        m_tree.setSelectedItem(m_tree.node(m_selected));
+        m_tree.setDropHighlight(m_tree.node(m_dropHighlight));
+    }
+
+    NodeTree &m_tree;
+    std::vector<NodeState> m_nodes; // in the order of the Nodes collection
+    QStringList m_treeOrder;        // the keys in tree order
+    QString m_selected;
+    QString m_dropHighlight;
+    std::vector<tField> m_fields = gaFields;
+    std::vector<tGroup> m_groups = gaGroups;
+    OmodList m_omods = gaOmodList;
+    qint16 m_nrOfFields = giNrOfFields;
+    bool m_designChanged = gbDesignChanged;
+    bool m_omodOverflow = gbOmodOverflow;
+    std::vector<tSpecificCommand> m_commands = gaSpecificCommands;
+    bool m_commandsNotLoaded = gbCommandsNotLoaded;
+    QStringList m_pendingDocuDeletes = gsPendingDocuDeletes;
+};
 
 // A text column gets a yes/no companion.
 bool isTextColumn(const Node *row)
@@ -83,19 +223,44 @@ void TreeCommands::mGenerateFormCommand()
         gFormContext.sMainTableModule = gsMainTable.mid(2, 3);
         gFormContext.sMainTableNumber = gsMainTable.mid(5, 3);
     }
-    // Everything the design is built from is read before anything of it
-    // changes: a list the host did not give whole leaves the design as it
-    // was.
+    // One place runs the command's reads and tells their result. What the
+    // design is built from is read before anything of it changes: a list
+    // the host did not give whole leaves the design as it was. The texts
+    // of the generated fields and groups are asked for once these are made;
+    // an answer missed there gives the design back as it was. Either way
+    // the user is told once.
     const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
     GenerateSources sources;
     if (!mbReadGenerateSources(reads, sources))
         return;
-    // The view lets go of the tree while the design is built node by node,
-    // and takes the whole of it in once.
-    m_window.detachTreeView();
-    mGenerateForm(sources);
-    m_window.attachTreeView();
+    const bool hadDesign = hasDesign(m_tree);
+    const DesignBeforeGenerate before(m_tree);
+    {
+        // A lock is told once the design is back.
+        const DictionaryInUseQuiet quiet;
+        // The view lets go of the tree while the design is built node by
+        // node, and takes the whole of it in once; the texts are read with
+        // the new design on view.
+        m_window.detachTreeView();
+        mGenerateForm(sources);
+        m_window.attachTreeView();
+        gFetchFieldLabels(1, true);
+        gFetchGroupLabels();
+        gFetchDomains();
+        // A table that gave nothing to an empty design leaves it unchanged.
+        if (hadDesign || m_tree.count() > 1)
+            gbDesignChanged = true;
+        gRebuildPointers();
+    }
+    if (!reads.allReal()) {
+        m_window.detachTreeView();
+        before.restore();
+        m_window.attachTreeView();
+        mbPickerRowsRead(reads, kGeneratedNotKeptText);
+        return;
+    }
+    mScrollInView();
     m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
     m_window.scrollToNode(m_tree.selectedItem());
@@ -157,7 +322,29 @@ bool TreeCommands::mbReadGenerateSources(const HostAnswerWatch &reads, GenerateS
         return false;
     if (yesNoWanted && !yesNoKnown)
         glShowMessage(2, 45, 48, formPackage + QStringLiteral("yeno"));
-    return true;
+
+    // What the fields are made of, read before the first one is made: the
+    // columns of every table a reference column refers to (the field made
+    // from it gets that table's description column under it), the yes/no
+    // domain of the companions, and the definitions and constants of every
+    // domain these use.
+    TableFieldPickerServices *picker = tableFieldPickerServices();
+    if (!gbMainTableUnavailable() && rows && picker) {
+        for (Node *row = rows->nodeAt(1)->firstSibling(); row && reads.allReal();
+             row = row->next()) {
+            const tTableField *record = gpTableFieldOfNode(row);
+            if (!record || record->bCombined || row->firstChild() || !isReferenceRow(row))
+                continue;
+            rows->setSelectedItem(row);
+            picker->tvwFields_DblClick();
+        }
+        rows->setSelectedItem(nullptr);
+    }
+    if (yesNoWanted)
+        giFindOrAddDomain(formPackage + QStringLiteral("yeno"));
+    gFetchDomains();
+    gFetchEnumConstants();
+    return mbPickerRowsRead(reads, kPartsNotReadText);
 }
 
 void TreeCommands::mGenerateForm(const GenerateSources &sources)
@@ -168,13 +355,6 @@ void TreeCommands::mGenerateForm(const GenerateSources &sources)
     NodeTree *rows = pickerRows();
     const QString &sIndexFields = sources.sIndexFields;
     const qint32 n = sources.n;
-
-    // Whether there is a design to replace: nodes under the root, or a group
-    // without a node of its own (a virtual one) that the new groups take the
-    // place of.
-    bool hadDesign = m_tree.count() > 1;
-    for (size_t g = 1; g < gaGroups.size() && g <= 2 && !hadDesign; ++g)
-        hadDesign = gaGroups[g].Grpi > 0;
 
     Node *root = m_tree.node(kRootKey);
     if (m_tree.count() > 1) {
@@ -298,7 +478,10 @@ void TreeCommands::mGenerateForm(const GenerateSources &sources)
                 } else if (at.node) {
                     mbInsertTableField(at.relation, at.node->key(), rowKey, caption, row->image(),
                                        true, false, false, false, false, false);
-                    gInsertTableDescField();
+                    // The referenced table's columns were listed before the
+                    // design changed; one that listed none is not asked again.
+                    if (row->firstChild())
+                        gInsertTableDescField();
                 }
             }
 
@@ -332,16 +515,6 @@ void TreeCommands::mGenerateForm(const GenerateSources &sources)
 
     if (n > 1 && overview)
         mSortIndexFieldsInOverview(overview, sIndexFields, n);
-
-    gFetchFieldLabels(1, true);
-    gFetchGroupLabels();
-    gFetchDomains();
-
-    // A table that gave nothing to an empty design leaves it unchanged.
-    if (hadDesign || m_tree.count() > 1)
-        gbDesignChanged = true;
-    mScrollInView();
-    gRebuildPointers();
 }
 
 void TreeCommands::mSortIndexFieldsInOverview(Node *oOverview, const QString &sIndexFields,

@@ -236,8 +236,11 @@ public:
     // dialog asks for the table first, and Cancel ends the command. Then
     // the picker is loaded (hidden) when it is not, what the design is
     // built from is read (mbReadGenerateSources: a read not given whole
-    // ends the command), the design generated, the node texts rewritten and
-    // the form made the current node.
+    // ends the command), the design generated, the labels and domains of
+    // what it made fetched and the links rebuilt; an answer missed there
+    // gives the design, the tree and the form commands back as they were,
+    // with one answer. Else the node texts are rewritten and the form made
+    // the current node.
     void mGenerateFormCommand();
     // Replaces the design by one generated from the picker's top-level
     // rows. With a main table the key columns go into a repeating overview
@@ -246,8 +249,9 @@ public:
     // under it. Without one each key column becomes a from and a to field
     // in a selection group; in sessions of type 4 every text column also
     // gets a yes/no companion in a group of attachments. The walk stops
-    // when the reserve runs out; the labels, domains and links are brought
-    // up to date either way.
+    // when the reserve runs out. It reads nothing of the host that
+    // mbReadGenerateSources has read; the labels, domains and links are
+    // the command's.
     struct GenerateSources
     {
         QString sIndexFields; // the main table's key columns, in slots of 18
@@ -256,8 +260,10 @@ public:
     void mGenerateForm(const GenerateSources &sources);
     // What the design is built from besides the picker's rows, read before
     // anything of it changes: the domains, the key columns, in a session of
-    // type 4 the yes/no domain (unknown to the host: warning 45), and the
-    // form commands of a design that is replaced. False, with the user told
+    // type 4 the yes/no domain (unknown to the host: warning 45), the form
+    // commands of a design that is replaced, the columns of the tables the
+    // reference columns refer to, and the definitions and constants of the
+    // domains of all these. False, with the user told
     // once (mbPickerRowsRead), when one of them, the picker's list or any
     // other host answer since reads began was not given whole.
     bool mbReadGenerateSources(const HostAnswerWatch &reads, GenerateSources &sources);

@@ -4,6 +4,7 @@
 #include "model/TextValue.h"
 #include "model/globals.h"
 
+#include <functional>
 #include <type_traits>
 
 namespace qme {
@@ -45,7 +46,7 @@ public:
         return *this;
     }
 
-    void write() const { gLogMessage(m_text); }
+    const QString &text() const { return m_text; }
 
 private:
     QString m_prefix;
@@ -54,7 +55,7 @@ private:
 
 #define QME_DUMP(entry, record, member) (entry).add(#member, (record).member)
 
-void dumpGroup(qsizetype i)
+QString dumpGroup(qsizetype i)
 {
     const tGroup &g = gaGroups[size_t(i)];
     Entry e(QStringLiteral("Group"), QStringLiteral("gaGroups"), i);
@@ -74,10 +75,10 @@ void dumpGroup(qsizetype i)
     QME_DUMP(e, g, bGroupInSingleOcc);
     QME_DUMP(e, g, bGroupInMultiOcc);
     QME_DUMP(e, g, iGroupWidth);
-    e.write();
+    return e.text();
 }
 
-void dumpField(qsizetype i)
+QString dumpField(qsizetype i)
 {
     const tField &f = gaFields[size_t(i)];
     Entry e(QStringLiteral("Field"), QStringLiteral("gaFields"), i);
@@ -128,10 +129,10 @@ void dumpField(qsizetype i)
     QME_DUMP(e, f, sTableDefault);
     QME_DUMP(e, f, nTableNrOfElements);
     QME_DUMP(e, f, bTableRef);
-    e.write();
+    return e.text();
 }
 
-void dumpDomain(qsizetype i)
+QString dumpDomain(qsizetype i)
 {
     const tDomain &d = gaDomains[size_t(i)];
     Entry e(QStringLiteral("Domain"), QStringLiteral("gaDomains"), i);
@@ -145,10 +146,10 @@ void dumpDomain(qsizetype i)
     QME_DUMP(e, d, nLeng);
     QME_DUMP(e, d, iMaxDispLen);
     QME_DUMP(e, d, iMaxInpLen);
-    e.write();
+    return e.text();
 }
 
-void dumpCommand(qsizetype i)
+QString dumpCommand(qsizetype i)
 {
     const tSpecificCommand &c = gaSpecificCommands[size_t(i)];
     Entry e(QStringLiteral("Form Command"), QStringLiteral("gaSpecificCommands"), i);
@@ -159,10 +160,32 @@ void dumpCommand(qsizetype i)
     QME_DUMP(e, c, nSequenceNumber);
     QME_DUMP(e, c, nCommandType);
     QME_DUMP(e, c, lLinkId);
-    e.write();
+    return e.text();
 }
 
 #undef QME_DUMP
+
+// Hands every live group, field, domain and form command to sink, one
+// entry per record.
+void dumpModel(const std::function<void(const QString &)> &sink)
+{
+    for (qsizetype i = 0; i < qsizetype(gaGroups.size()); ++i) {
+        if (gaGroups[size_t(i)].Grpi >= 0)
+            sink(dumpGroup(i));
+    }
+    const qsizetype lastField = qMin<qsizetype>(giNrOfFields, qsizetype(gaFields.size()) - 1);
+    for (qsizetype i = 1; i <= lastField; ++i) {
+        if (gaFields[size_t(i)].lFieldId >= 0)
+            sink(dumpField(i));
+    }
+    const qsizetype lastDomain = qMin<qsizetype>(giNrOfDomains, qsizetype(gaDomains.size()) - 1);
+    for (qsizetype i = 1; i <= lastDomain; ++i)
+        sink(dumpDomain(i));
+    for (qsizetype i = 0; i < qsizetype(gaSpecificCommands.size()); ++i) {
+        if (gaSpecificCommands[size_t(i)].nSpecificCommandId >= 0)
+            sink(dumpCommand(i));
+    }
+}
 
 } // namespace
 
@@ -170,22 +193,14 @@ void gLogModelDump()
 {
     if (!gbLogging)
         return;
-    for (qsizetype i = 0; i < qsizetype(gaGroups.size()); ++i) {
-        if (gaGroups[size_t(i)].Grpi >= 0)
-            dumpGroup(i);
-    }
-    const qsizetype lastField = qMin<qsizetype>(giNrOfFields, qsizetype(gaFields.size()) - 1);
-    for (qsizetype i = 1; i <= lastField; ++i) {
-        if (gaFields[size_t(i)].lFieldId >= 0)
-            dumpField(i);
-    }
-    const qsizetype lastDomain = qMin<qsizetype>(giNrOfDomains, qsizetype(gaDomains.size()) - 1);
-    for (qsizetype i = 1; i <= lastDomain; ++i)
-        dumpDomain(i);
-    for (qsizetype i = 0; i < qsizetype(gaSpecificCommands.size()); ++i) {
-        if (gaSpecificCommands[size_t(i)].nSpecificCommandId >= 0)
-            dumpCommand(i);
-    }
+    dumpModel([](const QString &entry) { gLogMessage(entry); });
+}
+
+QString gsModelDumpText()
+{
+    QString text;
+    dumpModel([&text](const QString &entry) { text += entry; });
+    return text;
 }
 
 } // namespace qme

@@ -8,8 +8,11 @@
 #include "editor/Type4Dialog.h"
 #include "host/CallPath.h"
 #include "host/FormData.h"
+#include "host/globals.h"
+#include "model/ModelDump.h"
 #include "vemosim/HostErrors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <functional>
 #include <QCheckBox>
@@ -39,6 +42,9 @@ QString printOrdersLine()
     return QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
 }
 
+const QString kDemoForm = QStringLiteral("1110m0001");
+const QString kPrintOrders = QStringLiteral("1130s0001");
+
 // Calls describe for every node in tree order with its depth.
 void walk(const NodeTree &tree, const std::function<void(const Node *, int)> &describe)
 {
@@ -64,6 +70,46 @@ QStringList design(const NodeTree &tree)
         lines << line;
     });
     return lines;
+}
+
+// What a command leaves for every later one: the model as the dump shows it
+// (the domains apart: one fetched is the host's answer whoever asked), the
+// tree with its texts and selection, and the flags.
+QString designState(const NodeTree &tree)
+{
+    QString text;
+    const QString rule = QStringLiteral("######################### ");
+    for (const QString &entry : gsModelDumpText().split(rule, Qt::SkipEmptyParts)) {
+        if (!entry.startsWith(QLatin1String("Domain ")))
+            text += rule + entry;
+    }
+    walk(tree, [&text](const Node *node, int depth) {
+        text += QString(depth * 2, QLatin1Char(' ')) + node->key() + QLatin1Char(' ')
+            + node->text() + QLatin1Char(' ') + node->image() + QLatin1Char('\n');
+    });
+    text += QStringLiteral("selected %1, highlight %2, changed %3, commands not loaded %4, "
+                           "documentation deletes %5")
+                .arg(tree.selectedItem() ? tree.selectedItem()->key() : QString(),
+                     tree.dropHighlight() ? tree.dropHighlight()->key() : QString())
+                .arg(gbDesignChanged)
+                .arg(gbCommandsNotLoaded)
+                .arg(gsPendingDocuDeletes.join(QLatin1Char(',')));
+    return text;
+}
+
+// Every design row the dictionary holds of the form, one text per row.
+QStringList designRows(const EditorRunFixture &f, const QString &form)
+{
+    QStringList all;
+    for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+        for (const QVariantMap &row : f.rows(QLatin1String(table), form)) {
+            QStringList values;
+            for (auto v = row.cbegin(); v != row.cend(); ++v)
+                values << v.key() + QLatin1Char('=') + v.value().toString();
+            all << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+        }
+    }
+    return all;
 }
 
 // Answers the table dialog once it is shown: the code typed, the check box,
@@ -119,6 +165,8 @@ private Q_SLOTS:
     void tableThatGivesNothingLeavesTheDesignUnchanged();
     void commandMarkedForDeletionKeepsItsMark_data();
     void commandMarkedForDeletionKeepsItsMark();
+    void readNotAnsweredChangesNothing_data();
+    void readNotAnsweredChangesNothing();
 
 private:
     bool sql(const QString &statement)
@@ -133,8 +181,54 @@ private:
         return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
     }
 
+    // Generate form on the demo form (its question answered Yes) or on the
+    // print orders (the table dialog answered with the order table), then
+    // Save; the boxes shown by the command.
+    QStringList generate(frm_QuillmarEditor &w, bool printOrders)
+    {
+        f.platform->prompts.clearShown();
+        m_behindBoxes.clear();
+        // What stands behind each box: the tree as the view shows it.
+        f.platform->prompts.whileShown = [this, &w](const ScriptedPrompts::Shown &) {
+            m_behindBoxes << (w.tvwGroupsView()->nodeTree() == &w.tvwGroups()
+                                  ? design(w.tvwGroups())
+                                  : QStringList {QStringLiteral("no design")});
+        };
+        if (printOrders)
+            answerTableDialog(QStringLiteral("dmord100"), false, true);
+        // As the user gives it: one command, which meets a lock once.
+        w.menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+        f.platform->prompts.whileShown = nullptr;
+        QStringList boxes;
+        for (const ScriptedPrompts::Shown &shown : f.platform->prompts.shown())
+            boxes << shown.text.simplified();
+        return boxes;
+    }
+    // The rows Save stores after Generate form without a fault, per form.
+    QStringList controlRows(bool printOrders);
+
     EditorRunFixture f;
+    QHash<bool, QStringList> m_controlRows;
+    QList<QStringList> m_behindBoxes;
 };
+
+// Made once per form, on a fixture of its own that is then made afresh for
+// the test.
+QStringList TestGenerateForm::controlRows(bool printOrders)
+{
+    if (!m_controlRows.contains(printOrders)) {
+        f.platform->prompts.lenient = true;
+        frm_QuillmarEditor &w = printOrders ? f.openLine(printOrdersLine()) : f.open();
+        generate(w, printOrders);
+        w.mnuFSave_Click();
+        m_controlRows.insert(printOrders, designRows(f, printOrders ? kPrintOrders : kDemoForm));
+        f.tearDown();
+        gsMainTable.clear();
+        if (!f.setUp())
+            return {f.reason()};
+    }
+    return m_controlRows.value(printOrders);
+}
 
 void TestGenerateForm::mainTableDesign()
 {
@@ -692,6 +786,94 @@ void TestGenerateForm::commandMarkedForDeletionKeepsItsMark()
         serns << row.value("sern").toString();
     serns.sort();
     QCOMPARE(serns, (QStringList {"1", "2", "4"}));
+}
+
+// A read of Generate form that the host did not answer (another program
+// holds the dictionary, or the host refuses the call), whether before the
+// design is replaced or while the new one gets its texts: the design, the
+// tree, the form commands and the flags stay as they were, one answer is
+// given, and the command given again without the fault stores what the
+// run without any fault stores.
+void TestGenerateForm::readNotAnsweredChangesNothing_data()
+{
+    QTest::addColumn<bool>("printOrders");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("inUse");
+
+    const struct
+    {
+        const char *name;
+        bool printOrders;
+        QString library;
+        const char *function;
+        int nth;
+    } calls[] = {
+        // The customer table, which the order's customer column refers to.
+        {"demo, referenced table's version", false, kLibExtInt, "get.table.vrc", 2},
+        // The yes/no domain of the companions, and the enumerations.
+        {"print orders, yes/no domain", true, kLibExtInt, "get.domains", 2},
+        {"print orders, enumeration constants", true, kLibExtInt, "get.enum.set", 1},
+        // The generated fields' and groups' own labels.
+        {"print orders, field labels", true, kLibExtInt, "get.label.set", 2},
+        {"print orders, group labels", true, kLibExtInt, "get.group.labels.set", 1},
+    };
+    for (const auto &c : calls) {
+        for (const bool inUse : {true, false}) {
+            QTest::addRow("%s, %s", c.name, inUse ? "in use" : "refused")
+                << c.printOrders << c.library << QString::fromLatin1(c.function) << c.nth << inUse;
+        }
+    }
+}
+
+void TestGenerateForm::readNotAnsweredChangesNothing()
+{
+    QFETCH(bool, printOrders);
+    QFETCH(QString, library);
+    QFETCH(QString, function);
+    QFETCH(int, nth);
+    QFETCH(bool, inUse);
+    const QStringList control = controlRows(printOrders);
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = printOrders ? f.openLine(printOrdersLine()) : f.open();
+    QVERIFY(!w.programEnded());
+    const QString before = designState(w.tvwGroups());
+    const QStringList shapeBefore = design(w.tvwGroups());
+    const QStringList rowsBefore = designRows(f, printOrders ? kPrintOrders : kDemoForm);
+
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(library, function, nth,
+                            inUse ? sim::HostError::DictionaryBusy : sim::HostError::Dictionary);
+    QStringList boxes = generate(w, printOrders);
+    f.host->clearInjections();
+    QVERIFY2(f.calls({function}, mark).size() >= nth, "the call is made");
+
+    QCOMPARE(designState(w.tvwGroups()), before);
+    // The demo form's question comes first.
+    if (!printOrders && !boxes.isEmpty() && boxes.first().startsWith(QLatin1String("Generating")))
+        boxes.removeFirst();
+    if (inUse) {
+        QCOMPARE(boxes.join(QStringLiteral(" || ")), kDictionaryInUseReadText.simplified());
+    } else {
+        QVERIFY2(boxes.size() == 2, qPrintable(boxes.join(QStringLiteral(" || "))));
+        QVERIFY2(boxes.first().contains(function), qPrintable(boxes.first()));
+        QVERIFY2(boxes.last().contains(QLatin1String("the form was not generated")),
+                 qPrintable(boxes.last()));
+    }
+    // Each box shows a design behind it, and the command's answer the one
+    // it leaves.
+    QVERIFY(!m_behindBoxes.contains(QStringList {QStringLiteral("no design")}));
+    QCOMPARE(m_behindBoxes.last(), shapeBefore);
+    QCOMPARE(designRows(f, printOrders ? kPrintOrders : kDemoForm), rowsBefore);
+
+    // Again without the fault, and a Save.
+    boxes = generate(w, printOrders);
+    QVERIFY2(boxes.size() <= (printOrders ? 0 : 1), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY(gbDesignChanged);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(designRows(f, printOrders ? kPrintOrders : kDemoForm), control);
 }
 
 QTEST_MAIN(TestGenerateForm)

@@ -40,6 +40,21 @@ int ScriptedPrompts::messageBox(const QString &text, int style, const QString &t
     m_shown.append({false, text, style, title, QString()});
     if (whileShown)
         whileShown(m_shown.last());
+    if (lenient && m_expected.isEmpty()) {
+        if (answerFor)
+            return answerFor(m_shown.last());
+        switch (style & 7) {
+        case vbAbortRetryIgnore:
+            return vbAbort;
+        case vbYesNoCancel:
+        case vbYesNo:
+            return vbYes;
+        case vbRetryCancel:
+            return vbCancel;
+        default:
+            return vbOK;
+        }
+    }
     if (m_expected.isEmpty() || m_expected.first().input) {
         fail(QStringLiteral("unexpected message box: \"%1\" (style %2)")
                                         .arg(text)
@@ -64,6 +79,8 @@ QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title,
     m_shown.append({true, prompt, 0, title, preset});
     if (whileShown)
         whileShown(m_shown.last());
+    if (lenient && m_expected.isEmpty())
+        return answerFor && answerFor(m_shown.last()) == vbCancel ? QString() : preset;
     if (m_expected.isEmpty() || !m_expected.first().input) {
         fail(QStringLiteral("unexpected input box: \"%1\"").arg(prompt));
         return QString();

@@ -55,6 +55,14 @@ public:
     // running test. Tests of this double replace it to watch the reports.
     std::function<void(const QString &)> report;
 
+    // Lenient: a box that no expectation waits for is recorded and answered
+    // by answerFor, or else by the style's first button (OK, Abort, Yes),
+    // Cancel where it asks Retry or Cancel; an input box by its preset. For runs that collect every box
+    // and judge the list afterwards.
+    bool lenient = false;
+    std::function<int(const Shown &)> answerFor;
+    void clearShown() { m_shown.clear(); }
+
 private:
     void fail(const QString &why);
 

@@ -1,0 +1,370 @@
+#pragma once
+
+// The commands of the host-fault sweep: each one a user can give on the demo
+// form (or, where it needs it, on the print-orders form), with how its run
+// is prepared and how it is given. A run holds a fresh editor on a fresh
+// seeded dictionary; the sweep gives the command once without a fault to
+// learn its host calls, and then once per call with that call failed.
+//
+// Header only, for the sweep's test executable.
+
+#include "CommandWiringRun.h"
+#include "SheetRun.h"
+
+#include "editor/Type4Dialog.h"
+#include "model/ModelDump.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+#include "properties/PropertySheetDialog.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTimer>
+
+namespace qme::test {
+
+inline QString printOrdersLine()
+{
+    return QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
+}
+
+// One editor of the sweep: the fixture, the window opened shown and active
+// with a recording sheet and preview, every box recorded and answered
+// leniently, and a poll that answers a modal window while a command runs.
+class SweepRun
+{
+public:
+    // With realSheet the property sheet is the program's own, with its
+    // checks; else a recording one.
+    SweepRun(QString line, bool realSheet) : m_line(std::move(line)), m_realSheet(realSheet) { }
+    ~SweepRun() { end(); }
+
+    bool start()
+    {
+        if (!f.setUp()) {
+            m_why = f.reason();
+            return false;
+        }
+        m_started = true;
+        if (m_realSheet)
+            m_checks.emplace();
+        gsTempPath = f.platform->files->tempPath();
+        f.platform->prompts.lenient = true;
+        openWindow();
+        return w && !w->programEnded();
+    }
+    void end()
+    {
+        m_poll.reset();
+        if (!m_started)
+            return;
+        m_started = false;
+        f.platform->prompts.clearShown();
+        f.tearDown();
+        m_checks.reset();
+        gsMainTable.clear();
+    }
+    QString why() const { return m_why; }
+
+    // The window again on the same dictionary, as the next start loads it.
+    void reopen()
+    {
+        f.window.reset();
+        w = nullptr;
+        openWindow();
+    }
+
+    void select(const QString &key)
+    {
+        w->mSelectNode(w->tvwGroups().node(key));
+        w->mUpdateCommandStates();
+    }
+
+    // While a command runs, answers each modal window of type Dialog that
+    // shows: the first time with answer, every later time with again (the
+    // user gives up where the window comes back).
+    template<typename Dialog>
+    void answerModal(std::function<void(Dialog *)> answer, std::function<void(Dialog *)> again)
+    {
+        m_poll = std::make_unique<QTimer>();
+        m_poll->setInterval(5);
+        auto answered = std::make_shared<QList<Dialog *>>();
+        auto shown = std::make_shared<int>(0);
+        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [=] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || answered->contains(dialog))
+                return;
+            answered->append(dialog);
+            (++*shown == 1 ? answer : again)(dialog);
+            // The same window may be shown again once it has closed.
+            QTimer::singleShot(0, m_poll.get(), [answered] { answered->clear(); });
+        });
+        m_poll->start();
+    }
+    void stopAnswering() { m_poll.reset(); }
+
+    // The demo form's rows (or those of form) of every design table, one
+    // text per row.
+    QStringList designRows() const
+    {
+        const QString form = m_line.section(QLatin1Char(' '), 2, 2);
+        QStringList all;
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            QSqlQuery query(f.dictionary.shared()->database());
+            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
+                                         "cfrm = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                              .arg(QLatin1String(table)));
+            query.addBindValue(form);
+            query.exec();
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.value(i).toString();
+                all << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    }
+
+    EditorRunFixture f;
+    frm_QuillmarEditor *w = nullptr;
+    FakeSheet sheet;
+    FakePreview preview;
+
+private:
+    void openWindow()
+    {
+        w = &f.openLine(m_line);
+        if (!m_realSheet)
+            w->setPropertySheetWindow(&sheet);
+        w->setPreviewWindow(&preview);
+        w->show();
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w);
+        w->tvwGroupsView()->setFocus();
+        // The start-up's read snapshot ends.
+        QCoreApplication::processEvents();
+    }
+
+    QString m_line;
+    bool m_realSheet = false;
+    std::optional<InstalledPropertyChecks> m_checks;
+    QString m_why;
+    bool m_started = false;
+    std::unique_ptr<QTimer> m_poll;
+};
+
+// One command of the sweep: the form it runs on, what brings the editor
+// into its state (not part of the command: its calls are not failed), and
+// the command itself.
+struct SweepCommand
+{
+    QString name;
+    QString line;
+    std::function<void(SweepRun &)> prepare;
+    std::function<void(SweepRun &)> give;
+    // The program's own property sheet.
+    bool realSheet = false;
+    // What the user typed that the command must keep unless it carried it
+    // out, as text.
+    std::function<QString(SweepRun &)> input;
+};
+
+// A menu item triggered with a node selected; prepared as the command
+// tables prepare it.
+inline SweepCommand menuCommand(const CommandCase &c)
+{
+    const QString item = QString::fromLatin1(c.item);
+    const QString selected = QString::fromLatin1(c.selected);
+    const QString effect = QString::fromLatin1(c.effect);
+    SweepCommand command;
+    command.name = QString::fromLatin1(c.row);
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [item, selected, effect](SweepRun &run) {
+        frm_QuillmarEditor &w = *run.w;
+        gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
+        if (item.startsWith(QLatin1String("mnu_T"))) {
+            // The demo is described in its own VRC: the form-data item is
+            // offered only when that check failed.
+            gFormContext.bFormTypeOk = false;
+            w.mSetMenuAvailability();
+        }
+        if (effect == QLatin1String("pasted")) {
+            run.select(QStringLiteral("f_4"));
+            w.mnuECopy_Click();
+        }
+        run.select(selected);
+        w.mnuEdit_Click();
+        if (QAction *view = w.menuItem(item); view->isCheckable() && view->isChecked()) {
+            for (QAction *other : qobject_cast<QMenu *>(view->parent())->actions()) {
+                if (other != view && other->isCheckable()) {
+                    other->trigger();
+                    break;
+                }
+            }
+        }
+        // A change to store, so that Exit and Save have something to do.
+        if (item == QLatin1String("mnuFSave") || item == QLatin1String("mnuFSaveExit")
+            || item == QLatin1String("mnuFExit")) {
+            run.select(QStringLiteral("f_4"));
+            w.mnuMUp_Click();
+        }
+        run.select(selected);
+    };
+    command.give = [item](SweepRun &run) {
+        if (item == QLatin1String("mnuHAbout")) {
+            const auto close = [](frm_About *box) { box->mCloseAbout(); };
+            run.answerModal<frm_About>(close, close);
+        }
+        run.w->menuItem(item)->trigger();
+        run.stopAnswering();
+    };
+    return command;
+}
+
+// A key of the window's own key table pressed on the tree.
+inline SweepCommand keyCommand(const QString &name, QKeyCombination key, const QString &selected)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [selected](SweepRun &run) {
+        run.select(selected);
+        run.w->mnuEdit_Click();
+    };
+    command.give = [key](SweepRun &run) {
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        run.w->mHandleKey(&press, true);
+    };
+    return command;
+}
+
+// Generate form on the print-orders form: its question answered Yes, the
+// table dialog answered with the main table.
+inline SweepCommand generatePrintOrders()
+{
+    SweepCommand command;
+    command.name = QStringLiteral("Generate form on print orders");
+    command.line = printOrdersLine();
+    command.prepare = [](SweepRun &) { };
+    command.give = [](SweepRun &run) {
+        run.answerModal<frm_Type4>([](frm_Type4 *dialog) {
+            if (dialog->txtTablename()->isEnabled())
+                dialog->txtTablename()->setText(QStringLiteral("dmord100"));
+            dialog->cmdOk()->click();
+        }, [](frm_Type4 *dialog) { dialog->cmdCancel()->click(); });
+        run.w->menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+        run.stopAnswering();
+    };
+    return command;
+}
+
+// The sheet opened on the demo's second field with a changed message and
+// label code, each of which the sheet checks with the host.
+inline SweepCommand sheetCommand(const QString &name, int page,
+                                 std::function<void(PropertySheet &)> give)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.realSheet = true;
+    command.prepare = [page](SweepRun &run) {
+        PropertySheet &sheet = openSheet(*run.w, QStringLiteral("f_2"));
+        SheetControls &c = sheet.controls();
+        c.setText(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
+        c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dmcuno"));
+        c.setValue(QStringLiteral("tabProperties"), page);
+    };
+    command.give = [give](SweepRun &run) {
+        auto *dialog = run.w->findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+        give(dialog->sheet());
+    };
+    command.input = [](SweepRun &run) -> QString {
+        auto *dialog = run.w && !run.w->programEnded()
+            ? run.w->findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"))
+            : nullptr;
+        if (!dialog)
+            return QStringLiteral("no sheet");
+        SheetControls &c = dialog->sheet().controls();
+        if (!c.visible(QStringLiteral("frm_Properties")))
+            return QStringLiteral("sheet closed");
+        return QStringLiteral("sheet on %1, page %2, message \"%3\", label code \"%4\"")
+            .arg(dialog->sheet().vars.mlIndex)
+            .arg(c.value(QStringLiteral("tabProperties")))
+            .arg(c.text(QStringLiteral("txtMessage")), c.text(QStringLiteral("txtLabelCode")));
+    };
+    return command;
+}
+
+// Table fields: the picker open, a column picked and added behind the
+// demo's last field.
+inline SweepCommand tableFieldAdd(const QString &name, const QString &row)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.prepare = [row](SweepRun &run) {
+        run.w->mnuOOneTableField_Click();
+        run.select(QStringLiteral("f_13"));
+        NodeTree &rows = run.w->tableFields()->tvwFields();
+        rows.setSelectedItem(rows.node(row));
+    };
+    // The Add button as the user presses it.
+    command.give = [](SweepRun &run) {
+        run.w->tableFields()->findChild<QPushButton *>(QStringLiteral("cmdApply"))->click();
+    };
+    return command;
+}
+
+// Every command of the sweep.
+inline const QList<SweepCommand> &sweepCommands()
+{
+    static const QList<SweepCommand> commands = [] {
+        QList<SweepCommand> all;
+        for (const CommandCase &c : allMenuCases())
+            all << menuCommand(c);
+        all << keyCommand(QStringLiteral("Key F5"), Qt::Key_F5, QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Ctrl+1"), Qt::CTRL | Qt::Key_1, QStringLiteral("f_13"));
+        all << keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
+                          QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Shift+0"), Qt::SHIFT | Qt::Key_ParenRight,
+                          QStringLiteral("f_7"));
+        all << keyCommand(QStringLiteral("Key Shift+6"), Qt::SHIFT | Qt::Key_AsciiCircum,
+                          QStringLiteral("g_2"));
+        all << generatePrintOrders();
+        all << tableFieldAdd(QStringLiteral("Table fields Add order"), QStringLiteral("t_1"));
+        all << tableFieldAdd(QStringLiteral("Table fields Add customer"), QStringLiteral("t_2"));
+        all << sheetCommand(QStringLiteral("Sheet OK"), 1,
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdOk")); });
+        all << sheetCommand(QStringLiteral("Sheet Next"), 1,
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdNext")); });
+        all << sheetCommand(QStringLiteral("Sheet Previous"), 1,
+                            [](PropertySheet &sheet) { sheet.sheetClick(QStringLiteral("cmdPrev")); });
+        for (const int page : {2, 3, 4, 5, 6, 7}) {
+            all << sheetCommand(QStringLiteral("Sheet page %1").arg(page), 1,
+                                [page](PropertySheet &sheet) {
+                                    sheet.controls().setValue(QStringLiteral("tabProperties"), page);
+                                    sheet.sheetClick(QStringLiteral("tabProperties"));
+                                });
+        }
+        for (const char *zoom : {"cmdMessageZoom", "cmdLabelsZoom", "cmdDomainZoom",
+                                 "cmdFieldNameZoom", "cmdZoomFieldZoom"}) {
+            const QString button = QString::fromLatin1(zoom);
+            all << sheetCommand(QStringLiteral("Sheet zoom ") + button, 1,
+                                [button](PropertySheet &sheet) { sheet.sheetClick(button); });
+        }
+        return all;
+    }();
+    return commands;
+}
+
+} // namespace qme::test
