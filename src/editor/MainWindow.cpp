@@ -650,6 +650,7 @@ void frm_QuillmarEditor::mViewItemClicked(const QString &item)
         QApplication::beep();
         return;
     }
+    const qint16 previous = current;
     current = view;
     const auto check = [this, fieldView](const QString &name) {
         QMenu *menu = m_menus.value(fieldView ? QStringLiteral("mnuVFldProps")
@@ -657,7 +658,8 @@ void frm_QuillmarEditor::mViewItemClicked(const QString &item)
         for (QAction *action : menu->actions())
             action->setChecked(action->objectName() == name);
     };
-    gSetPropertyView(fieldView, view, check);
+    if (!gbSetPropertyView(fieldView, view, previous, check))
+        current = previous;
 }
 
 

@@ -1,5 +1,6 @@
 #include "editor/NodeTexts.h"
 
+#include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/HostTexts.h"
 #include "model/FormVersions.h"
@@ -13,6 +14,7 @@
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
 
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -566,16 +568,60 @@ bool gbViewClickOnlyBeeps(qint16 iItemView, qint16 iCurrentView)
     return iItemView == iCurrentView;
 }
 
-void gSetPropertyView(bool bFieldView, qint16 iView, const CheckViewItem &checkItem)
+namespace {
+
+// The texts of the nodes that a view of the kind rewrites, by key.
+std::vector<std::pair<QString, QString>> mViewNodeTexts(bool bFields)
 {
-    if (bFieldView) {
-        gbSaveRegDword(kRegistryKey, QStringLiteral("SHOWPROP"), iView);
-        gFetchFieldLabels(kLabelFetchOption, true);
+    NodeTree &tree = mainWindowServices().tvwGroups();
+    std::vector<std::pair<QString, QString>> texts;
+    const auto note = [&tree, &texts](const QString &key) {
+        if (const Node *node = key.isEmpty() ? nullptr : tree.node(key))
+            texts.emplace_back(key, node->text());
+    };
+    if (bFields) {
+        for (qint32 i = 1; i <= giNrOfFields && gbIsFieldSlot(i); ++i)
+            note(gaFields[size_t(i)].sNodeKey);
     } else {
-        gbSaveRegDword(kRegistryKey, QStringLiteral("SHOWGRPPROP"), iView);
-        gFetchGroupLabels();
+        for (qint32 i = 0; gbIsGroupElement(i); ++i)
+            note(gaGroups[size_t(i)].sNodeKey);
     }
+    return texts;
+}
+
+} // namespace
+
+bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
+                       const CheckViewItem &checkItem)
+{
+    // A text that the host could not give because another program holds
+    // the dictionary stands in as its code: such a view is not shown. The
+    // tree keeps its texts and the menu the view it had, so that the next
+    // pick asks the host again.
+    const auto textsBefore = mViewNodeTexts(bFieldView);
+    const DictionaryInUseWatch inUse;
+    if (bFieldView)
+        gFetchFieldLabels(kLabelFetchOption, true);
+    else
+        gFetchGroupLabels();
     gShowPropertyView(bFieldView, true, iView, checkItem);
+    if (inUse.met()) {
+        NodeTree &tree = mainWindowServices().tvwGroups();
+        {
+            const NodeTreeChangeBatch batch(tree);
+            for (const auto &[key, text] : textsBefore) {
+                if (Node *node = tree.node(key))
+                    node->setText(text);
+            }
+        }
+        if (checkItem)
+            checkItem(bFieldView ? gsFieldViewItem(iPreviousView) : gsGroupViewItem(iPreviousView));
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+        return false;
+    }
+    gbSaveRegDword(kRegistryKey,
+                   bFieldView ? QStringLiteral("SHOWPROP") : QStringLiteral("SHOWGRPPROP"), iView);
+    return true;
 }
 
 void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckViewItem &checkItem)

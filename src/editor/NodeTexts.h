@@ -95,18 +95,24 @@ bool gbViewOfItem(const QString &item, bool &bFieldView, qint16 &iView);
 // A click on the item of view iItemView, judged by the menu before the
 // click: true when the item was the checked one (its view is iCurrentView),
 // and the click only beeps; false when the view is to be switched
-// (gSetPropertyView after the window has made iItemView current).
+// (gbSetPropertyView after the window has made iItemView current).
 bool gbViewClickOnlyBeeps(qint16 iItemView, qint16 iCurrentView);
 
 // Unchecks every item of one sub-menu and checks the named one; "" checks
 // none. The window supplies it.
 using CheckViewItem = std::function<void(const QString &item)>;
 
-// A picked view: writes it for the next run ("SHOWPROP" or "SHOWGRPPROP"
-// under kRegistryKey; a failed write is not checked), fetches the missing
-// single-occurrence label texts (field views) or group label texts (group
-// views), then shows it with gShowPropertyView and bRefresh.
-void gSetPropertyView(bool bFieldView, qint16 iView, const CheckViewItem &checkItem);
+// A picked view: fetches the missing single-occurrence label texts (field
+// views) or group label texts (group views), shows it with
+// gShowPropertyView and bRefresh, and writes it for the next run
+// ("SHOWPROP" or "SHOWGRPPROP" under kRegistryKey; a failed write is not
+// checked). True when shown. When a host call of it found the dictionary in
+// use (a label text then stands in as its code), the tree's texts are put
+// back, the item of iPreviousView is checked again, nothing is written, the
+// in-use answer is given once, and the result is false: the caller keeps
+// iPreviousView as the current view.
+bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
+                       const CheckViewItem &checkItem);
 
 // Shows view iView in the menu and, with bRefresh, in the tree.
 // Field views: the links are rebuilt from the tree, the label view fetches

@@ -16,6 +16,7 @@
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
+#include "properties/globals.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,11 @@ public:
 
     bool start()
     {
+        // The view fields of the session are asked once per program run:
+        // each run of the sweep is a run of its own.
+        gsHostViewFields.clear();
+        glHostViewFieldCount = 0;
+        gHostViewFieldsFill = HostFill();
         if (!f.setUp()) {
             m_why = f.reason();
             return false;

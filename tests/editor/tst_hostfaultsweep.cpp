@@ -131,7 +131,17 @@ State stateOf(SweepRun &run, const SweepCommand &command)
     return state;
 }
 
+// A state with the property sheet's page left out: a check of the sheet
+// that got no answer shows the page of its box, which is its one answer,
+// and the sheet keeps that page when the command is given again.
+QString withoutSheetPage(const QString &design)
+{
+    static const QRegularExpression page(QStringLiteral("(\ninput: sheet on \\d+), page \\d+"));
+    return QString(design).replace(page, QStringLiteral("\\1"));
+}
+
 // The first line where two texts differ, both ways.
+
 QString firstDifference(const QString &a, const QString &b)
 {
     const QStringList la = a.split(QLatin1Char('\n'));
@@ -350,7 +360,7 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    const bool unchanged = after.design == before.design;
+    const bool unchanged = withoutSheetPage(after.design) == withoutSheetPage(before.design);
     const bool done = after.design == control.after.design;
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
@@ -413,7 +423,7 @@ void TestHostFaultSweep::sweep()
         run.f.platform->prompts.clearShown();
         cmd.give(run);
         const State again = stateOf(run, cmd);
-        if (again.design != control.after.design)
+        if (withoutSheetPage(again.design) != withoutSheetPage(control.after.design))
             findings << QStringLiteral("given again without the fault, the command leaves another "
                                        "state than the run without a fault: %1")
                             .arg(firstDifference(control.after.design, again.design));

@@ -12,9 +12,13 @@
 #include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "model/CommandScope.h"
+#include "model/RegistrySettings.h"
+#include "model/globals.h"
+#include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 
+#include <functional>
 #include <memory>
 
 #include <QMenu>
@@ -61,6 +65,8 @@ private Q_SLOTS:
     void insertNotAnsweredChangesNothing();
     void commandNotAnsweredShowsNoBareCode();
     void menuOpeningsWaitOncePerLock();
+    void viewPickedUnderALockKeepsTheTree_data();
+    void viewPickedUnderALockKeepsTheTree();
 
 private:
     // Makes the host's dictionary a file, with the host's wait for a lock
@@ -557,6 +563,79 @@ void TestHostFills::menuOpeningsWaitOncePerLock()
     QCOMPARE(f.platform->prompts.shown().size(), 2);
 }
 
+// Every node's key and text, in tree order.
+static QStringList nodeTexts(const NodeTree &tree)
+{
+    QStringList texts;
+    std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            texts << node->key() + QLatin1Char('=') + node->text();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return texts;
+}
+
+void TestHostFills::viewPickedUnderALockKeepsTheTree_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("field view display") << "mnuVDisplay" << "mnuVFldProps" << "SHOWPROP";
+    QTest::newRow("field view position") << "mnuVPosition" << "mnuVFldProps" << "SHOWPROP";
+    QTest::newRow("group view extended") << "mnuVExtGrpProps" << "mnuVGrpProps" << "SHOWGRPPROP";
+}
+
+// A view picked while another program holds the dictionary, before the
+// editor has any copy of the texts that name the view's parts: the parts
+// could only show their label codes. One box says that the dictionary is in
+// use; the tree keeps its texts and the menu and the registry the view they
+// had. Picked again once the lock is gone, the view shows the host's texts.
+void TestHostFills::viewPickedUnderALockKeepsTheTree()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, menu);
+    QFETCH(QString, setting);
+
+    frm_QuillmarEditor *opened = openOnADictionaryFile();
+    QVERIFY(opened);
+    frm_QuillmarEditor &w = *opened;
+    const auto checkedItem = [&w, &menu]() {
+        for (QAction *action : w.menuItem(menu)->menu()->actions())
+            if (action->isChecked())
+                return action->objectName();
+        return QString();
+    };
+    const QStringList textsBefore = nodeTexts(w.tvwGroups());
+    const QString checkedBefore = checkedItem();
+    QVERIFY(checkedBefore != item);
+    const qint32 storedBefore = glGetRegDword(kRegistryKey, setting, QStringLiteral("-1"));
+    const qint16 showPropBefore = w.giShowProp;
+    const qint16 showGrpPropBefore = w.giShowGrpProp;
+
+    QVERIFY(lockDictionary());
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    w.menuItem(item)->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(nodeTexts(w.tvwGroups()), textsBefore);
+    QCOMPARE(checkedItem(), checkedBefore);
+    QCOMPARE(w.giShowProp, showPropBefore);
+    QCOMPARE(w.giShowGrpProp, showGrpPropBefore);
+    QCOMPARE(glGetRegDword(kRegistryKey, setting, QStringLiteral("-1")), storedBefore);
+
+    QVERIFY(m_holder->release());
+    QCoreApplication::processEvents();
+    w.menuItem(item)->trigger();
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(checkedItem(), item);
+    const QStringList texts = nodeTexts(w.tvwGroups());
+    QVERIFY(texts != textsBefore);
+    QCOMPARE(texts.filter(QStringLiteral("qmprop.")), QStringList());
+    QCOMPARE(texts.filter(QStringLiteral("qmadv")), QStringList());
+    QVERIFY(glGetRegDword(kRegistryKey, setting, QStringLiteral("-1")) != storedBefore);
+}
 
 QTEST_MAIN(TestHostFills)
 #include "tst_hostfills.moc"

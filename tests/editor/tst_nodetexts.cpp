@@ -1182,7 +1182,8 @@ void TestNodeTexts::pickedFieldView()
     F(2).lLabelPosition = 2;
     F(4).sNodeKey.clear(); // a field without node key is left alone
     QStringList checked;
-    gSetPropertyView(true, kFieldViewLabel, [&checked](const QString &item) { checked << item; });
+    QVERIFY(gbSetPropertyView(true, kFieldViewLabel, kFieldViewDefault,
+                              [&checked](const QString &item) { checked << item; }));
 
     QCOMPARE(checked, QStringList {"mnuVLabel"});
     QCOMPARE(glGetRegDword(kRegistryKey, QStringLiteral("SHOWPROP"), QStringLiteral("-1")), 2);
@@ -1196,7 +1197,8 @@ void TestNodeTexts::pickedFieldView()
 void TestNodeTexts::pickedGroupView()
 {
     QStringList checked;
-    gSetPropertyView(false, kGroupViewAll, [&checked](const QString &item) { checked << item; });
+    QVERIFY(gbSetPropertyView(false, kGroupViewAll, kGroupViewDefault,
+                              [&checked](const QString &item) { checked << item; }));
 
     QCOMPARE(checked, QStringList {"mnuVExtGrpProps"});
     QCOMPARE(glGetRegDword(kRegistryKey, QStringLiteral("SHOWGRPPROP"), QStringLiteral("-1")), 1);

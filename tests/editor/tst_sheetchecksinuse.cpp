@@ -9,6 +9,7 @@
 #include "SheetRun.h"
 #include "TwoEditorsSupport.h"
 
+#include "host/CallPath.h"
 #include "host/globals.h"
 #include "model/Items.h"
 #include "model/globals.h"
@@ -16,11 +17,13 @@
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 #include "properties/WidgetSheetControls.h"
+#include "vemosim/HostErrors.h"
 
 #include <memory>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTabBar>
 
 using namespace qme;
 using namespace qme::test;
@@ -44,9 +47,14 @@ struct Typed
 
 using TypedList = QList<Typed>;
 
+// What a click of the sheet's button meets: nothing, another program's
+// lock, or the host's refusal of the message look-up.
+enum class Fault { None, Lock, MessageRefused };
+
 } // namespace
 
 Q_DECLARE_METATYPE(TypedList)
+Q_DECLARE_METATYPE(Fault)
 
 class TestSheetChecksInUse : public TwoEditorsTest
 {
@@ -63,6 +71,8 @@ private Q_SLOTS:
     void hostCheckUnderALockKeepsWhatWasTyped_data();
     void hostCheckUnderALockKeepsWhatWasTyped();
     void iconLeftUnderALockKeepsItsName();
+    void buttonRetriedStoresAsWithoutTheFault_data();
+    void buttonRetriedStoresAsWithoutTheFault();
 
 private:
     // The editor on the demo form over a dictionary file, the host waiting
@@ -71,6 +81,11 @@ private:
     // Another program takes an exclusive lock on that file (m_holder).
     bool lockDictionary();
     void leaveTheDictionaryFile();
+    // The demo's f_2 on the sheet: its label code and its message retyped
+    // as a user types them, then the button clicked; with a fault, once
+    // under it (one box) and once more without it. The design is saved
+    // then: its rows, or none when a step did not go as it should.
+    QStringList typeClickAndSave(const QString &button, Fault fault);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QSqlDatabase m_other;
@@ -300,6 +315,105 @@ void TestSheetChecksInUse::iconLeftUnderALockKeepsItsName()
     QVERIFY2(asked.at(1).startsWith(QStringLiteral("get.picture(\"form_dm\",\"ordtruck\"")),
              qPrintable(asked.at(1)));
     dialog.sheet().cmdCancel_Click();
+}
+
+QStringList TestSheetChecksInUse::typeClickAndSave(const QString &button, Fault fault)
+{
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor *run = openOnADictionaryFile();
+    if (!run)
+        return {};
+    PropertySheetDialog &dialog = openSheetDialog(*run, QStringLiteral("f_2"));
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return {};
+    WidgetSheetControls &c = dialog.controls();
+    const auto clickTab = [&c](int tab) {
+        auto *bar = qobject_cast<QTabBar *>(c.widget(kTabs));
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab - 1).center());
+    };
+    const auto retype = [&c](const QString &box, const QString &text) {
+        c.widget(box)->setFocus(Qt::TabFocusReason);
+        auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+        return c.text(box) == text;
+    };
+    const auto clickButton = [&c, &button]() {
+        QWidget *widget = c.widget(button);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    };
+    const QString message = QStringLiteral("dmord0001");
+    const QString labelCode = QStringLiteral("dmcuno");
+
+    clickTab(2);
+    if (!retype(QStringLiteral("txtLabelCode"), labelCode))
+        return {};
+    clickTab(5);
+    if (!retype(QStringLiteral("txtMessage"), message) || !f.platform->prompts.shown().isEmpty())
+        return {};
+
+    if (fault == Fault::Lock) {
+        if (!lockDictionary())
+            return {};
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (fault == Fault::MessageRefused) {
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.message.vrc"), 1,
+                                sim::HostError::Dictionary);
+        f.platform->prompts.expectMessage(QStringLiteral("get.message.vrc("), vbCritical);
+    }
+    if (fault != Fault::None) {
+        clickButton();
+        f.host->clearInjections();
+        // One box; the sheet open on the field with what was typed.
+        if (!f.platform->prompts.verifyAllShown() || f.platform->prompts.shown().size() != 1
+            || !c.visible(kWindow) || dialog.sheet().vars.mlIndex != 2
+            || c.text(QStringLiteral("txtMessage")) != message
+            || c.text(QStringLiteral("txtLabelCode")) != labelCode)
+            return {};
+        if (m_holder && !m_holder->release())
+            return {};
+        f.platform->prompts.clearShown();
+    }
+    clickButton();
+    if (!f.platform->prompts.verifyAllShown() || !f.platform->prompts.shown().isEmpty())
+        return {};
+    if (c.visible(kWindow))
+        dialog.sheet().cmdCancel_Click();
+    run->mnuFSave_Click();
+    if (!f.platform->prompts.shown().isEmpty())
+        return {};
+    return f.designRows();
+}
+
+void TestSheetChecksInUse::buttonRetriedStoresAsWithoutTheFault_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("OK under a lock") << "cmdOk" << Fault::Lock;
+    QTest::newRow("Next, the message look-up refused") << "cmdNext" << Fault::MessageRefused;
+}
+
+// A field's label code and message retyped, then OK or Next clicked while
+// another program holds the dictionary, or while the host refuses the
+// message look-up: one box, the sheet stays on the field as typed. The same
+// button clicked again without the fault, and a Save, store the rows that
+// the click without any fault stores.
+void TestSheetChecksInUse::buttonRetriedStoresAsWithoutTheFault()
+{
+    QFETCH(QString, button);
+    QFETCH(Fault, fault);
+    const QStringList without = typeClickAndSave(button, Fault::None);
+    QVERIFY(!without.isEmpty());
+    leaveTheDictionaryFile();
+    tearDownRun();
+    setUpRun();
+    const QStringList retried = typeClickAndSave(button, fault);
+    QVERIFY(!retried.isEmpty());
+    for (const QString &row : without)
+        QVERIFY2(retried.contains(row), qPrintable(QStringLiteral("not stored: ") + row));
+    QCOMPARE(retried, without);
 }
 
 QTEST_MAIN(TestSheetChecksInUse)
