@@ -89,6 +89,27 @@ public:
         w->mUpdateCommandStates();
     }
 
+    // A menu item chosen as the user chooses it: its action triggered, so
+    // that it runs as the window's command, inside the command's scope.
+    void choose(const QString &item)
+    {
+        QAction *action = w->menuItem(item);
+        if (!action || !action->isEnabled())
+            qFatal("the sweep chose the menu item %s, which is not there or not enabled",
+                   qPrintable(item));
+        action->trigger();
+    }
+
+    // The Edit menu opened: its enabling runs as when the user opens it.
+    void openEditMenu()
+    {
+        QAction *title = w->menuItem(QStringLiteral("mnuEdit"));
+        QMenu *edit = title ? title->menu() : nullptr;
+        if (!edit)
+            qFatal("the sweep found no Edit menu");
+        Q_EMIT edit->aboutToShow();
+    }
+
     // While a command runs, answers each modal window of type Dialog that
     // shows: the first time with answer, every later time with again (the
     // user gives up where the window comes back).
@@ -174,6 +195,11 @@ struct SweepCommand
     std::function<void(SweepRun &)> give;
     // The program's own property sheet.
     bool realSheet = false;
+    // The preparation leaves a change that the command's Save finds: a
+    // Save that gave its one answer and stored nothing leaves the design
+    // changed, as it was before (the change flag itself is raised by the
+    // Save's preparation).
+    bool preparedChange = false;
     // What the user typed that the command must keep unless it carried it
     // out, as text.
     std::function<QString(SweepRun &)> input;
@@ -186,10 +212,15 @@ inline SweepCommand menuCommand(const CommandCase &c)
     const QString item = QString::fromLatin1(c.item);
     const QString selected = QString::fromLatin1(c.selected);
     const QString effect = QString::fromLatin1(c.effect);
+    const auto preparesChange = [](const QString &name) {
+        return name == QLatin1String("mnuFSave") || name == QLatin1String("mnuFSaveExit")
+            || name == QLatin1String("mnuFExit");
+    };
     SweepCommand command;
     command.name = QString::fromLatin1(c.row);
     command.line = demoLine(QStringLiteral(" "));
-    command.prepare = [item, selected, effect](SweepRun &run) {
+    command.preparedChange = preparesChange(item);
+    command.prepare = [item, selected, effect, preparesChange](SweepRun &run) {
         frm_QuillmarEditor &w = *run.w;
         gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
         if (item.startsWith(QLatin1String("mnu_T"))) {
@@ -200,10 +231,11 @@ inline SweepCommand menuCommand(const CommandCase &c)
         }
         if (effect == QLatin1String("pasted")) {
             run.select(QStringLiteral("f_4"));
-            w.mnuECopy_Click();
+            run.openEditMenu();
+            run.choose(QStringLiteral("mnuECopy"));
         }
         run.select(selected);
-        w.mnuEdit_Click();
+        run.openEditMenu();
         if (QAction *view = w.menuItem(item); view->isCheckable() && view->isChecked()) {
             for (QAction *other : qobject_cast<QMenu *>(view->parent())->actions()) {
                 if (other != view && other->isCheckable()) {
@@ -212,11 +244,12 @@ inline SweepCommand menuCommand(const CommandCase &c)
                 }
             }
         }
-        // A change to store, so that Exit and Save have something to do.
-        if (item == QLatin1String("mnuFSave") || item == QLatin1String("mnuFSaveExit")
-            || item == QLatin1String("mnuFExit")) {
+        // A change to store, so that Exit and Save have something to do:
+        // Move up, which leaves the change flag as it is (the Save's and
+        // Exit's preparation finds the moved field and raises it).
+        if (preparesChange(item)) {
             run.select(QStringLiteral("f_4"));
-            w.mnuMUp_Click();
+            run.choose(QStringLiteral("mnuMUp"));
         }
         run.select(selected);
     };
@@ -239,7 +272,7 @@ inline SweepCommand keyCommand(const QString &name, QKeyCombination key, const Q
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [selected](SweepRun &run) {
         run.select(selected);
-        run.w->mnuEdit_Click();
+        run.openEditMenu();
     };
     command.give = [key](SweepRun &run) {
         QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
@@ -313,7 +346,7 @@ inline SweepCommand tableFieldAdd(const QString &name, const QString &row)
     command.name = name;
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [row](SweepRun &run) {
-        run.w->mnuOOneTableField_Click();
+        run.choose(QStringLiteral("mnuOOneTableField"));
         run.select(QStringLiteral("f_13"));
         NodeTree &rows = run.w->tableFields()->tvwFields();
         rows.setSelectedItem(rows.node(row));

@@ -53,9 +53,10 @@ QString flagsText(SweepRun &run)
     };
     QString text = flag("changed", gbDesignChanged) + flag("incomplete", gbDesignIncomplete)
         + flag("commandsNotLoaded", gbCommandsNotLoaded) + flag("outOfResources", gbOutOfResources)
-        + flag("omodOverflow", gbOmodOverflow)
-        + flag("storedRowsUnreadable", gbStoredRowsUnreadable)
-        + flag("ended", !run.f.ends.isEmpty());
+        + flag("omodOverflow", gbOmodOverflow) + flag("ended", !run.f.ends.isEmpty());
+    // Not the last store's outcome (gbDesignStoredElsewhere,
+    // gbStoredRowsUnreadable): every store sets it afresh, and only the
+    // Save that ran the store reads it.
     text += QStringLiteral("\nclipboard: ") + run.f.platform->clipboard.content;
     return text;
 }
@@ -173,6 +174,14 @@ struct Control
     QString why; // why the control could not be had; empty when it could
 };
 
+// The state with the change flag raised: what the state before a command
+// whose preparation left a change that a Save finds (a move) amounts to.
+QString withChangeRaised(const QString &design)
+{
+    QString raised = design;
+    return raised.replace(QStringLiteral("\nchanged=0 "), QStringLiteral("\nchanged=1 "));
+}
+
 // The command's host calls, each with its number among the calls of its
 // function.
 QList<SweepCall> sweepCalls(const sim::VemoSimulator &host, qsizetype from)
@@ -211,6 +220,7 @@ Control controlOf(int index)
         command.prepare(run);
         run.f.platform->prompts.clearShown();
         control.before = stateOf(run, command);
+        const QStringList rowsBefore = run.designRows();
         const qsizetype mark = run.f.callMark();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
@@ -218,6 +228,8 @@ Control controlOf(int index)
         control.boxes = boxTexts(run.f.platform->prompts.shown());
         saveIfRunning(run);
         control.rows = run.designRows();
+        if (command.preparedChange && control.rows == rowsBefore)
+            control.why = QStringLiteral("the change the preparation made is not stored");
     }
     run.end();
     controls.insert(index, control);
@@ -350,7 +362,10 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    const bool unchanged = after.design == before.design;
+    // A Save that stored nothing leaves the design changed: the change flag
+    // that its preparation raised for the prepared change stays.
+    const bool unchanged = after.design == before.design
+        || (cmd.preparedChange && after.design == withChangeRaised(before.design));
     const bool done = after.design == control.after.design;
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
