@@ -213,7 +213,7 @@ Control controlOf(int index)
         return controls.value(index);
     const SweepCommand &command = sweepCommands().at(index);
     Control control;
-    SweepRun run(command.line, command.realSheet);
+    SweepRun run(command.line, command.realSheet, command.fixture);
     if (!run.start()) {
         control.why = QStringLiteral("the editor did not start: ") + run.why();
     } else {
@@ -342,7 +342,7 @@ void TestHostFaultSweep::sweep()
     const SweepCall target = control.calls.at(call);
     QStringList findings;
 
-    SweepRun run(cmd.line, cmd.realSheet);
+    SweepRun run(cmd.line, cmd.realSheet, cmd.fixture);
     QVERIFY2(run.start(), qPrintable(run.why()));
     cmd.prepare(run);
     run.f.platform->prompts.clearShown();
