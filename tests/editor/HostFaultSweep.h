@@ -353,19 +353,22 @@ inline void typeIntoSheet(PropertySheetDialog &dialog, const QString &control, c
     QTest::keyClicks(line, text);
 }
 
-// The sheet opened by Properties on the demo's second field, with a label
-// code and a message typed as the user types them: the label code on page
-// 2 first (its check runs when the user goes on to page 5), then the
-// message, which still has the focus, so that the command given next runs
-// its check. The sheet is left on page, where a command's button is.
+// The sheet opened by Properties on the demo's second field, with another
+// label code and a message typed as the user types them, one after the
+// other: the first one's check runs when the user goes on to the second
+// one's page; the second one still has the focus, so that the command
+// given next runs its check. By default the label code (page 2) comes
+// first and the message (page 5) second. The sheet is left on page, where
+// the command's button is.
 inline SweepCommand sheetCommand(const QString &name, int page,
-                                 std::function<void(PropertySheetDialog &)> give)
+                                 std::function<void(PropertySheetDialog &)> give,
+                                 bool labelCodeLast = false)
 {
     SweepCommand command;
     command.name = name;
     command.line = demoLine(QStringLiteral(" "));
     command.realSheet = true;
-    command.prepare = [page](SweepRun &run) {
+    command.prepare = [page, labelCodeLast](SweepRun &run) {
         run.select(QStringLiteral("f_2"));
         run.choose(QStringLiteral("mnuEProperties"));
         PropertySheetDialog *dialog = sheetDialog(run);
@@ -374,12 +377,30 @@ inline SweepCommand sheetCommand(const QString &name, int page,
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog))
             qFatal("the property sheet does not become active");
-        clickSheetTab(*dialog, 2);
-        typeIntoSheet(*dialog, QStringLiteral("txtLabelCode"), QStringLiteral("dmcuno"));
-        clickSheetTab(*dialog, 5);
-        typeIntoSheet(*dialog, QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
-        if (page != 5)
+        struct Typed
+        {
+            int page;
+            QString box;
+            QString text;
+        };
+        QList<Typed> typed = {{2, QStringLiteral("txtLabelCode"), QStringLiteral("dmappr")},
+                              {5, QStringLiteral("txtMessage"), QStringLiteral("dmord0001")}};
+        if (labelCodeLast)
+            std::swap(typed[0], typed[1]);
+        SheetControls &c = dialog->controls();
+        for (const Typed &t : typed) {
+            clickSheetTab(*dialog, t.page);
+            if (c.value(QStringLiteral("tabProperties")) != t.page)
+                qFatal("the sheet did not go to page %d", t.page);
+            typeIntoSheet(*dialog, t.box, t.text);
+        }
+        if (page != typed.last().page)
             clickSheetTab(*dialog, page);
+        // Both values taken, the sheet where the command's button is.
+        for (const Typed &t : typed) {
+            if (c.text(t.box) != t.text || c.value(QStringLiteral("tabProperties")) != page)
+                qFatal("the sheet did not take %s", qPrintable(t.text));
+        }
     };
     command.give = [give](SweepRun &run) {
         if (PropertySheetDialog *dialog = sheetDialog(run))
@@ -485,6 +506,8 @@ inline const QList<SweepCommand> &sweepCommands()
             return [control](PropertySheetDialog &dialog) { clickSheet(dialog, control); };
         };
         all << sheetCommand(QStringLiteral("Sheet OK"), 5, click(QStringLiteral("cmdOk")));
+        all << sheetCommand(QStringLiteral("Sheet OK from the label code"), 2,
+                            click(QStringLiteral("cmdOk")), true);
         all << sheetCommand(QStringLiteral("Sheet Next"), 5, click(QStringLiteral("cmdNext")));
         all << sheetCommand(QStringLiteral("Sheet Previous"), 5, click(QStringLiteral("cmdPrev")));
         for (const int page : {1, 2, 3, 4, 6, 7}) {
