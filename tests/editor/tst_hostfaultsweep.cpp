@@ -7,9 +7,11 @@
 // without the fault and a Save store the rows the run without any fault
 // stores; and the next start loads the design completely, without a box.
 //
-// By default a sample of the calls runs; QME_SWEEP=all runs every call of
+// By default a sample runs: every other command of the table, each with
+// one of its calls and one of the faults; QME_SWEEP=all runs every call of
 // every command, QME_SWEEP_COMMANDS=<regular expression> keeps the commands
-// whose name matches, QME_SWEEP_SEED=<number> picks another sample.
+// whose name matches, QME_SWEEP_SEED=<number> picks another sample (an odd
+// seed the other half of the commands).
 
 #include "HostFaultSweep.h"
 
@@ -258,12 +260,27 @@ private Q_SLOTS:
 
 namespace {
 
-// The commands the run keeps (QME_SWEEP_COMMANDS).
+uint sampleSeed()
+{
+    return uint(qEnvironmentVariableIntValue("QME_SWEEP_SEED"));
+}
+
+// Whether the run is a sample (neither QME_SWEEP=all nor the list).
+bool sampling()
+{
+    const QString mode = qEnvironmentVariable("QME_SWEEP");
+    return mode != QLatin1String("all") && mode != QLatin1String("list");
+}
+
+// The commands the run keeps (QME_SWEEP_COMMANDS); a sample keeps every
+// other one, so that it stays within its time.
 QList<int> keptCommands()
 {
     const QRegularExpression keep(qEnvironmentVariable("QME_SWEEP_COMMANDS"));
     QList<int> kept;
     for (int i = 0; i < sweepCommands().size(); ++i) {
+        if (sampling() && (uint(i) + sampleSeed()) % 2 != 0)
+            continue;
         if (keep.match(sweepCommands().at(i).name).hasMatch())
             kept << i;
     }
@@ -296,8 +313,8 @@ void TestHostFaultSweep::sweep_data()
     // QME_SWEEP=list: the commands' names only (controlsRun's rows).
     if (qEnvironmentVariable("QME_SWEEP") == QLatin1String("list"))
         return;
-    const bool all = qEnvironmentVariable("QME_SWEEP") == QLatin1String("all");
-    const uint seed = qEnvironmentVariableIntValue("QME_SWEEP_SEED");
+    const bool all = !sampling();
+    const uint seed = sampleSeed();
     int rows = 0;
     int commands = 0;
     qsizetype calls = 0;
@@ -309,9 +326,11 @@ void TestHostFaultSweep::sweep_data()
         for (qsizetype k = 0; k < n; ++k) {
             for (const qint32 fault : {sim::HostError::DictionaryBusy, sim::HostError::Dictionary}) {
                 // The sample: one call of each command with one of the
-                // faults, the next command the next call and the other fault.
+                // faults, the next command kept another call and the other
+                // fault.
                 const bool sampled = k == qsizetype((seed + uint(i) * 7) % uint(n))
-                    && (fault == sim::HostError::DictionaryBusy) == ((seed + uint(i)) % 2 == 0);
+                    && (fault == sim::HostError::DictionaryBusy)
+                        == ((seed + uint(i) / 2) % 2 == 0);
                 if (!all && !sampled)
                     continue;
                 const SweepCall &c = control.calls.at(k);
