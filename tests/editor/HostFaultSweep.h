@@ -10,6 +10,7 @@
 
 #include "CommandWiringRun.h"
 #include "SheetRun.h"
+#include "StartupGlobals.h"
 
 #include "editor/Type4Dialog.h"
 #include "model/ModelDump.h"
@@ -57,6 +58,11 @@ public:
 
     bool start()
     {
+        // Each run is a program of its own: what a run keeps until its
+        // program ends (the message texts it fetched, the session's view
+        // fields) must not spare a later run its host calls.
+        resetStartupGlobals();
+        gcolMessageTexts.clear();
         if (!f.setUp()) {
             m_why = f.reason();
             return false;
