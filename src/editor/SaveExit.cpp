@@ -23,6 +23,7 @@
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
 #include "store/DesignStore.h"
+#include "store/StoredRowsCheck.h"
 #include "store/globals.h"
 
 #include <QDir>
@@ -52,6 +53,11 @@ const QString kStoredRowsUnreadableText
     = QStringLiteral("The form's stored design could not be read again to compare it with the "
                      "design opened here; nothing was stored. Close the editor and open the "
                      "form again.");
+// The check's read got no answer this time: nothing was written, and what
+// this run read before still stands, so the next Save checks again.
+const QString kStoredRowsNotReadText
+    = QStringLiteral("The form's stored design could not be read again to compare it with the "
+                     "design opened here; nothing was stored. Try again.");
 const QString kStoredRowsLostText
     = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
                      "editor cannot store it again. Close the editor and open the form again.");
@@ -241,9 +247,13 @@ void frm_QuillmarEditor::mnuFSave_Click()
                 // store. One box says so, however many calls met the lock.
                 gTellDictionaryInUse(kDictionaryInUseText);
             } else if (gbStoredRowsUnreadable) {
+                // Only rows lost after this run's own store stay unknown;
+                // a check that was not answered leaves the rows it
+                // compares with as they were.
                 if (!gbUnattendedRun())
-                    prompts().messageBox(kStoredRowsUnreadableText, vbExclamation | vbOKOnly,
-                                         kApplicationTitle);
+                    prompts().messageBox(gbStoredRowsKnown() ? kStoredRowsNotReadText
+                                                             : kStoredRowsUnreadableText,
+                                         vbExclamation | vbOKOnly, kApplicationTitle);
             } else {
                 glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);
             }

@@ -4,6 +4,7 @@
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/HostFill.h"
 #include "model/TextValue.h"
 #include "platform/SheetControls.h"
 #include "validation/FieldCheckSupport.h"
@@ -124,17 +125,18 @@ bool checkSize(SheetControls &controls, const SizeBox &s)
 
 // After a refused code the box gets back restore; nothing else the check
 // changed before the look-up is undone. A code refused only because the
-// dictionary was in use (its look-up or its creation could not be made)
-// stays in the box as typed, for another try.
+// host gave no answer (its look-up or its creation met the dictionary in
+// use, or the host refused the call) stays in the box as typed, for
+// another try: no answer says nothing about the code.
 template<typename LookUp, typename Reset, typename Restore>
 bool checkCode(SheetControls &controls, const QString &box, QString &noted, LookUp lookUp,
                Reset reset, Restore restore)
 {
     const QString code = controls.text(box);
     if (code != noted && !code.isEmpty()) {
-        const DictionaryInUseWatch inUse;
+        const HostAnswerWatch answers;
         if (lookUp() == 0) {
-            if (!inUse.met())
+            if (answers.allReal())
                 controls.setText(box, restore());
             return false;
         }

@@ -7,9 +7,11 @@
 // without the fault and a Save store the rows the run without any fault
 // stores; and the next start loads the design completely, without a box.
 //
-// By default a sample of the calls runs; QME_SWEEP=all runs every call of
+// By default a sample runs: every other command of the table, each with
+// one of its calls and one of the faults; QME_SWEEP=all runs every call of
 // every command, QME_SWEEP_COMMANDS=<regular expression> keeps the commands
-// whose name matches, QME_SWEEP_SEED=<number> picks another sample.
+// whose name matches, QME_SWEEP_SEED=<number> picks another sample (an odd
+// seed the other half of the commands).
 
 #include "HostFaultSweep.h"
 
@@ -53,9 +55,10 @@ QString flagsText(SweepRun &run)
     };
     QString text = flag("changed", gbDesignChanged) + flag("incomplete", gbDesignIncomplete)
         + flag("commandsNotLoaded", gbCommandsNotLoaded) + flag("outOfResources", gbOutOfResources)
-        + flag("omodOverflow", gbOmodOverflow)
-        + flag("storedRowsUnreadable", gbStoredRowsUnreadable)
-        + flag("ended", !run.f.ends.isEmpty());
+        + flag("omodOverflow", gbOmodOverflow) + flag("ended", !run.f.ends.isEmpty());
+    // Not the last store's outcome (gbDesignStoredElsewhere,
+    // gbStoredRowsUnreadable): every store sets it afresh, and only the
+    // Save that ran the store reads it.
     text += QStringLiteral("\nclipboard: ") + run.f.platform->clipboard.content;
     return text;
 }
@@ -183,6 +186,14 @@ struct Control
     QString why; // why the control could not be had; empty when it could
 };
 
+// The state with the change flag raised: what the state before a command
+// whose preparation left a change that a Save finds (a move) amounts to.
+QString withChangeRaised(const QString &design)
+{
+    QString raised = design;
+    return raised.replace(QStringLiteral("\nchanged=0 "), QStringLiteral("\nchanged=1 "));
+}
+
 // The command's host calls, each with its number among the calls of its
 // function.
 QList<SweepCall> sweepCalls(const sim::VemoSimulator &host, qsizetype from)
@@ -214,13 +225,14 @@ Control controlOf(int index)
         return controls.value(index);
     const SweepCommand &command = sweepCommands().at(index);
     Control control;
-    SweepRun run(command.line, command.realSheet);
+    SweepRun run(command.line, command.realSheet, command.fixture);
     if (!run.start()) {
         control.why = QStringLiteral("the editor did not start: ") + run.why();
     } else {
         command.prepare(run);
         run.f.platform->prompts.clearShown();
         control.before = stateOf(run, command);
+        const QStringList rowsBefore = run.designRows();
         const qsizetype mark = run.f.callMark();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
@@ -228,6 +240,8 @@ Control controlOf(int index)
         control.boxes = boxTexts(run.f.platform->prompts.shown());
         saveIfRunning(run);
         control.rows = run.designRows();
+        if (command.preparedChange && control.rows == rowsBefore)
+            control.why = QStringLiteral("the change the preparation made is not stored");
     }
     run.end();
     controls.insert(index, control);
@@ -256,12 +270,27 @@ private Q_SLOTS:
 
 namespace {
 
-// The commands the run keeps (QME_SWEEP_COMMANDS).
+uint sampleSeed()
+{
+    return uint(qEnvironmentVariableIntValue("QME_SWEEP_SEED"));
+}
+
+// Whether the run is a sample (neither QME_SWEEP=all nor the list).
+bool sampling()
+{
+    const QString mode = qEnvironmentVariable("QME_SWEEP");
+    return mode != QLatin1String("all") && mode != QLatin1String("list");
+}
+
+// The commands the run keeps (QME_SWEEP_COMMANDS); a sample keeps every
+// other one, so that it stays within its time.
 QList<int> keptCommands()
 {
     const QRegularExpression keep(qEnvironmentVariable("QME_SWEEP_COMMANDS"));
     QList<int> kept;
     for (int i = 0; i < sweepCommands().size(); ++i) {
+        if (sampling() && (uint(i) + sampleSeed()) % 2 != 0)
+            continue;
         if (keep.match(sweepCommands().at(i).name).hasMatch())
             kept << i;
     }
@@ -294,8 +323,8 @@ void TestHostFaultSweep::sweep_data()
     // QME_SWEEP=list: the commands' names only (controlsRun's rows).
     if (qEnvironmentVariable("QME_SWEEP") == QLatin1String("list"))
         return;
-    const bool all = qEnvironmentVariable("QME_SWEEP") == QLatin1String("all");
-    const uint seed = qEnvironmentVariableIntValue("QME_SWEEP_SEED");
+    const bool all = !sampling();
+    const uint seed = sampleSeed();
     int rows = 0;
     int commands = 0;
     qsizetype calls = 0;
@@ -307,9 +336,11 @@ void TestHostFaultSweep::sweep_data()
         for (qsizetype k = 0; k < n; ++k) {
             for (const qint32 fault : {sim::HostError::DictionaryBusy, sim::HostError::Dictionary}) {
                 // The sample: one call of each command with one of the
-                // faults, the next command the next call and the other fault.
+                // faults, the next command kept another call and the other
+                // fault.
                 const bool sampled = k == qsizetype((seed + uint(i) * 7) % uint(n))
-                    && (fault == sim::HostError::DictionaryBusy) == ((seed + uint(i)) % 2 == 0);
+                    && (fault == sim::HostError::DictionaryBusy)
+                        == ((seed + uint(i) / 2) % 2 == 0);
                 if (!all && !sampled)
                     continue;
                 const SweepCall &c = control.calls.at(k);
@@ -340,7 +371,7 @@ void TestHostFaultSweep::sweep()
     const SweepCall target = control.calls.at(call);
     QStringList findings;
 
-    SweepRun run(cmd.line, cmd.realSheet);
+    SweepRun run(cmd.line, cmd.realSheet, cmd.fixture);
     QVERIFY2(run.start(), qPrintable(run.why()));
     cmd.prepare(run);
     run.f.platform->prompts.clearShown();
@@ -360,7 +391,13 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    const bool unchanged = withoutSheetPage(after.design) == withoutSheetPage(before.design);
+    // A Save that stored nothing leaves the design changed: the change flag
+    // that its preparation raised for the prepared change stays. The
+    // sheet's page is no state: a check that got no answer shows its box's
+    // page.
+    const bool unchanged = withoutSheetPage(after.design) == withoutSheetPage(before.design)
+        || (cmd.preparedChange
+            && withoutSheetPage(after.design) == withoutSheetPage(withChangeRaised(before.design)));
     const bool done = after.design == control.after.design;
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "

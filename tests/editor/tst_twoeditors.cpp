@@ -13,6 +13,8 @@
 
 #include "TwoEditorsSupport.h"
 
+#include "vemosim/HostErrors.h"
+
 #include <QSet>
 
 using namespace qme;
@@ -27,6 +29,9 @@ const QString kUnreadableBox
     = QStringLiteral("The form's stored design could not be read again to compare it with the "
                      "design opened here; nothing was stored. Close the editor and open the "
                      "form again.");
+const QString kNotReadBox
+    = QStringLiteral("The form's stored design could not be read again to compare it with the "
+                     "design opened here; nothing was stored. Try again.");
 const QString kLostBox
     = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
                      "editor cannot store it again. Close the editor and open the form again.");
@@ -368,22 +373,32 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
 {
     QTest::addColumn<bool>("afterStore");
-    QTest::newRow("the check cannot read them") << false;
-    QTest::newRow("the read after the store's commit fails") << true;
+    QTest::addColumn<qint32>("fault");
+    // The check's query not defined, or its fetch refused.
+    QTest::newRow("the check cannot read them") << false << 0;
+    QTest::newRow("the check's fetch is refused") << false << qint32(sim::HostError::Dictionary);
+    QTest::newRow("the read after the store's commit fails") << true << 0;
 }
 
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
 {
     QFETCH(bool, afterStore);
+    QFETCH(qint32, fault);
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
-    // The first query definition from now on (the check's), or the fifth
-    // (the first of the read after the commit), answers no query.
-    sim::HandlerResult none;
-    none.returnValue = QStringLiteral("0");
-    sim::CatalogueAnswers::of(*f.host)->overrideAnswer(
-        QStringLiteral("okxsammain"), QStringLiteral("am_define_full_query"), afterStore ? 5 : 1,
-        none);
+    if (fault != 0) {
+        // The check's second fetch (of the fields' rows) is refused.
+        f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_query_fetch"), 2,
+                                fault);
+    } else {
+        // The first query definition from now on (the check's), or the
+        // fifth (the first of the read after the commit), answers no query.
+        sim::HandlerResult none;
+        none.returnValue = QStringLiteral("0");
+        sim::CatalogueAnswers::of(*f.host)->overrideAnswer(
+            QStringLiteral("okxsammain"), QStringLiteral("am_define_full_query"),
+            afterStore ? 5 : 1, none);
+    }
     moveThirdAddressDown(w);
     const FormRows loaded = formRows(f);
 
@@ -401,7 +416,11 @@ void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
     const FormRows before = formRows(f);
     const qsizetype mark = f.callMark();
     for (int save = 0; save < (afterStore ? 2 : 1); ++save) {
-        f.platform->prompts.expectMessage(kUnreadableBox, vbExclamation | vbOKOnly);
+        if (fault != 0)
+            f.platform->prompts.expectMessage(QStringLiteral("am_query_fetch"),
+                                              vbOKOnly | vbCritical);
+        f.platform->prompts.expectMessage(afterStore ? kUnreadableBox : kNotReadBox,
+                                          vbExclamation | vbOKOnly);
         w.mnuFSave_Click();
         QVERIFY(f.platform->prompts.verifyAllShown());
         QVERIFY(gbDesignChanged);
@@ -411,6 +430,15 @@ void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
                         : writesSent(f, mark),
              QStringList());
     QVERIFY(formRows(f) == before);
+    if (afterStore)
+        return;
+    // A check that was not answered left the rows it compares with as they
+    // were: the next Save checks again and stores.
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(formRows(f) != before);
+    QVERIFY(!gbStoredRowsUnreadable);
 }
 
 QTEST_MAIN(TestTwoEditors)

@@ -9,6 +9,7 @@
 #include "CheckHostFixture.h"
 #include "DesignBuilder.h"
 #include "FakeSheetCallbacks.h"
+#include "model/HostFill.h"
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 #include "validation/LabelChecks.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void pictureLabelCode_data();
     void pictureLabelCode();
     void pictureCodeAcceptedIsWhatARefusalPutsBack();
+    void codeNotAnsweredStaysAsTyped_data();
+    void codeNotAnsweredStaysAsTyped();
     void groupColumns_data();
     void groupColumns();
     void groupColumnsAcrossGroups();
@@ -546,6 +549,54 @@ void TestLabelChecks::pictureCodeAcceptedIsWhatARefusalPutsBack()
 }
 
 // ---- Group columns ---------------------------------------------------------------------
+
+// A look-up that got no answer (the host refused it, or the dictionary was
+// in use) says nothing about the code: the check refuses it for now, and
+// the box keeps the code as typed for another try, the last accepted code
+// unchanged. An answer that the code is unknown puts the earlier one back.
+void TestLabelChecks::codeNotAnsweredStaysAsTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("after");
+    const QString typed = QStringLiteral("dmtyped");
+    const QString last = QStringLiteral("dmlast");
+    for (const QString &box : {kCode, kGroupCode, kPictCode}) {
+        QTest::addRow("%s, not answered", qPrintable(box)) << box << false << typed;
+        QTest::addRow("%s, answered unknown", qPrintable(box)) << box << true << last;
+    }
+}
+
+void TestLabelChecks::codeNotAnsweredStaysAsTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, answered);
+    QFETCH(QString, after);
+    const QString last = QStringLiteral("dmlast");
+    const auto lookUp = [answered] {
+        if (!answered)
+            gNoteHostAnswerMissed();
+        return 0;
+    };
+    m_sheet->onGetLabelData = [lookUp](bool) { return lookUp(); };
+    m_sheet->onGetGroupLabelData = lookUp;
+    m_sheet->onGetPictLabelData = lookUp;
+    gsOldLabelCode = last;
+    gsOldGroupLabelCode = last;
+    gsOldPictLabelCode = last;
+    c().setText(kPictCode, last);
+    gNoteSetBackValues(c(), QStringLiteral("Picture &Properties"));
+    c().setText(box, QStringLiteral("dmtyped"));
+
+    const bool accepted = box == kCode        ? mbValidateLabelCode(c())
+                        : box == kGroupCode ? mbValidateGroupLabelCode(c())
+                                            : mbValidateLabelCodePict(c());
+    QVERIFY(!accepted);
+    QCOMPARE(c().text(box), after);
+    QCOMPARE(gsOldLabelCode, last);
+    QCOMPARE(gsOldGroupLabelCode, last);
+    QCOMPARE(gsOldPictLabelCode, last);
+}
 
 void TestLabelChecks::groupColumns_data()
 {
