@@ -431,7 +431,10 @@ private:
     void mShowDesignIncomplete();
     // Save's end when the form commands that were due could not be read.
     void mFormCommandsNotRead();
-    bool mbPrepareForLeaving();
+    // The layout, the save preparation and the column check before Exit or
+    // Start session. With bLockStops, a read of its status line that found
+    // the dictionary in use stops it before anything is prepared.
+    bool mbPrepareForLeaving(bool bLockStops = false);
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();
     bool mbEditModeAutomatic() const;

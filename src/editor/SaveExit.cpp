@@ -301,10 +301,15 @@ void frm_QuillmarEditor::mnuFSaveExit_Click()
 
 // ---- Exit --------------------------------------------------------------------------
 
-bool frm_QuillmarEditor::mbPrepareForLeaving()
+bool frm_QuillmarEditor::mbPrepareForLeaving(bool bLockStops)
 {
     busyPointer().setBusy(true);
     showStatus(kStatusPreparing);
+    if (bLockStops && gbDictionaryInUseInCommand()) {
+        showStatus(kStatusReady);
+        busyPointer().setBusy(false);
+        return false;
+    }
     const bool prepared = gCalculateAlignment() && gPrepareSave();
     showStatus(kStatusReady);
     busyPointer().setBusy(false);
@@ -420,19 +425,35 @@ void frm_QuillmarEditor::mnuOMO_Click()
 
 void frm_QuillmarEditor::mStartSession(bool bMultiOcc)
 {
+    // A call of this command that found the dictionary in use stops it: the
+    // user is told once that the host could not answer (a Save from the
+    // question has said what it stored), and no session is started. A check
+    // the host refused starts the session all the same.
+    const auto stoppedByLock = [] {
+        if (!gbDictionaryInUseInCommand())
+            return false;
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+        return true;
+    };
     if (!editMode(QLatin1Char('r'))) {
-        if (!mbSaveAndExit && !mbPrepareForLeaving())
+        if (!mbSaveAndExit && !mbPrepareForLeaving(true)) {
+            stoppedByLock();
             return;
+        }
         // No starts the form as it was last stored.
-        if (!mbSaveBeforeLeaving(true))
+        if (!mbSaveBeforeLeaving(true) || stoppedByLock())
             return;
     }
 
     // The session code is the form code without its last character.
     const QString session = gFormContext.sPackage.text() + gFormContext.sModule.text()
         + gFormContext.sFormCode.left(qMax<qsizetype>(gFormContext.sFormCode.size() - 1, 0));
-    if (!gbCheckRuntimeFormVrc(session, gFormContext.sVrcVersion.text(),
-                               gFormContext.sVrcRelease.text(), gFormContext.sVrcCustomer.text()))
+    const bool checked
+        = gbCheckRuntimeFormVrc(session, gFormContext.sVrcVersion.text(),
+                                gFormContext.sVrcRelease.text(), gFormContext.sVrcCustomer.text());
+    if (stoppedByLock())
+        return;
+    if (!checked)
         glShowMessage(kMsgError, kErrorNoRuntimeForm, vbExclamation);
 
     msSessionReturn.clear();

@@ -150,18 +150,29 @@ void TestHostFills::refuseTheNext(const QString &library, const QString &functio
 
 // ---- Inserts whose host read was not answered ---------------------------------------
 
-// Insert group whose host read meets the dictionary in use, or is refused:
-// one answer (the in-use box, or the host's), and the design and the tree
-// as they were; the same insert again inserts one. (Insert field and
-// picture ask the host nothing.)
+// Insert group, and Insert workflow field, whose host read meets the
+// dictionary in use, or is refused: one answer (the in-use box, or the
+// host's and at most one of the command's), and the design and the tree as
+// they were; the same insert again inserts one, and a field with the
+// lengths of its domain as the host gives them, which the Save stores.
+// (Insert field and picture ask the host nothing.)
 void TestHostFills::insertNotAnsweredChangesNothing_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("function"); // the call that fails
     QTest::addColumn<bool>("lock"); // in use, else refused
+    QTest::addColumn<QString>("told"); // the command's own box after a refusal; empty: none
 
-    QTest::newRow("group, in use") << "mnuEInsertGroup" << "get.group.labels" << true;
-    QTest::newRow("group, refused") << "mnuEInsertGroup" << "get.group.labels" << false;
+    QTest::newRow("group, in use") << "mnuEInsertGroup" << "get.group.labels" << true << QString();
+    QTest::newRow("group, refused")
+        << "mnuEInsertGroup" << "get.group.labels" << false << QString();
+    const QString notRead = QStringLiteral(
+        "The definition of the domain \"kxwfstat\" of the table field \"kxocm999.stts\" could "
+        "not be read from the host; the field was not inserted.");
+    QTest::newRow("workflow field, its domain in use")
+        << "mnuInsertWorkflow" << "get.domains" << true << QString();
+    QTest::newRow("workflow field, its domain refused")
+        << "mnuInsertWorkflow" << "get.domains" << false << notRead;
 }
 
 void TestHostFills::insertNotAnsweredChangesNothing()
@@ -169,6 +180,7 @@ void TestHostFills::insertNotAnsweredChangesNothing()
     QFETCH(QString, item);
     QFETCH(QString, function);
     QFETCH(bool, lock);
+    QFETCH(QString, told);
 
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
@@ -192,12 +204,15 @@ void TestHostFills::insertNotAnsweredChangesNothing()
         f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     } else {
         refuseTheNext(kLibExtInt, function);
+        if (!told.isEmpty())
+            f.platform->prompts.expectMessage(told, vbExclamation | vbOKOnly);
     }
     QVERIFY(w.menuItem(item)->isEnabled());
     w.menuItem(item)->trigger();
 
     QVERIFY(f.platform->prompts.verifyAllShown());
-    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    QCOMPARE(boxes, told.isEmpty() ? 1 : 2);
     QCOMPARE(treeShape(w.tvwGroups()), shape);
     QCOMPARE(liveGroups(), groups);
     QCOMPARE(liveFields(), fields);
@@ -206,10 +221,32 @@ void TestHostFills::insertNotAnsweredChangesNothing()
 
     // Without the fault the insert makes one item.
     w.menuItem(item)->trigger();
-    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
     QVERIFY(treeShape(w.tvwGroups()) != shape);
     QCOMPARE(liveGroups() + liveFields(), groups + fields + 1);
     QVERIFY(gbDesignChanged);
+    if (item != QLatin1String("mnuInsertWorkflow"))
+        return;
+
+    // The workflow status field has its domain's lengths as the host holds
+    // them, and the Save stores them.
+    const qint32 slot = glKeyIndex(w.tvwGroups().selectedItem()->key());
+    QVERIFY(gbIsFieldSlot(slot));
+    QSqlQuery domain(f.dictionary.shared()->database());
+    QVERIFY(domain.exec(QStringLiteral(
+        "SELECT leng, lene FROM kxadv400 WHERE cpac = 'kx' AND cdom = 'wfstat'")));
+    QVERIFY(domain.next());
+    const int length = domain.value(0).toInt();
+    QVERIFY(length > 1);
+    QCOMPARE(gaFields[size_t(slot)].iFieldLength, length);
+    w.menuItem(QStringLiteral("mnuFSave"))->trigger();
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    QVERIFY(!gbDesignChanged);
+    const QVariantMap row = f.fieldRow(QStringLiteral("kxadv301"), slot);
+    QCOMPARE(row.value("fldn").toString().trimmed(), gaFields[size_t(slot)].sFieldName);
+    QCOMPARE(row.value("flen").toInt(), length);
+    QCOMPARE(row.value("maxd").toInt(), length);
+    QCOMPARE(row.value("maxi").toInt(), domain.value(1).toInt());
 }
 
 // Start single occurrence whose check of the runtime form meets the

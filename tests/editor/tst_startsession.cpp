@@ -5,6 +5,8 @@
 
 #include "EditorRunFixture.h"
 
+#include "host/CallPath.h"
+
 #include <QAction>
 #include <QtTest>
 
@@ -44,6 +46,9 @@ private Q_SLOTS:
     void readOnlyAsksNothing();
     void fieldLimitStoresNothing();
     void fieldBeyondColumnStops();
+    void lockStartsNothing_data();
+    void lockStartsNothing();
+    void refusedCheckStartsAnyway();
 
 private:
     // Opens the demo form and brings the dictionary up to what the layout
@@ -226,6 +231,103 @@ void TestStartSession::fieldBeyondColumnStops()
 
     QVERIFY(sessionCalls().isEmpty());
     QVERIFY(gbDesignChanged);
+}
+
+// Start session whose host call meets the dictionary in use (another
+// program holds the lock past the host's wait): the in-use box is its one
+// answer, and no session is started; nothing is changed but what a Save
+// from its question stored and said so. The form was started once before
+// in the run without a runtime form, so that the text of the failed check
+// is at hand. The same command without the lock starts the session.
+void TestStartSession::lockStartsNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("changed"); // the design changed before the command
+    QTest::addColumn<bool>("stored"); // Yes at the save question stores; else not asked
+    QTest::addColumn<QString>("inUse"); // the in-use text
+
+    const QString read = kDictionaryInUseReadText;
+    QTest::newRow("single, status line before the layout")
+        << "mnuOSO" << 1 << "get.message" << 1 << false << false << read;
+    QTest::newRow("single, status line after the layout")
+        << "mnuOSO" << 1 << "get.message" << 2 << false << false << read;
+    QTest::newRow("single, runtime-form check")
+        << "mnuOSO" << 1 << "check.runtime.form.vrc" << 1 << false << false << read;
+    QTest::newRow("multi, runtime-form check")
+        << "mnuOMO" << 0 << "check.runtime.form.vrc" << 1 << false << false << read;
+    QTest::newRow("changed, status line before the layout")
+        << "mnuOSO" << 1 << "get.message" << 1 << true << false << read;
+    QTest::newRow("changed, the dump of the Save")
+        << "mnuOMO" << 0 << "ext.dump.form" << 1 << true << true
+        << kDictionaryInUseDumpText;
+}
+
+void TestStartSession::lockStartsNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(int, view);
+    QFETCH(QString, function);
+    QFETCH(int, nth);
+    QFETCH(bool, changed);
+    QFETCH(bool, stored);
+    QFETCH(QString, inUse);
+    frm_QuillmarEditor &w = openStored(false);
+    expectFormSession(view);
+    f.expectHostBox(QStringLiteral("qmrs0130"), vbExclamation);
+    w.menuItem(item)->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(m_seen.size(), 1);
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    if (changed)
+        EditorRunFixture::toggleMandatory(orno);
+    const QStringList rows = f.designRows();
+    const qsizetype mark = f.callMark();
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    f.host->injectHostError(kLibExtInt, function, nth, kHostDictionaryInUse);
+    // A question whose text met the lock is not asked.
+    if (stored)
+        f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbYes);
+    f.platform->prompts.expectMessage(inUse, vbExclamation | vbOKOnly);
+
+    w.menuItem(item)->trigger();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes, stored ? 2 : 1);
+    QCOMPARE(f.calls({QStringLiteral("start.vemo.session")}, mark), QStringList());
+    QCOMPARE(m_seen.size(), 1);
+    QCOMPARE(f.designRows() != rows, stored);
+    QCOMPARE(gbDesignChanged, changed && !stored);
+    QVERIFY(!w.mbSaveAndExit);
+
+    // Without the lock the session starts.
+    f.host->clearInjections();
+    if (changed && !stored)
+        f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbNo);
+    f.expectHostBox(QStringLiteral("qmrs0130"), vbExclamation);
+    expectFormSession(view);
+    w.menuItem(item)->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.calls({QStringLiteral("start.vemo.session")}, mark), QStringList({startCall(view)}));
+    QCOMPARE(m_seen.size(), 2);
+}
+
+// A runtime-form check that the host refuses is no lock: the host's box,
+// the failed check's box, and the session starts all the same.
+void TestStartSession::refusedCheckStartsAnyway()
+{
+    frm_QuillmarEditor &w = openStored(true);
+    f.host->injectHostError(kLibExtInt, QStringLiteral("check.runtime.form.vrc"));
+    f.platform->prompts.expectMessage(QStringLiteral("check.runtime.form.vrc("), vbCritical);
+    f.expectHostBox(QStringLiteral("qmrs0130"), vbExclamation);
+    expectFormSession(1);
+
+    w.menuItem(QStringLiteral("mnuOSO"))->trigger();
+
+    QCOMPARE(sessionCalls(), QStringList({checkCall(), startCall(1)}));
+    QCOMPARE(m_seen.size(), 1);
 }
 
 QTEST_MAIN(TestStartSession)
