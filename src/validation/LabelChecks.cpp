@@ -134,9 +134,12 @@ bool checkCode(SheetControls &controls, const QString &box, QString &noted, Look
 {
     const QString code = controls.text(box);
     if (code != noted && !code.isEmpty()) {
+        // A creation refused because the dictionary was in use is a write
+        // the host answered: the in-use watch tells it apart.
         const HostAnswerWatch answers;
+        const DictionaryInUseWatch inUse;
         if (lookUp() == 0) {
-            if (answers.allReal())
+            if (answers.allReal() && !inUse.met())
                 controls.setText(box, restore());
             return false;
         }
