@@ -134,9 +134,11 @@ bool checkCode(SheetControls &controls, const QString &box, QString &noted, Look
 {
     const QString code = controls.text(box);
     if (code != noted && !code.isEmpty()) {
+        // A creation that met the lock is told by the in-use watch alone.
+        const DictionaryInUseWatch inUse;
         const HostAnswerWatch answers;
         if (lookUp() == 0) {
-            if (answers.allReal())
+            if (answers.allReal() && !inUse.met())
                 controls.setText(box, restore());
             return false;
         }
