@@ -650,13 +650,20 @@ void frm_QuillmarEditor::mViewItemClicked(const QString &item)
         QApplication::beep();
         return;
     }
-    current = view;
     const auto check = [this, fieldView](const QString &name) {
         QMenu *menu = m_menus.value(fieldView ? QStringLiteral("mnuVFldProps")
                                               : QStringLiteral("mnuVGrpProps"));
         for (QAction *action : menu->actions())
             action->setChecked(action->objectName() == name);
     };
+    // A field view rebuilds the links over the form commands: commands that
+    // are due are read before the view changes, and when they cannot be the
+    // view stays as it was, its mark too (their load has said why).
+    if (fieldView && !TreeCommands::mEnsureCommandsLoaded()) {
+        check(gsFieldViewItem(current));
+        return;
+    }
+    current = view;
     gSetPropertyView(fieldView, view, check);
 }
 
