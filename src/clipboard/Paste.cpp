@@ -346,16 +346,21 @@ bool mReadPastedFieldsBack(const QList<qint32> &slots)
     if (!reads.allReal())
         return false;
     {
-        // A domain the host does not know is the paste's to refuse, with
-        // its own box.
-        const UnknownDomainsAnsweredByCaller unknownAnsweredHere;
-        gFetchDomains();
+        // The domains the fields name, the pasted ones among them: one that
+        // only the table-field picker listed is no part of the paste.
+        const OnlyDomainsOfFields ofFields;
+        {
+            // A domain the host does not know is the paste's to refuse,
+            // with its own box.
+            const UnknownDomainsAnsweredByCaller unknownAnsweredHere;
+            gFetchDomains();
+        }
+        if (!reads.allReal())
+            return false;
+        gFetchEnumConstants();
+        if (!reads.allReal())
+            return false;
     }
-    if (!reads.allReal())
-        return false;
-    gFetchEnumConstants();
-    if (!reads.allReal())
-        return false;
     for (const qint32 slot : slots) {
         tField &f = gaFields[size_t(slot)];
         gSyncFieldWithDomain(slot);

@@ -209,6 +209,11 @@ tGroup &freshGroup(qint32 index)
 
 void TreeCommands::mGenerateFormCommand()
 {
+    // The links of the generated design are rebuilt at its end, over the
+    // form commands: commands that are due are read first, and when they
+    // cannot be nothing is generated (their load has said why).
+    if (!mEnsureCommandsLoaded())
+        return;
     if (m_tree.count() > 1) {
         // Only an explicit Yes replaces the design: a question whose text
         // could not be fetched answers neither Yes nor No.

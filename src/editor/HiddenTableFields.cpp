@@ -169,6 +169,11 @@ void TreeCommands::mInsertHiddenTableFields()
 {
     if (!hiddenFieldsAllowed())
         return;
+    // The links are rebuilt over the form commands once the fields are
+    // added: commands that are due and cannot be read add nothing (their
+    // load has said why).
+    if (!mEnsureCommandsLoaded())
+        return;
     // The fields are made from the picker's list and the domains: one the
     // host did not give whole adds nothing.
     const HostAnswerWatch reads;

@@ -650,14 +650,21 @@ void frm_QuillmarEditor::mViewItemClicked(const QString &item)
         QApplication::beep();
         return;
     }
-    const qint16 previous = current;
-    current = view;
     const auto check = [this, fieldView](const QString &name) {
         QMenu *menu = m_menus.value(fieldView ? QStringLiteral("mnuVFldProps")
                                               : QStringLiteral("mnuVGrpProps"));
         for (QAction *action : menu->actions())
             action->setChecked(action->objectName() == name);
     };
+    // A field view rebuilds the links over the form commands: commands that
+    // are due are read before the view changes, and when they cannot be the
+    // view stays as it was, its mark too (their load has said why).
+    if (fieldView && !TreeCommands::mEnsureCommandsLoaded()) {
+        check(gsFieldViewItem(current));
+        return;
+    }
+    const qint16 previous = current;
+    current = view;
     if (!gbSetPropertyView(fieldView, view, previous, check))
         current = previous;
 }

@@ -632,6 +632,8 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
         if (iView == kFieldViewLabel) {
             gFetchFieldLabels(kLabelFetchOption, false);
         } else if (iView == kFieldViewDisplay || iView == kFieldViewAppearance) {
+            // The node texts show the domains of the fields.
+            const OnlyDomainsOfFields ofFields;
             gFetchDomains();
             gFetchEnumConstants();
         }

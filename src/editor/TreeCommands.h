@@ -94,6 +94,12 @@ public:
     // The label field's name, set at start-up.
     QString msNewFieldName = QStringLiteral("label.only");
 
+    // Loads the form commands when they are due; false when they could not
+    // be read (the list is as it was, and the user has been told). A
+    // command that rebuilds the links reads them before it changes
+    // anything, so that a list it cannot read leaves everything as it was.
+    static bool mEnsureCommandsLoaded();
+
     // ---- Insert (editor/TreeInsert.cpp) --------------------------------------------------
     // The node creators. lIndex -1 makes a new record (a label field, a
     // picture, a group), 0 or more adds the node of that existing record;
@@ -361,9 +367,6 @@ private:
     static qint32 mNewFieldRecord(const QString &kind);
     enum class NewFieldKind { Label, Picture, Workflow };
     bool mInsertAtSelection(NewFieldKind kind);
-    // Loads the form commands when they are due; false when they could not
-    // be read (the list is as it was, and the user has been told).
-    static bool mEnsureCommandsLoaded();
     // Asks, for each form command in use linked to the field (or group)
     // index, whether it goes with the item; those kept become session
     // commands. Commands already settled by the Delete's own questions

@@ -199,8 +199,13 @@ using namespace alignment;
 
 bool gCalculateAlignment()
 {
-    gFetchDomains();
-    gFetchEnumConstants();
+    {
+        // The domains the design's fields name; one that only the picker
+        // listed is no concern of the layout.
+        const OnlyDomainsOfFields ofFields;
+        gFetchDomains();
+        gFetchEnumConstants();
+    }
     if (!gRebuildPointers())
         return false;
 

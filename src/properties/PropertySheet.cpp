@@ -374,8 +374,12 @@ void PropertySheet::mLoad(bool AlreadyVisible)
     }
 
     mApplyVersionGating(m_c);
-    gFetchDomains();
-    gFetchEnumConstants();
+    {
+        // The domains of the design's fields, the one shown among them.
+        const OnlyDomainsOfFields ofFields;
+        gFetchDomains();
+        gFetchEnumConstants();
+    }
 
     vars.mlIndex = glKeyIndex(node->key());
     vars.msOldNodeImage = node->image();

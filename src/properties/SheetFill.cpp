@@ -325,6 +325,7 @@ void PropertySheet::mFillFieldLengthsAndDomain()
 
     if (!c.text(QStringLiteral("txtDomainPackage")).isEmpty()) {
         if (domainType(gaFields[size_t(vars.mlIndex)].nDomainIndex) == 0) {
+            const OnlyDomainsOfFields ofFields;
             gFetchDomains();
             gFetchEnumConstants();
         }

@@ -71,10 +71,36 @@ bool domainKeyFits(const tDomain &d)
     return d.sDomain.size() <= width(kDomainSet, "pacd");
 }
 
+// The domains a fetch may ask for, by index, while a limit is set
+// (OnlyDomainsOfFields, gbDomainReadFor); null: every domain.
+const std::vector<bool> *g_wantedDomains = nullptr;
+
+bool domainWanted(qint32 index)
+{
+    return !g_wantedDomains
+        || (index >= 0 && size_t(index) < g_wantedDomains->size() && (*g_wantedDomains)[size_t(index)]);
+}
+
+// Sets the limit while it lives; the one before comes back afterwards.
+class WantedDomains
+{
+public:
+    explicit WantedDomains(const std::vector<bool> *wanted) : m_before(g_wantedDomains)
+    {
+        g_wantedDomains = wanted;
+    }
+    ~WantedDomains() { g_wantedDomains = m_before; }
+    WantedDomains(const WantedDomains &) = delete;
+    WantedDomains &operator=(const WantedDomains &) = delete;
+
+private:
+    const std::vector<bool> *m_before;
+};
+
 bool domainSelected(qint32 index)
 {
     const tDomain &d = gaDomains[size_t(index)];
-    return d.lDataType == 0 && domainKeyFits(d);
+    return d.lDataType == 0 && domainKeyFits(d) && domainWanted(index);
 }
 
 // The domain key as warning 11 shows it: in double quotes, inner ones doubled.
@@ -191,7 +217,7 @@ bool enumRequestFits(const tDomain &d)
 bool enumSelected(qint32 index)
 {
     const tDomain &d = gaDomains[size_t(index)];
-    return enumWanted(d) && enumRequestFits(d);
+    return enumWanted(d) && enumRequestFits(d) && domainWanted(index);
 }
 
 bool mParseEnumSet(const QString &batch, qint32 count, qint32 firstIndex)
@@ -296,6 +322,41 @@ bool gFetchDomains()
     return complete;
 }
 
+OnlyDomainsOfFields::OnlyDomainsOfFields() : m_before(g_wantedDomains)
+{
+    const qint32 last = lastDomain();
+    m_wanted.assign(size_t(qMax(last, 0)) + 1, false);
+    const qint32 lastSlot = qMin<qint32>(giNrOfFields, qint32(gaFields.size()) - 1);
+    for (qint32 slot = 1; slot <= lastSlot; ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId <= 0)
+            continue;
+        qint32 index = f.nDomainIndex;
+        if ((index < 1 || index > last) && !f.sDomainPackage.isEmpty()) {
+            // A field not pointed at its domain yet names it by its key.
+            const QString key = (f.sDomainPackage + f.sDomainCode).trimmed();
+            index = 0;
+            for (qint32 i = 1; i <= last && index == 0; ++i) {
+                if (gaDomains[size_t(i)].sDomain == key)
+                    index = i;
+            }
+        }
+        if (index >= 1 && index <= last)
+            m_wanted[size_t(index)] = true;
+    }
+    // Within a limit set already, only what both let through.
+    if (m_before) {
+        for (size_t i = 0; i < m_wanted.size(); ++i)
+            m_wanted[i] = m_wanted[i] && i < m_before->size() && (*m_before)[i];
+    }
+    g_wantedDomains = &m_wanted;
+}
+
+OnlyDomainsOfFields::~OnlyDomainsOfFields()
+{
+    g_wantedDomains = m_before;
+}
+
 bool gbFieldDomainRead(const tField &f)
 {
     if (f.nDomainIndex < 1 || size_t(f.nDomainIndex) >= gaDomains.size())
@@ -308,11 +369,18 @@ bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &out
     if (domainIndex < 1 || domainIndex > lastDomain())
         return true;
     const DictionaryInUseWatch inUse;
-    if (gaDomains[size_t(domainIndex)].lDataType == 0)
-        gFetchDomains();
-    const tDomain &d = gaDomains[size_t(domainIndex)];
-    if (d.lDataType != 0 && enumWanted(d) && enumRequestFits(d))
-        gFetchEnumConstants();
+    {
+        // This domain alone: another one not read yet, which the host may
+        // refuse, is no part of what this command needs.
+        std::vector<bool> wanted(size_t(domainIndex) + 1, false);
+        wanted[size_t(domainIndex)] = true;
+        const WantedDomains only(&wanted);
+        if (gaDomains[size_t(domainIndex)].lDataType == 0)
+            gFetchDomains();
+        const tDomain &d = gaDomains[size_t(domainIndex)];
+        if (d.lDataType != 0 && enumWanted(d) && enumRequestFits(d))
+            gFetchEnumConstants();
+    }
     const tDomain &read = gaDomains[size_t(domainIndex)];
     if (read.lDataType != 0 && !(enumWanted(read) && enumRequestFits(read)))
         return true;
@@ -361,7 +429,7 @@ bool gFetchEnumConstants()
     bool complete = true;
     for (qint32 index = 1; index <= last; ++index) {
         const tDomain &d = gaDomains[size_t(index)];
-        if (!enumWanted(d))
+        if (!enumWanted(d) || !domainWanted(index))
             continue;
         if (!enumRequestFits(d)) {
             gLogMessage(QStringLiteral("Constants of ") + d.sDomain

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace qme {
 
 struct tField;
@@ -37,6 +39,26 @@ qint32 glComputeEnumConstLimit();
 // set is not described.
 bool gFetchDomains();
 
+// While one lives, gFetchDomains, gFetchEnumConstants and gbDomainsToFetch
+// ask only for the domains that live fields (lFieldId above 0) named when
+// it was made, by their domain index or their domain key: what the design
+// shows. A domain that only a row of the table-field picker, or a name or
+// domain typed on the property sheet and refused, brought into gaDomains is
+// read by the command that needs it (gbDomainReadFor), so that a domain the
+// host refuses is not asked for again by every later Save.
+class OnlyDomainsOfFields
+{
+public:
+    OnlyDomainsOfFields();
+    ~OnlyDomainsOfFields();
+    OnlyDomainsOfFields(const OnlyDomainsOfFields &) = delete;
+    OnlyDomainsOfFields &operator=(const OnlyDomainsOfFields &) = delete;
+
+private:
+    std::vector<bool> m_wanted;
+    const std::vector<bool> *m_before;
+};
+
 // While one lives, a domain the host does not know gets its data type -1
 // without warning 11: the caller refuses what would use it with a box of
 // its own.
@@ -62,8 +84,8 @@ bool gbFieldDomainRead(const tField &f);
 bool gbDomainsToFetch();
 
 // The domain of domainIndex read for what needs it: its definition, and
-// for an enumerated domain its constants, fetched (with every other domain
-// not read yet) when they are not read yet. True when they are read (also
+// for an enumerated domain its constants, fetched (that domain alone) when
+// they are not read yet. True when they are read (also
 // for a domain the host does not know, data type -1) and for an index that
 // names no domain. False when a fetch got no answer: the dictionary in use
 // is told by the call path alone; a refusal, told by the host's own box

@@ -378,12 +378,14 @@ void TestSheetChecksRun::domainNotReadRefusesOk()
         QCOMPARE(gaDomains[size_t(now.nDomainIndex)].sDomain, kNewColumnDomain);
     }
 
-    if (refused)
-        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
-                                          vbCritical);
+    // No field names the refused domain: the Save asks the host nothing of
+    // it and shows no box.
+    const qsizetype beforeSave = f.callMark();
     w.mnuFSave_Click();
     QVERIFY(f.platform->prompts.verifyAllShown());
-    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    if (refused)
+        QCOMPARE(f.calls({QStringLiteral("get.domains")}, beforeSave), QStringList());
     if (refused) {
         QCOMPARE(f.designRows(), storedBefore);
     } else {
@@ -398,7 +400,7 @@ void TestSheetChecksRun::domainNotReadRefusesOk()
     frm_QuillmarEditor &reopened = f.open();
     QVERIFY(!reopened.programEnded());
     QVERIFY(f.platform->prompts.verifyAllShown());
-    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
     QVERIFY(!gbDesignIncomplete);
 }
 

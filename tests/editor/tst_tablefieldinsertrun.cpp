@@ -9,6 +9,7 @@
 #include "NewOrderColumn.h"
 #include "PickerRows.h"
 #include "host/CallPath.h"
+#include "editor/TableFields.h"
 #include "platform/NodeDragData.h"
 #include "vemosim/HostErrors.h"
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void dragFromThePicker();
     void columnWhoseDomainIsNotRead_data();
     void columnWhoseDomainIsNotRead();
+    void listedDomainIsAskedOnlyWhenNeeded();
 
 private:
     // Opens the demo form with a log and a picker loaded as its load would
@@ -315,15 +317,15 @@ void TestTableFieldInsertRun::columnWhoseDomainIsNotRead()
         QVERIFY(gbDesignChanged);
     }
 
-    // The picker still lists the column, so the Save's layout asks for its
-    // domain again, and the host refuses it again; the Save goes on.
-    if (refused)
-        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
-                                          vbCritical);
+    // The picker still lists the column, but no field names its domain:
+    // the Save asks the host nothing of it and shows no box.
+    const qsizetype beforeSave = f.callMark();
     w.mnuFSave_Click();
     QVERIFY(f.platform->prompts.verifyAllShown());
-    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
     QVERIFY(!gbDesignChanged);
+    if (refused)
+        QCOMPARE(f.calls({QStringLiteral("get.domains")}, beforeSave), QStringList());
     if (refused) {
         QCOMPARE(f.designRows(), storedBefore);
     } else {
@@ -341,9 +343,83 @@ void TestTableFieldInsertRun::columnWhoseDomainIsNotRead()
     frm_QuillmarEditor &reopened = f.open();
     QVERIFY(!reopened.programEnded());
     QVERIFY(f.platform->prompts.verifyAllShown());
-    QCOMPARE(f.platform->prompts.shown().size(), boxes + (refused ? 1 : 0));
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
     QVERIFY(!gbDesignIncomplete);
     QCOMPARE(reopened.tvwGroups().node(kNewKey) != nullptr, !refused);
+}
+
+// The picker lists a column whose domain the host refuses: nothing is asked
+// of it until a command needs it. The Save and the property sheet ask the
+// host only for the domains of the design's fields, and an Add of another
+// column whose domain is not read yet asks for that domain alone and
+// inserts it.
+void TestTableFieldInsertRun::listedDomainIsAskedOnlyWhenNeeded()
+{
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, kUnanswerableLength, &why), qPrintable(why));
+    // One more column beside it, dmord100.sidc, whose domain dm "sidd" the
+    // host gives and the design does not use either.
+    {
+        QSqlQuery query(f.dictionary.shared()->database());
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO kxadv400 (cpac, vers, rele, cust, cdom, \"desc\", leng, lene, difo, "
+            "digb, diga) VALUES ('dm', 'D01', '00', '', 'sidd', 'Side domain', 7, 7, '', 0, 0)")));
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO sim_domains (cpac, cdom, dtyp, chkb, difl, segm, yesv) VALUES ('dm', "
+            "'sidd', 6, 2, 0, 2, 0)")));
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, "
+            "cdom, dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('dm', 'ord', '100', "
+            "'D01', '00', '', 'sidc', 11, 2, 'dm', 'sidd', 0, 2, 1, '', '', '', '', 'dmnewc')")));
+    }
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    w.menuItem(QStringLiteral("mnuOOneTableField"))->trigger();
+    frm_TableFields *picker = w.tableFields();
+    QVERIFY(picker);
+    // The picker lists the column, and so its domain is known unread.
+    qint32 listed = 0;
+    qint32 other = 0;
+    for (qint32 row = 1; size_t(row) < gaTableFields.size(); ++row) {
+        const tTableField &t = gaTableFields[size_t(row)];
+        const qint32 domain = t.iDomainIndex;
+        if (domain < 1 || size_t(domain) >= gaDomains.size() || gaDomains[size_t(domain)].lDataType != 0)
+            continue;
+        if (gaDomains[size_t(domain)].sDomain == kNewColumnDomain)
+            listed = row;
+        else if (other == 0 && picker->tvwFields().node(QStringLiteral("t_%1").arg(row)))
+            other = row;
+    }
+    QVERIFY(listed > 0);
+    QVERIFY(other > 0);
+    const auto domainCalls = [&](qsizetype from) {
+        return f.calls({QStringLiteral("get.domains")}, from);
+    };
+    const qsizetype boxes = f.platform->prompts.shown().size();
+
+    EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
+    qsizetype mark = f.callMark();
+    w.menuItem(QStringLiteral("mnuFSave"))->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(domainCalls(mark), QStringList());
+
+    // The Add of another listed column asks for its domain alone.
+    const QString otherDomain = gaDomains[size_t(gaTableFields[size_t(other)].iDomainIndex)].sDomain;
+    const qint16 fieldsBefore = giNrOfFields;
+    mark = f.callMark();
+    picker->tvwFields().setSelectedItem(picker->tvwFields().node(QStringLiteral("t_%1").arg(other)));
+    picker->cmdApply_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    const QStringList asked = domainCalls(mark);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(otherDomain), qPrintable(asked.first()));
+    QVERIFY(!asked.first().contains(kNewColumnDomain));
+    QCOMPARE(giNrOfFields, fieldsBefore + 1);
+    QVERIFY(gbDesignChanged);
 }
 
 QTEST_MAIN(TestTableFieldInsertRun)

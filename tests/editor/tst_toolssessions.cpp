@@ -9,8 +9,10 @@
 
 #include "DictionaryLockHolder.h"
 #include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
 #include "SheetRun.h"
 
+#include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "host/globals.h"
 #include "model/StoredRows.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -105,6 +108,8 @@ private Q_SLOTS:
     void formCommandsReadAgainBeforeTheNextSave();
     void saveWhoseCommandsWereNotReadStoresNextTime_data();
     void saveWhoseCommandsWereNotReadStoresNextTime();
+    void commandWhoseCommandsWereNotReadChangesNothing_data();
+    void commandWhoseCommandsWereNotReadChangesNothing();
     void availability_data();
     void availability();
     void editsHeldOffByALockAreKept_data();
@@ -472,6 +477,201 @@ void TestToolsSessions::saveWhoseCommandsWereNotReadStoresNextTime()
 }
 
 // ---- Availability -------------------------------------------------------------------------
+
+// What a command may change, as one text per record and node: the links
+// of the groups and fields, their omods and commands, the tree's nodes and
+// texts, the form commands, the change flag, the field view and what the
+// clipboard holds.
+QStringList commandState(frm_QuillmarEditor &w, const EditorRunFixture &f)
+{
+    QStringList lines;
+    for (size_t i = 1; i < gaFields.size(); ++i) {
+        const tField &fd = gaFields[i];
+        lines << QStringLiteral("f%1 %2 %3 omod %4 next %5 child %6 command %7 grpi %8")
+                     .arg(i)
+                     .arg(fd.lFieldId)
+                     .arg(fd.sFieldName)
+                     .arg(fd.nOmod)
+                     .arg(fd.lNextField)
+                     .arg(fd.lChildField)
+                     .arg(fd.lCommandIndex)
+                     .arg(fd.Grpi);
+    }
+    for (size_t i = 0; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        lines << QStringLiteral("g%1 %2 first %3 child %4 next %5 sub %6")
+                     .arg(i)
+                     .arg(g.Grpi)
+                     .arg(g.lFirstField)
+                     .arg(g.lChildGroup)
+                     .arg(g.lNextGroup)
+                     .arg(g.iNrOfSubGroups);
+    }
+    const NodeTree &tree = w.tvwGroups();
+    for (int i = 1; i <= tree.count(); ++i) {
+        const Node *node = tree.nodeAt(i);
+        lines << QStringLiteral("node %1 %2 under %3")
+                     .arg(node->key(), node->text(),
+                          node->parent() ? node->parent()->key() : QStringLiteral("-"));
+    }
+    for (const tSpecificCommand &command : gaSpecificCommands)
+        lines << QStringLiteral("command %1 %2/%3/%4")
+                     .arg(command.sSpecificCommand.trimmed())
+                     .arg(command.lFieldId)
+                     .arg(command.Grpi)
+                     .arg(command.lLinkId);
+    lines << QStringLiteral("changed %1 view %2 clipboard %3")
+                 .arg(gbDesignChanged)
+                 .arg(w.fieldView())
+                 .arg(f.platform->clipboard.content.size());
+    return lines;
+}
+
+void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("error"); // what the host answers the command query
+
+    const int inUse = kHostDictionaryInUse;
+    const int refused = sim::HostError::Injected;
+    for (const char *command : {"paste", "delete", "exit", "copy", "generate", "hidden fields",
+                                "view"}) {
+        QTest::addRow("%s, in use", command) << QString::fromLatin1(command) << inUse;
+        QTest::addRow("%s, refused", command) << QString::fromLatin1(command) << refused;
+    }
+}
+
+// Tools > Form commands leaves the form commands due to be read again. A
+// command that needs them (it rebuilds the links over them) whose read of
+// them meets the dictionary in use, or is refused, reads them before it
+// changes anything, and so changes nothing: one answer (the in-use box; or
+// the host's box and the one that says the commands could not be read;
+// Exit then asks whether to leave without storing), and the list stays
+// due. The same command again reads them and is done.
+void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(int, error);
+    const bool lock = error == kHostDictionaryInUse;
+    const auto is = [&](const char *name) { return command == QLatin1String(name); };
+    InstalledClipboard clipboard;
+    frm_QuillmarEditor &w = openDemo();
+    // The item the command is given on: the picture for a copy pasted into
+    // its group, else a field without a child, of a group.
+    Node *target = nullptr;
+    for (int i = 1; i <= w.tvwGroups().count(); ++i) {
+        Node *node = w.tvwGroups().nodeAt(i);
+        const QLatin1String kind(is("paste") ? "p_" : "f_");
+        if (node->key().startsWith(kind) && node->childCount() == 0 && node->parent()
+            && gbIsGroupKey(node->parent()->key())) {
+            target = node;
+            break;
+        }
+    }
+    QVERIFY(target);
+    const QString targetKey = target->key();
+    const QString groupKey = target->parent()->key();
+    const QString deleteQuestion = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    QVERIFY(!deleteQuestion.isEmpty());
+    const auto give = [&] {
+        if (is("paste") || is("copy") || is("delete")) {
+            w.SetFocusToNode(is("paste") ? groupKey : targetKey);
+            w.mUpdateCommandStates();
+            const QString item = is("paste") ? QStringLiteral("mnuEPaste")
+                : is("copy")                 ? QStringLiteral("mnuECopy")
+                                             : QStringLiteral("mnuEDelete");
+            QVERIFY(w.menuItem(item)->isEnabled());
+            w.menuItem(item)->trigger();
+        } else if (is("exit")) {
+            w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+        } else if (is("generate")) {
+            w.menuItem(QStringLiteral("mnuOGenerateForm"))->trigger();
+        } else if (is("view")) {
+            w.menuItem(w.fieldView() == 4 ? QStringLiteral("mnuVPosition")
+                                          : QStringLiteral("mnuVDisplay"))
+                ->trigger();
+        } else {
+            // Shift+9: the key gives "(".
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier,
+                          QStringLiteral("("));
+            w.mHandleKey(&key, true);
+        }
+    };
+    // Paste takes a copy made before.
+    if (is("paste")) {
+        w.SetFocusToNode(targetKey);
+        w.mnuECopy_Click();
+        QVERIFY(!f.platform->clipboard.content.isEmpty());
+    }
+
+    // The table-field picker has listed the main table's columns before:
+    // the commands are then the first query of the commands built from it.
+    if (is("generate") || is("hidden fields")) {
+        w.menuItem(QStringLiteral("mnuOOneTableField"))->trigger();
+        QVERIFY(w.tableFields());
+    }
+
+    expectItem(QStringLiteral("mnu_Tcmd"));
+    w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+    QVERIFY(gbCommandsNotLoaded);
+    if (!is("paste"))
+        f.platform->clipboard.content.clear();
+    const QStringList before = commandState(w, f);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+
+    // Delete asks first; the command's first query is then the commands'.
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1, error);
+    if (is("delete"))
+        f.platform->prompts.expectMessage(deleteQuestion, 52, vbYes);
+    if (lock) {
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        f.platform->prompts.expectMessage(QStringLiteral("am_define_full_query("), vbCritical);
+        f.platform->prompts.expectMessage(kFormCommandsNotReadText, vbExclamation | vbOKOnly);
+        // Exit asks whether to leave without storing; Cancel stays.
+        if (is("exit"))
+            f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbCancel);
+    }
+    give();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes,
+             (lock ? 1 : 2) + (is("delete") || (is("exit") && !lock) ? 1 : 0));
+    const QStringList queries = f.calls({QStringLiteral("am_define_full_query")}, mark);
+    QCOMPARE(queries.size(), 1);
+    QVERIFY2(queries.first().contains(QLatin1String("\"kxadv316\"")), qPrintable(queries.first()));
+    QVERIFY(!w.programEnded());
+    QVERIFY(gbCommandsNotLoaded);
+    QCOMPARE(commandState(w, f), before);
+
+    // The same command again reads the commands and is done.
+    f.host->clearInjections();
+    const bool changed = gbDesignChanged;
+    if (is("generate"))
+        f.expectHostBox(QStringLiteral("qmrs0010"), 52, vbYes);
+    if (is("delete"))
+        f.platform->prompts.expectMessage(deleteQuestion, 52, vbYes);
+    if (is("exit") && changed)
+        f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbNo);
+    const qsizetype shown = f.platform->prompts.shown().size();
+    const int questions = is("generate") || is("delete") || (is("exit") && changed) ? 1 : 0;
+    give();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - shown, questions);
+    QVERIFY(!gbCommandsNotLoaded);
+    if (is("exit")) {
+        QVERIFY(w.programEnded());
+        return;
+    }
+    QVERIFY(commandState(w, f) != before);
+    if (is("delete"))
+        QVERIFY(!w.tvwGroups().node(targetKey));
+    if (is("copy"))
+        QVERIFY(!f.platform->clipboard.content.isEmpty());
+    if (!is("copy") && !is("view"))
+        QVERIFY(gbDesignChanged);
+}
 
 void TestToolsSessions::availability_data()
 {
