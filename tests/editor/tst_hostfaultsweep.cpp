@@ -178,6 +178,7 @@ const QSet<QString> kDerivedMembers = {
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
+    QStringLiteral("lPreviousField"),
 };
 
 // The change marks of the records, which a Save's comparison with the
@@ -219,6 +220,22 @@ bool isUnfetchedDomain(const QString &entry)
     for (const QString &line : entry.split(QLatin1Char('\n'))) {
         const QString value = line.section(QStringLiteral(" = "), 1);
         if (!value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("False"))
+            return false;
+    }
+    return true;
+}
+
+// Whether each member of a domain entry holds what it held before or what
+// the run without a fault gave it, or nothing yet (a fetch not answered
+// leaves the rest to be asked for again).
+bool givenByTheHost(const QString &entry, const QString &before, const QString &control)
+{
+    const QStringList was = before.split(QLatin1Char('\n'));
+    const QStringList given = control.split(QLatin1Char('\n'));
+    for (const QString &line : entry.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString value = line.section(QStringLiteral(" = "), 1);
+        if (!was.contains(line) && !given.contains(line) && !value.isEmpty()
+            && value != QLatin1String("0") && value != QLatin1String("False"))
             return false;
     }
     return true;
@@ -490,6 +507,15 @@ QString withChangeRaised(const QString &design)
 {
     QString raised = design;
     return raised.replace(QStringLiteral("\nchanged=0 "), QStringLiteral("\nchanged=1 "));
+}
+
+// The state with the form commands due: a command that could not finish
+// may leave the list to be read again before its next use, which reads it
+// and changes nothing else.
+QString withCommandsDue(const QString &design)
+{
+    QString due = design;
+    return due.replace(QStringLiteral(" commandsNotLoaded=0 "), QStringLiteral(" commandsNotLoaded=1 "));
 }
 
 // A run of the command's editor, started and prepared.
@@ -773,9 +799,16 @@ void TestHostFaultSweep::sweep()
     // sheet's page is no state: a check that got no answer shows its box's
     // page.
     const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
-    const bool unchanged = afterJudged == withoutSheetPage(judged(before.design, cmd, true))
-        || (cmd.preparedChange
-            && afterJudged == withoutSheetPage(judged(withChangeRaised(before.design), cmd, true)));
+    QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
+    if (cmd.preparedChange) {
+        for (const QString &state : QStringList(unchangedStates))
+            unchangedStates << withChangeRaised(state);
+    }
+    const bool unchanged = std::any_of(unchangedStates.cbegin(), unchangedStates.cend(),
+                                       [&](const QString &state) {
+                                           return afterJudged
+                                               == withoutSheetPage(judged(state, cmd, true));
+                                       });
     const bool done = judged(after.design, cmd) == judged(control.after.design, cmd);
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
@@ -786,9 +819,10 @@ void TestHostFaultSweep::sweep()
                                              judged(after.design, cmd)));
     }
     for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
-        if (d.value() != before.domains.value(d.key()) && d.value() != control.after.domains.value(d.key()))
-            findings << QStringLiteral("domain %1 holds values the host did not give: %2")
-                            .arg(d.key().trimmed(),
+        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
+                            control.after.domains.value(d.key())))
+            findings << QStringLiteral("%1 holds values the host did not give: %2")
+                            .arg(d.key(),
                                  firstDifference(control.after.domains.value(d.key()), d.value()));
     }
 
@@ -809,6 +843,10 @@ void TestHostFaultSweep::sweep()
             extra.removeOne(box);
         if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
             extra.removeOne(rest.first());
+        // The in-use boxes of the form's dump say that the design was
+        // stored and only the dump is left to do.
+        for (const QString &dump : {kDictionaryInUseDumpText, kDictionaryInUseDumpAtExitText})
+            extra.removeAll(dump.simplified());
         if (!extra.isEmpty())
             findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
                     + extra.join(QStringLiteral(" || "));
