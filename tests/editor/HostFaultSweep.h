@@ -286,6 +286,9 @@ struct SweepCommand
     // changed, as it was before (the change flag itself is raised by the
     // Save's preparation).
     bool preparedChange = false;
+    // The command runs a Save, whose comparison with the stored rows raises
+    // the records' change marks also when it stores nothing.
+    bool saves = false;
     // What the user typed that the command must keep unless it carried it
     // out, as text.
     std::function<QString(SweepRun &)> input;
@@ -318,6 +321,7 @@ inline SweepCommand menuCommand(const CommandCase &c)
     command.name = QString::fromLatin1(c.row);
     command.line = demoLine(QStringLiteral(" "));
     command.preparedChange = preparesChange(item);
+    command.saves = command.preparedChange;
     command.prepare = [item, selected, effect, preparesChange](SweepRun &run) {
         frm_QuillmarEditor &w = *run.w;
         gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
@@ -771,17 +775,20 @@ inline std::function<QString()> demoCopy(const QString &key)
     return [key] { return copiedText(demoLine(QStringLiteral(" ")), key); };
 }
 
-// A menu item, and Save after it: the Save's calls are the command's, with
-// what the item made in the design.
+// Save after a command given in the preparation: the Save's calls with
+// what the command made in the design.
 inline SweepCommand thenSave(SweepCommand command)
 {
     command.name += QStringLiteral(", then Save");
+    command.saves = true;
+    command.preparedChange = true;
+    const auto prepare = command.prepare;
     const auto give = command.give;
-    command.give = [give](SweepRun &run) {
+    command.prepare = [prepare, give](SweepRun &run) {
+        prepare(run);
         give(run);
-        if (!run.w->programEnded() && run.f.ends.isEmpty())
-            run.w->mnuFSave_Click();
     };
+    command.give = [](SweepRun &run) { run.w->mnuFSave_Click(); };
     return command;
 }
 

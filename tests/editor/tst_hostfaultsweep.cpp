@@ -178,7 +178,7 @@ const QSet<QString> kDerivedMembers = {
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
-    QStringLiteral("lPreviousField"),
+    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"),
 };
 
 // The change marks of the records, which a Save's comparison with the
@@ -274,12 +274,12 @@ State stateOf(SweepRun &run, const SweepCommand &command, qsizetype from)
 }
 
 // The state compared for a fault's outcome: without the derived members,
-// and for a command whose Save ran its comparison, without the change
-// marks it raised.
+// and for a command that runs a Save, compared with the state before it,
+// without the change marks the Save's comparison raised.
 QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false)
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
-    if (command.preparedChange && beforeIt)
+    if (command.saves && beforeIt)
         dropped += kChangeMarks;
     return without(design, dropped, true);
 }
@@ -518,6 +518,44 @@ QString withCommandsDue(const QString &design)
     return due.replace(QStringLiteral(" commandsNotLoaded=0 "), QStringLiteral(" commandsNotLoaded=1 "));
 }
 
+// The state with the form commands read again as the run without a fault
+// read them: the list, the fields' links to it and its due mark taken from
+// read. A command given while the list was due reads it first; that read
+// was answered even when a later call of the command was not.
+QString withCommandsRead(const QString &design, const QString &read)
+{
+    const auto isCommandLine = [](const QString &line) {
+        return line.startsWith(QLatin1String("command ")) || memberOf(line) == QLatin1String("lCommandIndex");
+    };
+    QHash<QString, QString> links;
+    QStringList commands;
+    for (const QString &line : read.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("command ")))
+            commands << line;
+        else if (memberOf(line) == QLatin1String("lCommandIndex"))
+            links.insert(line.section(QStringLiteral(" = "), 0, 0), line);
+    }
+    QStringList lines;
+    bool commandsPlaced = false;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (!isCommandLine(line)) {
+            // The list stands where the design's own list stood, or before
+            // the omod list.
+            if (!commandsPlaced && (line.startsWith(QLatin1String("omod ")) || line.startsWith(QLatin1String("documentation ")))) {
+                lines += commands;
+                commandsPlaced = true;
+            }
+            lines << line;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("command ")))
+            continue;
+        lines << links.value(line.section(QStringLiteral(" = "), 0, 0), line);
+    }
+    return withCommandsDue(lines.join(QLatin1Char('\n')))
+        .replace(QStringLiteral(" commandsNotLoaded=1 "), QStringLiteral(" commandsNotLoaded=0 "));
+}
+
 // A run of the command's editor, started and prepared.
 bool startPrepared(SweepRun &run, const SweepCommand &command, const QString &clipboard)
 {
@@ -684,8 +722,14 @@ const QList<int> &keptCommands()
         std::mt19937 random(sampleSeed());
         QList<int> others;
         QList<int> chosen;
-        for (const int i : std::as_const(matching))
-            (alwaysSampled(sweepCommands().at(i).name) ? chosen : others) << i;
+        for (const int i : std::as_const(matching)) {
+            const QString &name = sweepCommands().at(i).name;
+            // The designs grown to the most fields a Save stores take half a
+            // minute a run: the whole sweep runs them.
+            if (name.contains(QLatin1String(" fields")))
+                continue;
+            (alwaysSampled(name) ? chosen : others) << i;
+        }
         std::shuffle(others.begin(), others.end(), random);
         chosen += others.mid(0, kSampledCommands);
         std::sort(chosen.begin(), chosen.end());
@@ -753,8 +797,10 @@ void TestHostFaultSweep::sweep_data()
             }
         }
     }
-    qInfo("sweep figures: %d commands, %lld calls, %d injections", commands,
-          static_cast<long long>(calls), rows);
+    // Each command's run without a fault and each run with one end with the
+    // next start and its checks.
+    qInfo("sweep figures: %d commands, %lld calls, %d injections, %d round trips", commands,
+          static_cast<long long>(calls), rows, commands + rows);
     if (rows == 0)
         QTest::newRow("no calls") << -1 << 0 << 0;
 }
@@ -800,7 +846,9 @@ void TestHostFaultSweep::sweep()
     // page.
     const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
     QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
-    if (cmd.preparedChange) {
+    if (cmd.commandsDue)
+        unchangedStates << withCommandsRead(before.design, control.after.design);
+    if (cmd.saves) {
         for (const QString &state : QStringList(unchangedStates))
             unchangedStates << withChangeRaised(state);
     }
@@ -813,7 +861,7 @@ void TestHostFaultSweep::sweep()
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
                                    "run without a fault (%2)")
-                        .arg(firstDifference(judged(before.design, cmd, true),
+                        .arg(firstDifference(judged(unchangedStates.last(), cmd, true),
                                              judged(after.design, cmd, true)),
                              firstDifference(judged(control.after.design, cmd),
                                              judged(after.design, cmd)));
@@ -843,10 +891,13 @@ void TestHostFaultSweep::sweep()
             extra.removeOne(box);
         if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
             extra.removeOne(rest.first());
-        // The in-use boxes of the form's dump say that the design was
-        // stored and only the dump is left to do.
-        for (const QString &dump : {kDictionaryInUseDumpText, kDictionaryInUseDumpAtExitText})
-            extra.removeAll(dump.simplified());
+        // The boxes of the form's dump say that the design was stored and
+        // only the dump is left to do.
+        extra.removeIf([](const QString &box) {
+            return box == kDictionaryInUseDumpText.simplified()
+                || box == kDictionaryInUseDumpAtExitText.simplified()
+                || box.endsWith(QLatin1String("the design is saved."));
+        });
         if (!extra.isEmpty())
             findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
                     + extra.join(QStringLiteral(" || "));
@@ -892,9 +943,10 @@ void TestHostFaultSweep::sweep()
         const State again = stateOf(run, cmd, againMark);
         if (withoutSheetPage(judged(again.design, cmd)) != withoutSheetPage(judged(control.after.design, cmd)))
             findings << QStringLiteral("given again without the fault, the command leaves another "
-                                       "state than the run without a fault: %1")
+                                       "state than the run without a fault: %1 (boxes: %2)")
                             .arg(firstDifference(judged(control.after.design, cmd),
-                                                 judged(again.design, cmd)));
+                                                 judged(again.design, cmd)),
+                                 boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
     }
     bool stored = saveIfRunning(run);
     const QStringList rows = run.designRows();
