@@ -17,6 +17,7 @@
 #include "model/Links.h"
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
+#include "model/TextSource.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
@@ -669,7 +670,15 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         for (const tDesignFinding &finding : with.findings) {
             if (without.findings.contains(finding))
                 continue;
-            refuseWith(kPasteDesignCheckText.arg(gsDesignFindingText(finding)));
+            // The finding's text is the host's: one it could not give
+            // stands in as its code, which says nothing; the paste then
+            // says that the host did not answer.
+            const QString text = gsDesignFindingText(finding);
+            if (textSource().lastTextStoodIn()) {
+                notRead();
+                return;
+            }
+            refuseWith(kPasteDesignCheckText.arg(text));
             return;
         }
         // Everything a Save meets it meets without the paste too: the

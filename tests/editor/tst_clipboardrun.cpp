@@ -89,6 +89,8 @@ private Q_SLOTS:
 
     void copyOfTheDetailsGroup();
     void pasteUnderTheRootIsStoredAndLoaded();
+    void findingTextNotAnsweredIsNoReason_data();
+    void findingTextNotAnsweredIsNoReason();
     void editMenuEnabling_data();
     void editMenuEnabling();
     void menuItemsRunTheCommands();
@@ -198,6 +200,62 @@ void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
     Node *again = reopened.tvwGroups().node(QStringLiteral("g_3"));
     QVERIFY(again);
     QCOMPARE(again->childCount(), 9);
+}
+
+void TestClipboardRun::findingTextNotAnsweredIsNoReason_data()
+{
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("in use") << true;
+    QTest::newRow("refused") << false;
+}
+
+// The order number pasted beside itself would be entered twice for input:
+// the paste is refused with the finding's text. When the host does not give
+// that text (it met the dictionary in use), no box shows its bare code: the
+// one answer is that the host could not answer, and nothing is pasted. A
+// refused call of the text is the host's box, and the refusal still names
+// the finding. Once the host answers, the refusal names the finding.
+void TestClipboardRun::findingTextNotAnsweredIsNoReason()
+{
+    QFETCH(bool, lock);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_1"));
+    w.mnuECopy_Click();
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    const QString before = describedNodes(w.tvwGroups()).join(QLatin1Char('\n'));
+    const qsizetype mark = f.callMark();
+    // Edit > Paste as the user chooses it: the menu opened, its item given.
+    const auto paste = [&w] {
+        Q_EMIT w.menuItem(QStringLiteral("mnuEdit"))->menu()->aboutToShow();
+        QVERIFY(w.menuItem(QStringLiteral("mnuEPaste"))->isEnabled());
+        w.menuItem(QStringLiteral("mnuEPaste"))->trigger();
+    };
+
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.message"), 1,
+                            lock ? kHostDictionaryInUse : sim::HostError::Injected);
+    if (lock) {
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        f.platform->prompts.expectMessage(QStringLiteral("get.message("), vbCritical);
+        f.platform->prompts.expectMessage(
+            kPasteDesignCheckText.arg(
+                QStringLiteral("The field dmord100.orno is entered twice for input in group 2.")),
+            vbExclamation);
+    }
+    paste();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY2(f.calls({QStringLiteral("get.message")}, mark).size() >= 1, "the text is asked for");
+    QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);
+
+    f.platform->prompts.expectMessage(
+        kPasteDesignCheckText.arg(
+            QStringLiteral("The field dmord100.orno is entered twice for input in group 2.")),
+        vbExclamation);
+    paste();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);
 }
 
 void TestClipboardRun::editMenuEnabling_data()
