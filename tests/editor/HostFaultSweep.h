@@ -403,6 +403,28 @@ inline SweepCommand generatePrintOrders()
     return command;
 }
 
+// The print orders holding a copy of the demo's stored design, with its
+// form commands and the documentation of its fields, so that Generate form
+// replaces a design that has them.
+inline QStringList demoDesignAsPrintOrders()
+{
+    QStringList statements;
+    for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+        const QLatin1String name(table);
+        statements << QStringLiteral("CREATE TEMP TABLE design_copy AS SELECT * FROM %1 WHERE "
+                                     "cfrm = '1110m0001'")
+                          .arg(name)
+                   << QStringLiteral("UPDATE design_copy SET cfrm = '1130s0001'")
+                   << QStringLiteral("INSERT INTO %1 SELECT * FROM design_copy").arg(name)
+                   << QStringLiteral("DROP TABLE design_copy");
+    }
+    statements << QStringLiteral(
+        "INSERT INTO kxadv150 (cpac, vers, rele, cust, ktex, rkey, hdre, text) SELECT cpac, vers, "
+        "rele, cust, ktex, 'ord1130s0001' || substr(rkey, 13), hdre, text FROM kxadv150 WHERE rkey "
+        "LIKE 'ord1110m0001%'");
+    return statements;
+}
+
 // The property sheet's window of the run; null when there is none.
 inline PropertySheetDialog *sheetDialog(SweepRun &run)
 {
@@ -796,8 +818,10 @@ inline SweepCommand thenSave(SweepCommand command)
 // input box): they are swept with each answer.
 inline const QStringList &commandsThatAsk()
 {
-    static const QStringList names = {QStringLiteral("Exit"), QStringLiteral("Cut"),
-                                      QStringLiteral("Delete"), QStringLiteral("Generate form")};
+    static const QStringList names = {
+        QStringLiteral("Exit"), QStringLiteral("Cut"), QStringLiteral("Delete"),
+        QStringLiteral("Generate form"),
+        QStringLiteral("Generate form on print orders over a stored design")};
     return names;
 }
 
@@ -817,6 +841,10 @@ inline const QList<SweepCommand> &sweepCommands()
         all << keyCommand(QStringLiteral("Key Shift+6"), Qt::SHIFT | Qt::Key_AsciiCircum,
                           QStringLiteral("g_2"));
         all << generatePrintOrders();
+        SweepCommand overStored = generatePrintOrders();
+        overStored.name += QStringLiteral(" over a stored design");
+        overStored.fixture = demoDesignAsPrintOrders();
+        all << overStored;
         all << tableFieldAdd(QStringLiteral("Table fields Add order"),
                              QStringLiteral("dmord100.orno "));
         all << tableFieldAdd(QStringLiteral("Table fields Add customer"),
@@ -865,6 +893,9 @@ inline const QList<SweepCommand> &sweepCommands()
         all << pasteCommand(QStringLiteral("Paste of the order date onto the details"),
                             demoLine(QStringLiteral(" ")), QStringLiteral("g_2"),
                             demoCopy(QStringLiteral("f_4")));
+        all << pasteCommand(QStringLiteral("Paste of the overview onto its order number"),
+                            demoLine(QStringLiteral(" ")), QStringLiteral("f_1"),
+                            demoCopy(QStringLiteral("g_1")));
         all << pasteCommand(QStringLiteral("Paste of the order number beside itself"),
                             demoLine(QStringLiteral(" ")), QStringLiteral("g_1"),
                             demoCopy(QStringLiteral("f_1")));

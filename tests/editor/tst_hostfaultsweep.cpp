@@ -846,7 +846,7 @@ void TestHostFaultSweep::sweep()
     // page.
     const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
     QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
-    if (cmd.commandsDue)
+    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 ")))
         unchangedStates << withCommandsRead(before.design, control.after.design);
     if (cmd.saves) {
         for (const QString &state : QStringList(unchangedStates))
