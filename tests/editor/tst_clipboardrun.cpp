@@ -233,26 +233,22 @@ void TestClipboardRun::findingTextNotAnsweredIsNoReason()
         w.menuItem(QStringLiteral("mnuEPaste"))->trigger();
     };
 
+    const QString refusal = kPasteDesignCheckText.arg(
+        QStringLiteral("The field dmord100.orno is entered twice for input in group 2."));
     f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.message"), 1,
                             lock ? kHostDictionaryInUse : sim::HostError::Injected);
     if (lock) {
         f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     } else {
         f.platform->prompts.expectMessage(QStringLiteral("get.message("), vbCritical);
-        f.platform->prompts.expectMessage(
-            kPasteDesignCheckText.arg(
-                QStringLiteral("The field dmord100.orno is entered twice for input in group 2.")),
-            vbExclamation);
+        f.platform->prompts.expectMessage(refusal, vbExclamation);
     }
     paste();
     QVERIFY(f.platform->prompts.verifyAllShown());
     QVERIFY2(f.calls({QStringLiteral("get.message")}, mark).size() >= 1, "the text is asked for");
     QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);
 
-    f.platform->prompts.expectMessage(
-        kPasteDesignCheckText.arg(
-            QStringLiteral("The field dmord100.orno is entered twice for input in group 2.")),
-        vbExclamation);
+    f.platform->prompts.expectMessage(refusal, vbExclamation);
     paste();
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);

@@ -498,7 +498,7 @@ struct Control
     std::optional<QStringList> furtherRows;
     QString why; // why the control could not be had; empty when it could
     QStringList findings; // what the control's round trip found
-    bool asked = false; // a box asked the user something
+    QStringList questions; // the boxes that asked the user something
 };
 
 // The state with the change flag raised: what the state before a command
@@ -620,8 +620,10 @@ Control controlOf(int index)
         control.calls = sweepCalls(*run.f.host, mark);
         control.after = stateOf(run, command, mark);
         control.boxes = boxTexts(run.f.platform->prompts.shown());
-        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown())
-            control.asked = control.asked || isQuestion(shown);
+        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown()) {
+            if (isQuestion(shown))
+                control.questions << boxTexts({shown}).constFirst();
+        }
         const bool stored = saveIfRunning(run);
         std::optional<State> saved;
         if (stored)
@@ -638,7 +640,7 @@ Control controlOf(int index)
                     + control.boxes.join(QStringLiteral(" || "));
         control.findings += oneAnswerFindings(command, control);
         // Every question on the way is also answered No and Cancel.
-        if (control.asked && command.answer == SweepAnswer::Yes && !command.commandsDue
+        if (!control.questions.isEmpty() && command.answer == SweepAnswer::Yes && !command.commandsDue
             && !commandsThatAsk().contains(command.name))
             control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
                                                "only: name it among the commands that ask");
@@ -885,7 +887,12 @@ void TestHostFaultSweep::sweep()
         ++from;
     const QStringList rest = boxes.mid(from);
     const bool hostBox = !rest.isEmpty() && rest.first().contains(target.function);
-    if (done && !unchanged) {
+    // A question the fault kept from being asked leaves what its No or
+    // Cancel leaves: the answer of the fault stands in its place.
+    const bool questionNotAsked = std::any_of(
+        control.questions.cbegin(), control.questions.cend(),
+        [&boxes](const QString &question) { return !boxes.contains(question); });
+    if (done && !unchanged && !questionNotAsked) {
         QStringList extra = boxes;
         for (const QString &box : control.boxes)
             extra.removeOne(box);
@@ -903,7 +910,7 @@ void TestHostFaultSweep::sweep()
                     + extra.join(QStringLiteral(" || "));
     }
     const bool quiet = done && boxes == control.boxes;
-    if (!quiet && !(done && !unchanged)) {
+    if (!quiet && !(done && !unchanged && !questionNotAsked)) {
         if (kind.error == sim::HostError::DictionaryBusy) {
             QStringList others;
             int inUse = 0;

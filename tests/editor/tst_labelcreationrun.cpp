@@ -21,6 +21,20 @@ namespace {
 const QString kDump
     = QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\",\"D01 \",\"00\",\"    \")");
 
+// The boxes as the fill leaves them for an unknown size of the code, with
+// the description "Order" to create it with.
+void typeUnknownSize(SheetControls &c, const QString &code)
+{
+    c.setText(QStringLiteral("txtLabelCode"), code);
+    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
+    // The multi-occurrence size is the same, so that only one size is asked for.
+    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
+    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+}
+
 } // namespace
 
 class TestLabelCreationRun : public QObject
@@ -79,15 +93,7 @@ void TestLabelCreationRun::saveAfterCreation()
     PropertySheet &sheet = dialog->sheet();
     SheetControls &c = sheet.controls();
 
-    // The boxes as the fill leaves them for an unknown size of the code.
-    c.setText(QStringLiteral("txtLabelCode"), code);
-    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
-    // The multi-occurrence size is the same, so that only one size is asked for.
-    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
-    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
-    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+    typeUnknownSize(c, code);
     const QString descBefore = c.text(QStringLiteral("lblLabelDescSOText"));
 
     f.expectHostBox(QStringLiteral("qmrs0011"), 52, vbYes, {code, QStringLiteral("Order")});
@@ -149,13 +155,7 @@ void TestLabelCreationRun::creationAfterAStoreWhoseAbortWasNotAnswered()
     QVERIFY(dialog);
     PropertySheet &sheet = dialog->sheet();
     SheetControls &c = sheet.controls();
-    c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dmnew"));
-    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
-    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
-    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
-    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+    typeUnknownSize(c, QStringLiteral("dmnew"));
     f.expectHostBox(QStringLiteral("qmrs0011"), 52, vbYes,
                     {QStringLiteral("dmnew"), QStringLiteral("Order")});
     QCOMPARE(sheet.mlGetLabelData(true) & 1, 1);
