@@ -10,7 +10,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
-#include "layout/globals.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -54,37 +54,6 @@ void assign(Record &record, const Member &member, const QString &text)
         },
         member);
 }
-
-// Everything a paste may change in the design, kept so that a paste that
-// is given up (its first record got no node, a read of the host was not
-// answered whole, or what it made could not be stored) can give it all
-// back. That includes what the link rebuild and the layout of the column
-// check write besides the records: the omod overflow mark, which would
-// make the next Save renumber every omod, and the layout grid. The domain
-// list is not part of it: a domain added for a pasted field is a bare
-// record that the next fetch fills, and one fetched is the host's answer
-// whoever asked for it.
-struct ModelSnapshot
-{
-    std::vector<tField> fields = gaFields;
-    std::vector<tGroup> groups = gaGroups;
-    OmodList omods = gaOmodList;
-    qint16 nrOfFields = giNrOfFields;
-    bool designChanged = gbDesignChanged;
-    bool omodOverflow = gbOmodOverflow;
-    std::vector<tAlignGroup> alignment = gaAlignment;
-
-    void restore() const
-    {
-        gaFields = fields;
-        gaGroups = groups;
-        gaOmodList = omods;
-        giNrOfFields = nrOfFields;
-        gbDesignChanged = designChanged;
-        gbOmodOverflow = omodOverflow;
-        gaAlignment = alignment;
-    }
-};
 
 // The option of the label fetch, as the start-up's.
 constexpr qint16 kPastedLabelOption = 1;
@@ -495,8 +464,11 @@ struct SaveFindings
 
 SaveFindings whatASaveFinds()
 {
-    const ModelSnapshot laidOut;
-    gCalculateAlignment();
+    const DesignSnapshot laidOut;
+    // The paste read the form commands due before it began
+    // (gPasteFromClipboard), so the layout's link rebuild does not stop
+    // for them.
+    (void)gCalculateAlignment();
     const Node *root = mainWindowServices().tvwGroups().node(kRootKey);
     mNormalizeFieldFlags(root);
     SaveFindings found;
@@ -585,7 +557,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.mlItemStart = checked.mlItemStart;
     state.mlGroupItems = checked.mlGroupItems;
     state.msDocumentKey = checked.msDocumentKey;
-    const ModelSnapshot before;
+    // A paste given up (its first record got no node, a read of the host
+    // was not answered whole, or what it made could not be stored) gives
+    // the design back as it was; the nodes it added it takes out itself.
+    const DesignSnapshot before;
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
     // It is made from the host's answers only: a read that was not
@@ -623,7 +598,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         return;
     }
 
-    const ModelSnapshot readBack;
+    const DesignSnapshot readBack;
     Node *pasted = moPasteNodes(iOneLevelDeep);
     if (!pasted) {
         // The window took none of it here: records without nodes would be
@@ -659,9 +634,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             const bool stoodThere
                 = std::any_of(without.beyond.cbegin(), without.beyond.cend(),
                               [slot = slot](const auto &b) { return b.first == slot; });
-            if (stoodThere || size_t(slot) >= readBack.fields.size())
+            if (stoodThere || size_t(slot) >= readBack.fields().size())
                 continue;
-            refuseWith(kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
+            refuseWith(kPasteBeyondColumnsText.arg(readBack.fields()[size_t(slot)].sFieldName)
                            .arg(column)
                            .arg(kHighestFieldColumn));
             return;

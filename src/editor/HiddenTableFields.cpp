@@ -46,7 +46,9 @@ void showAddedFields(TreeCommands &commands, TreeCommandsWindow &window, Node *c
         window.scrollToNode(selected);
         tree.setDropHighlight(selected);
     }
-    gRebuildPointers();
+    // Both commands read the form commands due before they added a field,
+    // so the rebuild does not stop for them.
+    (void)gRebuildPointers();
 }
 
 struct ViewsWalk

@@ -628,7 +628,10 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
 {
     NodeTree &tree = mainWindowServices().tvwGroups();
     if (bFields) {
-        gRebuildPointers();
+        // Form commands that are due and cannot be read stop the rebuild
+        // with the links as they were (their load has said why): the texts
+        // below show the records as they stand all the same.
+        (void)gRebuildPointers();
         if (iView == kFieldViewLabel) {
             gFetchFieldLabels(kLabelFetchOption, false);
         } else if (iView == kFieldViewDisplay || iView == kFieldViewAppearance) {

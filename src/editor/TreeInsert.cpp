@@ -8,6 +8,7 @@
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -26,15 +27,6 @@ const QString kWorkflowFieldUnreadText = QStringLiteral(
     "The workflow status field could not be read from the host; no field was added.");
 const QString kSelectionDomainPackage = QStringLiteral("kx");
 const QString kSelectionDomainCode = QStringLiteral("stpselection");
-
-// The groups as they were before an insert, so that an insert whose host
-// reads were not answered whole makes no record.
-struct GroupsSnapshot
-{
-    std::vector<tGroup> groups = gaGroups;
-
-    void restore() const { gaGroups = groups; }
-};
 
 // The values every new field and picture starts with: the multi-occurrence
 // label as the single-occurrence one, the top left position, lengths taken
@@ -260,7 +252,9 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
         if (!emptyTree && !selected)
             return nullptr;
         const HostAnswerWatch reads;
-        const GroupsSnapshot groupsBefore;
+        // An insert whose host reads were not answered whole makes no
+        // record: the design is given back as it was.
+        const DesignSnapshot before;
         QString key = emptyTree ? QStringLiteral("0") : QString();
         const qint32 index = glAddItem(QStringLiteral("group"), key);
         if (!gbIsGroupElement(index))
@@ -273,7 +267,7 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
                          group.sFrameDesc, group.sTabDesc, &labelsNotAnswered);
         if (labelsNotAnswered || !reads.allReal()) {
             // The host did not answer (and has said so): no group is made.
-            groupsBefore.restore();
+            before.restore();
             return nullptr;
         }
         lIndex = index;

@@ -48,7 +48,7 @@ inline const QString kFormCommandsNotReadText
 // in-use answer (or by the command that answers it itself), any other
 // failure with the box kFormCommandsNotReadText. Within one command a
 // reload that was not answered is not tried again: it is false at once.
-bool gLoadSpecificCommands();
+[[nodiscard]] bool gLoadSpecificCommands();
 
 // The group load and the field load of the entry; true when their rows
 // were read completely (for the fields: with their texts, table-field

@@ -852,7 +852,9 @@ protected:
             // the window's tree is then filled from the links.
             test::RecordingMainWindow scratch;
             m_design = make(scratch.groups);
-            gRebuildPointers();
+            // A generated design has no form commands due: the rebuild
+            // does not stop.
+            (void)gRebuildPointers();
             forgetNodes();
         }
         installMainWindowServices(m_window.get());

@@ -48,7 +48,9 @@ int main(int argc, char *argv[])
         RecordingMainWindow scratch;
         installMainWindowServices(&scratch);
         const GeneratedDesign design = generateDesign(scratch.groups, 999, quint32(round + 1));
-        gRebuildPointers();
+        // A generated design has no form commands due: the rebuild does
+        // not stop.
+        (void)gRebuildPointers();
         forgetNodes();
         installMainWindowServices(nullptr);
 

@@ -508,14 +508,12 @@ public:
                 ok = ok && done;
             };
             const Node *root = tree().node(kRootKey);
-            phase(Layout, [] {
-                gCalculateAlignment();
-                return true;
-            });
+            phase(Layout, [] { return gCalculateAlignment(); });
             bool columnsFit = false;
             phase(Checks, [&] {
                 mNormalizeFieldFlags(root);
-                gPrepareSave();
+                if (!gPrepareSave())
+                    return false;
                 ModelessMessages *previous = installModelessMessages(&findings);
                 figures.checksPassed = mbValidateDesign(root);
                 installModelessMessages(previous);

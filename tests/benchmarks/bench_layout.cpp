@@ -133,8 +133,10 @@ int main(int argc, char **argv)
         const GeneratedDesign design = generateDesign(window.groups, fields, seed);
         // The first calculation also makes the virtual groups and resolves
         // the domains the fields left open; it is not counted.
-        gCalculateAlignment();
-        const Timing layout = timed(runs, [] { gCalculateAlignment(); });
+        // A generated design has no form commands due: the layout does not
+        // stop.
+        (void)gCalculateAlignment();
+        const Timing layout = timed(runs, [] { (void)gCalculateAlignment(); });
         const Node *root = window.groups.node(QStringLiteral("g_0"));
         bool valid = true;
         const Timing checks = timed(runs, [&valid, root] { valid = mbValidateDesign(root) && valid; });

@@ -73,7 +73,8 @@ int main(int argc, char **argv)
     gInitFormTableDescriptions();
     gInitTableDescriptions();
     const GeneratedDesign design = generateDesign(window.groups, 999, seed);
-    gCalculateAlignment();
+    // A generated design has no form commands due: the layout does not stop.
+    (void)gCalculateAlignment();
     std::printf("preview of %d fields in %d groups (seed %u), %d rounds\n", design.fieldCount,
                 design.groupCount, seed, rounds);
 
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
             mark = host->callLog().size();
             road.times.push_back(millisecondsOf([&] {
                 gbPreviewLayout = true;
-                gCalculateAlignment();
+                (void)gCalculateAlignment();
                 shown = new frm_Preview(nullptr);
                 shown->Form_Load();
                 shown->show();

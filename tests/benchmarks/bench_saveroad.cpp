@@ -262,8 +262,8 @@ public:
         gRecomputeFieldLengths();
 
         // The store that puts the design into the host, as Save does.
-        gCalculateAlignment();
-        prepareAsSave();
+        if (!gCalculateAlignment() || !prepareAsSave())
+            return fail(QStringLiteral("the layout or the save preparation stopped"));
         if (!gbStoreDesignDefinitions())
             return fail(QStringLiteral("the first store of the design failed"));
         gbDesignChanged = false;
@@ -279,8 +279,8 @@ public:
         // itself saved, as the rounds leave it.
         if (!loadAsStartUp())
             return fail(QStringLiteral("the first load did not read every row"));
-        gCalculateAlignment();
-        prepareAsSave();
+        if (!gCalculateAlignment() || !prepareAsSave())
+            return fail(QStringLiteral("the layout or the save preparation stopped"));
         m_firstLoadFields = flaggedFields();
         m_firstLoadGroups = flaggedGroups();
         if (m_firstLoadFields != 0 || m_firstLoadGroups != 0)
@@ -320,10 +320,10 @@ public:
     bool loadAsStartUp() { return loadDesignAsStartUp(*m_window); }
 
     // Save's steps after the layout and before the design checks.
-    void prepareAsSave()
+    bool prepareAsSave()
     {
         mNormalizeFieldFlags(m_window->tvwGroups().node(QStringLiteral("g_0")));
-        gPrepareSave();
+        return gPrepareSave();
     }
 
     // The live fields the preparation found changed.
@@ -373,16 +373,14 @@ public:
             return fail(QStringLiteral("the tree holds only %1 nodes")
                             .arg(m_window->tvwGroups().count()));
 
-        measure(Layout, [] {
-            gCalculateAlignment();
-            return true;
-        });
+        measure(Layout, [] { return gCalculateAlignment(); });
 
         DiscardingMessages findings;
         bool passed = false;
         bool columnsFit = false;
         measure(Checks, [&] {
-            prepareAsSave();
+            if (!prepareAsSave())
+                return false;
             const Node *root = m_window->tvwGroups().node(QStringLiteral("g_0"));
             ModelessMessages *previous = installModelessMessages(&findings);
             passed = mbValidateDesign(root);

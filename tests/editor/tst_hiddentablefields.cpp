@@ -52,7 +52,7 @@ void buildViewsDesign(NodeTree &tree)
     Node *detB = field(details, 5, "det.b", true, false);
     field(detB, 6, "det.c", true, false);
     b.finish();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 const QStringList kDesignViews = {

@@ -304,7 +304,7 @@ void tst_PreviewWindow::paintedContent()
     gInitFormTableDescriptions();
     gInitTableDescriptions();
     generateDesign(main.groups, 40, 1);
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
     gbPreviewSingleOcc = singleOcc;
 
     auto *w = new frm_Preview(nullptr);

@@ -305,7 +305,7 @@ void TestStoredRowsCheck::failedCommitKeepsWhatWasNoted()
 void TestStoredRowsCheck::storeWithNothingToWriteReadsNothing()
 {
     QVERIFY(startDemo());
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
     for (tGroup &g : gaGroups)
         g.bChanged = false;
     play({QStringLiteral("UPDATE kxadv308 SET lxpo = lxpo + 1 WHERE %1 AND sequ = 2")
