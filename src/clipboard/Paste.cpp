@@ -559,8 +559,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     state.msDocumentKey = checked.msDocumentKey;
     // A paste given up (its first record got no node, a read of the host
     // was not answered whole, or what it made could not be stored) gives
-    // the design back as it was; the nodes it added it takes out itself.
-    const DesignSnapshot before;
+    // the design back as it was, the main tree with what its nodes showed
+    // (a group the paste opened is closed again); the nodes it added it
+    // takes out first.
+    const DesignSnapshot before(mainWindowServices().tvwGroups());
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
     // It is made from the host's answers only: a read that was not

@@ -75,6 +75,39 @@ void DesignSnapshot::restoreFormCommands() const
         gaFields[i].lCommandIndex = m_fields[i].lCommandIndex;
 }
 
+// Whether the tree holds the nodes taken, in the same order of the Nodes
+// collection, under the same parents and in the same tree order.
+bool DesignSnapshot::treeStandsAsTaken() const
+{
+    const NodeTree &tree = *m_tree;
+    if (tree.count() != int(m_nodes.size()))
+        return false;
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const Node *node = tree.nodeAt(int(i) + 1);
+        const QString parentKey = node->parent() ? node->parent()->key() : QString();
+        if (node->key() != m_nodes[i].key || parentKey != m_nodes[i].parentKey)
+            return false;
+    }
+    qsizetype at = 0;
+    bool same = true;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node && same; node = node->next()) {
+            same = at < m_treeOrder.size() && m_treeOrder[at++] == node->key();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return same && at == m_treeOrder.size();
+}
+
+void DesignSnapshot::restoreNode(Node *node, const NodeState &state)
+{
+    node->setText(state.text);
+    node->setImage(state.image);
+    node->setTag(state.tag);
+    node->setExpanded(state.expanded);
+}
+
 void DesignSnapshot::takeTree()
 {
     const NodeTree &tree = *m_tree;
@@ -95,11 +128,20 @@ void DesignSnapshot::takeTree()
 }
 
 // The nodes as they were, each at its place and in its place of the Nodes
-// collection: the root-level nodes that stayed keep theirs, the others are
-// made again in their old order and moved where they stood.
+// collection. Nodes that all stand where they stood (the paste has taken
+// out what it added) get back only what they show; otherwise the
+// root-level nodes that stayed keep theirs, the others are made again in
+// their old order and moved where they stood.
 void DesignSnapshot::restoreTree() const
 {
     NodeTree &tree = *m_tree;
+    if (treeStandsAsTaken()) {
+        for (size_t i = 0; i < m_nodes.size(); ++i)
+            restoreNode(tree.nodeAt(int(i) + 1), m_nodes[i]);
+        tree.setSelectedItem(tree.node(m_selected));
+        tree.setDropHighlight(tree.node(m_dropHighlight));
+        return;
+    }
     QSet<QString> rootLevel;
     for (const NodeState &n : m_nodes) {
         if (n.parentKey.isEmpty())
@@ -117,12 +159,8 @@ void DesignSnapshot::restoreTree() const
         Node *node = tree.node(n.key);
         if (!node)
             node = tree.add(nullptr, NodeTree::Last, n.key, n.text, n.image);
-        if (!node)
-            continue;
-        node->setText(n.text);
-        node->setImage(n.image);
-        node->setTag(n.tag);
-        node->setExpanded(n.expanded);
+        if (node)
+            restoreNode(node, n);
     }
     QHash<QString, QString> parents;
     for (const NodeState &n : m_nodes)

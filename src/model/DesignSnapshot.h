@@ -22,7 +22,9 @@
 //   calculation (layout/globals.h);
 // - when it is given the main tree, its nodes with their keys, texts,
 //   images, tags and expansion, in their order and the order of the Nodes
-//   collection, the selected node and the drop highlight.
+//   collection, the selected node and the drop highlight. A tree whose
+//   nodes all stand where they stood gets back only what they show;
+//   another is rebuilt.
 //
 // Not kept: the domains (a domain added is a bare record that the next
 // fetch fills, and one fetched is the host's answer whoever asked for it),
@@ -33,11 +35,13 @@
 //
 // What each command gives back:
 // - Generate form: everything, with the main tree (restore()).
-// - The paste: everything but the tree (restore()): it is taken without
-//   the tree, since the paste takes out the nodes it added itself and the
-//   tree keeps its selection through the paste; besides the records, the
-//   link rebuild and the layout of its column check change the omod
-//   overflow mark and the layout grid.
+// - The paste: everything, with the main tree (restore()), once it has
+//   taken out the nodes it added: the nodes that stayed get back what they
+//   showed (a group the paste opened is closed again) at little cost, as
+//   they stand where they stood. Besides the records, the link rebuild and
+//   the layout of its column check change the omod overflow mark and the
+//   layout grid; the snapshots within the paste, of the records read back
+//   and of the layout's own changes, are taken without the tree.
 // - Insert group: everything but the tree (restore()): no node has been
 //   made when it gives the design back.
 // - The reload of the form commands: only what the load writes, the list,
@@ -59,6 +63,7 @@
 
 namespace qme {
 
+class Node;
 class NodeTree;
 
 // A part of the design that a layer above the model keeps with every
@@ -103,6 +108,8 @@ private:
     };
 
     void takeTree();
+    bool treeStandsAsTaken() const;
+    static void restoreNode(Node *node, const NodeState &state);
     void restoreTree() const;
 
     std::vector<tField> m_fields;

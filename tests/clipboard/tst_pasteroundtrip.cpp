@@ -26,6 +26,7 @@ private Q_SLOTS:
     void pasteComesBackAsStored();
     void pasteWithinTheFieldLimit_data();
     void pasteWithinTheFieldLimit();
+    void refusedPasteLeavesTheTreeAsItWas();
 
 private:
     // The demo design in its dictionary, made once for the rows of
@@ -38,7 +39,8 @@ void TestPasteRoundTrip::init()
 {
     const QLatin1String function(QTest::currentTestFunction());
     if (function != QLatin1String("pasteComesBackAsStored")
-        && function != QLatin1String("pasteWithinTheFieldLimit"))
+        && function != QLatin1String("pasteWithinTheFieldLimit")
+        && function != QLatin1String("refusedPasteLeavesTheTreeAsItWas"))
         m_trip.reset();
 }
 
@@ -565,6 +567,47 @@ void TestPasteRoundTrip::pasteWithinTheFieldLimit()
     QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
     QCOMPARE(trip.nodeCount(), nodesPasted);
     QCOMPARE(glActiveFieldCount(), withCopy);
+}
+
+// A paste refused once its nodes stood in the tree leaves every node as it
+// showed before: the group it was pasted into, closed, is closed again.
+void TestPasteRoundTrip::refusedPasteLeavesTheTreeAsItWas()
+{
+    if (!m_trip) {
+        m_trip = std::make_unique<DemoRoundTrip>();
+        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
+    } else {
+        QVERIFY(m_trip->restart());
+    }
+    ClipboardEnvironment &env = m_trip->env();
+    const auto treeText = [&env] {
+        const NodeTree &tree = env.tree();
+        QStringList lines;
+        for (int i = 1; i <= tree.count(); ++i) {
+            const Node *n = tree.nodeAt(i);
+            lines << QStringLiteral("%1 under %2: %3 %4 %5 %6")
+                         .arg(n->key(), n->parent() ? n->parent()->key() : QString(), n->text(),
+                              n->image(), n->tag().toString())
+                         .arg(n->isExpanded() ? "open" : "closed");
+        }
+        lines << QStringLiteral("selected %1, highlight %2")
+                     .arg(tree.selectedItem() ? tree.selectedItem()->key() : QString(),
+                          tree.dropHighlight() ? tree.dropHighlight()->key() : QString());
+        return lines;
+    };
+    // The order number beside itself: a design check would find it.
+    env.platform.clipboard.content = env.copy(QStringLiteral("f_1"));
+    env.node(QStringLiteral("g_1"))->setExpanded(false);
+    env.select(QStringLiteral("g_1"));
+    const QStringList before = treeText();
+    const QStringList model = modelState();
+    const QString box = kPasteDesignCheckText.arg(
+        QStringLiteral("The field dmord100.orno is entered twice for input in group 2."));
+    env.platform.prompts.expectMessage(box, vbExclamation);
+    gPasteFromClipboard(env.node(QStringLiteral("g_1")), 0);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(treeText(), before);
+    QCOMPARE(modelState(), model);
 }
 
 QTEST_GUILESS_MAIN(TestPasteRoundTrip)
