@@ -44,7 +44,8 @@
 // on the standard error output, when the setup fails or a step did not do
 // what it should: a load that did not give every record, an Add that added
 // no field of the record, a Shift+9 that did not add every column there was
-// room for, each initially hidden, or a box.
+// room for, each initially hidden, or a box other than the one that says
+// the last free field slot was taken.
 
 #include "BenchSupport.h"
 #include "DesignBuilder.h"
@@ -406,6 +407,10 @@ public:
                 freeSlots = 0;
                 for (qint32 i = 1; size_t(i) < gaFields.size(); ++i)
                     freeSlots += mbSlotIsFree(i, QStringLiteral("field")) ? 1 : 0;
+                // The field that takes the last free slot says so in its box.
+                if (freeSlots <= sizes.wideColumns)
+                    m_platform->prompts.expectMessage(QStringLiteral("Out of resources"),
+                                                      vbOKOnly);
                 m_window->mSelectNode(root);
                 QApplication::processEvents();
                 return true;
@@ -427,6 +432,8 @@ public:
                         ++hidden;
                 }
                 outOfResources = gbOutOfResources;
+                if (!m_platform->prompts.verifyAllShown())
+                    return QStringLiteral("the last free slot was taken without its box");
                 // Every column while there is room; the insert that takes
                 // the last free slot still gets it.
                 const qint64 wanted = qMin<qint64>(sizes.wideColumns, freeSlots);
