@@ -13,9 +13,9 @@
 //              load's queries of groups, fields, texts and form commands
 //              run again and their answers compared with the load's;
 //   store, one field changed
-//              a store in which one field (in the middle of the slots) is
-//              flagged for its kxadv301 row, with its check before and its
-//              read of the rows after the commit;
+//              a store in which one field (in the middle of the slots) has
+//              its echo switched and is flagged for its kxadv301 row, with
+//              its check before and its read of the rows after the commit;
 //   stored rows read after a store
 //              that read on its own, as each store that wrote makes it;
 //   store, every field changed
@@ -61,8 +61,9 @@
 // the road fails, the first load of the stored design finds a field or a
 // real group changed, a message box would have been shown, the layout or
 // the design checks refuse the design, or a store did not write what its
-// phase names: rows for one field, rows for every field, none when nothing
-// changed (the rows the dictionary's connection changed are counted).
+// phase names: the changed field's row (its echo is switched each round),
+// every field's rows, no row when nothing changed (the rows the
+// dictionary's connection changed are counted).
 
 #include "BenchSupport.h"
 #include "StoreTestSupport.h"
@@ -410,16 +411,19 @@ public:
         if (checked != StoredRowsCheck::Same)
             return fail(QStringLiteral("the stored rows did not compare as loaded"));
 
-        // One field's kxadv301 row, as a change on the property sheet flags it.
-        tField &one = gaFields[size_t(qMax(1, giNrOfFields / 2))];
+        // One field's echo switched, as a click on the property sheet
+        // switches it, which flags the field's kxadv301 row.
+        const qint32 slot = qMax(1, giNrOfFields / 2);
+        tField &one = gaFields[size_t(slot)];
+        const QVariant echoBefore = storedFieldColumn(slot, QStringLiteral("echo"));
+        one.bEchoField = !one.bEchoField;
         one.bChanged = true;
         one.bChanged301 = true;
         gbDesignChanged = true;
-        qint64 changes = changedRows();
         if (!measure(StoreOne, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of one field failed"));
-        if (changedRows() - changes < 1)
-            return fail(QStringLiteral("the store of one field changed no row"));
+        if (storedFieldColumn(slot, QStringLiteral("echo")) == echoBefore)
+            return fail(QStringLiteral("the store of one field did not write its row"));
         gbDesignChanged = false;
 
         measure(RowsReread, [] {
@@ -428,7 +432,7 @@ public:
         });
 
         flagEveryFieldChanged();
-        changes = changedRows();
+        qint64 changes = changedRows();
         if (!measure(StoreAll, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of every field failed"));
         // Each field's three rows.
@@ -462,6 +466,19 @@ private:
     {
         problems << why;
         return false;
+    }
+
+    // What the benchmark's form holds in column of the kxadv301 row of the
+    // field in slot; nothing when there is no such row.
+    QVariant storedFieldColumn(qint32 slot, const QString &column) const
+    {
+        QList<QVariantMap> rows;
+        const QVariantList key {QStringLiteral("2"), QStringLiteral("dm"), QStringLiteral("D01"),
+                                QStringLiteral("00"), QString(),          QStringLiteral("ord"),
+                                kForm,               slot};
+        if (!m_dictionary->select(QStringLiteral("kxadv301"), key, &rows).ok() || rows.size() != 1)
+            return QVariant();
+        return rows.constFirst().value(column);
     }
 
     // The rows the dictionary's connection has inserted, updated or deleted
