@@ -28,14 +28,11 @@
 # Xvfb, openbox or ready_probe it skips with exit status 77 (CTest's run).
 set -euo pipefail
 
-short=no
-arguments=()
-for argument in "$@"; do
-    if [ "$argument" = --short ]; then short=yes; else arguments+=("$argument"); fi
-done
-set -- "${arguments[@]+"${arguments[@]}"}"
-
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=virtual_x.sh
+. "$root/tests/benchmarks/virtual_x.sh"
+short_run bench_bigsettings "$@"
+set -- "${arguments[@]+"${arguments[@]}"}"
 build=${QME_BENCH_BUILD_DIR:-$root/build-rel}
 if [ "$short" = yes ]; then
     rounds=${1:-1}
@@ -50,15 +47,6 @@ if [ ${#editors[@]} -eq 0 ]; then
     editors=("$build/quillmar-editor")
 fi
 
-# What the machine may lack: a short run skips without it.
-lacking() {
-    if [ "$short" = yes ]; then
-        echo "bench_bigsettings: SKIP: $1" >&2
-        exit 77
-    fi
-    echo "bench_bigsettings: $1" >&2
-    exit 1
-}
 probe=$build/tests/benchmarks/ready_probe
 if [ ! -x "$probe" ]; then
     lacking "$probe is missing; build it (it needs Xlib's header): ninja -C $build ready_probe"
@@ -81,8 +69,6 @@ have_strace=no
 have_python=no
 command -v python3 >/dev/null && have_python=yes
 
-# shellcheck source=virtual_x.sh
-. "$root/tests/benchmarks/virtual_x.sh"
 start_virtual_x bench_bigsettings "$(mktemp -d "${TMPDIR:-/tmp}/bench_bigsettings.XXXXXX")" "$probe"
 
 kinds=(value unreadable header)

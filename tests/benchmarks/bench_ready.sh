@@ -31,14 +31,11 @@
 # average before and after; exits with 1 when a run failed.
 set -euo pipefail
 
-short=no
-arguments=()
-for argument in "$@"; do
-    if [ "$argument" = --short ]; then short=yes; else arguments+=("$argument"); fi
-done
-set -- "${arguments[@]+"${arguments[@]}"}"
-
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=virtual_x.sh
+. "$root/tests/benchmarks/virtual_x.sh"
+short_run bench_ready "$@"
+set -- "${arguments[@]+"${arguments[@]}"}"
 build=${QME_BENCH_BUILD_DIR:-$root/build-rel}
 if ! build=$(cd "$build" 2>/dev/null && pwd); then
     echo "bench_ready: no build folder ${QME_BENCH_BUILD_DIR:-$root/build-rel}" >&2
@@ -54,15 +51,6 @@ editor=$build/quillmar-editor
 saveroad=$build/tests/benchmarks/bench_saveroad
 probe=$build/tests/benchmarks/ready_probe
 
-# What the machine may lack: a short run skips without it.
-lacking() {
-    if [ "$short" = yes ]; then
-        echo "bench_ready: SKIP: $1" >&2
-        exit 77
-    fi
-    echo "bench_ready: $1" >&2
-    exit 1
-}
 for tool in "$editor" "$saveroad"; do
     if [ ! -x "$tool" ]; then
         echo "bench_ready: $tool is missing; build it: ninja -C $build quillmar-editor bench_saveroad ready_probe" >&2
@@ -78,8 +66,6 @@ for tool in Xvfb openbox; do
     fi
 done
 
-# shellcheck source=virtual_x.sh
-. "$root/tests/benchmarks/virtual_x.sh"
 start_virtual_x bench_ready "$(mktemp -d "${TMPDIR:-/tmp}/bench_ready.XXXXXX")" "$probe"
 
 dictionary=$work/vemo.sqlite
