@@ -89,7 +89,7 @@ void mInitCommonFieldMembers(tField &f, qint32 slot)
                           &f.sDomainPackage, &f.sDomainCode, &f.sDefaultValue, &f.sLabelDescSO,
                           &f.sLabelDescMO, &f.sSearchField, &f.sIconName, &f.sUuid})
         text->clear();
-    f.sInpRefExpr = QStringLiteral("1");
+    f.sInpRefExpr = kNoTextRowExpression;
 
     f.iMinInpLen = 0;
     f.bDefault = false;

@@ -22,6 +22,11 @@ namespace qme {
 
 class Node;
 
+// The input or reference expression of a field without a text row: a new
+// field has it, and the load gives it to a field whose text row is
+// missing, so that what the property sheet shows of a new field comes back.
+inline const QString kNoTextRowExpression = QStringLiteral("1");
+
 // The box of an exhausted reserve.
 inline const QString kOutOfResourcesText
     = QStringLiteral("Out of resources, restart the Quillmar Editor!");
