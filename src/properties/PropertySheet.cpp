@@ -695,10 +695,12 @@ bool PropertySheet::mbShowNewLabelFirst()
 
 // A store refused because the dictionary was in use has had its one
 // answer: the in-use box; one refused because a domain's definition could
-// not be read has had the box that names it.
+// not be read, or because the name is one the load removes, has had the
+// box that names it.
 void PropertySheet::mTellNotStored()
 {
-    if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand())
+    if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand()
+        && !gbLoadRemovalToldInCommand())
         glShowMessage(2, 11, 48);
 }
 
