@@ -200,16 +200,16 @@ void TestPaste::textRowFlag_data()
     QTest::addColumn<bool>("defaultFlag");
     QTest::addColumn<bool>("sync");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("what a load leaves a field without a row") << "" << "" << false << false
+    QTest::newRow("what a load leaves a field without a row") << "1" << "" << false << false
                                                               << false;
-    QTest::newRow("the expression 1") << "1" << "" << false << false << true;
-    QTest::newRow("a default value") << "" << "x" << true << false << true;
-    QTest::newRow("a default value without its flag") << "" << "x" << false << false << false;
-    QTest::newRow("synchronised") << "" << "" << false << true << true;
+    QTest::newRow("no expression") << "" << "" << false << false << true;
+    QTest::newRow("a default value") << "1" << "x" << true << false << true;
+    QTest::newRow("a default value without its flag") << "1" << "x" << false << false << false;
+    QTest::newRow("synchronised") << "1" << "" << false << true << true;
 }
 
 // A pasted field writes its text row exactly where a load would leave it
-// other texts without one (those of a new record: no expression, no
+// other texts without one (those of a new field: the expression "1", no
 // default value, not synchronised); its texts are those the next load
 // reads back, a default value only with its flag.
 void TestPaste::textRowFlag()

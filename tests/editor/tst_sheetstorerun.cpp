@@ -80,6 +80,7 @@ private Q_SLOTS:
     void multiOccurrenceOffSurvivesARestart();
     void groupBoxReachesTheDictionary();
     void readOnlyOkChangesNothing();
+    void newFieldTextsComeBack();
 
 private:
     frm_QuillmarEditor &openStored();
@@ -416,6 +417,34 @@ void TestSheetStoreRun::readOnlyOkChangesNothing()
     QCOMPARE(changesLogged(mark), QStringList());
     QCOMPARE(changeFlags(), QStringList());
     QVERIFY(!gbDesignChanged);
+}
+
+// A new label field (Ctrl+F7): the texts its sheet shows of the field's
+// text row, the input or reference expression and the synchronised flag,
+// are what a Save stores and the next start shows again.
+void TestSheetStoreRun::newFieldTextsComeBack()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mnuEInsertField_Click();
+    const QString key = w.tvwGroups().selectedItem()->key();
+    QVERIFY(key.startsWith(QLatin1String("f_")));
+    PropertySheet &sheet = openSheet(w, key);
+    const QString expression = sheet.controls().text(QStringLiteral("txtInpRefExpr"));
+    const qint32 sync = sheet.controls().value(QStringLiteral("chkSyncField"));
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kWindow));
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    PropertySheet &reopened = openSheet(again, key);
+    QCOMPARE(reopened.controls().text(QStringLiteral("txtInpRefExpr")), expression);
+    QCOMPARE(reopened.controls().value(QStringLiteral("chkSyncField")), sync);
+    reopened.cmdCancel_Click();
 }
 
 QTEST_MAIN(TestSheetStoreRun)
