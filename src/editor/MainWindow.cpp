@@ -195,12 +195,12 @@ void frm_QuillmarEditor::mShowProperties()
     m_sheet->mLoad(false);
 }
 
-void frm_QuillmarEditor::mShowPreview()
+void frm_QuillmarEditor::mShowPreview(PreviewPlan plan)
 {
     mToggleEnablingQME();
     gbPreviewOpen = true;
     if (m_preview)
-        m_preview->showModeless();
+        m_preview->showModeless(std::move(plan));
 }
 
 void frm_QuillmarEditor::mSetMenuAvailability()
