@@ -664,13 +664,16 @@ void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
         QVERIFY(w.programEnded());
         return;
     }
-    QVERIFY(commandState(w, f) != before);
+    // Every column of the main table has its field already: Shift+9 adds
+    // none, and leaves the design as it was.
+    const bool addsNothing = is("hidden fields");
+    QCOMPARE(commandState(w, f) != before, !addsNothing);
     if (is("delete"))
         QVERIFY(!w.tvwGroups().node(targetKey));
     if (is("copy"))
         QVERIFY(!f.platform->clipboard.content.isEmpty());
     if (!is("copy") && !is("view"))
-        QVERIFY(gbDesignChanged);
+        QCOMPARE(gbDesignChanged, !addsNothing);
 }
 
 void TestToolsSessions::availability_data()
