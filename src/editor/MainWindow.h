@@ -356,6 +356,7 @@ public:
     NodeTree &tvwGroups() override { return m_groups; }
     QString msGroupProps(qint16 groupIndex) override;
     QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
+    void mShowFieldCommands() override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     bool bAddSelectionField(const QString &isTableName) override
