@@ -665,7 +665,12 @@ Node *moPasteDocument(const QString &text, Node *oNode, qint16 iOneLevelDeep)
             return nullptr;
         }
         for (const tDesignFinding &finding : with.findings) {
-            if (without.findings.contains(finding))
+            // By what it names: the numbers of the virtual groups the
+            // paste renumbers do not make a finding the design has new.
+            if (std::any_of(without.findings.cbegin(), without.findings.cend(),
+                            [&finding](const tDesignFinding &had) {
+                                return gbSameFinding(had, finding);
+                            }))
                 continue;
             refuseWith(kPasteDesignCheckText.arg(gsDesignFindingText(finding)));
             return nullptr;
