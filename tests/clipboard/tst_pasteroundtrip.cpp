@@ -30,6 +30,10 @@ private Q_SLOTS:
     void findingTheDesignHasIsNoRefusal();
 
 private:
+    // Makes the demo design's trip at the first call, starts it afresh at
+    // every later one; false when that failed (reason() says why).
+    bool startTrip();
+
     // The demo design in its dictionary, made once for the rows of
     // pasteComesBackAsStored, pasteWithinTheFieldLimit and
     // findingTheDesignHasIsNoRefusal and started afresh for each of them;
@@ -49,6 +53,14 @@ void TestPasteRoundTrip::init()
 void TestPasteRoundTrip::cleanupTestCase()
 {
     m_trip.reset();
+}
+
+bool TestPasteRoundTrip::startTrip()
+{
+    if (m_trip)
+        return m_trip->restart();
+    m_trip = std::make_unique<DemoRoundTrip>();
+    return m_trip->start();
 }
 
 void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
@@ -434,12 +446,7 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     QFETCH(QString, target);
     QFETCH(QString, box);
 
-    if (!m_trip) {
-        m_trip = std::make_unique<DemoRoundTrip>();
-        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
-    } else {
-        QVERIFY(m_trip->restart());
-    }
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
     DemoRoundTrip &trip = *m_trip;
     QVERIFY(!trip.loadChanged);
     ClipboardEnvironment &env = trip.env();
@@ -530,12 +537,7 @@ void TestPasteRoundTrip::pasteWithinTheFieldLimit()
 {
     QFETCH(int, copied);
     constexpr qint32 kDesignFields = 814;
-    if (!m_trip) {
-        m_trip = std::make_unique<DemoRoundTrip>();
-        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
-    } else {
-        QVERIFY(m_trip->restart());
-    }
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
     DemoRoundTrip &trip = *m_trip;
     ClipboardEnvironment &env = trip.env();
     const QString group = trip.growDesign(kDesignFields, copied);
@@ -579,12 +581,7 @@ void TestPasteRoundTrip::pasteWithinTheFieldLimit()
 // another number. The finding is the same, and the paste is made.
 void TestPasteRoundTrip::findingTheDesignHasIsNoRefusal()
 {
-    if (!m_trip) {
-        m_trip = std::make_unique<DemoRoundTrip>();
-        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
-    } else {
-        QVERIFY(m_trip->restart());
-    }
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
     DemoRoundTrip &trip = *m_trip;
     ClipboardEnvironment &env = trip.env();
     const QString orderNumber = QStringLiteral("dmord100.orno");
