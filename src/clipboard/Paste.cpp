@@ -3,6 +3,7 @@
 
 #include "clipboard/Paste.h"
 
+#include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/PastedCleanUps.h"
 #include "host/CallPath.h"
@@ -522,20 +523,17 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
     return node;
 }
 
-} // namespace
-
-void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
+// Pastes the document at the node: the steps of gPasteFromClipboard on a
+// text already read. The node of the first pasted record, or null when
+// nothing was pasted (the refusal has shown its box).
+Node *moPasteDocument(const QString &text, Node *oNode, qint16 iOneLevelDeep)
 {
-    if (!oNode)
-        return;
     // Form commands that are due and could not be read: nothing is pasted
     // (their load has said why).
     if (!gRebuildPointers())
-        return;
+        return nullptr;
     tPasteState &state = pasteState();
-    // Another program may have replaced the text since Paste was enabled:
-    // what is pasted is checked as it is read now.
-    state.msPastedXml = clipboard().text();
+    state.msPastedXml = text;
     qint32 fieldsNeeded = 0;
     QString refusal;
     tCheckedDocument checked;
@@ -543,7 +541,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         if (refusal != kPasteRefusedText)
             gLogMessage(refusal);
         refuse(refusal);
-        return;
+        return nullptr;
     }
     // Too few free field slots: nothing is made, so nothing needs a
     // restart; the user is told what the copy needs.
@@ -551,7 +549,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         const QString text = kPasteNoRoomText.arg(fieldsNeeded).arg(free);
         gLogMessage(text);
         refuse(text);
-        return;
+        return nullptr;
     }
 
     state.mlItemStart = checked.mlItemStart;
@@ -585,11 +583,11 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         gLogMessage(notStored);
         refuse(notStored);
-        return;
+        return nullptr;
     }
     if (!mReadPastedFieldsBack(state.maPastedFields)) {
         notRead();
-        return;
+        return nullptr;
     }
     // A code the host does not know would be asked for at every start.
     if (const QString unknown = msPastedValueUnknownToHost(state.maPastedFields);
@@ -597,7 +595,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         gLogMessage(unknown);
         refuse(unknown);
-        return;
+        return nullptr;
     }
 
     const DesignSnapshot readBack;
@@ -607,7 +605,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         // stored, and loaded back where nobody put them.
         before.restore();
         gLogMessage(QStringLiteral("Structure pasted into tree"));
-        return;
+        return nullptr;
     }
     // No Save may be refused or ask for what the paste brought: the layout
     // a Save computes places no field beyond the last column that stood
@@ -621,7 +619,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         if (!reads.allReal()) {
             notRead();
-            return;
+            return nullptr;
         }
         const auto refuseWith = [](const QString &text) {
             gLogMessage(text);
@@ -630,7 +628,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         const SaveFindings without = whatASaveFinds();
         if (!reads.allReal()) {
             notRead();
-            return;
+            return nullptr;
         }
         for (const auto &[slot, column] : with.beyond) {
             const bool stoodThere
@@ -641,13 +639,18 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             refuseWith(kPasteBeyondColumnsText.arg(readBack.fields()[size_t(slot)].sFieldName)
                            .arg(column)
                            .arg(kHighestFieldColumn));
-            return;
+            return nullptr;
         }
         for (const tDesignFinding &finding : with.findings) {
-            if (without.findings.contains(finding))
+            // By what it names: the numbers of the virtual groups the
+            // paste renumbers do not make a finding the design has new.
+            if (std::any_of(without.findings.cbegin(), without.findings.cend(),
+                            [&finding](const tDesignFinding &had) {
+                                return gbSameFinding(had, finding);
+                            }))
                 continue;
             refuseWith(kPasteDesignCheckText.arg(gsDesignFindingText(finding)));
-            return;
+            return nullptr;
         }
         // Everything a Save meets it meets without the paste too: the
         // paste is made as it was.
@@ -656,11 +659,61 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         if (!pasted) {
             before.restore();
             gLogMessage(QStringLiteral("Structure pasted into tree"));
-            return;
+            return nullptr;
         }
     }
     gbDesignChanged = true;
     gLogMessage(QStringLiteral("Structure pasted into tree"));
+    return pasted;
+}
+
+} // namespace
+
+void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
+{
+    if (!oNode)
+        return;
+    // Another program may have replaced the text since Paste was enabled:
+    // what is pasted is checked as it is read now.
+    moPasteDocument(clipboard().text(), oNode, iOneLevelDeep);
+}
+
+bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
+{
+    if (!oNode || sources.isEmpty())
+        return false;
+    // Form commands that are due and could not be read: nothing is copied
+    // (their load has said why).
+    if (!gRebuildPointers())
+        return false;
+    // One level deep, each copy is one field.
+    if (const qint32 count = glActiveFieldCount() + qint32(sources.size());
+        !gbFieldCountStored(count)) {
+        const QString text = kCopiesTooManyFieldsText.arg(count).arg(kMostFieldsStored);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
+    // All or nothing: a copy that is refused (it has said why) takes the
+    // copies made before it back with it.
+    const ModelSnapshot before;
+    QList<Node *> made;
+    for (Node *source : sources) {
+        QString document;
+        Node *pasted = gbCopyDocument(source, document)
+            ? moPasteDocument(document, oNode, 1)
+            : nullptr;
+        if (!pasted) {
+            NodeTree &tree = mainWindowServices().tvwGroups();
+            for (auto node = made.crbegin(); node != made.crend(); ++node)
+                tree.remove(*node);
+            before.restore();
+            tree.setSelectedItem(oNode);
+            return false;
+        }
+        made.append(pasted);
+    }
+    return true;
 }
 
 } // namespace qme

@@ -10,6 +10,7 @@
 #include "model/DesignSnapshot.h"
 #include "model/Items.h"
 #include "model/Log.h"
+#include "model/MainWindowServices.h"
 #include "model/Messages.h"
 #include "model/ModelDump.h"
 #include "model/globals.h"
@@ -221,8 +222,12 @@ bool gLoadSpecificCommands()
     const DesignSnapshot previous;
 
     const DictionaryInUseWatch inUse;
-    if (loadCommands() == CommandLoad::Complete)
+    if (loadCommands() == CommandLoad::Complete) {
+        // The fields' links to the list read show at once.
+        if (MainWindowServices *window = installedMainWindowServices())
+            window->mShowFieldCommands();
         return true;
+    }
 
     // Not answered whole: the list is not what the host holds, and a store
     // over it would rewrite or delete command rows by it. The list as it
