@@ -696,7 +696,7 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
     }
     // All or nothing: a copy that is refused (it has said why) takes the
     // copies made before it back with it.
-    const ModelSnapshot before;
+    const DesignSnapshot before;
     QList<Node *> made;
     for (Node *source : sources) {
         QString document;
