@@ -11,6 +11,8 @@
 #include "properties/PropertySheet.h"
 
 #include <QAction>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qme;
@@ -79,6 +81,8 @@ private Q_SLOTS:
 
     void commandSavedComesBack_data();
     void commandSavedComesBack();
+    void earlierLabelFieldRowsLoad_data();
+    void earlierLabelFieldRowsLoad();
 
 private:
     void okOnEverySheet(frm_QuillmarEditor &w);
@@ -181,6 +185,53 @@ void TestSaveRoundTrip::commandSavedComesBack()
     // only with a text row, which such a field does not get: that road is
     // followed on its own.
     const QStringList findings = saveRoundTripFindings(f, line, {QStringLiteral("sInpRefExpr")});
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+void TestSaveRoundTrip::earlierLabelFieldRowsLoad_data()
+{
+    QTest::addColumn<QString>("columns"); // of the demo's label field's row
+    QTest::addColumn<int>("fieldLength");
+    QTest::addColumn<int>("inputLength");
+
+    QTest::newRow("display length 1 with lengths of 0")
+        << "maxd = 0, mxdl = 1, maxi = 0, mxil = 1, flen = 1" << 0 << 0;
+    QTest::newRow("linked input length 1 without a domain") << "maxi = 1, mxil = 1" << 13 << 0;
+}
+
+// A label field as earlier releases stored it, with lengths its own rules
+// do not give it: the start loads it and brings it in line (the design is
+// changed, as for any field whose domain moved on), a Save stores that,
+// and from then on the design comes back as it was stored.
+void TestSaveRoundTrip::earlierLabelFieldRowsLoad()
+{
+    QFETCH(QString, columns);
+    QFETCH(int, fieldLength);
+    QFETCH(int, inputLength);
+    constexpr qint32 kLabelField = 6;
+    QSqlQuery query(f.dictionary.shared()->database());
+    QVERIFY2(query.exec(QStringLiteral("UPDATE kxadv301 SET %1 WHERE sequ = %2 AND cfrm = "
+                                       "'1110m0001' AND vers = 'D01'")
+                            .arg(columns)
+                            .arg(kLabelField)),
+             qPrintable(query.lastError().text()));
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const tField &label = gaFields[size_t(kLabelField)];
+    QCOMPARE(label.sFieldName, QStringLiteral("label.only"));
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_6")));
+    QCOMPARE(int(label.iFieldLength), fieldLength);
+    QCOMPARE(int(label.iMaxInpLen), inputLength);
+    QVERIFY(gbDesignChanged);
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), kLabelField).value("flen").toInt(),
+             fieldLength);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), kLabelField).value("maxi").toInt(),
+             inputLength);
+    const QStringList findings = saveRoundTripFindings(f, demoLine);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
 }
 
