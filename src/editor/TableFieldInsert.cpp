@@ -19,6 +19,7 @@
 #include "model/globals.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"
 
 namespace qme {
@@ -449,6 +450,11 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     field.bMandatoryInput = false;
     field.nTableNrOfElements = row.iNrOfElements;
     field.sInpRefExpr = msReferencePath(row);
+    // What the load gives the field from its domain, given now: a linked
+    // input length follows the domain (none for a heading) also where the
+    // domain's own values were not taken above, so that the next start
+    // finds the field as the Save stored it.
+    gSyncNewFieldWithDomain(slot);
 
     const QString text = msFieldProps(slot, QString(), m_window.fieldView());
     // The text row holds the default and the reference path; without it a

@@ -16,6 +16,7 @@
 #include "model/Messages.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
+#include "store/DesignUpgrade.h"
 #include "store/LabelFetchers.h"
 
 namespace qme {
@@ -166,6 +167,10 @@ Node *TreeCommands::mInsertFieldNode(qint32 &lIndex, const QString &sTableName)
         }
         mMarkNewRecord(field, QStringLiteral("'") + field.sFieldName
                                   + QStringLiteral("' : New Field"));
+        // The lengths the load gives a field from its domain (a label
+        // field's display length is 0, as its lengths are), so that the
+        // next start finds the field as the Save stored it.
+        gSyncNewFieldWithDomain(slot);
         // The selection field's default lives in its text row, which a new
         // field gets only when that row is marked for writing.
         if (selectionField)

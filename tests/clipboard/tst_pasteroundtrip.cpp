@@ -141,7 +141,7 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
                         update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
         << "f_3" << "g_1"
         << QStringList {"f3 imaxdisplen 30", "f3 ipictureWidth 30", "f3 ilabellengthmo 1200",
-                        "f3 lcontrol 0"} << false;
+                        "f3 lcontrol 6"} << false;
     QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
         << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
                                                              "maxi = 1200, mxil = 2, flen = 1200")),

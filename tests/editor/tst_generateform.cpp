@@ -4,6 +4,7 @@
 // Save stores afterwards.
 
 #include "EditorRunFixture.h"
+#include "TableDialogAnswer.h"
 #include "editor/TableFields.h"
 #include "editor/Type4Dialog.h"
 #include "host/CallPath.h"
@@ -110,26 +111,6 @@ QStringList designRows(const EditorRunFixture &f, const QString &form)
         }
     }
     return all;
-}
-
-// Answers the table dialog once it is shown: the code typed, the check box,
-// and OK or Cancel.
-void answerTableDialog(const QString &code, bool separateLines, bool ok)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (dialog->txtTablename()->isEnabled())
-            dialog->txtTablename()->setText(code);
-        dialog->chkSeperate()->setChecked(separateLines);
-        (ok ? dialog->cmdOk() : dialog->cmdCancel())->click();
-    });
-    poll->start();
 }
 
 } // namespace

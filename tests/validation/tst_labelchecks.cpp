@@ -148,7 +148,8 @@ void TestLabelChecks::sizes_data()
     QTest::addColumn<QString>("noted");
     QTest::addColumn<QString>("typed");
     // Boxes that differ from the field "dmamnt" 6 x 1 in both views, linked
-    // off, display length 12, and the picture "dmitem" 4 x 1.
+    // off, display length 12, and the picture "dmitem" 4 x 1. The label
+    // "dmamnt" exists in the lengths 6, 12 (as long as the field) and 20.
     QTest::addColumn<QVariantMap>("setup");
     QTest::addColumn<QString>("boxAfter");
     QTest::addColumn<QString>("moLengthAfter");
@@ -188,7 +189,7 @@ void TestLabelChecks::sizes_data()
     QTest::newRow("MO of one line shorter than the field: the field's length, written back")
         << kLengthMO << "6"
         << "8" << QVariantMap() << "12"
-        << "12" << labelCall(amount, 12, 1) << mo << "";
+        << "12" << labelCall(amount, 12, 1) << mo << "Amount";
     QTest::newRow("MO of one line longer than the field stays")
         << kLengthMO << "6"
         << "15" << QVariantMap() << "15"
@@ -206,7 +207,7 @@ void TestLabelChecks::sizes_data()
     QTest::newRow("MO height: asked with the MO length, not written back")
         << kHeightMO << "2"
         << "1" << QVariantMap {{kLengthMO, "8"}} << "1"
-        << "8" << labelCall(amount, 12, 1) << mo << "";
+        << "8" << labelCall(amount, 12, 1) << mo << "Amount";
     QTest::newRow("picture length changed")
         << kPictLength << "20"
         << "4" << QVariantMap() << "4"
