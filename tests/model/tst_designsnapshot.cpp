@@ -170,7 +170,7 @@ const QList<Change> &changes()
         {"gaStoredRows",
          [](NodeTree &) {
              storedRowsOf(gaStoredRows, StoredQuery::Commands) = tRowsPrint();
-             storedRowsOf(gaStoredRows, StoredQuery::Fields).state = tRowsPrint::State::Lost;
+             storedRowsOf(gaStoredRows, StoredQuery::Fields).state = tRowsPrint::State::NotRead;
          }},
         {"gbCommandsNotLoaded", [](NodeTree &) { gbCommandsNotLoaded = true; }},
         {"gsPendingDocuDeletes",
@@ -340,11 +340,11 @@ void TestDesignSnapshot::formCommandsAloneLeaveTheRestAsItIs()
     const DesignSnapshot snapshot;
     const std::vector<tSpecificCommand> commands = gaSpecificCommands;
     gaSpecificCommands.resize(1);
-    storedRowsOf(gaStoredRows, StoredQuery::Commands).state = tRowsPrint::State::Lost;
+    storedRowsOf(gaStoredRows, StoredQuery::Commands).state = tRowsPrint::State::NotRead;
     gaFields[1].lCommandIndex = -1;
     gaFields[3].lCommandIndex = 2;
     gaFields[2].sFieldName = QStringLiteral("dmord100.kept");
-    storedRowsOf(gaStoredRows, StoredQuery::Fields).state = tRowsPrint::State::Lost;
+    storedRowsOf(gaStoredRows, StoredQuery::Fields).state = tRowsPrint::State::NotRead;
     gsPendingDocuDeletes.clear();
     gbCommandsNotLoaded = true;
 
@@ -359,7 +359,7 @@ void TestDesignSnapshot::formCommandsAloneLeaveTheRestAsItIs()
     // The rest stays as the command made it.
     QCOMPARE(gaFields[2].sFieldName, QStringLiteral("dmord100.kept"));
     QCOMPARE(int(storedRowsOf(gaStoredRows, StoredQuery::Fields).state),
-             int(tRowsPrint::State::Lost));
+             int(tRowsPrint::State::NotRead));
     QVERIFY(gsPendingDocuDeletes.isEmpty());
     QVERIFY(gbCommandsNotLoaded);
 }
