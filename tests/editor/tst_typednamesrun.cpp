@@ -28,6 +28,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qme;
@@ -325,6 +327,16 @@ void TestTypedNamesRun::labelCodeTypedThenStep()
     QFETCH(QString, code);
     QFETCH(bool, tabbed);
     const bool known = code == QLatin1String("dmstat");
+    if (known) {
+        // The status's label in the amount's multi-occurrence size too, so
+        // that the code is one the host has in both sizes the amount shows.
+        QSqlQuery label(f.dictionary.shared()->database());
+        QVERIFY2(label.exec(QStringLiteral(
+                     "INSERT OR IGNORE INTO kxadv140 (clan, cpac, lhgt, vers, rele, cust, clab, "
+                     "\"desc\", leng, seak) VALUES ('2', 'dm', 1, 'D01', '00', '', 'dmstat', "
+                     "'Status', 12, 'STATUS')")),
+                 qPrintable(label.lastError().text()));
+    }
 
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
