@@ -181,10 +181,7 @@ void TestSaveRoundTrip::commandSavedComesBack()
     // The command's change is stored; OK without a change stores nothing.
     QCOMPARE(f.designRows(form) == before, command == Command::SheetOkOnEveryNode);
 
-    // The input reference expression a new field starts with is written
-    // only with a text row, which such a field does not get: that road is
-    // followed on its own.
-    const QStringList findings = saveRoundTripFindings(f, line, {QStringLiteral("sInpRefExpr")});
+    const QStringList findings = saveRoundTripFindings(f, line);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
 }
 
