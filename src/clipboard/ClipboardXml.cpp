@@ -15,6 +15,11 @@ void ClipboardXml::gPasteFromClipboard(Node *node, qint16 iOneLevelDeep)
     qme::gPasteFromClipboard(node, iOneLevelDeep);
 }
 
+bool ClipboardXml::gbPasteFieldCopies(const QList<Node *> &sources, Node *node)
+{
+    return qme::gbPasteFieldCopies(sources, node);
+}
+
 bool ClipboardXml::gbClipboardHasDefinition()
 {
     return qme::gbClipboardHasDefinition();

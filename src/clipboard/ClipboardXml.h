@@ -12,6 +12,7 @@ class ClipboardXml : public ClipboardXmlServices
 public:
     bool gExportNodeToXml(Node *node, bool bToClipboard) override;
     void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) override;
+    bool gbPasteFieldCopies(const QList<Node *> &sources, Node *node) override;
     bool gbClipboardHasDefinition() override;
 };
 

@@ -357,13 +357,15 @@ void mWriteFieldXml(qint32 lFieldIndex, bool bToClipboard)
     mSetIndent(false);
 }
 
-bool gExportNodeToXml(Node *oNode, bool bToClipboard)
-{
-    if (!oNode)
-        return false;
-    if (!bToClipboard && giDebugXmlCount >= kLastDebugFile)
-        return false;
+namespace {
 
+// Writes the document of the node's group or field into the writer's
+// document, in the clipboard form (with the whole subtree and the document
+// id) or the debug form. False, with nothing written, when the links could
+// not be rebuilt first: the form commands that were due could not be read
+// (the load has said why).
+bool mbWriteNodeDocument(Node *oNode, bool bToClipboard)
+{
     tXmlWriterState &w = xmlWriter();
     w.maGroupNumberMap.clear();
     w.maOmodMap.clear();
@@ -376,14 +378,9 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     g_groupsWritten.clear();
     g_fieldsWritten.clear();
 
-    busyPointer().setBusy(true);
-    // The links the copy writes are rebuilt first; when the form commands
-    // that were due could not be read they are not, and nothing is copied
-    // (the load has said why).
-    if (!gRebuildPointers()) {
-        busyPointer().setBusy(false);
+    // The links the copy writes are rebuilt first.
+    if (!gRebuildPointers())
         return false;
-    }
 
     const QString key = oNode->key();
     const qint32 index = glKeyIndex(key);
@@ -402,10 +399,29 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     mSetIndent(false);
     append(w.msIndent + msCloseTag(QStringLiteral("body")));
     w.msXmlDocument.prepend(kDeclaration + w.msCrLf);
+    if (bToClipboard)
+        mSetDocumentId();
+    return true;
+}
 
+} // namespace
+
+bool gExportNodeToXml(Node *oNode, bool bToClipboard)
+{
+    if (!oNode)
+        return false;
+    if (!bToClipboard && giDebugXmlCount >= kLastDebugFile)
+        return false;
+
+    busyPointer().setBusy(true);
+    if (!mbWriteNodeDocument(oNode, bToClipboard)) {
+        busyPointer().setBusy(false);
+        return false;
+    }
+
+    tXmlWriterState &w = xmlWriter();
     bool done = false;
     if (bToClipboard) {
-        mSetDocumentId();
         // The platform reads the clipboard back: a text another program
         // holds on to, or one the clipboard refused, is not there.
         done = clipboard().setText(w.msXmlDocument);
@@ -423,6 +439,14 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     }
     busyPointer().setBusy(false);
     return done;
+}
+
+bool gbCopyDocument(Node *oNode, QString &document)
+{
+    if (!oNode || !mbWriteNodeDocument(oNode, true))
+        return false;
+    document = xmlWriter().msXmlDocument;
+    return true;
 }
 
 void gDeleteDebugFiles()

@@ -27,6 +27,13 @@ inline const QString kDebugFileFailedText = QStringLiteral("The debug file could
 // the debug view writes nothing more.
 bool gExportNodeToXml(Node *oNode, bool bToClipboard);
 
+// The document the clipboard form of gExportNodeToXml puts on the
+// clipboard, given to the caller instead: the clipboard keeps what it
+// holds. False, with document untouched, for a null node or when the links
+// could not be rebuilt (the form commands that were due could not be read;
+// their load has said why).
+bool gbCopyDocument(Node *oNode, QString &document);
+
 // Appends the group or field element of the slot to the writer's document,
 // with its children in the clipboard form.
 void mWriteGroupXml(qint32 lGroupIndex, bool bToClipboard);

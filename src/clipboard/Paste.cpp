@@ -3,6 +3,7 @@
 
 #include "clipboard/Paste.h"
 
+#include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/PastedCleanUps.h"
 #include "host/CallPath.h"
@@ -10,7 +11,7 @@
 #include "layout/Alignment.h"
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
-#include "layout/globals.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -55,37 +56,6 @@ void assign(Record &record, const Member &member, const QString &text)
         },
         member);
 }
-
-// Everything a paste may change in the design, kept so that a paste that
-// is given up (its first record got no node, a read of the host was not
-// answered whole, or what it made could not be stored) can give it all
-// back. That includes what the link rebuild and the layout of the column
-// check write besides the records: the omod overflow mark, which would
-// make the next Save renumber every omod, and the layout grid. The domain
-// list is not part of it: a domain added for a pasted field is a bare
-// record that the next fetch fills, and one fetched is the host's answer
-// whoever asked for it.
-struct ModelSnapshot
-{
-    std::vector<tField> fields = gaFields;
-    std::vector<tGroup> groups = gaGroups;
-    OmodList omods = gaOmodList;
-    qint16 nrOfFields = giNrOfFields;
-    bool designChanged = gbDesignChanged;
-    bool omodOverflow = gbOmodOverflow;
-    std::vector<tAlignGroup> alignment = gaAlignment;
-
-    void restore() const
-    {
-        gaFields = fields;
-        gaGroups = groups;
-        gaOmodList = omods;
-        giNrOfFields = nrOfFields;
-        gbDesignChanged = designChanged;
-        gbOmodOverflow = omodOverflow;
-        gaAlignment = alignment;
-    }
-};
 
 // The option of the label fetch, as the start-up's.
 constexpr qint16 kPastedLabelOption = 1;
@@ -496,8 +466,11 @@ struct SaveFindings
 
 SaveFindings whatASaveFinds()
 {
-    const ModelSnapshot laidOut;
-    gCalculateAlignment();
+    const DesignSnapshot laidOut;
+    // The paste read the form commands due before it began
+    // (gPasteFromClipboard), so the layout's link rebuild does not stop
+    // for them.
+    (void)gCalculateAlignment();
     const Node *root = mainWindowServices().tvwGroups().node(kRootKey);
     mNormalizeFieldFlags(root);
     SaveFindings found;
@@ -551,20 +524,17 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
     return node;
 }
 
-} // namespace
-
-void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
+// Pastes the document at the selected node: the steps of gPasteFromClipboard on a
+// text already read. The node of the first pasted record, or null when
+// nothing was pasted (the refusal has shown its box).
+Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep)
 {
-    if (!oNode)
-        return;
     // Form commands that are due and could not be read: nothing is pasted
     // (their load has said why).
     if (!gRebuildPointers())
-        return;
+        return nullptr;
     tPasteState &state = pasteState();
-    // Another program may have replaced the text since Paste was enabled:
-    // what is pasted is checked as it is read now.
-    state.msPastedXml = clipboard().text();
+    state.msPastedXml = text;
     qint32 fieldsNeeded = 0;
     QString refusal;
     tCheckedDocument checked;
@@ -572,7 +542,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         if (refusal != kPasteRefusedText)
             gLogMessage(refusal);
         refuse(refusal);
-        return;
+        return nullptr;
     }
     // Too few free field slots: nothing is made, so nothing needs a
     // restart; the user is told what the copy needs.
@@ -580,13 +550,18 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         const QString text = kPasteNoRoomText.arg(fieldsNeeded).arg(free);
         gLogMessage(text);
         refuse(text);
-        return;
+        return nullptr;
     }
 
     state.mlItemStart = checked.mlItemStart;
     state.mlGroupItems = checked.mlGroupItems;
     state.msDocumentKey = checked.msDocumentKey;
-    const ModelSnapshot before;
+    // A paste given up (its first record got no node, a read of the host
+    // was not answered whole, or what it made could not be stored) gives
+    // the design back as it was, the main tree with what its nodes showed
+    // (a group the paste opened is closed again); the nodes it added it
+    // takes out first.
+    const DesignSnapshot before(mainWindowServices().tvwGroups());
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
     // It is made from the host's answers only: a read that was not
@@ -609,11 +584,11 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         gLogMessage(notStored);
         refuse(notStored);
-        return;
+        return nullptr;
     }
     if (!mReadPastedFieldsBack(state.maPastedFields)) {
         notRead();
-        return;
+        return nullptr;
     }
     // A code the host does not know would be asked for at every start.
     if (const QString unknown = msPastedValueUnknownToHost(state.maPastedFields);
@@ -621,17 +596,17 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         gLogMessage(unknown);
         refuse(unknown);
-        return;
+        return nullptr;
     }
 
-    const ModelSnapshot readBack;
+    const DesignSnapshot readBack;
     Node *pasted = moPasteNodes(iOneLevelDeep);
     if (!pasted) {
         // The window took none of it here: records without nodes would be
         // stored, and loaded back where nobody put them.
         before.restore();
         gLogMessage(QStringLiteral("Structure pasted into tree"));
-        return;
+        return nullptr;
     }
     // No Save may be refused or ask for what the paste brought: the layout
     // a Save computes places no field beyond the last column that stood
@@ -645,7 +620,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         before.restore();
         if (!reads.allReal()) {
             notRead();
-            return;
+            return nullptr;
         }
         const auto refuseWith = [](const QString &text) {
             gLogMessage(text);
@@ -654,21 +629,26 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         const SaveFindings without = whatASaveFinds();
         if (!reads.allReal()) {
             notRead();
-            return;
+            return nullptr;
         }
         for (const auto &[slot, column] : with.beyond) {
             const bool stoodThere
                 = std::any_of(without.beyond.cbegin(), without.beyond.cend(),
                               [slot = slot](const auto &b) { return b.first == slot; });
-            if (stoodThere || size_t(slot) >= readBack.fields.size())
+            if (stoodThere || size_t(slot) >= readBack.fields().size())
                 continue;
-            refuseWith(kPasteBeyondColumnsText.arg(readBack.fields[size_t(slot)].sFieldName)
+            refuseWith(kPasteBeyondColumnsText.arg(readBack.fields()[size_t(slot)].sFieldName)
                            .arg(column)
                            .arg(kHighestFieldColumn));
-            return;
+            return nullptr;
         }
         for (const tDesignFinding &finding : with.findings) {
-            if (without.findings.contains(finding))
+            // By what it names: the numbers of the virtual groups the
+            // paste renumbers do not make a finding the design has new.
+            if (std::any_of(without.findings.cbegin(), without.findings.cend(),
+                            [&finding](const tDesignFinding &had) {
+                                return gbSameFinding(had, finding);
+                            }))
                 continue;
             // The finding's text is the host's: one it could not give
             // stands in as its code, which says nothing; the paste then
@@ -676,10 +656,10 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
             const QString text = gsDesignFindingText(finding);
             if (textSource().lastTextStoodIn()) {
                 notRead();
-                return;
+                return nullptr;
             }
             refuseWith(kPasteDesignCheckText.arg(text));
-            return;
+            return nullptr;
         }
         // Everything a Save meets it meets without the paste too: the
         // paste is made as it was.
@@ -688,11 +668,61 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         if (!pasted) {
             before.restore();
             gLogMessage(QStringLiteral("Structure pasted into tree"));
-            return;
+            return nullptr;
         }
     }
     gbDesignChanged = true;
     gLogMessage(QStringLiteral("Structure pasted into tree"));
+    return pasted;
+}
+
+} // namespace
+
+void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
+{
+    if (!oNode)
+        return;
+    // Another program may have replaced the text since Paste was enabled:
+    // what is pasted is checked as it is read now.
+    moPasteDocument(clipboard().text(), iOneLevelDeep);
+}
+
+bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
+{
+    if (!oNode || sources.isEmpty())
+        return false;
+    // Form commands that are due and could not be read: nothing is copied
+    // (their load has said why).
+    if (!gRebuildPointers())
+        return false;
+    // One level deep, each copy is one field.
+    if (const qint32 count = glActiveFieldCount() + qint32(sources.size());
+        !gbFieldCountStored(count)) {
+        const QString text = kCopiesTooManyFieldsText.arg(count).arg(kMostFieldsStored);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
+    // All or nothing: a copy that is refused (it has said why) takes the
+    // copies made before it back with it.
+    const DesignSnapshot before;
+    QList<Node *> made;
+    for (Node *source : sources) {
+        QString document;
+        Node *pasted = gbCopyDocument(source, document)
+            ? moPasteDocument(document, 1)
+            : nullptr;
+        if (!pasted) {
+            NodeTree &tree = mainWindowServices().tvwGroups();
+            for (auto node = made.crbegin(); node != made.crend(); ++node)
+                tree.remove(*node);
+            before.restore();
+            tree.setSelectedItem(oNode);
+            return false;
+        }
+        made.append(pasted);
+    }
+    return true;
 }
 
 } // namespace qme

@@ -42,6 +42,12 @@ inline const QString kPasteRemovedByLoadText = QStringLiteral(
 inline const QString kPasteTooManyFieldsText = QStringLiteral(
     "With the copy pasted, the form would contain %1 fields, more than the %2 a Save can "
     "store; nothing was pasted.");
+// Copies of fields after which the design holds more fields than a Save
+// stores: the count with the copies and the most a Save stores are filled
+// in.
+inline const QString kCopiesTooManyFieldsText = QStringLiteral(
+    "With the copies added, the form would contain %1 fields, more than the %2 a Save can "
+    "store; no copy was added.");
 // A copy after which the design checks of a Save find what they do not
 // find without it: the finding's text, as the message list shows it, is
 // filled in.
@@ -95,6 +101,16 @@ bool gbClipboardHasDefinition();
 // (kPasteBeyondColumnsText) or a finding of the design checks, which the
 // Save would ask about (kPasteDesignCheckText).
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
+
+// Pastes a copy of each field or picture node of sources at the node, one
+// level deep, as gPasteFromClipboard pastes a copy of it, but without the
+// clipboard, which keeps what it holds. All or nothing: a copy the paste
+// refuses (its box says why) takes the copies made before it back, and
+// copies after which the design holds more fields than a Save stores are
+// refused before any is made (kCopiesTooManyFieldsText). True when every
+// copy was made; false, with the design and the tree as they were and the
+// node selected, otherwise.
+bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);
 
 // The free field slots of gaFields.
 qint32 glFreeFieldSlots();

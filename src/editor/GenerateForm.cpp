@@ -10,6 +10,7 @@
 #include "host/FormContext.h"
 #include "host/FormData.h"
 #include "host/globals.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -20,11 +21,6 @@
 #include "platform/Prompts.h"
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
-
-#include <QHash>
-#include <QSet>
-
-#include <functional>
 
 namespace qme {
 
@@ -60,115 +56,6 @@ bool hasDesign(const NodeTree &tree)
         design = gaGroups[g].Grpi > 0;
     return design;
 }
-
-// Everything the building of a generated form changes: the records, the
-// omod list and its flag, the form commands, the documentation rows due for
-// deletion and the main tree with its selection. A generation that missed
-// a host answer gives it all back. The domain list is not part of it: a
-// domain added is a bare record that the next fetch fills, and one fetched
-// is the host's answer whoever asked for it.
-class DesignBeforeGenerate
-{
-public:
-    explicit DesignBeforeGenerate(NodeTree &tree) : m_tree(tree)
-    {
-        for (int i = 1; i <= tree.count(); ++i) {
-            const Node *node = tree.nodeAt(i);
-            m_nodes.push_back({node->key(), node->parent() ? node->parent()->key() : QString(),
-                               node->text(), node->image(), node->tag(), node->isExpanded()});
-        }
-        const std::function<void(const Node *)> walk = [&](const Node *node) {
-            for (; node; node = node->next()) {
-                m_treeOrder << node->key();
-                walk(node->firstChild());
-            }
-        };
-        walk(tree.firstRootNode());
-        m_selected = tree.selectedItem() ? tree.selectedItem()->key() : QString();
-        m_dropHighlight = tree.dropHighlight() ? tree.dropHighlight()->key() : QString();
-    }
-
-    void restore() const
-    {
-        gaFields = m_fields;
-        gaGroups = m_groups;
-        gaOmodList = m_omods;
-        giNrOfFields = m_nrOfFields;
-        gbDesignChanged = m_designChanged;
-        gbOmodOverflow = m_omodOverflow;
-        gaSpecificCommands = m_commands;
-        gbCommandsNotLoaded = m_commandsNotLoaded;
-        gsPendingDocuDeletes = m_pendingDocuDeletes;
-        restoreTree();
-    }
-
-private:
-    struct NodeState
-    {
-        QString key;
-        QString parentKey; // empty at the root level
-        QString text;
-        QString image;
-        QVariant tag;
-        bool expanded = false;
-    };
-
-    // The nodes as they were, each at its place and in its place of the
-    // Nodes collection: the root-level nodes that stayed keep theirs, the
-    // others are made again in their old order and moved where they stood.
-    void restoreTree() const
-    {
-        QSet<QString> rootLevel;
-        for (const NodeState &n : m_nodes) {
-            if (n.parentKey.isEmpty())
-                rootLevel.insert(n.key);
-        }
-        for (Node *node : m_tree.rootNodes()) {
-            if (!rootLevel.contains(node->key())) {
-                m_tree.remove(node);
-                continue;
-            }
-            while (Node *child = node->firstChild())
-                m_tree.remove(child);
-        }
-        for (const NodeState &n : m_nodes) {
-            Node *node = m_tree.node(n.key);
-            if (!node)
-                node = m_tree.add(nullptr, NodeTree::Last, n.key, n.text, n.image);
-            if (!node)
-                continue;
-            node->setText(n.text);
-            node->setImage(n.image);
-            node->setTag(n.tag);
-            node->setExpanded(n.expanded);
-        }
-        QHash<QString, QString> parents;
-        for (const NodeState &n : m_nodes)
-            parents.insert(n.key, n.parentKey);
-        for (const QString &key : m_treeOrder) {
-            const QString parentKey = parents.value(key);
-            m_tree.move(m_tree.node(key), NodeTree::Last,
-                        parentKey.isEmpty() ? nullptr : m_tree.node(parentKey));
-        }
-        m_tree.setSelectedItem(m_tree.node(m_selected));
-        m_tree.setDropHighlight(m_tree.node(m_dropHighlight));
-    }
-
-    NodeTree &m_tree;
-    std::vector<NodeState> m_nodes; // in the order of the Nodes collection
-    QStringList m_treeOrder;        // the keys in tree order
-    QString m_selected;
-    QString m_dropHighlight;
-    std::vector<tField> m_fields = gaFields;
-    std::vector<tGroup> m_groups = gaGroups;
-    OmodList m_omods = gaOmodList;
-    qint16 m_nrOfFields = giNrOfFields;
-    bool m_designChanged = gbDesignChanged;
-    bool m_omodOverflow = gbOmodOverflow;
-    std::vector<tSpecificCommand> m_commands = gaSpecificCommands;
-    bool m_commandsNotLoaded = gbCommandsNotLoaded;
-    QStringList m_pendingDocuDeletes = gsPendingDocuDeletes;
-};
 
 // A text column gets a yes/no companion.
 bool isTextColumn(const Node *row)
@@ -240,7 +127,10 @@ void TreeCommands::mGenerateFormCommand()
     if (!mbReadGenerateSources(reads, sources))
         return;
     const bool hadDesign = hasDesign(m_tree);
-    const DesignBeforeGenerate before(m_tree);
+    // A generation that missed a host answer gives the design back as it
+    // was, the main tree with it.
+    const DesignSnapshot before(m_tree);
+    bool linked = false;
     {
         // A lock is told once the design is back.
         const DictionaryInUseQuiet quiet;
@@ -256,9 +146,12 @@ void TreeCommands::mGenerateFormCommand()
         // A table that gave nothing to an empty design leaves it unchanged.
         if (hadDesign || m_tree.count() > 1)
             gbDesignChanged = true;
-        gRebuildPointers();
+        // The form commands were read before anything was built, so the
+        // rebuild does not stop for them; a design it could not link is
+        // not kept all the same.
+        linked = gRebuildPointers();
     }
-    if (!reads.allReal()) {
+    if (!linked || !reads.allReal()) {
         m_window.detachTreeView();
         before.restore();
         m_window.attachTreeView();

@@ -1,7 +1,8 @@
 // The two commands that complete a design with initially hidden fields:
 // every column of the main table without a field (from the table-field
 // picker's rows), and a multi-occurrence copy of every field name that only
-// the single-occurrence view shows (through the clipboard).
+// the single-occurrence view shows (made as a paste makes it, without the
+// clipboard, which keeps what the user copied).
 
 #include "editor/TreeCommands.h"
 
@@ -33,20 +34,24 @@ bool hiddenFieldsAllowed()
         && gbFormVersionSupports(kFeatureInitialHidden);
 }
 
-// After fields were added: the node texts rewritten, the design changed,
-// chosen (when there is one) the current node, the current node in view,
-// and the links rebuilt from the tree.
-void showAddedFields(TreeCommands &commands, TreeCommandsWindow &window, Node *chosen)
+// After fields were added: the node texts rewritten, the design changed
+// when a field was added, chosen (when there is one) the current node, the
+// current node in view, and the links rebuilt from the tree.
+void showAddedFields(TreeCommands &commands, TreeCommandsWindow &window, Node *chosen,
+                     bool added)
 {
     window.mShowPropertyView(true, true);
-    gbDesignChanged = true;
+    if (added)
+        gbDesignChanged = true;
     commands.mSelectNode(chosen);
     NodeTree &tree = commands.tree();
     if (Node *selected = tree.selectedItem()) {
         window.scrollToNode(selected);
         tree.setDropHighlight(selected);
     }
-    gRebuildPointers();
+    // Both commands read the form commands due before they added a field,
+    // so the rebuild does not stop for them.
+    (void)gRebuildPointers();
 }
 
 struct ViewsWalk
@@ -184,6 +189,7 @@ void TreeCommands::mInsertHiddenTableFields()
 
     Node *remembered = nullptr;
     bool candidate = false;
+    bool added = false;
     TableFieldPickerServices *picker = tableFieldPickerServices();
     if (picker && picker->tvwFields().count() > 0) {
         NodeTree &rows = picker->tvwFields();
@@ -199,9 +205,10 @@ void TreeCommands::mInsertHiddenTableFields()
                     const bool first = root->childCount() == 0;
                     Node *relative = first ? root : root->lastChild();
                     mSelectNode(relative);
-                    mbInsertTableField(qint16(first ? NodeTree::Child : NodeTree::Next),
-                                       relative->key(), row->key(), row->text(), row->image(),
-                                       true, false, true, true, true, true);
+                    added = mbInsertTableField(qint16(first ? NodeTree::Child : NodeTree::Next),
+                                               relative->key(), row->key(), row->text(),
+                                               row->image(), true, false, true, true, true, true)
+                        || added;
                     if (!candidate)
                         remembered = m_tree.selectedItem();
                     candidate = true;
@@ -213,7 +220,7 @@ void TreeCommands::mInsertHiddenTableFields()
         }
         m_window.showTreeAfterBulkWork();
     }
-    showAddedFields(*this, m_window, remembered);
+    showAddedFields(*this, m_window, remembered, added);
 }
 
 void TreeCommands::mAddHiddenOverviewCopies()
@@ -234,31 +241,35 @@ void TreeCommands::mAddHiddenOverviewCopies()
         return;
     FieldViews views;
     mCollectFieldViews(true, 0, views, true, true);
-
-    m_window.hideTreeForBulkWork();
-    Node *remembered = nullptr;
-    bool copied = false;
+    QList<Node *> sources;
     for (const FieldViews::Entry &entry : views.entries()) {
         if (!entry.sViews.startsWith(QLatin1String("tf")))
             continue;
-        Node *source = m_tree.node(entry.sViews.mid(2));
-        if (!source)
-            continue;
-        if (!copied)
-            mSelectNode(m_tree.node(kRootKey));
-        // A copy that did not reach the clipboard has shown its box; pasting
-        // would paste whatever the clipboard held before.
-        if (!clipboard->gExportNodeToXml(source, true))
-            break;
-        clipboard->gPasteFromClipboard(m_tree.selectedItem(), 1);
-        if (!copied) {
-            Node *root = m_tree.node(kRootKey);
-            remembered = root ? root->lastChild() : nullptr;
-            copied = true;
-        }
+        if (Node *source = m_tree.node(entry.sViews.mid(2)))
+            sources.append(source);
     }
+    Node *root = m_tree.node(kRootKey);
+    if (sources.isEmpty() || !root) {
+        showAddedFields(*this, m_window, nullptr, false);
+        return;
+    }
+
+    // The copies go after what the root holds; the first of them becomes
+    // the current node. A refusal (one box, whatever the number of copies)
+    // leaves the design, the tree and the current node as they were.
+    Node *const selected = m_tree.selectedItem();
+    Node *const highlighted = m_tree.dropHighlight();
+    Node *const lastBefore = root->lastChild();
+    m_window.hideTreeForBulkWork();
+    mSelectNode(root);
+    const bool added = clipboard->gbPasteFieldCopies(sources, root);
     m_window.showTreeAfterBulkWork();
-    showAddedFields(*this, m_window, remembered);
+    if (!added) {
+        m_tree.setSelectedItem(selected);
+        m_tree.setDropHighlight(highlighted);
+        return;
+    }
+    showAddedFields(*this, m_window, lastBefore ? lastBefore->next() : root->firstChild(), true);
 }
 
 } // namespace qme

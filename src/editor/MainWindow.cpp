@@ -188,6 +188,11 @@ void frm_QuillmarEditor::mToggleEnablingQME()
 
 void frm_QuillmarEditor::mShowProperties()
 {
+    // The sheet shows a field's form command: commands that are due are
+    // read first, and when they cannot be, no sheet opens (their load has
+    // said why).
+    if (!TreeCommands::mEnsureCommandsLoaded())
+        return;
     mToggleEnablingQME();
     // The sheet is made at its first use, unless a test gave one.
     if (!m_sheet)
@@ -195,12 +200,12 @@ void frm_QuillmarEditor::mShowProperties()
     m_sheet->mLoad(false);
 }
 
-void frm_QuillmarEditor::mShowPreview()
+void frm_QuillmarEditor::mShowPreview(PreviewPlan plan)
 {
     mToggleEnablingQME();
     gbPreviewOpen = true;
     if (m_preview)
-        m_preview->showModeless();
+        m_preview->showModeless(std::move(plan));
 }
 
 void frm_QuillmarEditor::mSetMenuAvailability()
@@ -556,6 +561,11 @@ QString frm_QuillmarEditor::msGroupProps(qint16 groupIndex)
 QString frm_QuillmarEditor::msFieldProps(qint32 fieldIndex, const QString &nodeKey)
 {
     return qme::msFieldProps(fieldIndex, nodeKey, giShowProp);
+}
+
+void frm_QuillmarEditor::mShowFieldCommands()
+{
+    gShowFieldCommands(giShowProp);
 }
 
 void frm_QuillmarEditor::setMenuItemEnabled(const QString &name, bool enabled)

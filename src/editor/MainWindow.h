@@ -113,10 +113,14 @@ public:
     void mResetControlPositions();
     void mToggleEnablingQME() override;
     void mShowProperties();
-    void mShowPreview();
+    // Locks the editor and shows the plan in the preview window.
+    void mShowPreview(PreviewPlan plan = PreviewPlan());
     // The two preview commands (editor/PreviewCommands.cpp): the layout
-    // computed for the preview, the editor locked and the preview shown in
-    // the single- or multi-occurrence view.
+    // computed for the preview and its plan built, then the editor locked
+    // and the preview shown in the single- or multi-occurrence view. A
+    // read of the host on the way that was not answered whole opens no
+    // preview: one answer (the in-use answer, or a box of the command's
+    // own beside the host's box of a refused call).
     void mnuOPreview_Click();
     void mnuOPreviewMO_Click();
     void mRunPreviewCommand(bool bSingleOcc);
@@ -352,6 +356,7 @@ public:
     NodeTree &tvwGroups() override { return m_groups; }
     QString msGroupProps(qint16 groupIndex) override;
     QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
+    void mShowFieldCommands() override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     bool bAddSelectionField(const QString &isTableName) override

@@ -628,11 +628,39 @@ bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
     return true;
 }
 
+namespace {
+
+// Every field node with a key gets its text of iView.
+void rewriteFieldTexts(NodeTree &tree, qint16 iView)
+{
+    // The view redraws the rewritten texts together at the end.
+    const NodeTreeChangeBatch batch(tree);
+    for (qint32 i = 1; i <= giNrOfFields && gbIsFieldSlot(i); ++i) {
+        const tField &f = gaFields[size_t(i)];
+        if (f.sNodeKey.isEmpty() || f.lFieldId == -1)
+            continue;
+        const QString key = f.sNodeKey;
+        if (Node *node = tree.node(key))
+            node->setText(msFieldText(i, key, node, iView));
+    }
+}
+
+} // namespace
+
+void gShowFieldCommands(qint16 iView)
+{
+    if (iView == kFieldViewGeneral)
+        rewriteFieldTexts(mainWindowServices().tvwGroups(), iView);
+}
+
 void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckViewItem &checkItem)
 {
     NodeTree &tree = mainWindowServices().tvwGroups();
     if (bFields) {
-        gRebuildPointers();
+        // Form commands that are due and cannot be read stop the rebuild
+        // with the links as they were (their load has said why): the texts
+        // below show the records as they stand all the same.
+        (void)gRebuildPointers();
         if (iView == kFieldViewLabel) {
             gFetchFieldLabels(kLabelFetchOption, false);
         } else if (iView == kFieldViewDisplay || iView == kFieldViewAppearance) {
@@ -643,18 +671,8 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
         }
         if (checkItem)
             checkItem(gsFieldViewItem(iView));
-        if (!bRefresh)
-            return;
-        // The view redraws the rewritten texts together at the end.
-        const NodeTreeChangeBatch batch(tree);
-        for (qint32 i = 1; i <= giNrOfFields && gbIsFieldSlot(i); ++i) {
-            const tField &f = gaFields[size_t(i)];
-            if (f.sNodeKey.isEmpty() || f.lFieldId == -1)
-                continue;
-            const QString key = f.sNodeKey;
-            if (Node *node = tree.node(key))
-                node->setText(msFieldText(i, key, node, iView));
-        }
+        if (bRefresh)
+            rewriteFieldTexts(tree, iView);
         return;
     }
 

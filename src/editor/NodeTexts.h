@@ -124,4 +124,11 @@ bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
 // live group node gets its msGroupProps.
 void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckViewItem &checkItem);
 
+// The form commands were read again: in a field view that shows a field's
+// form command (the general view, kFieldViewGeneral), every field node with
+// a key gets its text of iView anew, so that the links of the list read
+// show at once. Rebuilds nothing and asks the host for nothing new; other
+// views show no form command and are left as they are.
+void gShowFieldCommands(qint16 iView);
+
 } // namespace qme

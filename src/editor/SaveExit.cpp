@@ -23,7 +23,6 @@
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
 #include "store/DesignStore.h"
-#include "store/StoredRowsCheck.h"
 #include "store/globals.h"
 
 #include <QDir>
@@ -49,18 +48,16 @@ const QString kDesignIncompleteText
 const QString kStoredElsewhereText
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
                      "was stored. Close the editor and open the form again.");
-const QString kStoredRowsUnreadableText
-    = QStringLiteral("The form's stored design could not be read again to compare it with the "
-                     "design opened here; nothing was stored. Close the editor and open the "
-                     "form again.");
 // The check's read got no answer this time: nothing was written, and what
 // this run read before still stands, so the next Save checks again.
 const QString kStoredRowsNotReadText
     = QStringLiteral("The form's stored design could not be read again to compare it with the "
                      "design opened here; nothing was stored. Try again.");
-const QString kStoredRowsLostText
-    = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
-                     "editor cannot store it again. Close the editor and open the form again.");
+// The store's read of its own rows, before the commit, got no answer: the
+// transaction was rolled back, and the next Save stores the same change.
+const QString kStoredRowsNotReadBackText
+    = QStringLiteral("The design could not be read back from the host before it was committed; "
+                     "nothing was stored. Try again.");
 
 void showStatus(qint32 number)
 {
@@ -228,10 +225,6 @@ void frm_QuillmarEditor::mnuFSave_Click()
                 }
             }
             if (stored) {
-                // Stored; but what a later Save would compare with is gone.
-                if (gbStoredRowsLostAfterStore && !gbUnattendedRun())
-                    prompts().messageBox(kStoredRowsLostText, vbExclamation | vbOKOnly,
-                                         kApplicationTitle);
                 mDumpForm();
                 gbDesignChanged = false;
             } else if (gbDesignStoredElsewhere) {
@@ -246,13 +239,13 @@ void frm_QuillmarEditor::mnuFSave_Click()
                 // the host waits: nothing was stored, and a later Save may
                 // store. One box says so, however many calls met the lock.
                 gTellDictionaryInUse(kDictionaryInUseText);
-            } else if (gbStoredRowsUnreadable) {
-                // Only rows lost after this run's own store stay unknown;
-                // a check that was not answered leaves the rows it
-                // compares with as they were.
+            } else if (gbStoredRowsUnreadable || gbStoredRowsNotReadBack) {
+                // A read that was not answered leaves the rows it compares
+                // with as they were: the next Save checks and stores again.
+                // With no one at the screen the store's log line says it.
                 if (!gbUnattendedRun())
-                    prompts().messageBox(gbStoredRowsKnown() ? kStoredRowsNotReadText
-                                                             : kStoredRowsUnreadableText,
+                    prompts().messageBox(gbStoredRowsNotReadBack ? kStoredRowsNotReadBackText
+                                                                 : kStoredRowsNotReadText,
                                          vbExclamation | vbOKOnly, kApplicationTitle);
             } else {
                 glShowMessage(kMsgWarning, kWarningNotStored, vbExclamation);

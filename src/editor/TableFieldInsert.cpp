@@ -19,6 +19,7 @@
 #include "model/globals.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"
 
 namespace qme {
@@ -129,6 +130,20 @@ QString msNewFieldDomain(const tTableField &row, bool bHeading, bool bYesNoField
     return row.sDomainPackage + row.sDomainCode;
 }
 
+// The name the field made of row takes: in a session with a main table the
+// row's table, "." and column; without one a heading's, or the column with
+// the suffix of a from-field, a to-field or a yes/no companion.
+QString msFieldNameOfRow(const tTableField &row, bool bHeading, bool bFromField, bool bYesNoField)
+{
+    if (!gbMainTableUnavailable())
+        return row.sTableName + QLatin1Char('.') + row.sFieldName;
+    if (bHeading)
+        return kHeadingName;
+    if (bYesNoField)
+        return row.sFieldName + QStringLiteral(".txt");
+    return row.sFieldName + (bFromField ? QStringLiteral(".f") : QStringLiteral(".t"));
+}
+
 quint8 fieldTypeValue(const QString &name)
 {
     return quint8(glGetEnumValue(gaFieldTypes, name));
@@ -232,7 +247,6 @@ void mSetMainTableColumn(qint32 slot, const tTableField &row)
     field.sTableDefault = row.sInitialValue;
     field.bTableMandatory = row.bMandatory;
     field.iElement = row.iElement;
-    field.sFieldName = row.sTableName + QLatin1Char('.') + row.sFieldName;
     field.sDomainPackage = row.sDomainPackage;
     field.sDomainCode = row.sDomainCode;
     mSetDomainValues(slot);
@@ -253,7 +267,6 @@ void mSetHeading(tField &field, bool bFromField, bool bType4A)
     field.sLabelDescMO.clear();
     field.iLabelHeightMO = 0;
     field.iTableFieldIndex = 0;
-    field.sFieldName = kHeadingName;
     field.lFieldType = fieldTypeValue(QStringLiteral("display"));
     field.lLabelPosition = bType4A ? 2 : 1;
     // A from-heading on its own line keeps the column's label.
@@ -269,12 +282,9 @@ void mSetRangeField(qint32 slot, const tTableField &row, bool bFromField, bool b
 {
     tField &field = gaFields[size_t(slot)];
     if (bYesNoField) {
-        field.sFieldName = row.sFieldName + QStringLiteral(".txt");
         field.sDomainPackage = gFormContext.sPackage.text();
         field.sDomainCode = kYesNoDomain;
     } else {
-        field.sFieldName = row.sFieldName
-            + (bFromField ? QStringLiteral(".f") : QStringLiteral(".t"));
         field.sDomainPackage = row.sDomainPackage;
         field.sDomainCode = row.sDomainCode;
     }
@@ -346,6 +356,15 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
 {
     if (gbOutOfResources)
         return false;
+    const tTableField named
+        = tableFieldRow(sTableFieldKey.isEmpty() ? 0 : glKeyIndex(sTableFieldKey));
+    // A name the load removes would not come back once stored: no field is
+    // made, and nothing is asked of the host for it.
+    const QString name = msFieldNameOfRow(named, sText.isEmpty(), bFromField, bYesNoField);
+    if (gbLoadRemovesField(name)) {
+        gTellLoadRemovesField(name);
+        return false;
+    }
     if (!mbPickedRowAllowed(bShowError))
         return false;
     gLogMessage(QStringLiteral("----- mbInsertTableField ------, ") + sRelativeKey
@@ -356,11 +375,9 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     // The field takes its lengths, format and control from its domain:
     // without the host's definition it is not made at all.
     {
-        const tTableField &row
-            = tableFieldRow(sTableFieldKey.isEmpty() ? 0 : glKeyIndex(sTableFieldKey));
-        const QString domain = msNewFieldDomain(row, sText.isEmpty(), bYesNoField);
+        const QString domain = msNewFieldDomain(named, sText.isEmpty(), bYesNoField);
         if (!domain.trimmed().isEmpty()
-            && !gbDomainReadFor(giFindOrAddDomain(domain), msRowItem(row), kNotInserted))
+            && !gbDomainReadFor(giFindOrAddDomain(domain), msRowItem(named), kNotInserted))
             return false;
     }
 
@@ -370,6 +387,7 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
         return false;
     {
         tField &field = gaFields[size_t(slot)];
+        field.sFieldName = name;
         if (bInitialHidden) {
             field.bInitialHidden = true;
             field.bFieldInSingleOcc = false;
@@ -432,6 +450,11 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     field.bMandatoryInput = false;
     field.nTableNrOfElements = row.iNrOfElements;
     field.sInpRefExpr = msReferencePath(row);
+    // What the load gives the field from its domain, given now: a linked
+    // input length follows the domain (none for a heading) also where the
+    // domain's own values were not taken above, so that the next start
+    // finds the field as the Save stored it.
+    gSyncNewFieldWithDomain(slot);
 
     const QString text = msFieldProps(slot, QString(), m_window.fieldView());
     // The text row holds the default and the reference path; without it a

@@ -3,9 +3,12 @@
 // form record, the main table, the form's standard and specific commands),
 // each started synchronously and positioned by a start key built from the
 // form context. Nothing is saved before and nothing is read back from a
-// session, except that the form commands are read again after their session.
+// session, except that the form commands are read again after their session:
+// at once while the tree shows them, else before their next use.
 
 #include "editor/MainWindow.h"
+
+#include "editor/NodeTexts.h"
 
 #include "host/Catalogue.h"
 #include "host/StartKeys.h"
@@ -137,6 +140,11 @@ void frm_QuillmarEditor::mnu_Tcmd_Click()
     // was decided here on commands and not yet stored gives way to the
     // host's rows.
     gbCommandsNotLoaded = true;
+    // A tree that shows the fields' form commands uses the list at once:
+    // it is read now, and shows what the session left (a read that is not
+    // answered has said why and leaves the list due).
+    if (giShowProp == kFieldViewGeneral)
+        TreeCommands::mEnsureCommandsLoaded();
 }
 
 void frm_QuillmarEditor::mnu_Tses_Click()

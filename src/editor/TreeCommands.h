@@ -303,7 +303,8 @@ public:
     // becomes a field under the root, initially hidden, also in the
     // overview and the details, and only in the multi-occurrence view; a
     // reference column brings its description column along. The walk stops
-    // when the reserve runs out. The picker ends without a selection.
+    // when the reserve runs out. The picker ends without a selection. The
+    // design is marked changed only when a field was added.
     void mInsertHiddenTableFields();
 
     // The views of the field names: per name, in the order the entries were
@@ -354,10 +355,14 @@ public:
 
     // Every field name shown in the single-occurrence view and nowhere in
     // the multi-occurrence view gets a copy of its first field under the
-    // root, through the clipboard (one level deep: shown only in the
-    // multi-occurrence view, initially hidden). The form itself must be in
+    // root, made as a paste makes it (one level deep: shown only in the
+    // multi-occurrence view, initially hidden) but without the clipboard,
+    // which keeps what it holds. All or nothing: copies a paste would
+    // refuse, or more fields than a Save stores, add none, with one box,
+    // and leave the current node as it was. The form itself must be in
     // both views, and the clipboard services installed. The views are taken
-    // from links rebuilt from the tree first.
+    // from links rebuilt from the tree first. The design is marked changed
+    // only when a copy was made.
     void mAddHiddenOverviewCopies();
 
 private:

@@ -8,6 +8,7 @@
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -15,6 +16,7 @@
 #include "model/Messages.h"
 #include "model/TableFieldPickerServices.h"
 #include "model/globals.h"
+#include "store/DesignUpgrade.h"
 #include "store/LabelFetchers.h"
 
 namespace qme {
@@ -26,15 +28,6 @@ const QString kWorkflowFieldUnreadText = QStringLiteral(
     "The workflow status field could not be read from the host; no field was added.");
 const QString kSelectionDomainPackage = QStringLiteral("kx");
 const QString kSelectionDomainCode = QStringLiteral("stpselection");
-
-// The groups as they were before an insert, so that an insert whose host
-// reads were not answered whole makes no record.
-struct GroupsSnapshot
-{
-    std::vector<tGroup> groups = gaGroups;
-
-    void restore() const { gaGroups = groups; }
-};
 
 // The values every new field and picture starts with: the multi-occurrence
 // label as the single-occurrence one, the top left position, lengths taken
@@ -174,6 +167,10 @@ Node *TreeCommands::mInsertFieldNode(qint32 &lIndex, const QString &sTableName)
         }
         mMarkNewRecord(field, QStringLiteral("'") + field.sFieldName
                                   + QStringLiteral("' : New Field"));
+        // The lengths the load gives a field from its domain (a label
+        // field's display length is 0, as its lengths are), so that the
+        // next start finds the field as the Save stored it.
+        gSyncNewFieldWithDomain(slot);
         // The selection field's default lives in its text row, which a new
         // field gets only when that row is marked for writing.
         if (selectionField)
@@ -260,7 +257,9 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
         if (!emptyTree && !selected)
             return nullptr;
         const HostAnswerWatch reads;
-        const GroupsSnapshot groupsBefore;
+        // An insert whose host reads were not answered whole makes no
+        // record: the design is given back as it was.
+        const DesignSnapshot before;
         QString key = emptyTree ? QStringLiteral("0") : QString();
         const qint32 index = glAddItem(QStringLiteral("group"), key);
         if (!gbIsGroupElement(index))
@@ -273,7 +272,7 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
                          group.sFrameDesc, group.sTabDesc, &labelsNotAnswered);
         if (labelsNotAnswered || !reads.allReal()) {
             // The host did not answer (and has said so): no group is made.
-            groupsBefore.restore();
+            before.restore();
             return nullptr;
         }
         lIndex = index;

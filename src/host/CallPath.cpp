@@ -220,13 +220,12 @@ void gNoteDictionaryInUse()
 {
     gbDictionaryInUseSinceLastAnswer = true;
     ++glDictionaryInUseCount;
-    glDictionaryInUseCommand = gCommandNumber();
+    gSetCommandMark(CommandMark::DictionaryInUseMet);
 }
 
 bool gbDictionaryInUseInCommand()
 {
-    const quint64 command = gCommandNumber();
-    return command != 0 && glDictionaryInUseCommand == command;
+    return gbCommandMarked(CommandMark::DictionaryInUseMet);
 }
 
 bool gbDictionaryInUseUntilAnswered()
@@ -236,18 +235,15 @@ bool gbDictionaryInUseUntilAnswered()
 
 void gRetryAfterDictionaryInUse()
 {
-    if (glDictionaryInUseCommand == gCommandNumber())
-        glDictionaryInUseCommand = 0;
-    if (glDictionaryInUseToldCommand == gCommandNumber())
-        glDictionaryInUseToldCommand = 0;
+    gClearCommandMark(CommandMark::DictionaryInUseMet);
+    gClearCommandMark(CommandMark::DictionaryInUseTold);
 }
 
 void gTellDictionaryInUse(const QString &text)
 {
-    const quint64 command = gCommandNumber();
-    if (command != 0 && glDictionaryInUseToldCommand == command)
+    if (gbCommandMarked(CommandMark::DictionaryInUseTold))
         return;
-    glDictionaryInUseToldCommand = command;
+    gSetCommandMark(CommandMark::DictionaryInUseTold);
     prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 

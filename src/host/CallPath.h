@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/globals.h"
+#include "model/CommandScope.h"
 
 #include <QString>
 #include <QVariant>
@@ -38,6 +39,9 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 // asking the host, so that a command waits for a lock only once; the calls
 // that only let go of what the run holds in the host (an abort, the close
 // of an object set or a query, a picture given back) still reach it.
+// Both marks are command marks (model/CommandScope.h), where
+// DictionaryInUseWatch tells whether a call found the dictionary in use
+// since it was made.
 
 void gNoteDictionaryInUse();
 // True when a call of the command running found the dictionary in use.
@@ -56,17 +60,6 @@ void gTellDictionaryInUse(const QString &text);
 // a modal dialog the command shows): the command's calls ask the host
 // again, and a lock met again is told again.
 void gRetryAfterDictionaryInUse();
-
-// Tells whether a call found the dictionary in use since it was made.
-class DictionaryInUseWatch
-{
-public:
-    DictionaryInUseWatch() : m_before(glDictionaryInUseCount) { }
-    bool met() const { return glDictionaryInUseCount != m_before; }
-
-private:
-    quint64 m_before;
-};
 
 // While one lives, the call path and the sends of the update buffer show no
 // in-use box: the caller answers the dictionary in use itself.

@@ -80,12 +80,6 @@ inline const QString kDictionaryInUseDumpText
 inline const QString kDictionaryInUseDumpAtExitText
     = QStringLiteral("The dictionary is in use by another editor or program; the design was "
                      "stored, but the form was not dumped. It is dumped at the next Save.");
-// The command (gCommandNumber) in which a call last found the dictionary in
-// use, and the one in which the user was last told so; 0: none.
-inline quint64 glDictionaryInUseCommand = 0;
-// How many calls found the dictionary in use in this run.
-inline quint64 glDictionaryInUseCount = 0;
-inline quint64 glDictionaryInUseToldCommand = 0;
 // Set when a call found the dictionary in use, cleared when a later call
 // that needed the dictionary was answered: while set, the lock may last.
 inline bool gbDictionaryInUseSinceLastAnswer = false;

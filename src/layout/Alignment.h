@@ -17,7 +17,7 @@ namespace qme {
 // and fills empty data-type texts of domains. False, with nothing laid
 // out, when the link rebuild could not read the form commands that were
 // due (gRebuildPointers): a command that needs the layout stops.
-bool gCalculateAlignment();
+[[nodiscard]] bool gCalculateAlignment();
 
 // The number of lines field fieldIndex occupies: by control type when it
 // has a domain (a picture or a domain package), 0 otherwise; plus its

@@ -26,6 +26,9 @@ constexpr qint32 kLastTivCheckingSelectionGroups = 1305;
 constexpr qint32 kErrorFieldBeyondColumns = 29;
 constexpr qint16 kExclamationOk = 48;
 
+// The finding of a field entered twice, which names its group's number.
+const QString kDoubleInputCode = QStringLiteral("qmrs0150");
+
 const QLatin1Char kShown('t');
 const QLatin1Char kNotShown('f');
 
@@ -69,7 +72,7 @@ void checkDoubleInputField(qint32 slot, DoubleInputMap &map, bool details, bool 
     const bool bothInDetails = stored.at(0) == kShown && mark.at(0) == kShown;
     const bool bothInOverview = stored.at(1) == kShown && mark.at(1) == kShown;
     if (bothInDetails || bothInOverview) {
-        mAddCheckLine(QStringLiteral("qmrs0150"), f.sFieldName,
+        mAddCheckLine(kDoubleInputCode, f.sFieldName,
                       QLatin1Char(' ') + QString::number(f.Grpi), gsFieldKey(slot));
         warning = true;
     }
@@ -201,6 +204,15 @@ bool gbDesignFindings(const Node *root, QList<tDesignFinding> &findings)
     installModelessMessages(previous);
     findings = recorder.findings;
     return valid;
+}
+
+bool gbSameFinding(const tDesignFinding &a, const tDesignFinding &b)
+{
+    if (a.code != b.code)
+        return false;
+    if (a.code == kDoubleInputCode)
+        return a.p1 == b.p1 && a.key == b.key;
+    return a == b;
 }
 
 // ---- Repeating groups ----------------------------------------------------------------

@@ -66,6 +66,13 @@ struct tDesignFinding
 // The result is mbValidateDesign's.
 bool gbDesignFindings(const Node *root, QList<tDesignFinding> &findings);
 
+// Whether two findings are the same finding, by what they name: the same
+// rule, node and names. What a link rebuild numbers anew is no part of it:
+// the number of the group a field that is entered twice stands in (a
+// virtual group gets its number from where it stands among the others, so
+// that one made before it renumbers it).
+bool gbSameFinding(const tDesignFinding &a, const tDesignFinding &b);
+
 // ---- Repeating groups -----------------------------------------------------------
 // Visits the live, non-virtual groups by index from 1 and stops at the first
 // repeating group that breaks the repeating-group rule, which adds one line

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 namespace qme {
@@ -29,6 +30,11 @@ public:
     // fields, shown only in the multi-occurrence view and initially hidden.
     // The selection returns to the node.
     virtual void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) = 0;
+    // Pastes a copy of each field node of sources at the node, one level
+    // deep, without the clipboard, which keeps what it holds; all or
+    // nothing, with one box when nothing is made. True when every copy was
+    // made.
+    virtual bool gbPasteFieldCopies(const QList<Node *> &sources, Node *node) = 0;
     // The clipboard holds a document of this editor with its right check
     // value, so that Paste can be enabled.
     virtual bool gbClipboardHasDefinition() = 0;

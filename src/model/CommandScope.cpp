@@ -1,6 +1,9 @@
 #include "model/CommandScope.h"
 
+#include "model/globals.h"
+
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,14 @@ quint64 g_lastCommand = 0;
 qint32 g_lastHookId = 0;
 bool g_runningHooks = false;
 std::vector<EndHook> g_hooks;
+
+// The command each mark was last set in; 0: none.
+std::array<quint64, size_t(CommandMark::DomainRefusalTold) + 1> g_marks {};
+
+quint64 &markOf(CommandMark mark)
+{
+    return g_marks[size_t(mark)];
+}
 
 } // namespace
 
@@ -75,6 +86,37 @@ void gRunCommandEndHooks()
         }
     }
     g_runningHooks = false;
+}
+
+void gSetCommandMark(CommandMark mark)
+{
+    markOf(mark) = gCommandNumber();
+}
+
+bool gbCommandMarked(CommandMark mark)
+{
+    const quint64 command = gCommandNumber();
+    return command != 0 && markOf(mark) == command;
+}
+
+void gClearCommandMark(CommandMark mark)
+{
+    if (gbCommandMarked(mark))
+        markOf(mark) = 0;
+}
+
+HostAnswerWatch::HostAnswerWatch() : m_missedBefore(glHostAnswersMissed) { }
+
+bool HostAnswerWatch::allReal() const
+{
+    return !m_failed && glHostAnswersMissed == m_missedBefore;
+}
+
+DictionaryInUseWatch::DictionaryInUseWatch() : m_before(glDictionaryInUseCount) { }
+
+bool DictionaryInUseWatch::met() const
+{
+    return glDictionaryInUseCount != m_before;
 }
 
 } // namespace qme

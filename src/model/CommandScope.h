@@ -51,4 +51,57 @@ void gRemoveCommandEndHook(qint32 id);
 // the program, which does not close the scopes still open.
 void gRunCommandEndHooks();
 
+// ---- What holds for the command running only -------------------------------
+// The marks by which a command tells the user a thing once and asks the host
+// once. Each is set for the command running and reads as set only while that
+// command runs; outside a command none reads as set.
+enum class CommandMark : quint8 {
+    // A call found the dictionary in use: every later call of the command
+    // is answered so at once (host/CallPath.h).
+    DictionaryInUseMet,
+    // The user has been told that the dictionary is in use.
+    DictionaryInUseTold,
+    // The reload of the form commands was not answered: it is not tried
+    // again in the command (store/DesignLoad.h).
+    FormCommandsNotRead,
+    // A domain the host did not give was told (store/DomainFetchers.h).
+    DomainRefusalTold,
+};
+
+void gSetCommandMark(CommandMark mark);
+bool gbCommandMarked(CommandMark mark);
+// Clears the mark when the command running set it: a new try of the
+// user's inside the command.
+void gClearCommandMark(CommandMark mark);
+
+// Watches the host answers from its construction on: the call path and the
+// readers of answers count every answer that was no real one
+// (gNoteHostAnswerMissed, model/HostFill.h).
+class HostAnswerWatch
+{
+public:
+    HostAnswerWatch();
+    // A failure the caller found itself (an answer it could not use).
+    void fail() { m_failed = true; }
+    // True when every host answer since the construction was real and no
+    // failure was noted.
+    bool allReal() const;
+
+private:
+    quint64 m_missedBefore;
+    bool m_failed = false;
+};
+
+// Tells whether a call found the dictionary in use since it was made
+// (gNoteDictionaryInUse, host/CallPath.h).
+class DictionaryInUseWatch
+{
+public:
+    DictionaryInUseWatch();
+    bool met() const;
+
+private:
+    quint64 m_before;
+};
+
 } // namespace qme

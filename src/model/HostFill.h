@@ -13,7 +13,8 @@
 //
 // The call path and the readers of host answers count every answer missed
 // (gNoteHostAnswerMissed); a fill was complete when that count did not move
-// while it ran and the fill itself found nothing wrong.
+// while it ran and the fill itself found nothing wrong (HostAnswerWatch,
+// model/CommandScope.h).
 
 #include "model/CommandScope.h"
 #include "model/globals.h"
@@ -25,22 +26,6 @@ inline void gNoteHostAnswerMissed()
 {
     ++glHostAnswersMissed;
 }
-
-// Watches the host answers from its construction on.
-class HostAnswerWatch
-{
-public:
-    HostAnswerWatch() : m_missedBefore(glHostAnswersMissed) { }
-    // A failure the caller found itself (an answer it could not use).
-    void fail() { m_failed = true; }
-    // True when every host answer since the construction was real and no
-    // failure was noted.
-    bool allReal() const { return !m_failed && glHostAnswersMissed == m_missedBefore; }
-
-private:
-    quint64 m_missedBefore;
-    bool m_failed = false;
-};
 
 // The state of one fill: whether its last run missed a host answer. The
 // first fill is made where it always was (a window's load, the start-up);

@@ -1,5 +1,6 @@
 #include "model/Items.h"
 
+#include "model/CommandScope.h"
 #include "model/Domains.h"
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
@@ -89,7 +90,7 @@ void mInitCommonFieldMembers(tField &f, qint32 slot)
                           &f.sDomainPackage, &f.sDomainCode, &f.sDefaultValue, &f.sLabelDescSO,
                           &f.sLabelDescMO, &f.sSearchField, &f.sIconName, &f.sUuid})
         text->clear();
-    f.sInpRefExpr = QStringLiteral("1");
+    f.sInpRefExpr = kNoTextRowExpression;
 
     f.iMinInpLen = 0;
     f.bDefault = false;
@@ -497,9 +498,30 @@ qint32 glGetEnumValue(const std::vector<tEnumEntry> &enumeration, const QString 
     return 1;
 }
 
-bool gbLoadRemovesField(const tField &field)
+bool gbLoadRemovesField(const QString &sFieldName)
 {
-    return field.sFieldName == QLatin1String("actual.occ");
+    return sFieldName.trimmed() == QLatin1String("actual.occ");
+}
+
+namespace {
+
+// The command whose answer gTellLoadRemovesField's box was; 0 for none.
+quint64 glLoadRemovalToldCommand = 0;
+
+} // namespace
+
+void gTellLoadRemovesField(const QString &sFieldName)
+{
+    const QString text = kLoadRemovesNameText.arg(sFieldName.trimmed());
+    gLogMessage(text);
+    glLoadRemovalToldCommand = gCommandNumber();
+    prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
+}
+
+bool gbLoadRemovalToldInCommand()
+{
+    const quint64 command = gCommandNumber();
+    return command != 0 && glLoadRemovalToldCommand == command;
 }
 
 bool gbIsWorkflowFieldType(qint32 lFieldType)

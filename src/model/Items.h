@@ -22,6 +22,11 @@ namespace qme {
 
 class Node;
 
+// The input or reference expression of a field without a text row: a new
+// field has it, and the load gives it to a field whose text row is
+// missing, so that what the property sheet shows of a new field comes back.
+inline const QString kNoTextRowExpression = QStringLiteral("1");
+
 // The box of an exhausted reserve.
 inline const QString kOutOfResourcesText
     = QStringLiteral("Out of resources, restart the Quillmar Editor!");
@@ -119,10 +124,30 @@ bool gbFieldOfMainTable(qint32 slot);
 bool gbPreviousNodeIsField(const Node *node);
 // A form command is linked to the field.
 bool gbFieldIsButton(qint32 slot);
-// A field the load removes from the design when it fills the tree, so that
-// the next store deletes its rows: the editor never shows a field named
-// "actual.occ". A paste takes no such field, since it would not come back.
-bool gbLoadRemovesField(const tField &field);
+// A name the load removes from the design when it fills the tree, so that
+// the next store deletes the field's rows: the editor never shows a field
+// named "actual.occ". The name is compared as the load reads it back, without
+// blanks around it. No road that names a field takes such a name (the
+// property sheet's name boxes, the table-field insert and the commands made
+// of it, the paste), since the field would not come back once stored.
+bool gbLoadRemovesField(const QString &sFieldName);
+inline bool gbLoadRemovesField(const tField &field)
+{
+    return gbLoadRemovesField(field.sFieldName);
+}
+
+// The box of a road that refuses a name the load removes: the name is
+// filled in.
+inline const QString kLoadRemovesNameText = QStringLiteral(
+    "A field named \"%1\" is removed from the design whenever the editor loads it, so it "
+    "would not come back once stored; the name was not taken.");
+// Logs and shows kLoadRemovesNameText for the name, and notes that the
+// command running has had it as its answer.
+void gTellLoadRemovesField(const QString &sFieldName);
+// The command running has shown gTellLoadRemovesField's box: the refusal
+// has been told, and a box saying only that nothing was stored would add
+// nothing. False outside a command.
+bool gbLoadRemovalToldInCommand();
 
 // The value of the entry named name in entries 1 upward of enumeration. No
 // match gives 1, or 99 for "workflow.status" when the enumeration has

@@ -24,7 +24,7 @@ class Node;
 // completes. False, with nothing changed, when the commands were due and
 // could not be read (the load has told the user): a command that needs
 // the links stops.
-bool gRebuildPointers();
+[[nodiscard]] bool gRebuildPointers();
 
 // Rebuilds the omod list from the main tree and makes the omods increase in
 // tree order, changing as few as it can: a run of out-of-order omods is

@@ -54,6 +54,9 @@ public:
     // The caption of the node nodeKey of the field or picture in slot
     // fieldIndex of gaFields for the current field view. Changes nothing.
     virtual QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) = 0;
+    // The form commands were read again: the nodes that show a field's
+    // form command in the current field view show the list as read now.
+    virtual void mShowFieldCommands() = 0;
 
     // The Enabled state of a menu item, named as the window names it
     // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.

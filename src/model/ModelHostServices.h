@@ -25,7 +25,7 @@ public:
     // Loads the form commands of the design again; true when the list was
     // read whole. Otherwise the list stays as it was and stays due
     // (gbCommandsNotLoaded), and the user has been told: the caller stops.
-    virtual bool gLoadSpecificCommands() = 0;
+    [[nodiscard]] virtual bool gLoadSpecificCommands() = 0;
 };
 
 // Returns the previous services so that callers can restore them.

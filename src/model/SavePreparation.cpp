@@ -72,7 +72,9 @@ void renumberAllOmods()
 {
     for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i)
         gaFields[size_t(i)].nOmod = 0;
-    gRebuildPointers();
+    // gPrepareSave read the form commands due before it came here, so the
+    // rebuild does not stop for them.
+    (void)gRebuildPointers();
 }
 
 } // namespace

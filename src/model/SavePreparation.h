@@ -16,7 +16,7 @@ inline bool gbPreviewLayout = false;
 // The preparation, run by Save after the layout calculation. It reads the
 // form commands first when they are due; false, with nothing prepared,
 // when they could not be read (the load has told the user).
-bool gPrepareSave();
+[[nodiscard]] bool gPrepareSave();
 
 // The comparisons of the groups (elements 0 upward whose Grpi is 0 or
 // more) and of the fields (slots 1 to giNrOfFields whose lFieldId is 0 or

@@ -4,7 +4,7 @@
 // four queries of the design load (groups; fields joined with their
 // placements and links; the fields' texts; the form commands), the answers
 // of its fetches exactly as the host gave them. The load notes them, and a
-// store notes them again after its commit; before a store writes anything
+// store notes them again inside its transaction; before a store writes anything
 // it reads the rows once more and compares (store/StoredRowsCheck.h), so
 // that a design another editor stored in the meantime is never written
 // over with rows of this one.
@@ -39,12 +39,11 @@ struct tRowsPrint
         NotRead,
         // answers hold every fetch of the query, in order.
         Read,
-        // A read after this run's own store failed: what is stored is not
-        // known, so nothing may be stored over it.
-        Lost,
     };
     State state = State::NotRead;
     QList<tRowsAnswer> answers;
+
+    bool operator==(const tRowsPrint &) const = default;
 };
 
 using tStoredRows = std::array<tRowsPrint, kStoredQueries>;

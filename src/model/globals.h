@@ -32,6 +32,9 @@ inline bool gbTreeVisible = true;       // the visibility the main tree returns 
 // and the readers of answers (gNoteHostAnswerMissed, model/HostFill.h);
 // a fill whose run left it unmoved was complete.
 inline quint64 glHostAnswersMissed = 0;
+// How many calls found the dictionary in use in this run
+// (gNoteDictionaryInUse, host/CallPath.h; DictionaryInUseWatch).
+inline quint64 glDictionaryInUseCount = 0;
 
 // ---- Log file -------------------------------------------------------------
 inline bool gbLogging = false;       // lines are written to the log

@@ -136,13 +136,33 @@ frm_Preview::frm_Preview(QWidget *owner)
 
 frm_Preview::~frm_Preview() = default;
 
+PreviewPlan gBuildPreviewPlan()
+{
+    PreviewMetrics metrics;
+    metrics.charWidth = glCharWidth;
+    metrics.twipsPerPixel = kTwipsPerPixel;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(800, 600);
+    metrics.screenWidth = pixelsToTwips(screenSize.width());
+    metrics.screenHeight = pixelsToTwips(screenSize.height());
+    PreviewBuilder builder(mainWindowServices().tvwGroups(), gbPreviewSingleOcc, metrics,
+                           gPreviewHostSteps());
+    builder.mBuildPreview();
+    return builder.takePlan();
+}
+
 void frm_Preview::Form_Load()
+{
+    Form_Load(gBuildPreviewPlan());
+}
+
+void frm_Preview::Form_Load(PreviewPlan plan)
 {
     // The borders need the platform window.
     winId();
     const QRect frame = frameGeometry();
-    m_plan.state.mlBorderWidth = pixelsToTwips(frame.width() - width());
-    m_plan.state.mlBorderHeight = pixelsToTwips(frame.height() - height());
+    const qint32 borderWidth = pixelsToTwips(frame.width() - width());
+    const qint32 borderHeight = pixelsToTwips(frame.height() - height());
 
     for (QScrollBar *bar : {m_vScroll, m_hScroll}) {
         bar->setRange(0, kPreviewScrollMax);
@@ -153,20 +173,9 @@ void frm_Preview::Form_Load()
     m_content->move(0, 0);
     setWindowTitle(gFormContext.sFormDescription);
 
-    PreviewMetrics metrics;
-    metrics.charWidth = glCharWidth;
-    metrics.twipsPerPixel = kTwipsPerPixel;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(800, 600);
-    metrics.screenWidth = pixelsToTwips(screenSize.width());
-    metrics.screenHeight = pixelsToTwips(screenSize.height());
-    const PreviewWindowState borders = m_plan.state;
-    PreviewBuilder builder(mainWindowServices().tvwGroups(), gbPreviewSingleOcc, metrics,
-                           gPreviewHostSteps());
-    builder.mBuildPreview();
-    m_plan = builder.takePlan();
-    m_plan.state.mlBorderWidth = borders.mlBorderWidth;
-    m_plan.state.mlBorderHeight = borders.mlBorderHeight;
+    m_plan = std::move(plan);
+    m_plan.state.mlBorderWidth = borderWidth;
+    m_plan.state.mlBorderHeight = borderHeight;
     mRender();
     Form_Resize();
 
@@ -542,13 +551,13 @@ void frm_Preview::Form_Unload()
 
 // ---- Launcher ----------------------------------------------------------------------------
 
-void PreviewLauncher::showModeless()
+void PreviewLauncher::showModeless(PreviewPlan plan)
 {
     if (m_window)
         m_window->deleteLater();
     auto *window = new frm_Preview(m_owner);
     m_window = window;
-    window->Form_Load();
+    window->Form_Load(std::move(plan));
     window->show();
     window->activateWindow();
 }

@@ -36,6 +36,8 @@ public:
     // The load: fonts, borders, bars, caption, the build and its
     // rendering, the window's size and place, the status line, the pointer.
     void Form_Load();
+    // The same with the plan built before (gBuildPreviewPlan).
+    void Form_Load(PreviewPlan plan);
 
     const PreviewPlan &plan() const { return m_plan; }
 
@@ -88,13 +90,18 @@ private:
     QRegion m_backgroundPainted;
 };
 
+// The plan of the preview of the main tree in the view gbPreviewSingleOcc
+// names, built for the primary screen with the host steps of the build
+// (gPreviewHostSteps). The caller watches the host answers the build uses.
+PreviewPlan gBuildPreviewPlan();
+
 // Makes, loads and shows a new frm_Preview at every showModeless(); the
 // window is dropped when it unloads.
 class PreviewLauncher : public PreviewWindow
 {
 public:
     explicit PreviewLauncher(QWidget *owner) : m_owner(owner) { }
-    void showModeless() override;
+    void showModeless(PreviewPlan plan) override;
     void setFocus() override;
     // The open preview; null when none is open.
     frm_Preview *window() const { return m_window.data(); }

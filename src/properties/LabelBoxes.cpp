@@ -66,9 +66,10 @@ void enterCodeBox(PropertySheet &sheet, const CodeBox &code)
 // look-ups and the creation meet is waited for and told once.
 //
 // A field label code typed, new to the sheet, that the check takes while the
-// focus goes to OK has filled the label's texts and sizes only now: the focus
-// comes back to the box, so that OK stores nothing the sheet has not shown,
-// and the next OK stores what it shows.
+// focus goes to OK, Next or Previous has filled the label's texts and sizes
+// only now: the focus comes back to the box, so that the button stores
+// nothing the sheet has not shown, and the next OK or step stores what it
+// shows.
 void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
 {
     const CommandScope command;
@@ -84,8 +85,10 @@ void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
     const bool passed = !check || sheet.mbValidate_OnLostFocus(box, 2, QString());
     const bool refusedInUse = !passed && inUse.met();
     labels::emptySearchBox(c, QString::fromLatin1(code.searchBox), refusedInUse);
-    if (check && passed && fieldCodeNew && sheet.vars.msLabelCodeShown == c.text(box)
-        && receiving == QLatin1String("cmdOk") && c.canTakeFocus(box))
+    const bool storing = receiving == QLatin1String("cmdOk")
+        || receiving == QLatin1String("cmdNext") || receiving == QLatin1String("cmdPrev");
+    if (check && passed && fieldCodeNew && sheet.vars.msLabelCodeShown == c.text(box) && storing
+        && c.canTakeFocus(box))
         c.setFocus(box);
 }
 

@@ -671,18 +671,21 @@ void PropertySheet::cmdOk_Click()
 }
 
 // A field label code typed but not looked up yet (left for its zoom button,
-// or OK given from its box by the keyboard): its check fills the label's
-// texts and sizes as a label picked in the zoom fills them, and OK stops
-// there with the label page shown and the focus in the code box, so that
-// what the next OK stores is what the sheet shows. A code the check
-// refuses has shown its box and kept the sheet open too. True when OK
-// stopped.
+// or OK, Next or Previous given from its box by the keyboard): its check
+// fills the label's texts and sizes as a label picked in the zoom fills
+// them, and OK (or the step) stops there with the label page shown and the
+// focus in the code box, so that what the next OK or step stores is what
+// the sheet shows. A code the check refuses has shown its box and kept the
+// sheet on the node too. True when the command stopped.
 bool PropertySheet::mbShowNewLabelFirst()
 {
     const QString code = QStringLiteral("txtLabelCode");
     if (tag() != kFieldSheet || m_c.text(code).isEmpty() || m_c.text(code) == gsOldLabelCode
         || m_c.text(code) == vars.msLabelCodeShown)
         return false;
+    // The user's command asks for the look-up: the skip a refusal left
+    // behind (of this code, kept as typed) does not pass it unlooked-at.
+    vars.mbValidationFailed = false;
     if (mbValidateBeforeStore(code, 2, QString())) {
         const qint32 page = pageOfContainer(m_c.container(code));
         if (page > 0)
@@ -695,10 +698,12 @@ bool PropertySheet::mbShowNewLabelFirst()
 
 // A store refused because the dictionary was in use has had its one
 // answer: the in-use box; one refused because a domain's definition could
-// not be read has had the box that names it.
+// not be read, or because the name is one the load removes, has had the
+// box that names it.
 void PropertySheet::mTellNotStored()
 {
-    if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand())
+    if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand()
+        && !gbLoadRemovalToldInCommand())
         glShowMessage(2, 11, 48);
 }
 

@@ -89,6 +89,9 @@ public:
     // use, told already, was the reason.
     void mTellNotStored();
     bool mbShowNewLabelFirst();
+    // The field sheet's label code box has the focus: OK, Next and Previous
+    // leave its check to mbShowNewLabelFirst and the checks before a store.
+    bool mbLabelCodeFocused();
 
     // ---- Events -----------------------------------------------------------------------
     void cmdOk_Click();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace qme {
@@ -216,12 +217,12 @@ bool takesSpareWidth(const QWidget *widget)
 // Places a container's controls in a grid by its arrangement. A control the
 // arrangement does not name gets a row of its own below the others. Rows
 // whose controls are all hidden take no room, and the rows stay at the top
-// of the container.
-// Places a frame's controls into the frame's grid and answers them in the
-// order a reader meets them: row by row, left to right, the controls of one
-// cell in their order.
+// of the container. A control that lies over the controls of a cell stands
+// above them, and beneath gets their names under its own.
+// Answers the frame's controls in the order a reader meets them: row by
+// row, left to right, the controls of one cell in their order.
 QList<QWidget *> placeInGrid(QWidget *frame, const QList<QWidget *> &widgets,
-                             const SheetLayout *layout)
+                             const SheetLayout *layout, QHash<QString, QStringList> &beneath)
 {
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -233,6 +234,7 @@ QList<QWidget *> placeInGrid(QWidget *frame, const QList<QWidget *> &widgets,
         unplaced.insert(widget->objectName(), widget);
     std::vector<GridItem> items;
     QHash<int, std::size_t> itemAt; // by row * columns + column
+    QList<std::pair<QWidget *, int>> overs; // a control lying over a cell, and the cell
     int rows = 0;
     if (layout) {
         for (const SheetLayoutCell &cell : layout->cells) {
@@ -240,7 +242,9 @@ QList<QWidget *> placeInGrid(QWidget *frame, const QList<QWidget *> &widgets,
             if (!widget)
                 continue;
             const int anchor = cell.row * kSheetLayoutColumns + cell.column;
-            if (!cell.over) {
+            if (cell.over) {
+                overs.append({widget, anchor});
+            } else {
                 if (const auto beside = itemAt.constFind(anchor); beside != itemAt.constEnd()) {
                     items[*beside].widgets.append(widget);
                     continue;
@@ -249,6 +253,13 @@ QList<QWidget *> placeInGrid(QWidget *frame, const QList<QWidget *> &widgets,
             }
             items.push_back({cell.row, cell.column, cell.rowSpan, cell.columnSpan, {widget}});
             rows = std::max(rows, cell.row + cell.rowSpan);
+        }
+        for (const auto &[over, anchor] : std::as_const(overs)) {
+            over->raise();
+            if (const auto covered = itemAt.constFind(anchor); covered != itemAt.constEnd()) {
+                for (const QWidget *widget : std::as_const(items[*covered].widgets))
+                    beneath[over->objectName()].append(widget->objectName());
+            }
         }
         for (int column = 0; column < kSheetLayoutColumns; ++column) {
             if (layout->columnStretch[column] > 0)
@@ -388,8 +399,8 @@ SheetWidgets buildSheetWidgets(QWidget *window, std::span<const SheetControlRow>
     }
     QHash<QString, QList<QWidget *>> reading;
     for (auto it = children.cbegin(); it != children.cend(); ++it)
-        reading.insert(it.key(),
-                       placeInGrid(made.controls.value(it.key()), *it, findSheetLayout(it.key())));
+        reading.insert(it.key(), placeInGrid(made.controls.value(it.key()), *it,
+                                             findSheetLayout(it.key()), made.beneath));
     chainTabOrder(made, rows, reading);
     // setParent hid the moved widgets; give them their own visibility back.
     for (const SheetControlRow &row : rows)

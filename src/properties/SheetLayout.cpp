@@ -19,8 +19,8 @@ constexpr SheetLayoutCell rest(const char *control, int row, int column = 0)
     return cell(control, row, column, kSheetRestOfRow);
 }
 
-// A control lying over another in the same cell; the rules show one of
-// them at a time.
+// A control lying over the controls of a cell: while the rules show it,
+// it stands in their place.
 constexpr SheetLayoutCell over(const char *control, int row, int column, int columnSpan = 1)
 {
     return {control, row, column, columnSpan, 1, true};

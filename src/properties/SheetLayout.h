@@ -17,8 +17,8 @@ inline constexpr int kSheetRestOfRow = -1;
 // The place of one control in its container's grid. Controls that share a
 // row and a column stand side by side in that cell, in the order of the
 // table (a box, then its zoom button); a control that lies over another
-// (only one of them is ever shown) shares the cell without standing beside
-// it.
+// shares the cell without standing beside it, and while it is shown it is
+// the one the user sees and reaches there.
 struct SheetLayoutCell
 {
     const char *control;

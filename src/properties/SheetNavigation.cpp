@@ -91,8 +91,15 @@ void PropertySheet::mStepToNode(bool bForward)
 {
     if (!gbReadOnlyMode()) {
         // The focused box is checked where it stands: the focus stays, and a
-        // refusal has shown its own message.
-        if (!sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
+        // refusal has shown its own message. A field label code typed in its
+        // box is left to the look-up that follows, as OK leaves it.
+        if (!mbLabelCodeFocused()
+            && !sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
+            return;
+        // A field label code typed and not shown yet stops the step as it
+        // stops OK: it is looked up and shown, or refused with its own box,
+        // and nothing is stored.
+        if (mbShowNewLabelFirst())
             return;
         if (!mbSaveProperties()) {
             mTellNotStored();
@@ -164,6 +171,11 @@ void PropertySheet::Form_KeyDown(int &KeyCode, int &Shift)
     }
 }
 
+bool PropertySheet::mbLabelCodeFocused()
+{
+    return tag() == kFieldSheet && m_c.activeControl() == QLatin1String("txtLabelCode");
+}
+
 // Enter checks the focused control and acts as OK. A field label code
 // typed in its box is left to OK, which looks a new one up first and shows
 // it before it stores anything.
@@ -171,9 +183,7 @@ void PropertySheet::Form_KeyPress(int &KeyAscii)
 {
     if (KeyAscii != kKeyEnter)
         return;
-    const QString active = m_c.activeControl();
-    if ((tag() == kFieldSheet && active == QLatin1String("txtLabelCode"))
-        || sheetChecks().gbValidateControl(active, 2, QString()))
+    if (mbLabelCodeFocused() || sheetChecks().gbValidateControl(m_c.activeControl(), 2, QString()))
         cmdOk_Click();
     KeyAscii = 0;
 }

@@ -277,6 +277,15 @@ bool PropertySheet::mbSavePictureProperties()
 {
     if (vars.mlIndex < 0 || size_t(vars.mlIndex) >= gaFields.size())
         return true;
+    // Nothing checks the picture's name again before it is stored: a name
+    // the load removes is refused here, with the box that names it.
+    const QString nameBox = QStringLiteral("txtFieldNamePict");
+    if (gbLoadRemovesField(m_c.text(nameBox))) {
+        gTellLoadRemovesField(m_c.text(nameBox));
+        if (m_c.canTakeFocus(nameBox))
+            m_c.setFocus(nameBox);
+        return false;
+    }
     const bool iconGiven = !m_c.text(QStringLiteral("txtIcon")).trimmed().isEmpty();
     const bool labelBlank = leadingNumber(m_c.text(QStringLiteral("txtLabelLenPict"))) <= 0
                             && m_c.text(QStringLiteral("txtLabelCodePict")).trimmed().isEmpty();

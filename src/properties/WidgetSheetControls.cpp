@@ -161,6 +161,15 @@ WidgetSheetControls::WidgetSheetControls(QWidget *window, std::span<const SheetC
     }
     for (int i = 0; i < m_controls.size(); ++i)
         m_index.insert(m_controls[i].name, i);
+    for (auto it = m_widgets.beneath.cbegin(); it != m_widgets.beneath.cend(); ++it) {
+        at(it.key()).beneath = *it;
+        for (const QString &name : *it) {
+            Control &covered = at(name);
+            covered.over = it.key();
+            covered.shown = !covered.widget->isHidden();
+            showBeneath(covered);
+        }
+    }
     for (const Control &c : std::as_const(m_controls)) {
         if (c.container == QLatin1String(kSheetWindowName))
             placeControl(c);
@@ -437,7 +446,8 @@ bool WidgetSheetControls::visible(const QString &name) const
 {
     if (const int tab = tabOfCaption(name))
         return m_widgets.tabBar->isTabVisible(tab - 1);
-    return !at(name).widget->isHidden();
+    const Control &c = at(name);
+    return c.over.isEmpty() ? !c.widget->isHidden() : c.shown;
 }
 
 void WidgetSheetControls::setVisible(const QString &name, bool visible)
@@ -447,8 +457,29 @@ void WidgetSheetControls::setVisible(const QString &name, bool visible)
         return;
     }
     ++m_changingVisibility;
-    at(name).widget->setVisible(visible);
+    Control &c = at(name);
+    if (c.over.isEmpty()) {
+        c.widget->setVisible(visible);
+    } else {
+        c.shown = visible;
+        showBeneath(c);
+    }
+    for (const QString &covered : std::as_const(c.beneath))
+        showBeneath(at(covered));
     --m_changingVisibility;
+}
+
+void WidgetSheetControls::showBeneath(const Control &control)
+{
+    control.widget->setVisible(control.shown && at(control.over).widget->isHidden());
+}
+
+const WidgetSheetControls::Control &WidgetSheetControls::inPlaceOf(const Control &control) const
+{
+    if (control.over.isEmpty())
+        return control;
+    const Control &over = at(control.over);
+    return over.widget->isHidden() ? control : over;
 }
 
 bool WidgetSheetControls::reachable(const Control &control) const
@@ -547,12 +578,12 @@ void WidgetSheetControls::setTag(const QString &name, const QString &tag)
 
 void WidgetSheetControls::setFocus(const QString &name)
 {
-    const Control &c = at(name);
-    if (!sheetKindTakesFocus(c.kind) || tabOfCaption(name))
+    if (!sheetKindTakesFocus(at(name).kind) || tabOfCaption(name))
         qFatal("The sheet's control \"%s\" takes no focus", qPrintable(name));
+    const Control &c = inPlaceOf(at(name));
     if (!reachable(c))
         return;
-    m_focus.request(name);
+    m_focus.request(c.name);
 }
 
 QString WidgetSheetControls::activeControl() const
@@ -569,7 +600,7 @@ QString WidgetSheetControls::activeControl() const
 bool WidgetSheetControls::canTakeFocus(const QString &name) const
 {
     const Control &c = at(name);
-    return sheetKindTakesFocus(c.kind) && !tabOfCaption(name) && reachable(c);
+    return sheetKindTakesFocus(c.kind) && !tabOfCaption(name) && reachable(inPlaceOf(c));
 }
 
 void WidgetSheetControls::selectAllText(const QString &name)

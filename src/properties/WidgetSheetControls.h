@@ -28,7 +28,11 @@ namespace qme {
 //   Click, which the dialog never sees), text inserted by a paste or a drop
 //   (character by character through KeyPress and the maximum length), and
 //   mouse presses whose focus move was refused;
-// - own enabled and visible are the widget's own settings;
+// - own enabled and visible are the widget's own settings, but for a control
+//   that another lies over (the default value's box under the list of an
+//   enumerated domain's constants): while the one over it is shown, it is
+//   hidden on the screen, keeps the visible setting the rules gave it, and
+//   the focus asked for it goes to the one shown in its place;
 // - geometry is held in twips; the window's own controls are placed by it,
 //   controls inside frames by the frames' layouts. "frm_Properties" is the
 //   window's outer frame.
@@ -110,6 +114,9 @@ private:
         int value = 0;     // a check box's, an option button's, the tab strip's
         QString tag;
         bool tabStop = true;
+        QString over;       // the control lying over this one, if any
+        QStringList beneath; // the controls this one lies over
+        bool shown = true;  // the visible setting of a control with one over it
         int geometry[4] = {0, 0, 0, 0}; // left, top, width, height in twips
     };
     enum Edge { Left, Top, Width, Height };
@@ -124,6 +131,12 @@ private:
     void placeWindow();
     void placeControl(const Control &control);
     bool reachable(const Control &control) const;
+    // The control the user meets in the place of control: the one lying
+    // over it while that one is shown, else control itself.
+    const Control &inPlaceOf(const Control &control) const;
+    // Shows a control that another lies over when the rules show it and
+    // the one over it is hidden.
+    void showBeneath(const Control &control);
 
     void connectUserSignals();
     void userClicked(Control &control);

@@ -7,8 +7,10 @@
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Items.h"
 #include "model/Log.h"
+#include "model/MainWindowServices.h"
 #include "model/Messages.h"
 #include "model/ModelDump.h"
 #include "model/globals.h"
@@ -211,34 +213,28 @@ bool gLoadSpecificCommands()
 {
     // A read that was not answered in this command is not tried again in
     // it: the user has been told once, and the host is not asked twice.
-    static quint64 s_notReadInCommand = 0;
-    const quint64 command = gCommandNumber();
-    if (command != 0 && s_notReadInCommand == command)
+    if (gbCommandMarked(CommandMark::FormCommandsNotRead))
         return false;
 
     // What the list replaces stays until the new one is read whole: the
     // commands, the notes of their stored rows and the fields' links to
     // them.
-    const std::vector<tSpecificCommand> previous = gaSpecificCommands;
-    const tRowsPrint previousRows = storedRowsOf(gaStoredRows, StoredQuery::Commands);
-    std::vector<qint32> previousLinks;
-    previousLinks.reserve(gaFields.size());
-    for (const tField &f : gaFields)
-        previousLinks.push_back(f.lCommandIndex);
+    const DesignSnapshot previous;
 
     const DictionaryInUseWatch inUse;
-    if (loadCommands() == CommandLoad::Complete)
+    if (loadCommands() == CommandLoad::Complete) {
+        // The fields' links to the list read show at once.
+        if (MainWindowServices *window = installedMainWindowServices())
+            window->mShowFieldCommands();
         return true;
+    }
 
     // Not answered whole: the list is not what the host holds, and a store
     // over it would rewrite or delete command rows by it. The list as it
     // was stays, and stays due for the next command that needs it.
-    gaSpecificCommands = previous;
-    storedRowsOf(gaStoredRows, StoredQuery::Commands) = previousRows;
-    for (size_t i = 0; i < gaFields.size() && i < previousLinks.size(); ++i)
-        gaFields[i].lCommandIndex = previousLinks[i];
+    previous.restoreFormCommands();
     gbCommandsNotLoaded = true;
-    s_notReadInCommand = command;
+    gSetCommandMark(CommandMark::FormCommandsNotRead);
     gLogMessage(kFormCommandsNotReadText);
     // A lock is answered by the call path, or by the command that keeps
     // it quiet; any other failure is told here, once.

@@ -44,11 +44,13 @@ inline const QString kFormCommandsNotReadText
 // stored rows and the fields' links to it stay as they were, and so does
 // gbCommandsNotLoaded, so that the next command that needs the list reads
 // it again; "not loaded completely" (gbDesignIncomplete) belongs to the
-// start's load only. The user is told once: a lock by the call path's
+// start's load only. A list read completely is shown at once: the main
+// window's field nodes that show a field's form command are written anew
+// (MainWindowServices::mShowFieldCommands). The user is told once: a lock by the call path's
 // in-use answer (or by the command that answers it itself), any other
 // failure with the box kFormCommandsNotReadText. Within one command a
 // reload that was not answered is not tried again: it is false at once.
-bool gLoadSpecificCommands();
+[[nodiscard]] bool gLoadSpecificCommands();
 
 // The group load and the field load of the entry; true when their rows
 // were read completely (for the fields: with their texts, table-field

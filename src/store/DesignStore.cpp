@@ -349,7 +349,7 @@ bool gbStoreDesignDefinitions()
     const CommandScope command;
     gbDesignStoredElsewhere = false;
     gbStoredRowsUnreadable = false;
-    gbStoredRowsLostAfterStore = false;
+    gbStoredRowsNotReadBack = false;
     // Rows the load did not bring would be deleted, and the links of the
     // others rewritten, by a store of what was loaded.
     if (gbDesignIncomplete) {
@@ -365,10 +365,6 @@ bool gbStoreDesignDefinitions()
     // sent, and nothing is sent unless they are as this run left them.
     const bool writes = storeWritesRows();
     if (writes) {
-        // Rows lost after an earlier store of the run cannot be compared:
-        // nothing is sent at all.
-        if (!gbStoredRowsKnown())
-            return storedRowsUnreadable();
         // The check reads inside the store's own write transaction, which
         // the first send opens (an empty buffer: the prefix alone): the
         // host takes the write lock there, waiting for another editor that
@@ -451,15 +447,22 @@ bool gbStoreDesignDefinitions()
 
     // What is stored now is this run's own: the next check compares with
     // it. The rows are read back inside the transaction, before its commit,
-    // so that no other editor's commit can come between; when the commit
-    // fails, what was noted before stands again.
+    // so that no other editor's commit can come between. A read-back that
+    // is not answered whole commits nothing: the rows would be stored while
+    // what the next check compares with is not known. The caller aborts
+    // the transaction as after any failed store, and a later Save stores
+    // the same change again. When the commit fails, what was noted before
+    // stands again.
     bool committed = false;
-    bool rowsLost = false;
     if (writes) {
         const tStoredRows noted = gaStoredRows;
         if (glKirvFlush() == 0) {
-            rowsLost = !gRereadStoredRows();
-            committed = glKirvCommit() == 0;
+            if (gRereadStoredRows()) {
+                committed = glKirvCommit() == 0;
+            } else {
+                gbStoredRowsNotReadBack = true;
+                gLogMessage(kStoredRowsNotReadBackLog);
+            }
         }
         if (!committed)
             gaStoredRows = noted;
@@ -468,10 +471,6 @@ bool gbStoreDesignDefinitions()
     }
     if (committed) {
         refreshHostCopies();
-        if (rowsLost) {
-            gbStoredRowsLostAfterStore = true;
-            gLogMessage(kStoredRowsLostLog);
-        }
         for (qsizetype i = 0; i < docuDeleted.size(); ++i)
             gLogMessage(QStringLiteral("Record from table 150 deleted"));
         gsPendingDocuDeletes.clear();

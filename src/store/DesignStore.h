@@ -36,13 +36,16 @@ namespace qme {
 // kStoredElsewhereLog logged, and false returned. Rows that cannot be read
 // again send nothing either (gbStoredRowsUnreadable,
 // kStoredRowsUnreadableLog, false), unless the read found the dictionary in
-// use (gbDictionaryInUseInCommand): then only false. Rows lost after an
-// earlier store send nothing at all. A store that wrote anything sends its
-// last buffer without commit, reads the rows once more in its transaction
-// (gRereadStoredRows), so that the next store compares with what this run
-// stored, and then commits; when that read fails the store still counts as
-// done, gbStoredRowsLostAfterStore is set and kStoredRowsLostLog logged. A
-// store with nothing to write makes neither read.
+// use (gbDictionaryInUseInCommand): then only false. A store that wrote
+// anything sends its last buffer without commit, reads the rows once more
+// in its transaction (gRereadStoredRows), so that the next store compares
+// with what this run stored, and then commits. When that read is not
+// answered whole nothing is committed: gbStoredRowsNotReadBack is set,
+// kStoredRowsNotReadBackLog logged and false returned, and the caller aborts
+// the transaction and turns the stored flags back as after any failed
+// store; the notes, the change flags and the host copies stay as they were,
+// so that a later store writes the same rows again. A store with nothing to
+// write makes neither read.
 bool gbStoreDesignDefinitions();
 
 // The group pass (object set of kxadv315) and the field pass (object sets

@@ -61,9 +61,9 @@ void setEnumeratedControl(tField &f, const tDomain &domain)
     }
 }
 
-} // namespace
-
-bool gSyncFieldWithDomain(qint32 slot)
+// The rules of gSyncFieldWithDomain on the live field in slot; a field a
+// rule counted as changed gets bChanged. True when one did.
+bool syncFieldWithDomain(qint32 slot)
 {
     if (slot < 1 || slot > giNrOfFields || size_t(slot) >= gaFields.size())
         return false;
@@ -146,11 +146,24 @@ bool gSyncFieldWithDomain(qint32 slot)
     // its display length, which the store writes as the rules left it.
     if (f.lControl != kControlPicture)
         gReadPictureSizes(f);
-    if (changed) {
+    if (changed)
         f.bChanged = true;
-        gbDesignChanged = true;
-    }
     return changed;
+}
+
+} // namespace
+
+bool gSyncFieldWithDomain(qint32 slot)
+{
+    const bool changed = syncFieldWithDomain(slot);
+    if (changed)
+        gbDesignChanged = true;
+    return changed;
+}
+
+void gSyncNewFieldWithDomain(qint32 slot)
+{
+    syncFieldWithDomain(slot);
 }
 
 void gSyncFieldsWithDomains()

@@ -20,6 +20,12 @@ void gSyncFieldsWithDomains();
 // change. A field whose domain was not read yet (data type 0) is left as
 // it is.
 bool gSyncFieldWithDomain(qint32 slot);
+// The same for a field just made, which then holds at once what the load
+// after its first Save brings it to: what the Save stores, the next start
+// gives back unchanged. The field's own change flags are raised where a
+// rule changes it; whether the design changed is the making command's to
+// say.
+void gSyncNewFieldWithDomain(qint32 slot);
 
 // The group and field rules by stored form version, for a design stored
 // with a version below glFormVersion. The form's record always counts as

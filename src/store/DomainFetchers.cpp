@@ -38,9 +38,6 @@ constexpr qint16 kExclamationIcon = 48;
 constexpr qint16 kPictureLength = 20;
 constexpr qint32 kControlPicture = 4;
 
-// The command in which gbDomainReadFor last told a refusal; 0 for none.
-quint64 glDomainRefusalToldCommand = 0;
-
 // Constant values the constant arrays hold.
 constexpr qint64 kHighestConstant = 255;
 
@@ -390,15 +387,14 @@ bool gbDomainReadFor(qint32 domainIndex, const QString &what, const QString &out
     gLogMessage(text);
     if (!inUse.met()) {
         prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
-        glDomainRefusalToldCommand = gCommandNumber();
+        gSetCommandMark(CommandMark::DomainRefusalTold);
     }
     return false;
 }
 
 bool gbDomainRefusalToldInCommand()
 {
-    const quint64 command = gCommandNumber();
-    return command != 0 && glDomainRefusalToldCommand == command;
+    return gbCommandMarked(CommandMark::DomainRefusalTold);
 }
 
 bool gbDomainsToFetch()

@@ -8,6 +8,7 @@
 #include "model/Log.h"
 #include "model/globals.h"
 #include "store/BatchFetch.h"
+#include "store/TextRows.h"
 #include "store/RowValues.h"
 #include "store/globals.h"
 
@@ -357,6 +358,9 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         f.bRemove302 = false;
         f.bTableFieldChecked = false;
         f.lFieldId = qint16(slot);
+        // The text row, read after all field rows, replaces these when the
+        // field has one.
+        gTakeNoTextRow(f);
         takeFieldRow(f, texts, columns301, columns308, sequ, glStoredFormVersion, generation5);
 
         f.nHostGrpi = f.Grpi;

@@ -37,19 +37,8 @@ StoredRowsCheck compareWithNoted(StoredQuery kind, const tRowsPrint &noted)
 
 } // namespace
 
-bool gbStoredRowsKnown()
-{
-    for (const StoredQuery kind : kStoredQueryOrder) {
-        if (storedRowsOf(gaStoredRows, kind).state == tRowsPrint::State::Lost)
-            return false;
-    }
-    return true;
-}
-
 StoredRowsCheck gCheckStoredRows()
 {
-    if (!gbStoredRowsKnown())
-        return StoredRowsCheck::Unreadable;
     for (const StoredQuery kind : kStoredQueryOrder) {
         const tRowsPrint &noted = storedRowsOf(gaStoredRows, kind);
         if (noted.state != tRowsPrint::State::Read)
@@ -63,22 +52,21 @@ StoredRowsCheck gCheckStoredRows()
 
 bool gRereadStoredRows()
 {
-    bool allRead = true;
+    // Read into a copy: only a read of every noted query replaces the notes.
+    tStoredRows reread = gaStoredRows;
     for (const StoredQuery kind : kStoredQueryOrder) {
-        tRowsPrint &noted = storedRowsOf(gaStoredRows, kind);
+        tRowsPrint &noted = storedRowsOf(reread, kind);
         if (noted.state == tRowsPrint::State::NotRead)
             continue;
         tDesignQuery design;
         const qint32 query = glDefineDesignQuery(kind, design);
-        const bool read = query > 0
-            && gbReadDesignQuery(
-                              query, design, [](const QString &, qint32) { return true; }, &noted);
-        if (!read) {
-            noted.state = tRowsPrint::State::Lost;
-            allRead = false;
-        }
+        if (query <= 0
+            || !gbReadDesignQuery(
+                query, design, [](const QString &, qint32) { return true; }, &noted))
+            return false;
     }
-    return allRead;
+    gaStoredRows = std::move(reread);
+    return true;
 }
 
 } // namespace qme

@@ -16,27 +16,22 @@ enum class StoredRowsCheck {
     Same,
     // A query answers other rows: another editor stored the form.
     Differs,
-    // A query could not be defined or fetched completely, or the rows were
-    // lost after an earlier store: what is stored cannot be compared.
+    // A query could not be defined or fetched completely: what is stored
+    // cannot be compared.
     Unreadable,
 };
 
-// False when the rows of a query were lost after an earlier store of the
-// run: what is stored is not known, and nothing may be stored over it.
-bool gbStoredRowsKnown();
-
 // Runs the queries whose rows are noted (state Read), in the order of the
 // load, and stops at the first difference. A query never read in this run
-// (a design made without a load) is not compared; one whose rows were lost
-// makes the check Unreadable without a call.
+// (a design made without a load) is not compared.
 StoredRowsCheck gCheckStoredRows();
 
 // After this run's own store, inside its transaction before the commit (a
 // caller whose commit fails puts back what was noted before): reads the
-// noted queries again and
-// notes their answers; a query that cannot be read completely is marked
-// lost (tRowsPrint::State::Lost), so that nothing is stored over rows not
-// known. Queries never read stay so. False when a query was marked lost.
+// noted queries again and notes their answers. Queries never read stay so.
+// False, with the notes left as they were, when a query could not be read
+// completely: the caller then commits nothing, so that what is stored is
+// always what is noted.
 bool gRereadStoredRows();
 
 } // namespace qme

@@ -3,6 +3,7 @@
 #include "host/CallStrings.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "model/Items.h"
 #include "model/Log.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
@@ -35,7 +36,7 @@ void takeTextRow(tField &f, bool exists, const QString &prop, const QString &inp
                  const QString &defa)
 {
     if (!exists) {
-        f.sInpRefExpr = QStringLiteral("1");
+        f.sInpRefExpr = kNoTextRowExpression;
         f.sDefaultValue.clear();
         return;
     }
@@ -151,14 +152,22 @@ QString msBuild302Values(qint16 fieldIndex)
     return gsFieldRowValues(kTextTable, fieldIndex, writeTextRow<tPairsRow>);
 }
 
+void gTakeNoTextRow(tField &f)
+{
+    f.sInpRefExpr = kNoTextRowExpression;
+    f.sDefaultValue.clear();
+    f.bSyncField = false;
+}
+
 bool gbTextRowNeeded(qint16 fieldIndex)
 {
     if (fieldIndex < 1 || size_t(fieldIndex) >= gaFields.size())
         return false;
     const tField &f = gaFields[size_t(fieldIndex)];
     // The load reads the rows there are: a field without one keeps the
-    // texts of a new record.
-    const tField none;
+    // texts of a new field.
+    tField none;
+    gTakeNoTextRow(none);
     return f.sInpRefExpr != none.sInpRefExpr || f.sDefaultValue != none.sDefaultValue
         || f.bSyncField != none.bSyncField;
 }
@@ -170,11 +179,8 @@ void gReadBackTextRow(qint16 fieldIndex, bool written)
     tField &f = gaFields[size_t(fieldIndex)];
     tImageRow row;
     writeTextRow(f, row);
-    // The load starts from a new record's texts and reads the row there is.
-    const tField none;
-    f.sInpRefExpr = none.sInpRefExpr;
-    f.sDefaultValue = none.sDefaultValue;
-    f.bSyncField = none.bSyncField;
+    // The load starts from a new field's texts and reads the row there is.
+    gTakeNoTextRow(f);
     if (written)
         takeTextRow(f, true, row.texts.value(QStringLiteral("za_prop")),
                     row.texts.value(QStringLiteral("inpc")), row.texts.value(QStringLiteral("defa")));

@@ -34,8 +34,8 @@ bool gLoadTable302(qint32 fieldSequence);
 // then names its slot in sequ (fieldSequence takes it), marks it loaded
 // and, unless its cpac is blank, sets b302Exists, bSyncField, sInpRefExpr
 // and, for a field whose bDefault is set, sDefaultValue; a blank cpac
-// stands for no row (b302Exists False, sInpRefExpr "1", sDefaultValue
-// empty). A row whose sequ is no slot 1 to giNrOfFields is logged and
+// stands for no row (b302Exists False, sInpRefExpr kNoTextRowExpression,
+// sDefaultValue empty). A row whose sequ is no slot 1 to giNrOfFields is logged and
 // passed over. The next row begins after this row's defa terminator;
 // recordLength is not needed for that. Reading stops at the end of what the
 // batch received, whatever rowCount says: true when rowCount rows were
@@ -50,10 +50,13 @@ bool gParse302Records(const QString &batch, qint32 rowCount, qint32 recordLength
 // gaFields gives an empty text.
 QString msBuild302Values(qint16 fieldIndex);
 
+// Gives f the texts of a field without a text row, those of a new field:
+// the expression kNoTextRowExpression, no default value, not synchronised.
+// The load gives them to every field before it reads the rows there are.
+void gTakeNoTextRow(tField &f);
 // Whether the texts of the field in slot fieldIndex differ from those a
-// load leaves a field without a text row, those of a new record (no
-// expression, no default value, not synchronised): a new field needs its
-// row written to keep them.
+// load leaves a field without a text row (gTakeNoTextRow): a new field
+// needs its row written to keep them.
 bool gbTextRowNeeded(qint16 fieldIndex);
 // Gives the field in slot fieldIndex the texts the next load reads back
 // from the text row the store writes of it now (written: a default value

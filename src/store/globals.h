@@ -50,17 +50,17 @@ inline const QString kStoredElsewhereLog
     = QStringLiteral("Design stored by another editor since it was read here; nothing stored");
 
 // The last store sent nothing because the form's stored rows could not be
-// read again to be compared: the check's read failed, or an earlier store
-// of the run lost them, after which nothing can be stored until the form
-// is opened again.
+// read again to be compared: the check's read failed.
 inline bool gbStoredRowsUnreadable = false;
 inline const QString kStoredRowsUnreadableLog
     = QStringLiteral("Stored design could not be read again; nothing stored");
-// The last store committed, but its rows could not be read again after the
-// commit: they are marked lost, and no later store of the run can write.
-inline bool gbStoredRowsLostAfterStore = false;
-inline const QString kStoredRowsLostLog
-    = QStringLiteral("Stored design could not be read again after the store");
+// The last store wrote its rows, but could not read them back inside its
+// transaction: it did not commit, and the caller aborts the transaction.
+// What was noted of the stored rows stands, and a later store writes the
+// same change again.
+inline bool gbStoredRowsNotReadBack = false;
+inline const QString kStoredRowsNotReadBackLog
+    = QStringLiteral("Stored design could not be read back before the commit; nothing stored");
 
 // Constants of one enumerated domain asked for at most; set by the design
 // load (glComputeEnumConstLimit). While it is 0 the fetchers compute it.

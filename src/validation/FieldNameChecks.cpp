@@ -3,6 +3,7 @@
 
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
+#include "model/Items.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
 #include "validation/BoxInput.h"
@@ -140,6 +141,15 @@ bool mbValidateFieldName(SheetControls &c)
         return false;
     };
 
+    // A name the load removes is refused whenever it is checked, with the
+    // box that names it. It is not noted: the sheet stays as the name before
+    // left it, and that name typed back changes nothing.
+    if (result && gbLoadRemovesField(text)) {
+        gTellLoadRemovesField(text);
+        showInHeaders();
+        return false;
+    }
+
     if (result && text != gsOldFieldName) {
         SheetCallbacks &sheet = sheetCallbacks();
         const bool wasTableField = sheet.currentIsTableField();
@@ -189,6 +199,12 @@ bool mbValidatePictFieldName(SheetControls &c)
     const QString text = c.text(kPictFieldName).toLower();
     c.setText(kPictFieldName, text);
     bool result = gbBoxCouldHold(kPictFieldName, text);
+    // A picture is a record of the fields: the load removes it by the same
+    // name, which is refused unnoted, whenever it is checked.
+    if (result && gbLoadRemovesField(text)) {
+        gTellLoadRemovesField(text);
+        return false;
+    }
     if (result && text != gsOldPictFieldName && mbLooksLikeTableField(text)) {
         QString field = text;
         // A picture must not carry a table field's name, known or not; a

@@ -205,7 +205,11 @@ bool mbValidateLabelHghtPict(SheetControls &controls)
 
 // A new code gets a length when it has none: the SO length 20 and an MO
 // length linked to the field's display length, whose link rule checks the
-// MO size for the new code before the code's own texts are read.
+// MO size for the new code before the code's own texts are read. A code
+// the look-up refuses stays in the box as typed, beside the box that said
+// why (a code the host has only in other sizes can then be kept while the
+// size is changed): it is not noted, so that OK, Next and Previous look it
+// up again and store nothing while it is refused.
 bool mbValidateLabelCode(SheetControls &controls)
 {
     SheetCallbacks &sheet = sheetCallbacks();
@@ -218,7 +222,7 @@ bool mbValidateLabelCode(SheetControls &controls)
                 controls.setValue(kLink, 1);
             return sheet.mlGetLabelData(true);
         },
-        [&] { sheet.mResetLabelProps(); }, [] { return gsOldLabelCode; });
+        [&] { sheet.mResetLabelProps(); }, [&controls] { return controls.text(kCode); });
     if (!accepted)
         return false;
     bool domainPresent = controls.value(kLabelOnly) == 0;

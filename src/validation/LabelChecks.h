@@ -3,9 +3,10 @@
 // The checks of the label boxes: the label codes of a field, a group and a
 // picture, the six label size boxes, the group's column count and the label
 // search boxes. A new label code shows its texts (the sheet's label
-// look-ups report an unknown code; the check then puts the earlier code
-// back); a changed size shows the label text in that size; a column count
-// that is no positive number is put back without a message.
+// look-ups report an unknown code; the group and picture checks then put
+// the earlier code back, the field's keeps the code as typed); a changed
+// size shows the label text in that size; a column count that is no
+// positive number is put back without a message.
 
 #include <QString>
 

@@ -286,6 +286,11 @@ void runPlainZoom(SheetControls &c, SheetCallbacks &sheet, const tPlainZoom &zoo
         break;
     case ZoomCheck::Check:
         if (!sheet.mbValidate_OnLostFocus(zoom.box, kOwnCheck, QString())) {
+            // A refused pick is undone whole: the box too, where its check
+            // left the code picked (the field's label code check keeps a
+            // refused code as typed).
+            if (c.text(zoom.box) == text)
+                c.setText(zoom.box, previousBox);
             for (qsizetype i = 0; i < zoom.restoredOnRefusal.size(); ++i)
                 c.setText(*zoom.restoredOnRefusal.at(i), previousCompanions.at(i));
         }

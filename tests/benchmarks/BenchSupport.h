@@ -78,6 +78,42 @@ inline int roundsAsked(const QStringList &arguments, int fallback)
     return asked > 0 ? asked : fallback;
 }
 
+// How a benchmark was asked to run. With --short among its arguments it
+// makes a short run: one round, on small sizes where the full ones take
+// long. CTest runs every benchmark so, to find one that no longer does what
+// its rows name: a short run fails on the same wrong outcomes as a full
+// one, but its figures mean nothing and no goal is judged by them.
+struct BenchRun
+{
+    bool isShort = false;
+    // The arguments without --short, the program's name first.
+    QStringList arguments;
+
+    // The rounds the first argument asks for; fallback when it asks for
+    // none, one in a short run.
+    int rounds(int fallback) const { return roundsAsked(arguments, isShort ? 1 : fallback); }
+
+    // full, or small in a short run.
+    template<typename T>
+    T size(T full, T small) const
+    {
+        return isShort ? small : full;
+    }
+};
+
+inline BenchRun benchRun(QStringList arguments)
+{
+    BenchRun run;
+    run.isShort = arguments.removeAll(QStringLiteral("--short")) > 0;
+    run.arguments = std::move(arguments);
+    return run;
+}
+
+// The fields of the generated design most benchmarks time, and of the one
+// their short runs use.
+inline constexpr qint32 kDesignFields = 999;
+inline constexpr qint32 kShortDesignFields = 120;
+
 // The middle value, or the mean of the two middle ones; 0 for no values.
 inline double median(std::vector<double> values)
 {
@@ -495,11 +531,17 @@ inline void printTraffic(const HostTraffic &traffic)
         std::printf("      %6d  %s\n", count, qPrintable(name));
 }
 
-// Forgets the nodes of every record, as a freshly loaded design has none.
+// Forgets the nodes of every record, as a freshly loaded design has none,
+// and each group's count of sub-group nodes, which no row stores: the tree
+// fill counts them again as it adds the nodes. Counted twice, a group would
+// no longer be taken for one that holds sub-groups and fields, and the next
+// link rebuild (a copy's, a Save's) would show its "Internal Error" box.
 inline void forgetNodes()
 {
-    for (tGroup &group : gaGroups)
+    for (tGroup &group : gaGroups) {
         group.sNodeKey.clear();
+        group.iNrOfSubGroups = 0;
+    }
     for (tField &field : gaFields)
         field.sNodeKey.clear();
 }
@@ -539,17 +581,20 @@ inline void useStoredFormContext()
     gFormContext.sFormDescription = QStringLiteral("Customers");
 }
 
-// Has bench_saveroad, beside this executable, store the generated 999-field
-// design (seed 1) into the form kStoredForm and copy the dictionary file
-// that holds it to path. False, with why, when the file was not written.
-inline bool writeStoredDesignFile(const QString &path, QString *why)
+// Has bench_saveroad, beside this executable, store the generated design of
+// fields fields (seed 1) into the form kStoredForm and copy the dictionary
+// file that holds it to path. False, with why, when the file was not
+// written.
+inline bool writeStoredDesignFile(const QString &path, QString *why,
+                                  qint32 fields = kDesignFields)
 {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     tool.setProcessEnvironment(environment);
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_saveroad"),
-               {QStringLiteral("1"), QStringLiteral("file"), QStringLiteral("1"), path});
+               {QStringLiteral("1"), QStringLiteral("file"), QStringLiteral("1"), path,
+                QStringLiteral("--fields=%1").arg(fields)});
     if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit
         || tool.exitCode() != 0 || !QFile::exists(path)) {
         *why = QStringLiteral("bench_saveroad did not write the dictionary: ")
@@ -683,6 +728,9 @@ public:
     virtual ~EditorBench() = default;
 
     void setRounds(int rounds) { m_rounds = rounds; }
+    // The fields of the generated design the bench makes.
+    void setDesignFields(qint32 fields) { m_designFields = fields; }
+    qint32 designFields() const { return m_designFields; }
     const test::GeneratedDesign &design() const { return m_design; }
     NodeTree &tree() { return m_window->tvwGroups(); }
 
@@ -734,6 +782,11 @@ protected:
     void openSession()
     {
         m_platform = std::make_unique<test::TestPlatform>();
+        // No timed command shows a box: one that does was refused or went
+        // wrong, and the run fails.
+        m_platform->prompts.report = [this](const QString &why) {
+            problems << QStringLiteral("box: ") + why;
+        };
         m_messages = std::make_unique<test::RecordingMessageService>();
         gsTempPath = m_platform->files->tempPath();
         gbLogging = false;
@@ -810,17 +863,17 @@ protected:
         return true;
     }
 
-    // The generated 999-field design that bench_saveroad stores into the
-    // form kStoredForm, written to the dictionary file at path, opened in
+    // The generated design of fields fields that bench_saveroad stores into
+    // the form kStoredForm, written to the dictionary file at path, opened in
     // that form's session (type 1 on its main table dmcom010, tools release
     // 2020, its view fields asked for afresh, the copies of host texts
     // waiting for the end of a command as the program's own settings have
     // them) and loaded as start-up loads it, inside one command, into the
     // main window shown offscreen; the window's events done.
-    bool openStoredDesign(const QString &path)
+    bool openStoredDesign(const QString &path, qint32 fields = kDesignFields)
     {
         QString why;
-        if (!writeStoredDesignFile(path, &why))
+        if (!writeStoredDesignFile(path, &why, fields))
             return fail(why);
         openSession();
         useStoredFormContext();
@@ -852,7 +905,9 @@ protected:
             // the window's tree is then filled from the links.
             test::RecordingMainWindow scratch;
             m_design = make(scratch.groups);
-            gRebuildPointers();
+            // A generated design has no form commands due: the rebuild
+            // does not stop.
+            (void)gRebuildPointers();
             forgetNodes();
         }
         installMainWindowServices(m_window.get());
@@ -968,6 +1023,7 @@ protected:
     bool m_installed = false;
     test::GeneratedDesign m_design;
     int m_rounds = 9;
+    qint32 m_designFields = kDesignFields;
 };
 
 } // namespace qme::bench

@@ -24,21 +24,32 @@
 # rounds defaults to 3, megabytes to 100; the editors (default: the one of
 # the build folder, QME_BENCH_BUILD_DIR or build-rel) run one after the
 # other in each round, so that two builds can be set side by side.
+# --short runs one round with a line of 1 MB and no traced run; without
+# Xvfb, openbox or ready_probe it skips with exit status 77 (CTest's run).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=virtual_x.sh
+. "$root/tests/benchmarks/virtual_x.sh"
+short_run bench_bigsettings "$@"
+set -- "${arguments[@]+"${arguments[@]}"}"
 build=${QME_BENCH_BUILD_DIR:-$root/build-rel}
-rounds=${1:-3}
-megabytes=${2:-100}
+if [ "$short" = yes ]; then
+    rounds=${1:-1}
+    megabytes=${2:-1}
+else
+    rounds=${1:-3}
+    megabytes=${2:-100}
+fi
 shift 2 2>/dev/null || shift $#
 editors=("$@")
 if [ ${#editors[@]} -eq 0 ]; then
     editors=("$build/quillmar-editor")
 fi
+
 probe=$build/tests/benchmarks/ready_probe
 if [ ! -x "$probe" ]; then
-    echo "bench_bigsettings: $probe is missing; build it: ninja -C $build ready_probe" >&2
-    exit 1
+    lacking "$probe is missing; build it (it needs Xlib's header): ninja -C $build ready_probe"
 fi
 for e in "${!editors[@]}"; do
     if [ ! -x "${editors[$e]}" ]; then
@@ -50,17 +61,14 @@ for e in "${!editors[@]}"; do
 done
 for tool in Xvfb openbox /usr/bin/time; do
     if ! command -v "$tool" >/dev/null; then
-        echo "bench_bigsettings: $tool is not installed" >&2
-        exit 1
+        lacking "$tool is not installed"
     fi
 done
 have_strace=no
-command -v strace >/dev/null && have_strace=yes
+[ "$short" = no ] && command -v strace >/dev/null && have_strace=yes
 have_python=no
 command -v python3 >/dev/null && have_python=yes
 
-# shellcheck source=virtual_x.sh
-. "$root/tests/benchmarks/virtual_x.sh"
 start_virtual_x bench_bigsettings "$(mktemp -d "${TMPDIR:-/tmp}/bench_bigsettings.XXXXXX")" "$probe"
 
 kinds=(value unreadable header)

@@ -1,10 +1,11 @@
 // bench_clipboard: times Copy and Paste of a large group and the debug view
 // through the main window shown offscreen, against the simulated host.
 //
-// Copy: Edit > Copy on a group of 300 fields in a design of 600 more (the
-// group g_1 first, six groups of 100 fields after it), the document's size
+// Copy: Edit > Copy on a group of 300 fields in a design of 600 (the group
+// g_1 first, three groups of 100 fields after it), the document's size
 // printed. Paste: that copy pasted under the form's node by Edit > Paste,
-// which makes 301 records, adds their nodes and fetches what they need.
+// which makes 301 records, adds their nodes and fetches what they need; the
+// design then holds 900 fields, within the 999 a Save stores.
 // Debug view: Shift+6's command on one field of the generated 999-field
 // design (seed 1), which writes the stylesheet the first time and one
 // debug file each round.
@@ -15,9 +16,12 @@
 // Every round gets the design made and filled afresh; before each round
 // the command's node is selected as a click leaves it.
 //
-// Run by hand: bench_clipboard [rounds]  (default 9). Exits with 1, the
-// reasons on the standard error output, when the setup fails or a command
-// did not do what it should.
+// Run by hand: bench_clipboard [rounds]  (default 9); --short runs one
+// round (the sizes stay). Exits with 1, the reasons on the standard error
+// output, when the setup fails or a command did not do what it should: the
+// copy does not hold every field, the paste did not make the group with
+// every field (a refused paste shows a box and makes nothing), or the
+// debug view wrote no file.
 
 #include "BenchSupport.h"
 #include "DesignBuilder.h"
@@ -35,20 +39,24 @@ namespace {
 
 constexpr double kGoalMs = 100.0;
 constexpr qint32 kCopiedFields = 300;
-constexpr qint32 kOtherGroups = 6;
+constexpr qint32 kOtherGroups = 3;
 constexpr qint32 kFieldsPerOtherGroup = 100;
+constexpr qint32 kDesignFieldCount = kCopiedFields + kOtherGroups * kFieldsPerOtherGroup;
+// A Save stores at most this many fields; a paste past it is refused.
+constexpr qint32 kSaveFieldLimit = 999;
+static_assert(kDesignFieldCount + kCopiedFields <= kSaveFieldLimit,
+              "the paste must fit into what a Save stores");
 
 struct Row : Measured
 {
     QString note;
 };
 
-// g_1 with 300 fields, then six groups of 100 fields each; room for the
+// g_1 with 300 fields, then three groups of 100 fields each; room for the
 // paste's 300 new records.
 GeneratedDesign makeLargeGroupDesign(NodeTree &tree)
 {
-    const qint32 fields = kCopiedFields + kOtherGroups * kFieldsPerOtherGroup;
-    DesignBuilder b(tree, 20, fields + kCopiedFields + 10);
+    DesignBuilder b(tree, 20, kDesignFieldCount + kCopiedFields + 10);
     GeneratedDesign design;
     design.form = b.form();
     qint32 slot = 0;
@@ -89,7 +97,9 @@ public:
     Row copy()
     {
         Row row;
-        row.name = QStringLiteral("Copy, group g_1 of %1 fields").arg(kCopiedFields);
+        row.name = QStringLiteral("Copy, group g_1 of %1 fields in %2")
+                       .arg(kCopiedFields)
+                       .arg(kDesignFieldCount);
         measure(
             row,
             [&] {
@@ -111,7 +121,7 @@ public:
     Row paste()
     {
         Row row;
-        row.name = QStringLiteral("Paste, that copy under the form");
+        row.name = QStringLiteral("Paste, that copy into the %1").arg(kDesignFieldCount);
         measure(
             row,
             [&] {
@@ -125,6 +135,10 @@ public:
                 const Node *pasted = tree().node(QStringLiteral("g_%1").arg(2 + kOtherGroups));
                 if (!pasted || pasted->childCount() != kCopiedFields)
                     return QStringLiteral("the pasted group does not hold every field");
+                if (liveFields() != kDesignFieldCount + kCopiedFields)
+                    return QStringLiteral("the design holds %1 fields after the paste, not %2")
+                        .arg(liveFields())
+                        .arg(kDesignFieldCount + kCopiedFields);
                 return QString();
             });
         return row;
@@ -153,6 +167,14 @@ public:
     }
 
 private:
+    static qint32 liveFields()
+    {
+        qint32 live = 0;
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot)
+            live += gaFields[size_t(slot)].lFieldId > 0 ? 1 : 0;
+        return live;
+    }
+
     ClipboardXml m_clipboard;
     ClipboardXmlServices *m_previousClipboard = nullptr;
 };
@@ -185,7 +207,7 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 9);
+    const int rounds = benchRun(app.arguments()).rounds(9);
 
     ClipboardBench bench;
     bench.setRounds(rounds);

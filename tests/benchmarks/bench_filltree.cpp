@@ -2,8 +2,10 @@
 // start-up does after a load, and rewrites every node text in the default
 // view, then prints the median time of each over several rounds.
 //
-// Run by hand: bench_filltree [rounds] (default 9). Uses the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
+// Run by hand: bench_filltree [rounds] (default 9); --short runs one round.
+// Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise. Exits
+// with 1 when the fill gave too few nodes, the rewrite left a node's text as
+// it was, or a box was shown.
 
 #include "BenchSupport.h"
 #include "FakeModelHost.h"
@@ -11,6 +13,7 @@
 #include "PlatformDoubles.h"
 #include "editor/MainWindow.h"
 #include "host/globals.h"
+#include "model/Items.h"
 #include "model/Links.h"
 #include "model/ModelArrays.h"
 #include "model/globals.h"
@@ -31,9 +34,11 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 9;
+    const int rounds = benchRun(app.arguments()).rounds(9);
 
     TestPlatform platform;
+    QStringList problems;
+    platform.prompts.report = [&problems](const QString &why) { problems << why; };
     RecordingMessageService messages;
     FakeModelHost modelHost;
     gFormContext.sPackage = QStringLiteral("dm");
@@ -48,7 +53,9 @@ int main(int argc, char *argv[])
         RecordingMainWindow scratch;
         installMainWindowServices(&scratch);
         const GeneratedDesign design = generateDesign(scratch.groups, 999, quint32(round + 1));
-        gRebuildPointers();
+        // A generated design has no form commands due: the rebuild does
+        // not stop.
+        (void)gRebuildPointers();
         forgetNodes();
         installMainWindowServices(nullptr);
 
@@ -65,10 +72,20 @@ int main(int argc, char *argv[])
             return 1;
         }
 
+        // A field's text made stale, so that the rewrite shows it ran.
+        Node *field = window.tvwGroups().node(gsFieldKey(design.fieldCount / 2));
+        const QString text = field ? field->text() : QString();
+        if (field)
+            field->setText(QStringLiteral("stale"));
         timer.restart();
         window.mShowPropertyView(true, true);
         refreshes.push_back(double(timer.nsecsElapsed()) / 1e6);
         installMainWindowServices(nullptr);
+        if (!field || field->text() != text) {
+            std::fprintf(stderr, "round %d: the rewrite did not give the field its text again\n",
+                         round + 1);
+            return 1;
+        }
     }
 
     std::printf("bench_filltree: 999 fields, %d nodes, %d rounds\n", nodes, rounds);
@@ -76,5 +93,7 @@ int main(int argc, char *argv[])
     std::printf("  default view texts rewritten: median %.2f ms\n", median(refreshes));
     std::printf("  messages shown: %d\n", int(messages.records.size()));
     gResetModelArrays();
-    return 0;
+    for (const QString &problem : std::as_const(problems))
+        std::fprintf(stderr, "box: %s\n", qPrintable(problem));
+    return problems.isEmpty() ? 0 : 1;
 }

@@ -2,10 +2,12 @@
 // asks of the host:
 //   generate         the whole command (TreeCommands::mGenerateFormCommand)
 //                    on a form with nothing but its root, whose main table
-//                    is a test table of 999 records: plain columns, columns
+//                    is a test table of 989 records: plain columns, columns
 //                    of three elements, ten references whose referenced
 //                    table has a description column, and 32 key columns
-//                    the picker lists in the reverse of their key order.
+//                    the picker lists in the reverse of their key order;
+//                    with a field for each reference's description the
+//                    design has 999 fields, as many as a Save stores.
 //                    Once with the picker not loaded, as the command finds
 //                    it after a design load, and once with the picker
 //                    loaded before (untimed), so that the generation's own
@@ -45,10 +47,15 @@
 // Messages go to a recording message service; the command asks nothing on
 // a form of only its root.
 //
-// Run by hand: bench_generate [rounds]  (default 9). Uses the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
-// on the standard error output, when the setup fails, a step did not do
-// what it should, or the overview does not end in key order.
+// Run by hand: bench_generate [rounds]  (default 9); --short runs one round
+// on a test table of 120 records (1 reference, 10 columns of three
+// elements, 8 key columns). Uses the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons on the standard
+// error output, when the setup fails, a step did not do what it should (the
+// generation did not make a field of every picker row, the layout or the
+// design checks of the Save refused the design, the store did not write
+// its rows, the design holds more fields than a Save stores), or the
+// overview does not end in key order.
 
 #include "BenchSupport.h"
 #include "DesignBuilder.h"
@@ -76,21 +83,30 @@ namespace {
 
 constexpr double kCommandGoalMs = 1000.0;
 constexpr double kSortGoalMs = 100.0;
-// Save refuses a design of this many live fields or more.
-constexpr qint32 kSaveFieldLimit = 1000;
+// A Save stores at most this many live fields and refuses a design of more.
+constexpr qint32 kSaveFieldLimit = 999;
 
 // The form of the second demo session, which has no stored design.
 const QString kForm = QStringLiteral("1120m0001");
 // The main table and the table its references name.
 const QString kMainTable = QStringLiteral("dmtst600");
 const QString kRefTable = QStringLiteral("dmtst700");
-constexpr int kRecords = 999;
-constexpr int kReferences = 10;
-constexpr int kArrays = 90;
 constexpr int kArrayElements = 3;
-constexpr int kKeyColumns = 32;
-// Every this many rows, from the first, a key column, until there are 32.
-constexpr int kKeyEvery = 23;
+
+// The sizes of a run: the records of the test table, its references, array
+// columns and key columns, with a key column every keyEvery rows from the
+// first until there are as many as keyColumns; main sets the short run's.
+// With one field per record and one per reference's description, the full
+// sizes make a design of 999 fields.
+struct Sizes
+{
+    int records = 989;
+    int references = 10;
+    int arrays = 90;
+    int keyColumns = 32;
+    int keyEvery = 23;
+};
+Sizes sizes;
 
 // Free field slots of the empty form: room for every generated field. With
 // only the reserve a load leaves the walk would stop, out of resources,
@@ -102,12 +118,12 @@ constexpr qint32 kFieldSlots = 1100;
 TestTables testTables()
 {
     TestTableShape shape;
-    shape.records = kRecords;
-    shape.references = kReferences;
-    shape.arrays = kArrays;
+    shape.records = sizes.records;
+    shape.references = sizes.references;
+    shape.arrays = sizes.arrays;
     shape.elements = kArrayElements;
-    shape.keyColumns = kKeyColumns;
-    shape.keyEvery = kKeyEvery;
+    shape.keyColumns = sizes.keyColumns;
+    shape.keyEvery = sizes.keyEvery;
     return qme::bench::testTables(kMainTable, kRefTable, QStringLiteral("dmgt"), shape);
 }
 
@@ -258,7 +274,7 @@ public:
             if (positions.at(i) != i + 1)
                 return false;
         }
-        return positions.size() == kKeyColumns;
+        return positions.size() == sizes.keyColumns;
     }
 
     static QString joined(const QList<int> &positions)
@@ -298,10 +314,11 @@ public:
         if (liveFields() != expected)
             return QStringLiteral("%1 fields generated, %2 wanted").arg(liveFields()).arg(expected);
         const Node *group = overview();
-        if (!group || group->childCount() != kKeyColumns)
-            return QStringLiteral("the overview does not hold the %1 key columns").arg(kKeyColumns);
+        if (!group || group->childCount() != sizes.keyColumns)
+            return QStringLiteral("the overview does not hold the %1 key columns")
+                .arg(sizes.keyColumns);
         const Node *details = group->next();
-        if (!details || details->childCount() != topLevelRows() - kKeyColumns)
+        if (!details || details->childCount() != topLevelRows() - sizes.keyColumns)
             return QStringLiteral("the details do not hold the other columns");
         return QString();
     }
@@ -374,22 +391,22 @@ public:
     StepRow pickerLoad()
     {
         StepRow row;
-        row.name = QStringLiteral("Picker load, %1 records").arg(kRecords);
+        row.name = QStringLiteral("Picker load, %1 records").arg(sizes.records);
         measure(
             row, [&] { return emptyForm(); }, [&] { m_window->loadTableFieldPicker(); },
             [&]() -> QString {
                 frm_TableFields *picker = m_window->tableFields();
-                if (giNrOfTableFields != kRecords || !picker
-                    || picker->tvwFields().count() != kRecords)
+                if (giNrOfTableFields != sizes.records || !picker
+                    || picker->tvwFields().count() != sizes.records)
                     return QStringLiteral("%1 records loaded, %2 wanted")
                         .arg(giNrOfTableFields)
-                        .arg(kRecords);
+                        .arg(sizes.records);
                 return QString();
             });
         if (row.handler.empty())
             return row;
         const QMap<QString, int> fewest
-            = fewestPickerLoadCalls(tables.pickerRows, tables.references, kRecords);
+            = fewestPickerLoadCalls(tables.pickerRows, tables.references, sizes.records);
         QMap<QString, int> loadCalls;
         QMap<QString, int> otherCalls;
         for (auto it = row.hostCalls.cbegin(); it != row.hostCalls.cend(); ++it)
@@ -431,10 +448,10 @@ public:
     {
         StepRow row;
         row.goalMs = kSortGoalMs;
-        row.name = QStringLiteral("Sort of %1 key columns").arg(kKeyColumns);
+        row.name = QStringLiteral("Sort of %1 key columns").arg(sizes.keyColumns);
         m_commandWalkOrder.clear();
-        for (int j = 0; j < kKeyColumns; ++j)
-            m_commandWalkOrder << kKeyColumns - j;
+        for (int j = 0; j < sizes.keyColumns; ++j)
+            m_commandWalkOrder << sizes.keyColumns - j;
         QString list(kSlotListLength, QLatin1Char(' '));
         qint32 n = 0;
         measure(
@@ -451,7 +468,7 @@ public:
                                      gFormContext.sTableVrcVersion.text(),
                                      gFormContext.sTableVrcRelease.text(),
                                      gFormContext.sTableVrcCustomer.text(), list);
-                if (n != kKeyColumns)
+                if (n != sizes.keyColumns)
                     return fail(QStringLiteral("the host gave %1 key columns").arg(n));
                 return unsortOverview();
             },
@@ -507,15 +524,20 @@ public:
                 traffic[p] = trafficOf(m_host->callLog(), from, m_host->callLog().size());
                 ok = ok && done;
             };
+            // Save refuses a design of more fields than it stores: its road
+            // would not be timed.
+            if (figures.liveFields > kSaveFieldLimit)
+                return fail(QStringLiteral("the generated design has %1 fields, more than the "
+                                           "%2 a Save stores")
+                                .arg(figures.liveFields)
+                                .arg(kSaveFieldLimit));
             const Node *root = tree().node(kRootKey);
-            phase(Layout, [] {
-                gCalculateAlignment();
-                return true;
-            });
+            phase(Layout, [] { return gCalculateAlignment(); });
             bool columnsFit = false;
             phase(Checks, [&] {
                 mNormalizeFieldFlags(root);
-                gPrepareSave();
+                if (!gPrepareSave())
+                    return false;
                 ModelessMessages *previous = installModelessMessages(&findings);
                 figures.checksPassed = mbValidateDesign(root);
                 installModelessMessages(previous);
@@ -524,6 +546,8 @@ public:
             });
             if (!columnsFit)
                 return fail(QStringLiteral("a generated field stands beyond the column limit"));
+            if (!figures.checksPassed)
+                return fail(QStringLiteral("the design checks refused the generated design"));
             phase(Store, [] { return gbStoreDesignDefinitions(); });
             phase(Dump, [] { return gbExtDumpForm(); });
             if (!ok)
@@ -575,11 +599,6 @@ void printSave(const SaveFigures &figures)
 {
     std::printf("\nSave of the generated design (%d fields), %zu rounds:\n", figures.liveFields,
                 figures.wall[0].size());
-    if (figures.liveFields >= kSaveFieldLimit)
-        std::printf("  Save itself refuses this design at its field limit (%d live fields, at most "
-                    "%d): it shows the box and stores nothing.\n  The phases below are its road "
-                    "timed past that check, for comparison with bench_saveroad only.\n",
-                    figures.liveFields, kSaveFieldLimit - 1);
     double total = 0;
     double totalInHost = 0;
     int calls = 0;
@@ -615,7 +634,10 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 9);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(9);
+    if (how.isShort)
+        sizes = {120, 1, 10, 8, 5};
 
     GenerateBench bench;
     bench.setRounds(rounds);
@@ -628,8 +650,8 @@ int main(int argc, char *argv[])
                     qPrintable(kForm), qPrintable(kMainTable));
         std::printf("  %d rows, %d plain (%d of them key columns), %d of %d elements, %d "
                     "references (to %s, description dsca), %d records\n",
-                    t.pickerRows, t.plain, kKeyColumns, t.arrays, kArrayElements, t.references,
-                    qPrintable(kRefTable), kRecords);
+                    t.pickerRows, t.plain, sizes.keyColumns, t.arrays, kArrayElements, t.references,
+                    qPrintable(kRefTable), sizes.records);
         std::printf("  the key columns listed by the picker in the reverse of their key order\n");
         std::printf("  times in ms: the handler, the events it leaves for the windows, their "
                     "total,\n  and the part spent inside the simulated host; the goal is judged "

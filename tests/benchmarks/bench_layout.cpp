@@ -6,7 +6,12 @@
 // grows with the design or faster.
 //
 //   bench_layout [runs] [fields[,fields...]] [seed]     (defaults: 25 999 1)
+//
+// --short runs each once. Exits with 1 when a calculation or the design
+// checks refused the design, the host was called, or a line, message or
+// box was shown.
 
+#include "BenchSupport.h"
 #include "DesignGenerator.h"
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
@@ -97,8 +102,9 @@ template<typename Step> Timing timed(int runs, Step step)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const int runs = argument(arguments, 1, 25);
+    const bench::BenchRun how = bench::benchRun(app.arguments());
+    const QStringList &arguments = how.arguments;
+    const int runs = argument(arguments, 1, how.isShort ? 1 : 25);
     QList<int> fieldCounts;
     for (const QString &count : arguments.value(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int value = count.toInt();
@@ -133,8 +139,12 @@ int main(int argc, char **argv)
         const GeneratedDesign design = generateDesign(window.groups, fields, seed);
         // The first calculation also makes the virtual groups and resolves
         // the domains the fields left open; it is not counted.
-        gCalculateAlignment();
-        const Timing layout = timed(runs, [] { gCalculateAlignment(); });
+        bool laidOut = gCalculateAlignment();
+        const Timing layout
+            = timed(runs, [&laidOut] { laidOut = gCalculateAlignment() && laidOut; });
+        if (!laidOut)
+            problems << QStringLiteral("the layout of the %1-field design was not calculated")
+                            .arg(fields);
         const Node *root = window.groups.node(QStringLiteral("g_0"));
         bool valid = true;
         const Timing checks = timed(runs, [&valid, root] { valid = mbValidateDesign(root) && valid; });

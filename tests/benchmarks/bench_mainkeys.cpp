@@ -27,8 +27,9 @@
 // switched it on again; before each round of F5 one field's and one
 // group's text are made stale, so that the round shows F5 rewrote them.
 //
-// Run by hand: bench_mainkeys [rounds]  (default 21). Uses the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
+// Run by hand: bench_mainkeys [rounds]  (default 21); --short runs one
+// round on a design of 120 fields with 1 MB of plain text on the clipboard.
+// Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
 // on the standard error output, when the setup fails or a key did not do
 // what it should.
 
@@ -46,7 +47,6 @@ using namespace qme::test;
 
 namespace {
 
-constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kKeyGoalMs = 20.0;
 constexpr double kRefreshGoalMs = 100.0;
@@ -70,7 +70,9 @@ public:
         if (!createDictionary() || !startEditor())
             return false;
         m_previousClipboard = installClipboardXmlServices(&m_clipboard);
-        if (!refill([](NodeTree &groups) { return generateDesign(groups, kFields, kSeed); }))
+        if (!refill([this](NodeTree &groups) {
+                return generateDesign(groups, designFields(), kSeed);
+            }))
             return false;
         QList<Node *> nodes;
         collectNodes(tree().firstRootNode(), nodes);
@@ -150,15 +152,15 @@ public:
         return row;
     }
 
-    // Ctrl+F12 with 50 MB of plain text on the clipboard instead of the
-    // copy, Paste switched on before each round; the copy is put back.
-    StepRow keyWithLargeText()
+    // Ctrl+F12 with megabytes MB of plain text on the clipboard instead of
+    // the copy, Paste switched on before each round; the copy is put back.
+    StepRow keyWithLargeText(int megabytes)
     {
         StepRow row;
-        row.name = QStringLiteral("Ctrl+F12, 50 MB of text on the clipboard");
+        row.name = QStringLiteral("Ctrl+F12, %1 MB of text on the clipboard").arg(megabytes);
         row.goalMs = kKeyGoalMs;
         const QString copy = m_platform->clipboard.content;
-        QString text(50 * 1000 * 1000, QLatin1Char('w'));
+        QString text(qsizetype(megabytes) * 1000 * 1000, QLatin1Char('w'));
         for (qsizetype i = 79; i < text.size(); i += 80)
             text[i] = QLatin1Char('\n');
         m_platform->clipboard.content = text;
@@ -298,10 +300,12 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 21);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(21);
 
     MainKeysBench bench;
     bench.setRounds(rounds);
+    bench.setDesignFields(how.size(kDesignFields, kShortDesignFields));
     std::vector<StepRow> rows;
     bool completed = bench.setUp();
     if (completed) {
@@ -322,7 +326,7 @@ int main(int argc, char *argv[])
                                          Qt::ControlModifier));
         rows.push_back(bench.modifiedKey(QStringLiteral("Shift+F12 in the tree"), Qt::Key_F12,
                                          Qt::ShiftModifier));
-        rows.push_back(bench.keyWithLargeText());
+        rows.push_back(bench.keyWithLargeText(how.size(50, 1)));
         rows.push_back(bench.refresh(kDefaultFieldView, kDefaultGroupView, kRefreshGoalMs));
         for (const char *view : kOtherFieldViews)
             rows.push_back(bench.refresh(view, kDefaultGroupView, kRefreshGoalMs));

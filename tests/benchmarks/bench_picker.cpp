@@ -37,10 +37,15 @@
 // Yes: the texts the program's own message service would fetch from the
 // host for a box are not among the calls counted.
 //
-// Run by hand: bench_picker [rounds]  (default 9). Uses the offscreen
+// Run by hand: bench_picker [rounds]  (default 9); --short runs one round
+// on a picker table of 120 records (1 reference, 10 array columns), a
+// design of 120 fields and a wide table of 30 columns. Uses the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
 // on the standard error output, when the setup fails or a step did not do
-// what it should.
+// what it should: a load that did not give every record, an Add that added
+// no field of the record, a Shift+9 that did not add every column there was
+// room for, each initially hidden, or a box other than the one that says
+// the last free field slot was taken.
 
 #include "BenchSupport.h"
 #include "DesignBuilder.h"
@@ -59,7 +64,6 @@ using namespace qme::test;
 
 namespace {
 
-constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kAddGoalMs = 100.0;
 constexpr double kHiddenGoalMs = 1000.0;
@@ -69,11 +73,20 @@ constexpr double kHiddenGoalMs = 1000.0;
 const QString kPickerTable = QStringLiteral("dmtst200");
 const QString kRefTable = QStringLiteral("dmtst300");
 const QString kWideTable = QStringLiteral("dmtst500");
-constexpr int kRecords = 999;
-constexpr int kReferences = 10;
-constexpr int kArrays = 90;
 constexpr int kArrayElements = 3;
-constexpr int kWideColumns = 300;
+
+// The sizes of a run: the picker's records with its references and array
+// columns, the wide table's columns, the generated design's fields; main
+// sets the short run's.
+struct Sizes
+{
+    int records = 999;
+    int references = 10;
+    int arrays = 90;
+    int wideColumns = 300;
+    qint32 fields = kDesignFields;
+};
+Sizes sizes;
 
 // ---- The test tables ------------------------------------------------------------------
 
@@ -83,13 +96,13 @@ TestTables testTables()
 {
     static const char *const domains[] = {"orno", "date", "amnt", "item", "dsca"};
     TestTableShape shape;
-    shape.records = kRecords;
-    shape.references = kReferences;
-    shape.arrays = kArrays;
+    shape.records = sizes.records;
+    shape.references = sizes.references;
+    shape.arrays = sizes.arrays;
     shape.elements = kArrayElements;
     TestTables t = qme::bench::testTables(kPickerTable, kRefTable, QStringLiteral("dmpk"), shape);
     t.tables << testTableRow(kWideTable);
-    for (int i = 1; i <= kWideColumns; ++i) {
+    for (int i = 1; i <= sizes.wideColumns; ++i) {
         const QString name = QStringLiteral("h%1").arg(i, 3, 10, QLatin1Char('0'));
         const QString label = QStringLiteral("dmhf%1").arg(i, 3, 10, QLatin1Char('0'));
         t.fields << testFieldRow(kWideTable, name, i, QLatin1String(domains[i % 5]), label);
@@ -122,7 +135,7 @@ public:
             return fail(QStringLiteral("test rows: ") + m_dictionary.reason());
         if (!startEditor())
             return false;
-        return rebuild(kFields);
+        return rebuild(sizes.fields);
     }
 
     // The picker unloaded before the session goes.
@@ -157,10 +170,12 @@ public:
     // problem.
     QString checkLoad()
     {
-        if (giNrOfTableFields != kRecords)
-            return QStringLiteral("%1 records loaded, %2 wanted").arg(giNrOfTableFields).arg(kRecords);
+        if (giNrOfTableFields != sizes.records)
+            return QStringLiteral("%1 records loaded, %2 wanted")
+                .arg(giNrOfTableFields)
+                .arg(sizes.records);
         frm_TableFields *picker = m_window->tableFields();
-        if (!picker || picker->tvwFields().count() != kRecords)
+        if (!picker || picker->tvwFields().count() != sizes.records)
             return QStringLiteral("the picker does not list one node per record");
         return QString();
     }
@@ -174,7 +189,7 @@ public:
             references += gaTableFields[size_t(i)].sRefTable.isEmpty() ? 0 : 1;
         }
         const QMap<QString, int> fewest
-            = fewestPickerLoadCalls(tables.pickerRows, tables.references, kRecords);
+            = fewestPickerLoadCalls(tables.pickerRows, tables.references, sizes.records);
         QString line = QStringLiteral("%1 records from %2 rows, %3 references; %4 records got a "
                                       "label text; ")
                            .arg(giNrOfTableFields)
@@ -205,7 +220,7 @@ public:
     StepRow load()
     {
         StepRow row;
-        row.name = QStringLiteral("Picker load, %1 records").arg(kRecords);
+        row.name = QStringLiteral("Picker load, %1 records").arg(sizes.records);
         measure(
             row,
             [&] {
@@ -219,7 +234,7 @@ public:
             row.notes << loadNotes(row);
         row.notes << QStringLiteral("TableFieldLoad::mLoadTableFields on the loaded picker, the "
                                     "generated design of %1 fields on the form")
-                         .arg(kFields);
+                         .arg(sizes.fields);
         return row;
     }
 
@@ -313,14 +328,14 @@ public:
         measure(
             row,
             [&] {
-                if (!rebuild(kFields))
+                if (!rebuild(sizes.fields))
                     return false;
                 m_window->mnuOOneTableField_Click();
                 QApplication::processEvents();
-                if (giNrOfTableFields != kRecords)
+                if (giNrOfTableFields != sizes.records)
                     return false;
                 target = addTarget();
-                record = plainRecord(kRecords / 2);
+                record = plainRecord(sizes.records / 2);
                 if (target.isEmpty() || record == 0)
                     return false;
                 if (second) {
@@ -367,9 +382,9 @@ public:
         StepRow row;
         row.goalMs = kHiddenGoalMs;
         row.name = pickerLoaded ? QStringLiteral("Shift+9, %1 columns, picker loaded")
-                                      .arg(kWideColumns)
+                                      .arg(sizes.wideColumns)
                                 : QStringLiteral("Shift+9, %1 columns, picker not loaded")
-                                      .arg(kWideColumns);
+                                      .arg(sizes.wideColumns);
         if (slots > 200)
             row.name += QStringLiteral(", %1 slots").arg(slots);
         int added = 0;
@@ -392,6 +407,10 @@ public:
                 freeSlots = 0;
                 for (qint32 i = 1; size_t(i) < gaFields.size(); ++i)
                     freeSlots += mbSlotIsFree(i, QStringLiteral("field")) ? 1 : 0;
+                // The field that takes the last free slot says so in its box.
+                if (freeSlots <= sizes.wideColumns)
+                    m_platform->prompts.expectMessage(QStringLiteral("Out of resources"),
+                                                      vbOKOnly);
                 m_window->mSelectNode(root);
                 QApplication::processEvents();
                 return true;
@@ -413,8 +432,17 @@ public:
                         ++hidden;
                 }
                 outOfResources = gbOutOfResources;
-                if (added == 0)
-                    return QStringLiteral("no field was added");
+                if (!m_platform->prompts.verifyAllShown())
+                    return QStringLiteral("the last free slot was taken without its box");
+                // Every column while there is room; the insert that takes
+                // the last free slot still gets it.
+                const qint64 wanted = qMin<qint64>(sizes.wideColumns, freeSlots);
+                if (added != wanted)
+                    return QStringLiteral("%1 fields added, %2 wanted").arg(added).arg(wanted);
+                if (hidden != added)
+                    return QStringLiteral("%1 of the %2 fields added are not initially hidden")
+                        .arg(added - hidden)
+                        .arg(added);
                 return QString();
             });
         gsMainTable = kPickerTable;
@@ -427,7 +455,7 @@ public:
         row.notes << (pickerLoaded
                           ? QStringLiteral("the picker of the table loaded before, untimed")
                           : QStringLiteral("the command loads the picker (%1 records) itself")
-                                .arg(kWideColumns));
+                                .arg(sizes.wideColumns));
         return row;
     }
 };
@@ -438,7 +466,10 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 9);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(9);
+    if (how.isShort)
+        sizes = {120, 1, 10, 30, kShortDesignFields};
 
     PickerBench bench;
     bench.setRounds(rounds);
@@ -451,9 +482,9 @@ int main(int argc, char *argv[])
         std::printf("  picker table %s: %d rows, %d plain, %d of %d elements, %d references "
                     "(to %s), %d records\n",
                     qPrintable(kPickerTable), t.pickerRows, t.plain, t.arrays, kArrayElements,
-                    t.references, qPrintable(kRefTable), kRecords);
+                    t.references, qPrintable(kRefTable), sizes.records);
         std::printf("  form without design for Shift+9: main table %s of %d plain columns\n",
-                    qPrintable(kWideTable), kWideColumns);
+                    qPrintable(kWideTable), sizes.wideColumns);
         std::printf("  times in ms: the handler, the events it leaves for the windows (layout, "
                     "paint), their total,\n  and the part spent inside the simulated host; the "
                     "goal is judged by the total\n\n");

@@ -6,6 +6,10 @@
 // 150 ms in a Release build.
 //
 //   bench_preview [rounds] [seed]     (defaults: 9 1)
+//
+// --short runs one round. Exits with 1 when the layout was refused, a
+// window shows another plan than the plan alone made or is not shown, a box
+// was shown, or (not in a short run) a road was over the goal.
 
 #include "BenchSupport.h"
 #include "DesignGenerator.h"
@@ -56,11 +60,16 @@ int main(int argc, char **argv)
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const int rounds = roundsAsked(arguments, 9);
+    const BenchRun how = benchRun(app.arguments());
+    const QStringList &arguments = how.arguments;
+    const int rounds = how.rounds(9);
     const quint32 seed = quint32(qMax(1, arguments.value(2).toInt()));
 
     TestPlatform platform;
+    QStringList problems;
+    platform.prompts.report = [&problems](const QString &why) {
+        problems << QStringLiteral("box: ") + why;
+    };
     RecordingMessageService messages;
     RecordingMainWindow window;
     FakeModelHost modelHost;
@@ -73,7 +82,8 @@ int main(int argc, char **argv)
     gInitFormTableDescriptions();
     gInitTableDescriptions();
     const GeneratedDesign design = generateDesign(window.groups, 999, seed);
-    gCalculateAlignment();
+    if (!gCalculateAlignment())
+        problems << QStringLiteral("the layout was not calculated");
     std::printf("preview of %d fields in %d groups (seed %u), %d rounds\n", design.fieldCount,
                 design.groupCount, seed, rounds);
 
@@ -85,6 +95,15 @@ int main(int argc, char **argv)
         Row load {"window load and show", {}};
         Row road {"layout, load and show", {}};
         qsizetype elements = 0;
+        // The window shown with the plan the plan alone made.
+        const auto checkShown = [&](const frm_Preview *shown, const char *what) {
+            if (!shown || !shown->isVisible()
+                || qsizetype(shown->plan().elements.size()) != elements)
+                problems << QStringLiteral("%1, %2: the window does not show the plan's %3 "
+                                           "elements")
+                                .arg(QLatin1String(view), QLatin1String(what))
+                                .arg(elements);
+        };
         for (int round = 0; round < rounds; ++round) {
             qsizetype mark = host->callLog().size();
             plan.times.push_back(millisecondsOf([&] {
@@ -104,12 +123,14 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
             }));
             load.calls = host->callLog().size() - mark;
+            checkShown(shown, load.name);
             delete shown;
 
             mark = host->callLog().size();
+            bool laidOut = false;
             road.times.push_back(millisecondsOf([&] {
                 gbPreviewLayout = true;
-                gCalculateAlignment();
+                laidOut = gCalculateAlignment();
                 shown = new frm_Preview(nullptr);
                 shown->Form_Load();
                 shown->show();
@@ -117,16 +138,23 @@ int main(int argc, char **argv)
                 gbPreviewLayout = false;
             }));
             road.calls = host->callLog().size() - mark;
+            if (!laidOut)
+                problems << QStringLiteral("%1: the preview's layout was not calculated").arg(view);
+            checkShown(shown, road.name);
             delete shown;
         }
+        if (elements == 0)
+            problems << QStringLiteral("%1: the plan holds nothing").arg(view);
         std::printf("%s view: %lld elements in the plan\n", view, static_cast<long long>(elements));
         printRow(plan, view, 0);
         const double widgets = median(load.times) - median(plan.times);
         std::printf("%-28s %s  median %8.2f ms\n", "widgets (load less plan)", view, widgets);
         printRow(load, view, 0);
         printRow(road, view, 150);
-        failures += median(road.times) > 150 ? 1 : 0;
+        failures += median(road.times) > 150 && !how.isShort ? 1 : 0;
     }
     goVemoApplication.reset();
-    return failures == 0 ? 0 : 1;
+    for (const QString &problem : std::as_const(problems))
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return failures == 0 && problems.isEmpty() ? 0 : 1;
 }

@@ -66,7 +66,8 @@
 // window, shown offscreen; before each opening the node is selected as a
 // click leaves it.
 //
-// Run by hand: bench_propertysheet [rounds]  (default 9). Uses the
+// Run by hand: bench_propertysheet [rounds]  (default 9); --short runs one
+// round on a design of 120 fields. Uses the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise. Exits with 1,
 // the reasons on the standard error output, when the setup fails or an
 // opening did not show the sheet of the expected kind.
@@ -100,7 +101,6 @@ using namespace qme::test;
 
 namespace {
 
-constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kGoalMs = 100.0;
 
@@ -158,7 +158,8 @@ public:
     // The generated design made afresh and filled into the window.
     bool rebuild()
     {
-        return refill([](NodeTree &groups) { return generateDesign(groups, kFields, kSeed); });
+        return refill(
+            [this](NodeTree &groups) { return generateDesign(groups, designFields(), kSeed); });
     }
 
     // The sheet the main window made, if it made one.
@@ -708,10 +709,12 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 9);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(9);
 
     PropertySheetBench bench;
     bench.setRounds(rounds);
+    bench.setDesignFields(how.size(kDesignFields, kShortDesignFields));
     std::vector<StepRow> rows;
     bool completed = bench.setUp();
     if (completed) {

@@ -24,40 +24,52 @@
 #   ninja -C build-rel quillmar-editor bench_saveroad ready_probe
 #   tests/benchmarks/bench_ready.sh [rounds]     (default 9)
 # QME_BENCH_BUILD_DIR names another build folder (default build-rel).
+# --short runs one round on a generated design of 20 fields, without the
+# untimed runs before, so not warm; without Xvfb, openbox or ready_probe it
+# skips with exit status 77 (CTest's run).
 # Prints the median and the maximum of each time per kind, with the load
 # average before and after; exits with 1 when a run failed.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=virtual_x.sh
+. "$root/tests/benchmarks/virtual_x.sh"
+short_run bench_ready "$@"
+set -- "${arguments[@]+"${arguments[@]}"}"
 build=${QME_BENCH_BUILD_DIR:-$root/build-rel}
 if ! build=$(cd "$build" 2>/dev/null && pwd); then
     echo "bench_ready: no build folder ${QME_BENCH_BUILD_DIR:-$root/build-rel}" >&2
     exit 1
 fi
 rounds=${1:-9}
+fields=999
+if [ "$short" = yes ]; then
+    rounds=${1:-1}
+    fields=20
+fi
 editor=$build/quillmar-editor
 saveroad=$build/tests/benchmarks/bench_saveroad
 probe=$build/tests/benchmarks/ready_probe
 
-for tool in "$editor" "$saveroad" "$probe"; do
+for tool in "$editor" "$saveroad"; do
     if [ ! -x "$tool" ]; then
         echo "bench_ready: $tool is missing; build it: ninja -C $build quillmar-editor bench_saveroad ready_probe" >&2
         exit 1
     fi
 done
+if [ ! -x "$probe" ]; then
+    lacking "$probe is missing; build it (it needs Xlib's header): ninja -C $build ready_probe"
+fi
 for tool in Xvfb openbox; do
     if ! command -v "$tool" >/dev/null; then
-        echo "bench_ready: $tool is not installed" >&2
-        exit 1
+        lacking "$tool is not installed (scripts/setup installs it)"
     fi
 done
 
-# shellcheck source=virtual_x.sh
-. "$root/tests/benchmarks/virtual_x.sh"
 start_virtual_x bench_ready "$(mktemp -d "${TMPDIR:-/tmp}/bench_ready.XXXXXX")" "$probe"
 
 dictionary=$work/vemo.sqlite
-if ! QT_QPA_PLATFORM=offscreen "$saveroad" 1 file 1 "$dictionary" >/dev/null; then
+if ! QT_QPA_PLATFORM=offscreen "$saveroad" 1 file 1 "$dictionary" --fields="$fields" >/dev/null; then
     echo "bench_ready: bench_saveroad did not write the dictionary" >&2
     exit 1
 fi
@@ -66,8 +78,8 @@ kinds=(demo-off demo-on gen-off gen-on)
 declare -A label=(
     [demo-off]="demo form, logging off"
     [demo-on]="demo form, logging on"
-    [gen-off]="999-field design, logging off"
-    [gen-on]="999-field design, logging on"
+    [gen-off]="$fields-field design, logging off"
+    [gen-on]="$fields-field design, logging on"
 )
 demo_line='dm ord 1110m0001 2   2 D01  00      dmord100 1, ,Sales orders,erp, ,2020'
 gen_line='dm ord 1120m0001 2   2 D01  00      dmcom010 1, ,Customers,erp, ,2020'
@@ -128,9 +140,14 @@ stats() {
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-for kind in "${kinds[@]}"; do
-    run "$kind" no
-done
+warmth=warm
+if [ "$short" = yes ]; then
+    warmth="not warm (a short run)"
+else
+    for kind in "${kinds[@]}"; do
+        run "$kind" no
+    done
+fi
 for ((r = 1; r <= rounds; ++r)); do
     for kind in "${kinds[@]}"; do
         run "$kind" yes
@@ -139,7 +156,7 @@ done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "bench_ready: launch to the main window mapped and to its answer to _NET_WM_PING,"
-echo "  Xvfb + openbox, warm, $rounds rounds (load average before: $load_before; after: $load_after)"
+echo "  Xvfb + openbox, $warmth, $rounds rounds (load average before: $load_before; after: $load_after)"
 printf '  %-32s %17s %17s %17s\n' "" "mapped med/max" "ready med/max" "own Load Time"
 for kind in "${kinds[@]}"; do
     own=-
@@ -149,6 +166,6 @@ for kind in "${kinds[@]}"; do
 done
 ready_off=$(stats "$work/gen-off.ready" | awk '{ print $1 }')
 ready_on=$(stats "$work/gen-on.ready" | awk '{ print $1 }')
-awk -v off="$ready_off" -v on="$ready_on" 'BEGIN {
-    printf "  999 fields, ready: logging on / off %.2fx; logging off against the goal of 300 ms: %s\n",
-           on / off, (off <= 300 ? "met" : "not met") }'
+awk -v off="$ready_off" -v on="$ready_on" -v fields="$fields" 'BEGIN {
+    printf "  %d fields, ready: logging on / off %.2fx; logging off against the goal of 300 ms: %s\n",
+           fields, on / off, (off <= 300 ? "met" : "not met") }'

@@ -13,9 +13,9 @@
 //              load's queries of groups, fields, texts and form commands
 //              run again and their answers compared with the load's;
 //   store, one field changed
-//              a store in which one field (in the middle of the slots) is
-//              flagged for its kxadv301 row, with its check before and its
-//              read of the rows after the commit;
+//              a store in which one field (in the middle of the slots) has
+//              its echo switched and is flagged for its kxadv301 row, with
+//              its check before and its read of the rows after the commit;
 //   stored rows read after a store
 //              that read on its own, as each store that wrote makes it;
 //   store, every field changed
@@ -46,7 +46,8 @@
 //
 // Run by hand: bench_saveroad [rounds] [memory|file] [seed]  (defaults: 5 memory 1).
 // --fields=N anywhere among the arguments generates N fields instead of 999
-// (for the growth from 1,000 to 4,000). --peer also times, in every round
+// (for the growth from 1,000 to 4,000); --short runs one round on 120
+// fields unless --fields says otherwise. --peer also times, in every round
 // right before the load, Qt's QUiLoader making a form of as many widgets
 // from its .ui text (the fields as line edits, absolutely placed in one
 // group box per real group of the design), and prints the load's median
@@ -58,7 +59,11 @@
 // Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // Exits with 1, the reasons on the standard error output, when a step of
 // the road fails, the first load of the stored design finds a field or a
-// real group changed, or a message box would have been shown.
+// real group changed, a message box would have been shown, the layout or
+// the design checks refuse the design, or a store did not write what its
+// phase names: the changed field's row (its echo is switched each round),
+// every field's rows, no row when nothing changed (the rows the
+// dictionary's connection changed are counted).
 
 #include "BenchSupport.h"
 #include "StoreTestSupport.h"
@@ -78,6 +83,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 #include <QWidget>
 #include <QXmlStreamWriter>
 #if defined(QME_HAVE_UITOOLS)
@@ -262,8 +268,8 @@ public:
         gRecomputeFieldLengths();
 
         // The store that puts the design into the host, as Save does.
-        gCalculateAlignment();
-        prepareAsSave();
+        if (!gCalculateAlignment() || !prepareAsSave())
+            return fail(QStringLiteral("the layout or the save preparation stopped"));
         if (!gbStoreDesignDefinitions())
             return fail(QStringLiteral("the first store of the design failed"));
         gbDesignChanged = false;
@@ -279,8 +285,8 @@ public:
         // itself saved, as the rounds leave it.
         if (!loadAsStartUp())
             return fail(QStringLiteral("the first load did not read every row"));
-        gCalculateAlignment();
-        prepareAsSave();
+        if (!gCalculateAlignment() || !prepareAsSave())
+            return fail(QStringLiteral("the layout or the save preparation stopped"));
         m_firstLoadFields = flaggedFields();
         m_firstLoadGroups = flaggedGroups();
         if (m_firstLoadFields != 0 || m_firstLoadGroups != 0)
@@ -320,10 +326,10 @@ public:
     bool loadAsStartUp() { return loadDesignAsStartUp(*m_window); }
 
     // Save's steps after the layout and before the design checks.
-    void prepareAsSave()
+    bool prepareAsSave()
     {
         mNormalizeFieldFlags(m_window->tvwGroups().node(QStringLiteral("g_0")));
-        gPrepareSave();
+        return gPrepareSave();
     }
 
     // The live fields the preparation found changed.
@@ -373,16 +379,15 @@ public:
             return fail(QStringLiteral("the tree holds only %1 nodes")
                             .arg(m_window->tvwGroups().count()));
 
-        measure(Layout, [] {
-            gCalculateAlignment();
-            return true;
-        });
+        if (!measure(Layout, [] { return gCalculateAlignment(); }))
+            return fail(QStringLiteral("the layout was not calculated"));
 
         DiscardingMessages findings;
         bool passed = false;
         bool columnsFit = false;
         measure(Checks, [&] {
-            prepareAsSave();
+            if (!prepareAsSave())
+                return false;
             const Node *root = m_window->tvwGroups().node(QStringLiteral("g_0"));
             ModelessMessages *previous = installModelessMessages(&findings);
             passed = mbValidateDesign(root);
@@ -396,6 +401,8 @@ public:
         m_flaggedAfterChecks = flaggedFields();
         if (!columnsFit)
             return fail(QStringLiteral("a field stands beyond the column limit"));
+        if (!passed)
+            return fail(QStringLiteral("the design checks refused the design"));
 
         StoredRowsCheck checked = StoredRowsCheck::Unreadable;
         measure(RowsCheck, [&checked] {
@@ -405,13 +412,19 @@ public:
         if (checked != StoredRowsCheck::Same)
             return fail(QStringLiteral("the stored rows did not compare as loaded"));
 
-        // One field's kxadv301 row, as a change on the property sheet flags it.
-        tField &one = gaFields[size_t(qMax(1, giNrOfFields / 2))];
+        // One field's echo switched, as a click on the property sheet
+        // switches it, which flags the field's kxadv301 row.
+        const qint32 slot = qMax(1, giNrOfFields / 2);
+        tField &one = gaFields[size_t(slot)];
+        const QVariant echoBefore = storedFieldColumn(slot, QStringLiteral("echo"));
+        one.bEchoField = !one.bEchoField;
         one.bChanged = true;
         one.bChanged301 = true;
         gbDesignChanged = true;
         if (!measure(StoreOne, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of one field failed"));
+        if (storedFieldColumn(slot, QStringLiteral("echo")) == echoBefore)
+            return fail(QStringLiteral("the store of one field did not write its row"));
         gbDesignChanged = false;
 
         measure(RowsReread, [] {
@@ -420,12 +433,22 @@ public:
         });
 
         flagEveryFieldChanged();
+        qint64 changes = changedRows();
         if (!measure(StoreAll, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store of every field failed"));
+        // Each field's three rows.
+        if (changedRows() - changes < 3 * qint64(m_design.fieldCount))
+            return fail(QStringLiteral("the store of every field changed %1 rows for %2 fields")
+                            .arg(changedRows() - changes)
+                            .arg(m_design.fieldCount));
         gbDesignChanged = false;
 
+        changes = changedRows();
         if (!measure(StoreNone, [] { return gbStoreDesignDefinitions(); }))
             return fail(QStringLiteral("the store with nothing changed failed"));
+        if (changedRows() != changes)
+            return fail(QStringLiteral("the store with nothing changed changed %1 rows")
+                            .arg(changedRows() - changes));
         return true;
     }
 
@@ -444,6 +467,29 @@ private:
     {
         problems << why;
         return false;
+    }
+
+    // What the benchmark's form holds in column of the kxadv301 row of the
+    // field in slot; nothing when there is no such row.
+    QVariant storedFieldColumn(qint32 slot, const QString &column) const
+    {
+        QList<QVariantMap> rows;
+        const QVariantList key {QStringLiteral("2"), QStringLiteral("dm"), QStringLiteral("D01"),
+                                QStringLiteral("00"), QString(),          QStringLiteral("ord"),
+                                kForm,               slot};
+        if (!m_dictionary->select(QStringLiteral("kxadv301"), key, &rows).ok() || rows.size() != 1)
+            return QVariant();
+        return rows.constFirst().value(column);
+    }
+
+    // The rows the dictionary's connection has inserted, updated or deleted
+    // since it was opened; -1 when that cannot be read.
+    qint64 changedRows() const
+    {
+        QSqlQuery query(m_dictionary->database());
+        return query.exec(QStringLiteral("SELECT total_changes()")) && query.next()
+            ? query.value(0).toLongLong()
+            : -1;
     }
 
     bool insert(const QString &table, const QVariantMap &row)
@@ -546,7 +592,10 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    QStringList arguments = app.arguments();
+    const BenchRun how = benchRun(app.arguments());
+    QStringList arguments = how.arguments;
+    if (how.isShort)
+        kFields = kShortDesignFields;
     bool peer = false;
     for (qsizetype i = arguments.size() - 1; i > 0; --i) {
         const QString &argument = arguments.at(i);
@@ -558,7 +607,7 @@ int main(int argc, char *argv[])
             arguments.removeAt(i);
         }
     }
-    const int rounds = roundsAsked(arguments, 5);
+    const int rounds = roundsAsked(arguments, how.isShort ? 1 : 5);
     const bool fileDictionary = arguments.value(2) == QLatin1String("file");
     const quint32 seed = qMax(1U, arguments.value(3).toUInt());
 

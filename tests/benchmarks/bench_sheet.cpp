@@ -33,10 +33,12 @@
 // loaded as start-up loads it, inside one command, into the main window
 // shown offscreen. Messages go to a recording service.
 //
-// Run by hand: bench_sheet  (one pass over every field and picture). Uses
-// the offscreen platform unless QT_QPA_PLATFORM says otherwise. Exits with
-// 1, the reasons on the standard error output, when the setup fails, a
-// sheet did not open or a store was refused.
+// Run by hand: bench_sheet  (one pass over every field and picture); with
+// --short the stored design has 20 fields. Uses the offscreen platform
+// unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons on the
+// standard error output, when the setup fails, a sheet did not open, a
+// store was refused or a record's occurrence flag did not follow the box
+// after OK.
 
 #include "BenchSupport.h"
 #include "model/CommandScope.h"
@@ -142,7 +144,7 @@ public:
     {
         if (!m_folder.isValid())
             return fail(QStringLiteral("no temporary folder"));
-        if (!openStoredDesign(m_folder.filePath(QStringLiteral("vemo.sqlite"))))
+        if (!openStoredDesign(m_folder.filePath(QStringLiteral("vemo.sqlite")), designFields()))
             return false;
 
         QList<Node *> nodes;
@@ -256,8 +258,10 @@ private:
             sheet.cmdCancel_Click();
             return fail(QStringLiteral("OK on %1 was refused").arg(key) + why);
         }
-        if (record().bFieldInMultiOcc != (toggled == 1))
+        if (record().bFieldInMultiOcc != (toggled == 1)) {
             ++flagsNotStored;
+            return fail(QStringLiteral("OK on %1 did not store the occurrence box").arg(key));
+        }
         return true;
     }
 
@@ -286,13 +290,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     SheetBench bench;
+    bench.setDesignFields(benchRun(app.arguments()).size(kDesignFields, 20));
     bool completed = bench.setUp() && bench.run();
     if (completed) {
-        std::printf("bench_sheet: the generated 999-field design stored into form %s, loaded "
+        std::printf("bench_sheet: the generated %d-field design stored into form %s, loaded "
                     "in process;\n  %d of its %d tree nodes filled and stored: %d fields, %d "
                     "pictures\n\n",
-                    qPrintable(kStoredForm), bench.nodeCount(), bench.treeNodes(), bench.fieldNodes,
-                    bench.pictureNodes);
+                    bench.designFields(), qPrintable(kStoredForm), bench.nodeCount(),
+                    bench.treeNodes(), bench.fieldNodes, bench.pictureNodes);
         std::printf("  times in ms per node: the step with the events it leaves, the call "
                     "alone, the part inside\n  the simulated host; goal: fill and store together "
                     "at most %.0f ms per node\n\n",

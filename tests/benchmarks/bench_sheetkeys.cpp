@@ -24,9 +24,10 @@
 // design holds values the program's checks refuse, and a refused store
 // would end the walk.
 //
-// Run by hand: bench_sheetkeys. Uses the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons on the
-// standard error output, when the setup fails or a step did not move.
+// Run by hand: bench_sheetkeys; with --short the stored design has 20
+// fields. Uses the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise. Exits with 1, the reasons on the standard error output, when
+// the setup fails or a step did not move.
 
 #include "BenchSupport.h"
 #include "model/CommandScope.h"
@@ -102,7 +103,7 @@ public:
     {
         if (!m_folder.isValid())
             return fail(QStringLiteral("no temporary folder"));
-        if (!openStoredDesign(m_folder.filePath(QStringLiteral("vemo.sqlite"))))
+        if (!openStoredDesign(m_folder.filePath(QStringLiteral("vemo.sqlite")), designFields()))
             return false;
         QList<Node *> nodes;
         collectNodes(tree().firstRootNode(), nodes);
@@ -228,12 +229,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     SheetKeysBench bench;
+    bench.setDesignFields(benchRun(app.arguments()).size(kDesignFields, 20));
     const bool completed = bench.setUp() && bench.run();
     if (completed) {
-        std::printf("bench_sheetkeys: the generated 999-field design stored into form %s, "
+        std::printf("bench_sheetkeys: the generated %d-field design stored into form %s, "
                     "loaded in process;\n  the field sheet on page 5, Page Down from the first of "
                     "its %d fields to the last and Page Up back\n\n",
-                    qPrintable(kStoredForm), bench.fieldCount());
+                    bench.designFields(), qPrintable(kStoredForm), bench.fieldCount());
         std::printf("  times in ms per step, the key with the events it leaves; goal: at most "
                     "%.0f ms per step\n\n",
                     kGoalMs);

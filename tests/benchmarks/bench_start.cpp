@@ -18,8 +18,12 @@
 // gets a fresh temporary folder. The dictionary file is written once by
 // bench_saveroad, the tool that stores the generated design.
 //
-// Run by hand: bench_start [rounds]  (default 7). It exits with 1 when a
-// run did not reach its end.
+// Run by hand: bench_start [rounds]  (default 7); --short runs one round on
+// a stored design of 20 fields, each warm run on the settings the run with
+// empty settings just before left, without untimed runs. It exits with 1
+// when a run did not reach its end: logging on, a log without the "Load
+// Time" line or with the line of an incomplete load; logging off, mode "i"
+// not ended with status 0 (a store that failed ends it with 1).
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -60,14 +64,14 @@ struct RunResult
 class StartBench
 {
 public:
-    bool setUp(QString *why)
+    bool setUp(qint32 fields, QString *why)
     {
         if (!m_root.isValid()) {
             *why = QStringLiteral("no temporary folder");
             return false;
         }
         m_dictionary = m_root.filePath(QStringLiteral("vemo.sqlite"));
-        return writeStoredDesignFile(m_dictionary, why);
+        return writeStoredDesignFile(m_dictionary, why, fields);
     }
 
     // A folder with fresh settings, temporary and home folders; the registry
@@ -162,11 +166,13 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 7);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(7);
+    const qint32 fields = how.size(kDesignFields, 20);
 
     StartBench bench;
     QString why;
-    if (!bench.setUp(&why)) {
+    if (!bench.setUp(fields, &why)) {
         std::fprintf(stderr, "bench_start: %s\n", qPrintable(why));
         return 1;
     }
@@ -182,22 +188,30 @@ int main(int argc, char *argv[])
     std::vector<double> times[4];
     std::vector<double> loadTimes[2];
 
-    // The warm settings: one untimed run of each kind leaves them.
-    const QString warmOn = bench.freshSettings(true);
-    const QString warmOff = bench.freshSettings(false);
+    // The warm settings: one untimed run of each kind leaves them. A short
+    // run takes those its run with empty settings left right before.
+    QString warmOn = bench.freshSettings(true);
+    QString warmOff = bench.freshSettings(false);
     bool ok = true;
     for (const auto &[settings, logging] : {std::pair {warmOn, true}, std::pair {warmOff, false}}) {
+        if (how.isShort)
+            break;
         const RunResult first = bench.run(settings, logging);
         if (!first.ok) {
             std::fprintf(stderr, "bench_start: the first run failed: %s\n", qPrintable(first.why));
             ok = false;
         }
     }
+    const std::vector<int> kinds = how.isShort ? std::vector<int> {1, 0, 3, 2}
+                                               : std::vector<int> {0, 1, 2, 3};
     for (int r = 0; ok && r < rounds; ++r) {
-        for (int kind = 0; kind < 4; ++kind) {
+        for (const int kind : kinds) {
             const bool logging = kind < 2;
             const bool warm = kind % 2 == 0;
-            const QString settings = warm ? (logging ? warmOn : warmOff) : bench.freshSettings(logging);
+            QString &warmSettings = logging ? warmOn : warmOff;
+            const QString settings = warm ? warmSettings : bench.freshSettings(logging);
+            if (!warm && how.isShort)
+                warmSettings = settings;
             const RunResult result = bench.run(settings, logging);
             if (!result.ok) {
                 std::fprintf(stderr, "bench_start: round %d, %s: %s\n", r + 1, names[kind],
@@ -213,9 +227,9 @@ int main(int argc, char *argv[])
     if (!ok)
         return 1;
 
-    std::printf("bench_start: the editor on the generated 999-field design (form 1120m0001), "
+    std::printf("bench_start: the editor on the generated %d-field design (form 1120m0001), "
                 "offscreen, %d rounds, medians\n",
-                rounds);
+                fields, rounds);
     for (int kind = 0; kind < 4; ++kind) {
         const double m = median(times[kind]);
         std::printf("  %-62s %8.1f ms  (goal %.0f ms: %s)", names[kind], m, goals[kind],

@@ -7,9 +7,11 @@
 //   moves            Move up, down, left and right of the field with the
 //                    most siblings before it and of the group with the
 //                    largest subtree, through the Move menu's handlers;
-//                    when these stand directly under the form, where
-//                    Move left is off, Move left also of the same choice
-//                    among the nodes below a group;
+//                    Move left, which is off directly under the form, of
+//                    the same choice among the nodes below a group (and of
+//                    the first two too when they stand below one). Every
+//                    move row times a move: its menu item is on and the
+//                    node stands elsewhere afterwards;
 //   drag over        the drop-highlight rules (TreeCommands::mDragOverNode)
 //                    with the largest group dragged over every node of the
 //                    tree: the total and per node;
@@ -45,10 +47,12 @@
 // Yes: the texts the program's own message service would fetch from the
 // host for a box are not among the calls counted.
 //
-// Run by hand: bench_treecommands [rounds]  (default 9). Uses the offscreen
-// platform unless QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons
-// on the standard error output, when the setup fails or a command did not
-// do what it should.
+// Run by hand: bench_treecommands [rounds]  (default 9); --short runs one
+// round on a design of 120 fields. Uses the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise. Exits with 1, the reasons on the standard
+// error output, when the setup fails or a command did not do what it
+// should (a move whose item is off or that left the node where it was, an
+// insert that added no node, a delete that left the group, a box).
 
 #include "BenchSupport.h"
 #include "model/Items.h"
@@ -64,7 +68,6 @@ using namespace qme::test;
 
 namespace {
 
-constexpr qint32 kFields = 999;
 constexpr quint32 kSeed = 1;
 constexpr double kGoalMs = 100.0;
 
@@ -131,7 +134,8 @@ public:
     // The generated design made afresh and filled into the window.
     bool rebuild()
     {
-        return refill([](NodeTree &groups) { return generateDesign(groups, kFields, kSeed); });
+        return refill(
+            [this](NodeTree &groups) { return generateDesign(groups, designFields(), kSeed); });
     }
 
     bool itemEnabled(const char *name) const
@@ -238,14 +242,16 @@ public:
                        .arg(title,
                             gbIsGroupKey(key) ? QStringLiteral("group") : QStringLiteral("field"),
                             key);
-        bool enabled = false;
         QString placeBefore;
         measure(
             row,
             [&] {
                 if (!rebuild() || !select(key))
                     return false;
-                enabled = itemEnabled(item);
+                // With its item off the handler returns at once: the row
+                // would time nothing.
+                if (!itemEnabled(item))
+                    return fail(row.name + QStringLiteral(": the menu item is off"));
                 placeBefore = placeOf(key);
                 return true;
             },
@@ -253,15 +259,21 @@ public:
             [&]() -> QString {
                 if (tree().selectedItem() != tree().node(key))
                     return QStringLiteral("the moved node is not selected");
-                if (enabled && placeOf(key) == placeBefore)
+                if (placeOf(key) == placeBefore)
                     return QStringLiteral("the node did not move");
                 return QString();
             });
-        const QString note = enabled
-            ? QStringLiteral("from %1 to %2").arg(placeBefore, placeOf(key))
-            : QStringLiteral("menu item off for this node: the handler returns at once");
+        const QString note = QStringLiteral("from %1 to %2").arg(placeBefore, placeOf(key));
         row.notes << (why.isEmpty() ? note : why + QStringLiteral("; ") + note);
         return row;
+    }
+
+    // Whether the node of key stands directly under the form, where Move
+    // left is off.
+    bool underTheForm(const QString &key)
+    {
+        const Node *node = tree().node(key);
+        return node && node->parent() == tree().node(kRootKey);
     }
 
     // Where the node stands: its parent's key and its position there.
@@ -448,10 +460,12 @@ int main(int argc, char *argv[])
 {
     useOffscreenByDefault();
     QApplication app(argc, argv);
-    const int rounds = roundsAsked(app.arguments(), 9);
+    const BenchRun how = benchRun(app.arguments());
+    const int rounds = how.rounds(9);
 
     TreeCommandsBench bench;
     bench.setRounds(rounds);
+    bench.setDesignFields(how.size(kDesignFields, kShortDesignFields));
     std::vector<CommandRow> rows;
     bool completed = bench.setUp();
     if (completed) {
@@ -483,11 +497,13 @@ int main(int argc, char *argv[])
             {"Move left", "mnuMLeft", &frm_QuillmarEditor::mnuMLeft_Click},
             {"Move right", "mnuMRight", &frm_QuillmarEditor::mnuMRight_Click},
         };
-        for (const QString &key : {bench.fieldKey(), bench.groupKey()}) {
-            for (const MoveCommand &m : moves)
-                run(bench.move(QString::fromLatin1(m.title), key, m.item, m.handler));
-        }
         const MoveCommand &left = moves[2];
+        for (const QString &key : {bench.fieldKey(), bench.groupKey()}) {
+            for (const MoveCommand &m : moves) {
+                if (&m != &left || !bench.underTheForm(key))
+                    run(bench.move(QString::fromLatin1(m.title), key, m.item, m.handler));
+            }
+        }
         if (!bench.innerFieldKey().isEmpty())
             run(bench.move(QString::fromLatin1(left.title), bench.innerFieldKey(), left.item,
                            left.handler,

@@ -6,9 +6,39 @@
 # exports DISPLAY and waits until openbox has announced itself (PROBE
 # --wait-wm). Their output goes to WORK. At the script's exit both end and
 # WORK is removed. NAME starts the messages; any failure ends the script.
+#
+# short_run NAME ARGUMENTS...: sets short to yes when --short is among the
+# arguments, no otherwise, and the array arguments to the others; NAME
+# starts the messages of lacking.
+#
+# lacking WHY: the machine lacks what the run needs; a short run (CTest's)
+# skips, exit status 77, any other ends with 1.
 xvfb_pid=
 wm_pid=
 work=
+short=no
+arguments=()
+short_name=
+
+short_run() {
+    short_name=$1
+    shift
+    short=no
+    arguments=()
+    local argument
+    for argument in "$@"; do
+        if [ "$argument" = --short ]; then short=yes; else arguments+=("$argument"); fi
+    done
+}
+
+lacking() {
+    if [ "$short" = yes ]; then
+        echo "$short_name: SKIP: $1" >&2
+        exit 77
+    fi
+    echo "$short_name: $1" >&2
+    exit 1
+}
 
 finish_virtual_x() {
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi

@@ -201,7 +201,7 @@ inline void buildSmallDesign(NodeTree &tree, qint32 fieldSlots = 50)
     b.field(top, 4, 40, 5, QStringLiteral("dm.kid2"));
     Node *g2 = b.group(b.form(), 2);
     b.field(g2, 5, 50, 5, QStringLiteral("dm.other"));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 // Every live record and the omod list as text, to compare before and

@@ -309,9 +309,13 @@ public:
         findings.clear();
         if (!gbFieldCountStored(glActiveFieldCount()))
             return Saved::TooManyFields;
-        gCalculateAlignment();
+        // Form commands that are due and cannot be read stop the Save before
+        // anything is stored.
+        if (!gCalculateAlignment())
+            return Saved::NotStored;
         mNormalizeFieldFlags(m_env->node(QStringLiteral("g_0")));
-        gPrepareSave();
+        if (!gPrepareSave())
+            return Saved::NotStored;
         if (!gbDesignFindings(m_env->node(QStringLiteral("g_0")), findings))
             return Saved::Questioned;
         if (!gbCheckFieldColumns())
@@ -367,7 +371,8 @@ public:
         env.commands.mSelectNode(env.node(QStringLiteral("g_2"))->lastChild());
         if (!addLabels(env.commands, total - glActiveFieldCount()))
             return QString();
-        gRebuildPointers();
+        if (!gRebuildPointers())
+            return QString();
         gbDesignChanged = true;
         return key;
     }

@@ -28,7 +28,7 @@ void buildDebugDesign(NodeTree &tree)
     gaFields[1].iColumnId = 1;
     gaFields[1].sLabelDescSO = QStringLiteral("One & <1>");
     b.picture(b.group(b.form(), 2), 3, 30);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 QByteArray golden(const QString &name)

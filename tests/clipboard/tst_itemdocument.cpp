@@ -31,7 +31,7 @@ void buildCopyDesign(NodeTree &tree)
     Node *g3 = b.group(g2, 3);
     b.field(g3, 7, 70, 5, QStringLiteral("b.sub"));
     b.finish();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 // The start-tag lines of the items in a document: their tag and the number

@@ -57,7 +57,7 @@ void TestPaste::groupNumbersAndGrowth()
     b.field(b.group(g1, 3), 2, 20);
     for (qint32 i = 4; i <= 7; ++i)
         b.field(b.group(b.form(), i), i - 1, qint16(i * 10));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(qint32(gaGroups.size()), 8);
     QList<qint16> before;
     for (const tGroup &g : gaGroups)
@@ -91,7 +91,7 @@ void TestPaste::omodsAboveTheDesign()
     b.field(b.group(b.form(), 1), 1, 10);
     Node *kid = b.field(b.group(b.form(), 2), 2, 5420);
     b.field(kid, 3, 5430);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     const size_t entries = gaOmodList.size();
 
     env.copy(QStringLiteral("f_2"));
@@ -200,16 +200,16 @@ void TestPaste::textRowFlag_data()
     QTest::addColumn<bool>("defaultFlag");
     QTest::addColumn<bool>("sync");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("what a load leaves a field without a row") << "" << "" << false << false
+    QTest::newRow("what a load leaves a field without a row") << "1" << "" << false << false
                                                               << false;
-    QTest::newRow("the expression 1") << "1" << "" << false << false << true;
-    QTest::newRow("a default value") << "" << "x" << true << false << true;
-    QTest::newRow("a default value without its flag") << "" << "x" << false << false << false;
-    QTest::newRow("synchronised") << "" << "" << false << true << true;
+    QTest::newRow("no expression") << "" << "" << false << false << true;
+    QTest::newRow("a default value") << "1" << "x" << true << false << true;
+    QTest::newRow("a default value without its flag") << "1" << "x" << false << false << false;
+    QTest::newRow("synchronised") << "1" << "" << false << true << true;
 }
 
 // A pasted field writes its text row exactly where a load would leave it
-// other texts without one (those of a new record: no expression, no
+// other texts without one (those of a new field: the expression "1", no
 // default value, not synchronised); its texts are those the next load
 // reads back, a default value only with its flag.
 void TestPaste::textRowFlag()
@@ -450,7 +450,7 @@ void TestPaste::textReplacedAfterEnabling()
     // still answers from its last reading, the paste reads what is there.
     env.platform.clipboard.content = QStringLiteral("<qme_id>x</qme_id>");
     QVERIFY(gbClipboardHasDefinition());
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     const QStringList dump = modelDump();
     env.platform.prompts.expectMessage(kPasteRefusedText, vbExclamation);
     env.pasteAt(QStringLiteral("g_0"));
@@ -477,7 +477,7 @@ void TestPaste::freeFieldSlots()
     Node *top = b.field(b.group(b.form(), 1), 1, 10, 5, QStringLiteral("dm.top"));
     b.field(top, 2, 20, 5, QStringLiteral("dm.kid"));
     b.field(top, 3, 30, 5, QStringLiteral("dm.kid2"));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(glFreeFieldSlots(), slots - 3);
     env.copy(QStringLiteral("f_1"));
     const QStringList state = modelState();
@@ -543,7 +543,7 @@ void TestPaste::fieldWithoutPlaceLeavesNothing()
         f.sNodeKey = QStringLiteral("f_6");
         giNrOfFields = 6;
     }
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     env.copy(QStringLiteral("f_5"));
     gbDesignChanged = false;
     const QStringList state = modelState();
@@ -561,7 +561,7 @@ void TestPaste::largestGeneratedGroup()
     ClipboardEnvironment env;
     CountingPrompts boxes;
     generateDesign(env.tree(), 999, 1);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     const auto fieldsBelow = [](const Node *node) {
         qint32 count = 0;
         QList<const Node *> open {node};
@@ -620,7 +620,7 @@ void TestPaste::largestGeneratedGroup()
             below << c;
     }
     env.tree().remove(env.node(largest->key()));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(glActiveFieldCount(), 999 - most);
     const qint32 nodesBefore = env.tree().count();
     env.pasteAt(QStringLiteral("g_0"));

@@ -85,7 +85,7 @@ void TestPasteMutations::mutatedDocuments()
         } else {
             ++pasted;
             env.messages.records.clear();
-            gRebuildPointers();
+            QVERIFY(gRebuildPointers());
             QVERIFY2(env.messages.records.isEmpty(), qPrintable(text));
             QCOMPARE(valuesTheSheetRefuses(), QStringList());
         }

@@ -91,7 +91,7 @@ void TestPasteRefusals::refusedDocuments()
         gaGroups[2].sLabelCode = QStringLiteral("dmmid");
         Node *inner = b.group(middle, 3);
         b.field(inner, 1, 10, 5, QStringLiteral("dm.top"));
-        gRebuildPointers();
+        QVERIFY(gRebuildPointers());
     }
     const QString group = env.copy(QStringLiteral("g_1"));
     const QString field = env.copy(QStringLiteral("f_1"));
@@ -266,7 +266,7 @@ void TestPasteRefusals::refusedDocuments()
         && kind != QLatin1String("unclosed"))
         QVERIFY(gbLooksLikeCopy(text));
 
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     const QStringList dump = modelDump();
     const QStringList state = modelState();
     const bool changed = gbDesignChanged;
@@ -585,7 +585,7 @@ void TestPasteRefusals::valuesOfTheSheet()
     text = withValue(text, element, value, nth);
     QVERIFY(gbHasDefinition(text));
     QVERIFY(text.contains(QLatin1Char('>') + value + QStringLiteral("</") + element));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     const QStringList dump = modelDump();
     const QStringList state = modelState();
     gbDesignChanged = false;

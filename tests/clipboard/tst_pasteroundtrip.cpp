@@ -4,6 +4,7 @@
 // the design as it was.
 
 #include "PasteTestSupport.h"
+#include "TreeShape.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -26,11 +27,19 @@ private Q_SLOTS:
     void pasteComesBackAsStored();
     void pasteWithinTheFieldLimit_data();
     void pasteWithinTheFieldLimit();
+    void refusedPasteLeavesTheTreeAsItWas();
+    void findingTheDesignHasIsNoRefusal();
 
 private:
+    // Makes the demo design's trip at the first call, starts it afresh at
+    // every later one; false when that failed (reason() says why).
+    bool startTrip();
+
     // The demo design in its dictionary, made once for the rows of
-    // pasteComesBackAsStored and pasteWithinTheFieldLimit and started
-    // afresh for each of them; gone before any other test runs.
+    // pasteComesBackAsStored, pasteWithinTheFieldLimit,
+    // refusedPasteLeavesTheTreeAsItWas and findingTheDesignHasIsNoRefusal
+    // and started afresh for each of them;
+    // gone before any other test runs.
     std::unique_ptr<DemoRoundTrip> m_trip;
 };
 
@@ -38,13 +47,23 @@ void TestPasteRoundTrip::init()
 {
     const QLatin1String function(QTest::currentTestFunction());
     if (function != QLatin1String("pasteComesBackAsStored")
-        && function != QLatin1String("pasteWithinTheFieldLimit"))
+        && function != QLatin1String("pasteWithinTheFieldLimit")
+        && function != QLatin1String("refusedPasteLeavesTheTreeAsItWas")
+        && function != QLatin1String("findingTheDesignHasIsNoRefusal"))
         m_trip.reset();
 }
 
 void TestPasteRoundTrip::cleanupTestCase()
 {
     m_trip.reset();
+}
+
+bool TestPasteRoundTrip::startTrip()
+{
+    if (m_trip)
+        return m_trip->restart();
+    m_trip = std::make_unique<DemoRoundTrip>();
+    return m_trip->start();
 }
 
 void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
@@ -122,7 +141,7 @@ void TestPasteRoundTrip::ownCopiesOfALoadedDesign_data()
                         update("kxadv308", 3, QStringLiteral("llmo = 1200"))}
         << "f_3" << "g_1"
         << QStringList {"f3 imaxdisplen 30", "f3 ipictureWidth 30", "f3 ilabellengthmo 1200",
-                        "f3 lcontrol 0"} << false;
+                        "f3 lcontrol 6"} << false;
     QTest::newRow("lengths of 1200 stored from a domain, no longer linked")
         << QStringList {update("kxadv301", 3, QStringLiteral("maxd = 1200, mxdl = 2, "
                                                              "maxi = 1200, mxil = 2, flen = 1200")),
@@ -430,12 +449,7 @@ void TestPasteRoundTrip::pasteComesBackAsStored()
     QFETCH(QString, target);
     QFETCH(QString, box);
 
-    if (!m_trip) {
-        m_trip = std::make_unique<DemoRoundTrip>();
-        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
-    } else {
-        QVERIFY(m_trip->restart());
-    }
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
     DemoRoundTrip &trip = *m_trip;
     QVERIFY(!trip.loadChanged);
     ClipboardEnvironment &env = trip.env();
@@ -526,12 +540,7 @@ void TestPasteRoundTrip::pasteWithinTheFieldLimit()
 {
     QFETCH(int, copied);
     constexpr qint32 kDesignFields = 814;
-    if (!m_trip) {
-        m_trip = std::make_unique<DemoRoundTrip>();
-        QVERIFY2(m_trip->start(), qPrintable(m_trip->reason()));
-    } else {
-        QVERIFY(m_trip->restart());
-    }
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
     DemoRoundTrip &trip = *m_trip;
     ClipboardEnvironment &env = trip.env();
     const QString group = trip.growDesign(kDesignFields, copied);
@@ -565,6 +574,104 @@ void TestPasteRoundTrip::pasteWithinTheFieldLimit()
     QVERIFY2(trip.loadBoxes.isEmpty(), qPrintable(trip.loadBoxes.join(QStringLiteral("; "))));
     QCOMPARE(trip.nodeCount(), nodesPasted);
     QCOMPARE(glActiveFieldCount(), withCopy);
+}
+
+// A paste refused once its nodes stood in the tree leaves every node as it
+// showed before: the group it was pasted into, closed, is closed again.
+void TestPasteRoundTrip::refusedPasteLeavesTheTreeAsItWas()
+{
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
+    ClipboardEnvironment &env = m_trip->env();
+    const auto treeText = [&env] {
+        const NodeTree &tree = env.tree();
+        QStringList lines;
+        for (int i = 1; i <= tree.count(); ++i) {
+            const Node *n = tree.nodeAt(i);
+            lines << QStringLiteral("%1 under %2: %3 %4 %5 %6")
+                         .arg(n->key(), n->parent() ? n->parent()->key() : QString(), n->text(),
+                              n->image(), n->tag().toString())
+                         .arg(n->isExpanded() ? "open" : "closed");
+        }
+        lines << QStringLiteral("selected %1, highlight %2")
+                     .arg(tree.selectedItem() ? tree.selectedItem()->key() : QString(),
+                          tree.dropHighlight() ? tree.dropHighlight()->key() : QString());
+        return lines;
+    };
+    // The order number beside itself: a design check would find it.
+    env.platform.clipboard.content = env.copy(QStringLiteral("f_1"));
+    env.node(QStringLiteral("g_1"))->setExpanded(false);
+    env.select(QStringLiteral("g_1"));
+    const QStringList before = treeText();
+    const QStringList model = modelState();
+    const QString box = kPasteDesignCheckText.arg(
+        QStringLiteral("The field dmord100.orno is entered twice for input in group 2."));
+    env.platform.prompts.expectMessage(box, vbExclamation);
+    gPasteFromClipboard(env.node(QStringLiteral("g_1")), 0);
+    QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(treeText(), before);
+    QCOMPARE(modelState(), model);
+}
+
+// A design that has a finding already: the order number entered twice
+// among loose fields under the form, which stand in a virtual group. A
+// copy of the details, whose fields stand beside a group of their own and
+// so in a virtual group too, pasted before them makes a virtual group that
+// the link rebuild numbers before theirs: the group the finding names gets
+// another number. The finding is the same, and the paste is made.
+void TestPasteRoundTrip::findingTheDesignHasIsNoRefusal()
+{
+    QVERIFY2(startTrip(), qPrintable(m_trip->reason()));
+    DemoRoundTrip &trip = *m_trip;
+    ClipboardEnvironment &env = trip.env();
+    const QString orderNumber = QStringLiteral("dmord100.orno");
+    const auto doubleInput = [&orderNumber] {
+        QList<tDesignFinding> findings;
+        gbDesignFindings(mainWindowServices().tvwGroups().node(kRootKey), findings);
+        QList<tDesignFinding> found;
+        for (const tDesignFinding &finding : std::as_const(findings)) {
+            if (finding.code == QLatin1String("qmrs0150") && finding.p1 == orderNumber)
+                found << finding;
+        }
+        return found;
+    };
+    // The order number and the customer under the form, the customer then
+    // named as the order number.
+    env.copy(QStringLiteral("f_1"));
+    env.pasteAt(kRootKey);
+    env.copy(QStringLiteral("f_2"));
+    env.pasteAt(kRootKey);
+    const Node *loose = env.node(kRootKey)->lastChild();
+    QVERIFY(loose && gbIsFieldKey(loose->key()));
+    gaFields[size_t(glKeyIndex(loose->key()))].sFieldName = orderNumber;
+    // A copy of the overview after the details, moved into them.
+    env.copy(QStringLiteral("g_1"));
+    env.pasteAt(QStringLiteral("g_2"));
+    env.select(env.node(QStringLiteral("g_2"))->next()->key());
+    env.commands.mMoveDraggedNode(QStringLiteral("g_2"));
+    QVERIFY(gRebuildPointers());
+    const QList<tDesignFinding> had = doubleInput();
+    QCOMPARE(had.size(), 1);
+    const qsizetype boxes = env.platform.prompts.shown().size();
+    const qsizetype nodes = trip.nodeCount();
+    const std::function<qsizetype(const Node *)> subtree = [&subtree](const Node *node) {
+        qsizetype count = 1;
+        for (const Node *c = node->firstChild(); c; c = c->next())
+            count += subtree(c);
+        return count;
+    };
+    const qsizetype copied = subtree(env.node(QStringLiteral("g_2")));
+
+    env.copy(QStringLiteral("g_2"));
+    env.pasteAt(QStringLiteral("g_1"));
+
+    QCOMPARE(env.platform.prompts.shown().size(), boxes);
+    QCOMPARE(trip.nodeCount(), nodes + copied);
+    // The same finding, of the same field, in a group of another number.
+    QVERIFY(gRebuildPointers());
+    const QList<tDesignFinding> has = doubleInput();
+    QCOMPARE(has.size(), 1);
+    QCOMPARE(has.first().key, had.first().key);
+    QVERIFY2(has.first().p2 != had.first().p2, qPrintable(has.first().p2));
 }
 
 QTEST_GUILESS_MAIN(TestPasteRoundTrip)

@@ -893,12 +893,17 @@ void TestUserJourney::shiftDigitKeysOnLayouts()
     QTRY_COMPARE(m_platform->files->opened.size(), 1);
     QVERIFY(m_platform->files->opened.first().endsWith(QLatin1String("/qme1.xml")));
 
-    // Shift+9: the amount's table field made one again, the design changed.
+    // Shift+9: every column of the main table has its field already, so
+    // none is added and the design stays unchanged; the node texts are
+    // written anew.
     clickNode(w, QStringLiteral("f_7"));
     gbDesignChanged = false;
     const qsizetype before = childKeys(tree.node(kRootKey)).size();
+    const QString amountText = tree.node(QStringLiteral("f_7"))->text();
+    tree.node(QStringLiteral("f_7"))->setText(QStringLiteral("stale"));
     keys.shiftDigit('9');
-    QTRY_VERIFY(gbDesignChanged);
+    QTRY_COMPARE(tree.node(QStringLiteral("f_7"))->text(), amountText);
+    QVERIFY(!gbDesignChanged);
     QCOMPARE(childKeys(tree.node(kRootKey)).size(), before);
 
     // Shift+0: copies of the selected field at the form's end.

@@ -40,7 +40,7 @@ public:
 class FakePreview : public PreviewWindow
 {
 public:
-    void showModeless() override { ++shown; }
+    void showModeless(PreviewPlan) override { ++shown; }
     void setFocus() override { }
     int shown = 0;
 };

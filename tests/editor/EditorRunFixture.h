@@ -247,17 +247,20 @@ public:
 
     sim::KirvService &kirv() const { return *sim::KirvService::of(*host); }
 
-    // Every row of the demo form in the design tables, one text per row,
-    // for comparing the dictionary before and after.
-    QStringList designRows() const
+    // Every row of the demo form (or of another form of its module) in the
+    // design tables, one text per row, for comparing the dictionary before
+    // and after.
+    QStringList designRows(const QString &form = QStringLiteral("1110m0001")) const
     {
         QStringList all;
         for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
             QSqlQuery query(dictionary.shared()->database());
             // The table names are this list's own.
-            query.exec(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
-                                      "cfrm = '1110m0001' ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
-                           .arg(QLatin1String(table)));
+            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
+                                         "cfrm = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                              .arg(QLatin1String(table)));
+            query.addBindValue(form);
+            query.exec();
             while (query.next()) {
                 QStringList values;
                 for (int i = 0; i < query.record().count(); ++i)

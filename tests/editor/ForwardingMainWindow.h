@@ -38,6 +38,7 @@ public:
     {
         return m_window.msFieldProps(fieldIndex, nodeKey);
     }
+    void mShowFieldCommands() override { m_window.mShowFieldCommands(); }
     void setMenuItemEnabled(const QString &name, bool enabled) override
     {
         m_window.setMenuItemEnabled(name, enabled);

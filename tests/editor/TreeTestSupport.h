@@ -69,12 +69,13 @@ public:
 };
 
 // The clipboard's XML services, installed while it lives: records every
-// export ("export <key> <to clipboard 1|0>") and paste ("paste <key>
-// <one level deep>"). With commands, the paste of a field exported to the
-// clipboard adds a copy of it as the clipboard's paste does: a new slot
-// with an omod above all in use, shown only in the multi-occurrence view,
-// initially hidden, its node added through the tree's paste entry at the
-// selected node, and the design changed.
+// export ("export <key> <to clipboard 1|0>"), paste ("paste <key> <one
+// level deep>") and copy made without the clipboard ("copy <key> to
+// <key>"). With commands, the paste of a field exported to the clipboard,
+// and each such copy, adds a copy of it as the clipboard's paste does: a
+// new slot with an omod above all in use, shown only in the
+// multi-occurrence view, initially hidden, its node added through the
+// tree's paste entry at the selected node, and the design changed.
 class RecordingClipboardXml : public ClipboardXmlServices
 {
 public:
@@ -98,8 +99,26 @@ public:
     {
         calls << QStringLiteral("paste %1 %2").arg(node ? node->key() : QStringLiteral("-"))
                      .arg(iOneLevelDeep);
-        const qint32 source = glKeyIndex(m_copied);
-        if (!m_commands || !gbIsFieldKey(m_copied) || !gbIsFieldSlot(source))
+        addCopy(m_copied, iOneLevelDeep);
+    }
+    bool gbPasteFieldCopies(const QList<Node *> &sources, Node *node) override
+    {
+        for (const Node *source : sources) {
+            calls << QStringLiteral("copy %1 to %2")
+                         .arg(source->key(), node ? node->key() : QStringLiteral("-"));
+            addCopy(source->key(), 1);
+        }
+        return !sources.isEmpty();
+    }
+
+    QStringList calls;
+    bool hasDefinition = false;
+
+private:
+    void addCopy(const QString &copied, qint16 iOneLevelDeep)
+    {
+        const qint32 source = glKeyIndex(copied);
+        if (!m_commands || !gbIsFieldKey(copied) || !gbIsFieldSlot(source))
             return;
         qint16 highest = 0;
         for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
@@ -126,10 +145,6 @@ public:
         gbDesignChanged = true;
     }
 
-    QStringList calls;
-    bool hasDefinition = false;
-
-private:
     TreeCommands *m_commands;
     ClipboardXmlServices *m_previous;
     QString m_copied;

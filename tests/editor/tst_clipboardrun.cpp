@@ -3,7 +3,8 @@
 // copy of the details group and its paste under the root, stored and loaded
 // again; the Edit menu's enabling, its items and keys; Cut when the
 // clipboard fails and when Delete is refused; the debug files of Shift+6;
-// and Shift+0's overview copies made with the real export and paste.
+// and Shift+0's overview copies made with the real export and paste,
+// without the clipboard.
 
 #include "EditorRunFixture.h"
 #include "InstalledClipboard.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void debugViewOfTheDemo();
     void debugViewPathWithABlank();
     void debugViewWithoutAViewerSaysWhere();
-    void overviewCopiesThroughTheClipboard();
+    void overviewCopiesMadeAsPastes();
     void copiesOfAStoredDesignPaste();
     void desktopClipboardKeepsTheDocument();
     void desktopClipboardCountsItsChanges();
@@ -488,13 +489,14 @@ void TestClipboardRun::debugViewPathWithABlank()
     QVERIFY(QFile::exists(f.platform->files->opened.first()));
 }
 
-void TestClipboardRun::overviewCopiesThroughTheClipboard()
+void TestClipboardRun::overviewCopiesMadeAsPastes()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
     InstalledClipboard clipboard;
     Node *root = w.tvwGroups().node(kRootKey);
     const int before = root->childCount();
+    const QString copied = f.platform->clipboard.content;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenRight, Qt::ShiftModifier, QStringLiteral(")"));
     QVERIFY(!w.mHandleKey(&key, true));
 
@@ -510,9 +512,8 @@ void TestClipboardRun::overviewCopiesThroughTheClipboard()
     }
     QCOMPARE(names, QStringList({"label.only", "dmord100.amnt", "dmord100.appr", "dmord100.note",
                                  "dmord100.dlad", "dmord100.item", "picture.field"}));
-    // The clipboard holds the last copy.
-    QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
-             QStringLiteral("picture.field"));
+    // The copies are made without the clipboard: it holds what it held.
+    QCOMPARE(f.platform->clipboard.content, copied);
     QVERIFY(gbDesignChanged);
 }
 

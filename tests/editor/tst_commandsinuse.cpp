@@ -353,12 +353,12 @@ void TestCommandsInUse::labelCodeRefusedUnderLockKeepsWhatWasTyped()
     QVERIFY(holder->release());
     QCOMPARE(created(), 0);
 
-    // The lock is gone: leaving the box again creates the label (in its
-    // own size, which the linked MO length is not).
+    // The lock is gone: leaving the box again creates the label in its
+    // own size, which the MO length is not: the order number's MO label is
+    // as long as the field, and so is a linked one.
     f.platform->prompts.expectMessage(question, 52, vbYes);
-    if (linksMoLength)
-        f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
-                        {QStringLiteral("Multi-occurrence")});
+    f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
+                    {QStringLiteral("Multi-occurrence")});
     QTest::keyClick(c.widget(code), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(c.text(code), QStringLiteral("dmnew"));

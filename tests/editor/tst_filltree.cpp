@@ -156,7 +156,7 @@ void TestFillTree::load(const Build &build)
     installMainWindowServices(m_scratch.get());
     DesignBuilder builder(m_scratch->groups);
     build(builder);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     m_builtShape = treeShape(m_scratch->groups);
     forgetNodes();
     m_window = std::make_unique<frm_QuillmarEditor>([this](int code) { m_ends << code; });
@@ -216,7 +216,7 @@ void TestFillTree::wellFormedDesignComesBack()
     QCOMPARE(m_window->tvwGroups().dropHighlight(), root);
     QCOMPARE(root->image(), QStringLiteral("session3"));
     // Links rebuilt from the filled tree are the loaded ones.
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(links(), loaded);
 }
 

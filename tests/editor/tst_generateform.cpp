@@ -4,6 +4,7 @@
 // Save stores afterwards.
 
 #include "EditorRunFixture.h"
+#include "TableDialogAnswer.h"
 #include "editor/TableFields.h"
 #include "editor/Type4Dialog.h"
 #include "host/CallPath.h"
@@ -112,26 +113,6 @@ QStringList designRows(const EditorRunFixture &f, const QString &form)
     return all;
 }
 
-// Answers the table dialog once it is shown: the code typed, the check box,
-// and OK or Cancel.
-void answerTableDialog(const QString &code, bool separateLines, bool ok)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto *dialog = qobject_cast<frm_Type4 *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (dialog->txtTablename()->isEnabled())
-            dialog->txtTablename()->setText(code);
-        dialog->chkSeperate()->setChecked(separateLines);
-        (ok ? dialog->cmdOk() : dialog->cmdCancel())->click();
-    });
-    poll->start();
-}
-
 } // namespace
 
 class TestGenerateForm : public QObject
@@ -167,6 +148,7 @@ private Q_SLOTS:
     void commandMarkedForDeletionKeepsItsMark();
     void readNotAnsweredChangesNothing_data();
     void readNotAnsweredChangesNothing();
+    void givenBackOverAStoredDesignWithAFieldCommand();
 
 private:
     bool sql(const QString &statement)
@@ -912,6 +894,50 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
     QCOMPARE(designRows(f, printOrders ? kPrintOrders : kDemoForm), control);
+}
+
+// A generation over a stored design with a field command, given back after
+// the texts of what it made were not read: the command is the field's again
+// (the generation made it a command of the session) and no documentation
+// delete of the fields it replaced is left pending.
+void TestGenerateForm::givenBackOverAStoredDesignWithAFieldCommand()
+{
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    generate(w, true);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    qint32 slot = 1;
+    while (slot <= giNrOfFields && !(gaFields[size_t(slot)].lFieldId > 0
+                                     && gaFields[size_t(slot)].bStored))
+        ++slot;
+    QVERIFY(slot <= giNrOfFields);
+    // A field command the form commands' session added, due to be read.
+    QVERIFY(sql(QStringLiteral("INSERT INTO kxadv316 (clan, cpac, vers, rele, cust, cmod, cfrm, "
+                               "btyp, sern, mscf, sequ) VALUES ('2', 'dm', 'D01', '00', '', "
+                               "'ord', '%1', 3, 1, 'Order details', %2)")
+                    .arg(kPrintOrders)
+                    .arg(gaFields[size_t(slot)].nOmod)));
+    gbCommandsNotLoaded = true;
+    QVERIFY(TreeCommands::mEnsureCommandsLoaded());
+    QCOMPARE(gaSpecificCommands.size(), size_t(2));
+    QCOMPARE(gaSpecificCommands[1].lFieldId, qint16(slot));
+    QVERIFY(gsPendingDocuDeletes.isEmpty());
+    const QString before = designState(w.tvwGroups());
+
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label.set"), 1,
+                            sim::HostError::Dictionary);
+    const QStringList boxes = generate(w, true);
+    f.host->clearInjections();
+    QVERIFY2(!f.calls({QStringLiteral("get.label.set")}, mark).isEmpty(), "the call is made");
+    QVERIFY2(boxes.last().contains(QLatin1String("the design is as it was")),
+             qPrintable(boxes.join(QStringLiteral(" || "))));
+
+    QCOMPARE(designState(w.tvwGroups()), before);
+    QCOMPARE(gaSpecificCommands[1].lFieldId, qint16(slot));
+    QVERIFY(gsPendingDocuDeletes.isEmpty());
 }
 
 QTEST_MAIN(TestGenerateForm)

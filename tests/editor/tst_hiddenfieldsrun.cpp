@@ -1,9 +1,15 @@
 // The hidden-field commands on the demo form as the editor opens it against
-// the simulated host: the views of its field names and the overview copies
-// made through a recording clipboard.
+// the simulated host: the views of its field names, the overview copies
+// made through a recording clipboard and through the clipboard library,
+// all or nothing, with the user's clipboard left as it was.
 
 #include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
 #include "TreeTestSupport.h"
+
+#include "clipboard/Paste.h"
+#include "host/CallPath.h"
+#include "vemosim/HostErrors.h"
 
 #include <QKeyEvent>
 #include <QtTest>
@@ -28,6 +34,41 @@ const QStringList kCopied = {QStringLiteral("f_6"),  QStringLiteral("f_7"), QStr
                              QStringLiteral("f_9"),  QStringLiteral("f_10"),
                              QStringLiteral("f_13"), QStringLiteral("p_14")};
 
+// What Shift+0 may change: the live fields, the tree with its texts, the
+// current node and the drop highlight, the change flag and the clipboard.
+QStringList overviewState(frm_QuillmarEditor &w, const EditorRunFixture &f)
+{
+    QStringList lines;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &field = gaFields[size_t(slot)];
+        if (field.lFieldId > 0)
+            lines << QStringLiteral("f%1 %2 omod %3 grpi %4 so %5 mo %6")
+                         .arg(slot)
+                         .arg(field.sFieldName)
+                         .arg(field.nOmod)
+                         .arg(field.Grpi)
+                         .arg(field.bFieldInSingleOcc)
+                         .arg(field.bFieldInMultiOcc);
+    }
+    const NodeTree &tree = w.tvwGroups();
+    for (int i = 1; i <= tree.count(); ++i)
+        lines << tree.nodeAt(i)->key() + QLatin1Char(' ') + tree.nodeAt(i)->text();
+    lines << treeShape(w.tvwGroups());
+    lines << QStringLiteral("selected %1 highlight %2 changed %3")
+                 .arg(tree.selectedItem() ? tree.selectedItem()->key() : QStringLiteral("-"),
+                      tree.dropHighlight() ? tree.dropHighlight()->key() : QStringLiteral("-"))
+                 .arg(gbDesignChanged);
+    lines << QStringLiteral("clipboard ") + f.platform->clipboard.content;
+    return lines;
+}
+
+// Shift+0 as the tree's key: the key gives ")".
+void pressShiftZero(frm_QuillmarEditor &w)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenRight, Qt::ShiftModifier, QStringLiteral(")"));
+    w.mHandleKey(&key, true);
+}
+
 } // namespace
 
 class TestHiddenFieldsRun : public QObject
@@ -44,6 +85,8 @@ private Q_SLOTS:
 
     void viewsOfTheDemoForm();
     void overviewCopiesOfTheDemoForm();
+    void overviewCopiesAllOrNothing_data();
+    void overviewCopiesAllOrNothing();
     void shiftNineRunsFromTheTree();
 
 private:
@@ -72,7 +115,7 @@ void TestHiddenFieldsRun::overviewCopiesOfTheDemoForm()
 
     QStringList expected;
     for (const QString &key : kCopied)
-        expected << QStringLiteral("export %1 1").arg(key) << QStringLiteral("paste g_0 1");
+        expected << QStringLiteral("copy %1 to g_0").arg(key);
     QCOMPARE(clipboard.calls, expected);
     // The first copy follows what the root held and is the current node.
     Node *root = w.tvwGroups().node(kRootKey);
@@ -96,11 +139,97 @@ void TestHiddenFieldsRun::shiftNineRunsFromTheTree()
     // A key that does not go to the tree runs nothing.
     QVERIFY(!w.mHandleKey(&key, false));
     QVERIFY(!gbDesignChanged);
-    // The tree still sees the key; the command marks the design changed even
-    // though every column of dmord100 has its field already.
+    // The tree still sees the key; every column of dmord100 has its field
+    // already, so nothing is added and the design stays unchanged.
     QVERIFY(!w.mHandleKey(&key, true));
-    QVERIFY(gbDesignChanged);
+    QVERIFY(!gbDesignChanged);
     QCOMPARE(treeShape(w.tvwGroups()), before);
+}
+
+void TestHiddenFieldsRun::overviewCopiesAllOrNothing_data()
+{
+    QTest::addColumn<int>("fields"); // the design grown to that many, 0: the demo as it is
+    QTest::addColumn<int>("fault"); // of the third copy's first read, 0: none
+
+    QTest::newRow("the demo") << 0 << 0;
+    QTest::newRow("992 fields: 999 with the copies") << 992 << 0;
+    QTest::newRow("993 fields: 1000 with the copies") << 993 << 0;
+    QTest::newRow("999 fields") << 999 << 0;
+    QTest::newRow("a read of the third copy refused") << 0 << int(sim::HostError::Dictionary);
+    QTest::newRow("a read of the third copy in use") << 0 << int(kHostDictionaryInUse);
+}
+
+// Shift+0 with the clipboard library, after the user copied a group: the
+// copies are made as a paste makes them, the clipboard keeps the group.
+// Copies that would take the design past what a Save stores, or one whose
+// read of the host is not answered, add none: one answer, the design, the
+// tree, the current node and the change flag as they were; once the fault
+// is gone the same key makes every copy.
+void TestHiddenFieldsRun::overviewCopiesAllOrNothing()
+{
+    QFETCH(int, fields);
+    QFETCH(int, fault);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    if (fields > 0)
+        EditorRunFixture::growDesignTo(w, fields);
+    // The design as a Save left it: nothing to ask about at Exit.
+    gbDesignChanged = false;
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    w.mnuECopy_Click();
+    const QString copied = f.platform->clipboard.content;
+    QVERIFY(copied.contains(QLatin1String("<group>")));
+    w.SetFocusToNode(QStringLiteral("f_2"));
+    const qint32 activeBefore = glActiveFieldCount();
+    const QStringList before = overviewState(w, f);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    const qint32 withCopies = activeBefore + qint32(kCopied.size());
+    const bool tooMany = !gbFieldCountStored(withCopies);
+
+    const qsizetype mark = f.callMark();
+    if (fault != 0) {
+        // Each copy looks its table field up twice.
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.tablefield.set"), 5, fault);
+        if (fault == kHostDictionaryInUse) {
+            f.platform->prompts.expectMessage(kDictionaryInUseReadText,
+                                              vbExclamation | vbOKOnly);
+        } else {
+            f.platform->prompts.expectMessage(QStringLiteral("get.tablefield.set("), vbCritical);
+            f.platform->prompts.expectMessage(kPasteNotReadText, vbExclamation);
+        }
+    } else if (tooMany) {
+        f.platform->prompts.expectMessage(
+            kCopiesTooManyFieldsText.arg(withCopies).arg(kMostFieldsStored), vbExclamation);
+    }
+    pressShiftZero(w);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes,
+             fault == int(sim::HostError::Dictionary) ? 2 : fault != 0 || tooMany ? 1 : 0);
+    QCOMPARE(f.platform->clipboard.content, copied);
+    if (fault != 0 || tooMany) {
+        QCOMPARE(overviewState(w, f), before);
+        if (fault != 0) {
+            // Two copies were made before the fault, and taken back.
+            QCOMPARE(f.calls({QStringLiteral("get.tablefield.set")}, mark).size(), 5);
+            f.host->clearInjections();
+            pressShiftZero(w);
+            QCOMPARE(f.platform->prompts.shown().size() - boxes, fault == kHostDictionaryInUse ? 1 : 2);
+        }
+    }
+    if (tooMany)
+        return;
+    QCOMPARE(glActiveFieldCount(), withCopies);
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(f.platform->clipboard.content, copied);
+    // The first copy, after the details, is the current node.
+    const Node *selected = w.tvwGroups().selectedItem();
+    QVERIFY(selected);
+    QCOMPARE(selected->previous(), w.tvwGroups().node(QStringLiteral("g_2")));
+    QVERIFY(!gaFields[size_t(glKeyIndex(selected->key()))].bFieldInSingleOcc);
+    QVERIFY(gaFields[size_t(glKeyIndex(selected->key()))].bInitialHidden);
+    QCOMPARE(w.tvwGroups().node(kRootKey)->childCount(), 2 + kCopied.size());
 }
 
 QTEST_MAIN(TestHiddenFieldsRun)

@@ -52,7 +52,7 @@ void buildViewsDesign(NodeTree &tree)
     Node *detB = field(details, 5, "det.b", true, false);
     field(detB, 6, "det.c", true, false);
     b.finish();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 const QStringList kDesignViews = {
@@ -119,7 +119,7 @@ private Q_SLOTS:
     void noRowsWithoutAPicker();
 
 private:
-    QStringList exports() const;
+    QStringList copiedKeys() const;
     // A form without a design in a session on dmcom010, and a picker whose
     // top-level rows t_1, t_2, ... are the columns.
     void openOnCustomers(const QList<CustomerColumn> &columns);
@@ -156,11 +156,11 @@ void TestHiddenTableFields::cleanup()
     gsMainTable.clear();
 }
 
-QStringList TestHiddenTableFields::exports() const
+QStringList TestHiddenTableFields::copiedKeys() const
 {
     QStringList keys;
     for (const QString &call : m_clipboard->calls) {
-        if (call.startsWith(QLatin1String("export ")))
+        if (call.startsWith(QLatin1String("copy ")))
             keys << call.section(QLatin1Char(' '), 1, 1);
     }
     return keys;
@@ -248,10 +248,10 @@ void TestHiddenTableFields::overviewCopies()
     m_env->select(QStringLiteral("f_4"));
     m_env->commands.mAddHiddenOverviewCopies();
 
+    // Made without the clipboard, which keeps what it holds.
     QCOMPARE(m_clipboard->calls,
-             (QStringList {QStringLiteral("export f_3 1"), QStringLiteral("paste g_0 1"),
-                           QStringLiteral("export f_5 1"), QStringLiteral("paste g_0 1"),
-                           QStringLiteral("export f_6 1"), QStringLiteral("paste g_0 1")}));
+             (QStringList {QStringLiteral("copy f_3 to g_0"), QStringLiteral("copy f_5 to g_0"),
+                           QStringLiteral("copy f_6 to g_0")}));
     // The copies follow the groups under the root; the first one is the
     // current node.
     QCOMPARE(m_env->shape(),
@@ -341,7 +341,7 @@ void TestHiddenTableFields::fieldDraggedOutOfTheOverviewGetsItsCopy()
     m_env->commands.mMoveDraggedNode(QStringLiteral("g_2"));
     QCOMPARE(gaFields[1].Grpi, qint16(2)); // the links still name the overview
     m_env->commands.mAddHiddenOverviewCopies();
-    QCOMPARE(exports(), (QStringList {QStringLiteral("f_3"), QStringLiteral("f_5"),
+    QCOMPARE(copiedKeys(), (QStringList {QStringLiteral("f_3"), QStringLiteral("f_5"),
                                       QStringLiteral("f_6"), QStringLiteral("f_1")}));
 }
 
@@ -352,7 +352,7 @@ void TestHiddenTableFields::fieldDeletedJustBeforeIsNotWalked()
     QVERIFY(m_env->commands.mDeleteSelectedNode());
     const qsizetype boxes = m_env->messages.records.size();
     m_env->commands.mAddHiddenOverviewCopies();
-    QCOMPARE(exports(), (QStringList {QStringLiteral("f_5"), QStringLiteral("f_6")}));
+    QCOMPARE(copiedKeys(), (QStringList {QStringLiteral("f_5"), QStringLiteral("f_6")}));
     QCOMPARE(m_env->messages.records.size(), boxes);
 }
 

@@ -55,7 +55,7 @@ public:
 class FakePreview : public PreviewWindow
 {
 public:
-    void showModeless() override { ++shown; }
+    void showModeless(PreviewPlan) override { ++shown; }
     void setFocus() override { ++focused; }
     int shown = 0;
     int focused = 0;

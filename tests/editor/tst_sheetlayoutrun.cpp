@@ -5,7 +5,9 @@
 // and the rows of a frame follow each other without a gap, also when the
 // rules hide controls (the picture's size rows, the drag-and-drop box) or
 // show the default value's list in place of its box; Tab moves through the
-// controls in the order they stand on the screen.
+// controls in the order they stand on the screen; the control the rules
+// show in a place that two share is the one the mouse and the keys reach
+// there.
 
 #include "EditorRunFixture.h"
 
@@ -15,7 +17,9 @@
 #include "validation/SheetInventory.h"
 #include "properties/WidgetSheetControls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -51,8 +55,12 @@ private Q_SLOTS:
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void readOnlyZoomButtonsShowTheirState();
+    void defaultValueShownInItsPlace_data();
+    void defaultValueShownInItsPlace();
 
 private:
+    PropertySheetDialog *openActive(const QString &key);
+
     EditorRunFixture f;
 };
 
@@ -64,6 +72,21 @@ void TestSheetLayoutRun::init()
 void TestSheetLayoutRun::cleanup()
 {
     f.tearDown();
+}
+
+// The sheet of the node of key, opened from the shown main window and
+// active; null when it does not open or does not become active.
+PropertySheetDialog *TestSheetLayoutRun::openActive(const QString &key)
+{
+    frm_QuillmarEditor &w = f.open();
+    w.show();
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(QString::fromLatin1(kSheetWindowName));
+    if (!dialog)
+        return nullptr;
+    dialog->activateWindow();
+    return QTest::qWaitForWindowActive(dialog) ? dialog : nullptr;
 }
 
 void TestSheetLayoutRun::shownControlsFitTheirFrames_data()
@@ -79,6 +102,7 @@ void TestSheetLayoutRun::shownControlsFitTheirFrames_data()
         QTest::addRow("field page %d", page) << "f_2" << page << QStringList() << QStringList();
     QTest::newRow("field, the default value's list") << "f_2" << 1 << QStringList {"txtDefaultValue"}
                                                       << QStringList {"cboDefaultValue"};
+    QTest::newRow("field of an enumerated domain") << "f_5" << 1 << QStringList() << QStringList();
     QTest::newRow("field, without the values shown for reading")
         << "f_2" << 1
         << QStringList {"lblFieldIdLabel", "lblFieldId", "lblUUIDLabel", "lblUUID", "lblCommandLabel",
@@ -195,14 +219,8 @@ void TestSheetLayoutRun::tabFollowsTheScreen()
     QFETCH(QString, key);
     QFETCH(QStringList, order);
 
-    frm_QuillmarEditor &w = f.open();
-    w.show();
-    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
-    w.mShowProperties();
-    auto *dialog = w.findChild<PropertySheetDialog *>(QString::fromLatin1(kSheetWindowName));
+    PropertySheetDialog *dialog = openActive(key);
     QVERIFY(dialog);
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
     WidgetSheetControls &c = dialog->controls();
     c.setFocus(order.first());
     QCOMPARE(c.activeControl(), order.first());
@@ -212,7 +230,6 @@ void TestSheetLayoutRun::tabFollowsTheScreen()
     }
 }
 
-QTEST_MAIN(TestSheetLayoutRun)
 // Read-only mode leaves only the label zooms usable; the others are drawn
 // as disabled: their magnifying glass in grey, not in the black of a
 // button that can be pressed.
@@ -253,4 +270,108 @@ void TestSheetLayoutRun::readOnlyZoomButtonsShowTheirState()
     dialog->sheet().cmdCancel_Click();
 }
 
+// The default value's box and the list of an enumerated domain's
+// constants share one place. The one the rules show stands there: the
+// mouse finds it at its middle and at its right end, and the other one
+// neither shows nor takes a click there. The list of the status field is
+// reached by Shift+Tab from "Use default", opened by a click on its arrow,
+// and a constant picked in it by the mouse or by the keys puts its name
+// into the default value.
+void TestSheetLayoutRun::defaultValueShownInItsPlace_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("other");
+
+    QTest::newRow("enumerated domain") << "f_5" << "cboDefaultValue" << "txtDefaultValue";
+    QTest::newRow("string domain") << "f_2" << "txtDefaultValue" << "cboDefaultValue";
+}
+
+void TestSheetLayoutRun::defaultValueShownInItsPlace()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, other);
+
+    PropertySheetDialog *dialog = openActive(key);
+    QVERIFY(dialog);
+    WidgetSheetControls &c = dialog->controls();
+    c.setValue(QStringLiteral("tabProperties"), 1);
+    QCoreApplication::processEvents();
+
+    QWidget *frame = c.widget(QStringLiteral("fraDefault"));
+    QWidget *control = c.widget(shown);
+    QVERIFY(control->isVisible());
+    QVERIFY(!control->visibleRegion().isEmpty());
+    // The widget a mouse at a point of the control meets, and the point in
+    // that widget.
+    const auto under = [&](const QPoint &point) {
+        const QPoint inFrame = control->mapTo(frame, point);
+        QWidget *there = frame->childAt(inFrame);
+        return std::pair {there, there ? there->mapFrom(frame, inFrame) : QPoint()};
+    };
+    const QPoint middle = control->rect().center();
+    const QPoint rightEnd(control->width() - 6, control->height() / 2);
+    for (const QPoint &point : {middle, rightEnd}) {
+        QWidget *there = under(point).first;
+        QVERIFY2(there && (there == control || control->isAncestorOf(there)),
+                 qPrintable(QStringLiteral("%1 at %2,%3 of %4")
+                                .arg(there ? there->metaObject()->className() : "nothing")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(shown)));
+    }
+    // The rules' own states are as they set them: the box stays visible to
+    // them also where the list stands over it.
+    QVERIFY(c.visible(shown));
+    QCOMPARE(c.visible(QStringLiteral("txtDefaultValue")), true);
+    if (shown == QLatin1String("txtDefaultValue")) {
+        QVERIFY(!c.visible(other));
+        dialog->sheet().cmdCancel_Click();
+        return;
+    }
+
+    auto *list = qobject_cast<QComboBox *>(control);
+    QVERIFY(list);
+    QVERIFY(c.enabled(shown));
+    QCOMPARE(c.value(QStringLiteral("chkDefault")), 1);
+    QCOMPARE(c.text(other), QStringLiteral("dmstat.open"));
+    QCOMPARE(list->currentText(), QStringLiteral("Open"));
+
+    // Shift+Tab from "Use default" goes into the list, not the box.
+    c.setFocus(QStringLiteral("chkDefault"));
+    QCOMPARE(c.activeControl(), QStringLiteral("chkDefault"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(c.activeControl(), shown);
+
+    // The mouse: a click on the arrow opens the list, a click on an entry
+    // picks it.
+    const auto [arrow, atArrow] = under(rightEnd);
+    QTest::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, atArrow);
+    QTRY_VERIFY(list->view()->isVisible());
+    const QModelIndex closed = list->model()->index(list->findText(QStringLiteral("Closed")), 0);
+    QVERIFY(closed.isValid());
+    QWidget *entries = list->view()->viewport();
+    QWidget *popup = entries->window();
+    const QPoint entry = list->view()->visualRect(closed).center();
+    // The release of the click that opened the list picks nothing for a
+    // moment; a move across the entries ends that moment as a hand does.
+    // The moves go to the pop-up's window and leave the cursor where it is:
+    // a disabled box of the next sheet under the cursor would open its help.
+    QTest::mouseMove(popup->windowHandle(), entries->mapTo(popup, entry + QPoint(0, -12)));
+    QTest::mouseMove(popup->windowHandle(), entries->mapTo(popup, entry));
+    QTest::mouseClick(entries, Qt::LeftButton, Qt::NoModifier, entry);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentText(), QStringLiteral("Closed"));
+    QCOMPARE(c.text(other), QStringLiteral("dmstat.closed"));
+
+    // The keys: Up picks the entry above.
+    QCOMPARE(c.activeControl(), shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(list->currentText(), QStringLiteral("Released"));
+    QCOMPARE(c.text(other), QStringLiteral("dmstat.released"));
+    dialog->sheet().cmdCancel_Click();
+}
+
+QTEST_MAIN(TestSheetLayoutRun)
 #include "tst_sheetlayoutrun.moc"

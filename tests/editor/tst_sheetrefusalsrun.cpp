@@ -2,8 +2,9 @@
 // against the simulated host and every box answered by the scripted
 // prompts, where a refusal must neither loop nor let a value through: two
 // length boxes that refuse because of each other, the boxes left through
-// their zoom buttons by Tab, by a click elsewhere and by OK, and two lines
-// pasted into a box.
+// their zoom buttons by Tab, by a click elsewhere and by OK, two lines
+// pasted into a box, and an unknown constant typed as an enumerated field's
+// default value.
 
 #include "SheetRunDriver.h"
 
@@ -15,6 +16,7 @@
 #include "validation/PropertyChecks.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void boxLeftThroughItsZoomButton();
     void pastedLinesStayInTheBox_data();
     void pastedLinesStayInTheBox();
+    void unknownConstantInTheDefaultList();
 };
 
 void TestSheetRefusalsRun::init()
@@ -260,6 +263,45 @@ void TestSheetRefusalsRun::pastedLinesStayInTheBox()
     QCOMPARE(gaFields[1].sMessage, before.sMessage);
     QVERIFY(!gbDesignChanged);
     sheet.cmdCancel_Click();
+}
+
+// The default value of the status field is chosen in the list of its
+// domain's constants, which stands where the box is. A name typed into the
+// list that is no constant is refused on OK, and the focus comes back to
+// the list, the control shown in the box's place; a constant picked there
+// by the keys is stored.
+void TestSheetRefusalsRun::unknownConstantInTheDefaultList()
+{
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_5"));
+    QVERIFY(opened);
+    PropertySheetDialog &dialog = *opened;
+    SheetControls &c = dialog.sheet().controls();
+    const QString listName = QStringLiteral("cboDefaultValue");
+    const QString box = QStringLiteral("txtDefaultValue");
+    clickTab(1);
+    auto *list = qobject_cast<QComboBox *>(dialog.controls().widget(listName));
+    QVERIFY(list && list->lineEdit());
+    click(listName);
+    QCOMPARE(c.activeControl(), listName);
+    list->lineEdit()->selectAll();
+    QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("dmstat.lost"));
+    QCOMPARE(c.text(box), QStringLiteral("dmstat.lost"));
+
+    f.expectHostBox(QStringLiteral("qmrs0149"), kExclamation);
+    f.expectHostBox(QStringLiteral("qmrs0107"), kExclamation);
+    click(QStringLiteral("cmdOk"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(c.activeControl(), listName);
+    QVERIFY(list->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(c.text(box), QStringLiteral("dmstat.released"));
+    click(QStringLiteral("cmdOk"));
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaFields[size_t(f.slotOf(QStringLiteral("dmord100.stat")))].sDefaultValue,
+             QStringLiteral("dmstat.released"));
 }
 
 QTEST_MAIN(TestSheetRefusalsRun)

@@ -13,6 +13,8 @@
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <algorithm>
@@ -74,16 +76,19 @@ private Q_SLOTS:
 
     void demoFill();
     void unchangedSheetChangesNothing();
+    void valuesTheSheetNeverWritesAreNormalised();
     void editedFieldIsStored();
     void editedGroupIsStored();
     void cancelKeepsTheRecords();
     void multiOccurrenceOffSurvivesARestart();
     void groupBoxReachesTheDictionary();
     void readOnlyOkChangesNothing();
+    void newFieldTextsComeBack();
 
 private:
     frm_QuillmarEditor &openStored();
     QStringList changesLogged(qsizetype from) const;
+    void okOnEveryNode(frm_QuillmarEditor &w, const QStringList &keys);
     qsizetype logSize() const;
 
     EditorRunFixture f;
@@ -178,31 +183,74 @@ qsizetype TestSheetStoreRun::logSize() const
     return QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")).size() - 1;
 }
 
-// OK on every node of the demo without an edit. The first pass stores what
-// the sheet's rules make of values the demo's rows hold but the sheet would
-// never write: links to the domain that the data type does not have, a
-// multi-occurrence label narrower than its one-line field, a string without
-// its control type, a text with one, an amount without its alignment. A
-// second pass finds the fill showing exactly what the store wrote: no flag,
-// no log line, and a Save that leaves the dictionary as the first left it.
+// OK on the sheet of every node of keys, each store taken and the node's
+// image kept.
+void TestSheetStoreRun::okOnEveryNode(frm_QuillmarEditor &w, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        PropertySheet &sheet = openSheet(w, key);
+        const QString image = w.tvwGroups().node(key)->image();
+        sheet.cmdOk_Click();
+        QVERIFY2(!sheet.controls().visible(kWindow), qPrintable(key + ": the store was refused"));
+        QCOMPARE(w.tvwGroups().node(key)->image(), image);
+    }
+}
+
+// OK on every node of the demo without an edit. The demo holds what the
+// sheet itself stores for each of its fields (links to the domain by data
+// type, a multi-occurrence label as long as its one-line field, the
+// control of a string, none for a text, an amount aligned right): no pass
+// logs a change or raises a flag, and a Save leaves the dictionary as the
+// seed made it. A second pass finds the fill showing the same.
 void TestSheetStoreRun::unchangedSheetChangesNothing()
 {
     frm_QuillmarEditor &w = openStored();
     gbLogging = true;
     const QStringList keys = nodeKeys(w.tvwGroups());
     QVERIFY(keys.size() > 10);
+    const QStringList seeded = f.designRows();
 
-    const auto okOnEveryNode = [&] {
-        for (const QString &key : keys) {
-            PropertySheet &sheet = openSheet(w, key);
-            const QString image = w.tvwGroups().node(key)->image();
-            sheet.cmdOk_Click();
-            QVERIFY2(!sheet.controls().visible(kWindow), qPrintable(key + ": the store was refused"));
-            QCOMPARE(w.tvwGroups().node(key)->image(), image);
-        }
+    for (int pass = 1; pass <= 2; ++pass) {
+        const qsizetype mark = logSize();
+        okOnEveryNode(w, keys);
+        QCOMPARE(changesLogged(mark), QStringList());
+        QCOMPARE(changeFlags(), QStringList());
+        QVERIFY(!gbDesignChanged);
+        w.mnuFSave_Click();
+        QCOMPARE(f.designRows(), seeded);
+    }
+}
+
+// OK on every node of a demo whose rows hold values the sheet would never
+// write: links to the domain that the data type does not have, a
+// multi-occurrence label narrower than its one-line field, a string
+// without its control type, a text with one, an amount without its
+// alignment. The first pass stores what the sheet's rules make of them. A
+// second pass finds the fill showing exactly what the store wrote: no
+// flag, no log line, and a Save that leaves the dictionary as the first
+// left it.
+void TestSheetStoreRun::valuesTheSheetNeverWritesAreNormalised()
+{
+    // The demo's rows as an earlier seed held them.
+    const QString demo = QStringLiteral(" cfrm = '1110m0001' AND vers = 'D01'");
+    const QStringList earlier = {
+        "UPDATE kxadv301 SET difl = 1, mxdl = 1, mxil = 1 WHERE sequ NOT IN (6, 14) AND",
+        "UPDATE kxadv301 SET ypos = sequ WHERE sequ >= 9 AND",
+        "UPDATE kxadv308 SET llmo = llso, za_adju = 0 WHERE",
+        "UPDATE kxadv308 SET ctrl = 0 WHERE sequ IN (1, 2, 3, 10, 11, 12, 13) AND",
+        "UPDATE kxadv308 SET ctrl = 6 WHERE sequ = 9 AND",
     };
+    for (const QString &statement : earlier) {
+        QSqlQuery query(f.dictionary.shared()->database());
+        QVERIFY2(query.exec(statement + demo), qPrintable(query.lastError().text()));
+    }
+    frm_QuillmarEditor &w = openStored();
+    gbLogging = true;
+    const QStringList keys = nodeKeys(w.tvwGroups());
+    QVERIFY(keys.size() > 10);
+
     qsizetype mark = logSize();
-    okOnEveryNode();
+    okOnEveryNode(w, keys);
     const QStringList normalised = {
         "Field 'dmord100.orno - Order' : LinkDisplayFormat changed from True to False",
         "Field 'dmord100.orno - Order' : Control type changed from 0 to 6",
@@ -244,7 +292,7 @@ void TestSheetStoreRun::unchangedSheetChangesNothing()
     const QStringList stored = f.designRows();
 
     mark = logSize();
-    okOnEveryNode();
+    okOnEveryNode(w, keys);
     QCOMPARE(changesLogged(mark), QStringList());
     QCOMPARE(changeFlags(), QStringList());
     w.mnuFSave_Click();
@@ -416,6 +464,34 @@ void TestSheetStoreRun::readOnlyOkChangesNothing()
     QCOMPARE(changesLogged(mark), QStringList());
     QCOMPARE(changeFlags(), QStringList());
     QVERIFY(!gbDesignChanged);
+}
+
+// A new label field (Ctrl+F7): the texts its sheet shows of the field's
+// text row, the input or reference expression and the synchronised flag,
+// are what a Save stores and the next start shows again.
+void TestSheetStoreRun::newFieldTextsComeBack()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mnuEInsertField_Click();
+    const QString key = w.tvwGroups().selectedItem()->key();
+    QVERIFY(key.startsWith(QLatin1String("f_")));
+    PropertySheet &sheet = openSheet(w, key);
+    const QString expression = sheet.controls().text(QStringLiteral("txtInpRefExpr"));
+    const qint32 sync = sheet.controls().value(QStringLiteral("chkSyncField"));
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kWindow));
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    PropertySheet &reopened = openSheet(again, key);
+    QCOMPARE(reopened.controls().text(QStringLiteral("txtInpRefExpr")), expression);
+    QCOMPARE(reopened.controls().value(QStringLiteral("chkSyncField")), sync);
+    reopened.cmdCancel_Click();
 }
 
 QTEST_MAIN(TestSheetStoreRun)

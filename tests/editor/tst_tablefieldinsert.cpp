@@ -30,7 +30,8 @@ constexpr quint8 kInput = 1;
 constexpr quint8 kDisplay = 2;
 constexpr quint8 kWorkflowStatus = 5;
 
-// A domain "dm" + code as the domain fetch leaves it.
+// A domain "dm" + code as the domain fetch leaves it, its display format
+// as long as its display length (as the host's date domain has it).
 qint16 loadedDomain(const QString &code, qint16 dataType, qint16 display, qint16 input,
                     const QString &typeText = QString())
 {
@@ -39,6 +40,7 @@ qint16 loadedDomain(const QString &code, qint16 dataType, qint16 display, qint16
     d.lDataType = dataType;
     d.sDataTypeDesc = typeText;
     d.iMaxDispLen = display;
+    d.nDisplayFormatLength = display;
     d.iMaxInpLen = input;
     d.bEnumsLoaded = dataType == 7;
     return index;
@@ -249,6 +251,10 @@ void TestTableFieldInsert::mainTableColumn()
     QCOMPARE(int(f.lControl), control);
     QCOMPARE(int(f.iMaxDispLen), length);
     QCOMPARE(int(f.iFieldLength), length);
+    // The linked input length is the domain's, as the next load makes it
+    // (also for a text, whose display length is its own).
+    QVERIFY(f.bLinkMaxInpLenToDomain);
+    QCOMPARE(f.iMaxInpLen, gaDomains[size_t(source.iDomainIndex)].iMaxInpLen);
     QCOMPARE(f.sInpRefExpr, inpRefExpr);
     QCOMPARE(f.sLabelCode, labelCode);
     QVERIFY(f.bIsTableField);
@@ -380,6 +386,13 @@ void TestTableFieldInsert::selectionFormField()
     QCOMPARE(f.sDefaultValue, defaultValue);
     QCOMPARE(f.bDefault, !defaultValue.isEmpty());
     QCOMPARE(int(f.lControl), control);
+    // The linked input length is the domain's, as the next load makes it; a
+    // heading has no domain and none.
+    QVERIFY(f.bLinkMaxInpLenToDomain);
+    QCOMPARE(int(f.iMaxInpLen),
+             domain.isEmpty()
+                 ? 0
+                 : int(gaDomains[size_t(giFindOrAddDomain(QStringLiteral("dm") + domain))].iMaxInpLen));
     QVERIFY(!f.bIsTableField);
     QVERIFY(!f.bImmediateBehind);
     QCOMPARE(f.iTableFieldIndex, heading ? 0 : glKeyIndex(row));

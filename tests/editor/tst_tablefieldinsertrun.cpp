@@ -49,6 +49,8 @@ private Q_SLOTS:
     void columnWhoseDomainIsNotRead_data();
     void columnWhoseDomainIsNotRead();
     void listedDomainIsAskedOnlyWhenNeeded();
+    void columnNamedAsTheLoadRemoves_data();
+    void columnNamedAsTheLoadRemoves();
 
 private:
     // Opens the demo form with a log and a picker loaded as its load would
@@ -420,6 +422,47 @@ void TestTableFieldInsertRun::listedDomainIsAskedOnlyWhenNeeded()
     QVERIFY(!asked.first().contains(kNewColumnDomain));
     QCOMPARE(giNrOfFields, fieldsBefore + 1);
     QVERIFY(gbDesignChanged);
+}
+
+void TestTableFieldInsertRun::columnNamedAsTheLoadRemoves_data()
+{
+    QTest::addColumn<bool>("drop"); // dropped onto the tree, else the picker's Add
+    QTest::newRow("Add") << false;
+    QTest::newRow("drop") << true;
+}
+
+// A column whose table and name make the name the next load removes from a
+// design: no field is made, one box names it, and the host is asked
+// nothing for it.
+void TestTableFieldInsertRun::columnNamedAsTheLoadRemoves()
+{
+    QFETCH(bool, drop);
+    frm_QuillmarEditor &w = openWithPicker();
+    addPickerRow(*m_picker, 13,
+                 pickerColumn(QStringLiteral("actual"), QStringLiteral("occ"),
+                              QStringLiteral("orno"), 0, QStringLiteral("Occurrence")));
+    gbDesignChanged = false;
+    const qint16 fieldsBefore = giNrOfFields;
+    const qsizetype nodesBefore = w.tvwGroups().count();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    pick(QStringLiteral("t_13"));
+    const qsizetype mark = f.callMark();
+    f.platform->prompts.expectMessage(QStringLiteral("A field named \"actual.occ\""),
+                                      vbExclamation | vbOKOnly);
+
+    if (drop)
+        QVERIFY(w.treeCommands().mDropFromPicker());
+    else
+        w.treeCommands().mMoveTableField(QStringLiteral("t_13"));
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(!w.tvwGroups().node(kNewKey));
+    QCOMPARE(w.tvwGroups().count(), nodesBefore);
+    QCOMPARE(giNrOfFields, fieldsBefore);
+    QVERIFY(gaFields[kNewSlot].lFieldId <= 0);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.calls({}, mark), QStringList());
 }
 
 QTEST_MAIN(TestTableFieldInsertRun)

@@ -245,8 +245,11 @@ void TestToolbarAndKeys::keyRows_data()
                                << "asked" << true << true;
     QTest::newRow("Shift+6") << k(Qt::SHIFT | Qt::Key_AsciiCircum) << "g_2"
                              << "debug" << true << true;
+    // Every column of the demo's main table has its field: Shift+9 adds
+    // none and leaves the design unchanged, but writes the fields' node
+    // texts anew.
     QTest::newRow("Shift+9") << k(Qt::SHIFT | Qt::Key_ParenLeft) << "f_7"
-                             << "changed" << false << true;
+                             << "field texts" << false << true;
     QTest::newRow("Shift+0") << k(Qt::SHIFT | Qt::Key_ParenRight) << "f_7"
                              << "copies" << false << true;
 }
@@ -298,6 +301,11 @@ void TestToolbarAndKeys::keyRows()
     if (effect == QLatin1String("texts")) {
         QCOMPARE(nodeTexts(w.tvwGroups()), texts);
         QCOMPARE(treeShape(w.tvwGroups()), shape);
+    } else if (effect == QLatin1String("field texts")) {
+        const QString amount = w.tvwGroups().node(QStringLiteral("f_7"))->text();
+        QVERIFY2(texts.contains(QStringLiteral("f_7=") + amount), qPrintable(amount));
+        QCOMPARE(treeShape(w.tvwGroups()), shape);
+        QVERIFY(!gbDesignChanged);
     } else if (effect == QLatin1String("none")) {
         QCOMPARE(nodeTexts(w.tvwGroups()), stale);
     } else if (effect == QLatin1String("picture")) {
@@ -317,8 +325,6 @@ void TestToolbarAndKeys::keyRows()
     } else if (effect == QLatin1String("debug")) {
         QCOMPARE(f.platform->files->opened.size(), 1);
         QVERIFY(f.platform->files->opened.first().endsWith(QLatin1String("/qme1.xml")));
-    } else if (effect == QLatin1String("changed")) {
-        QVERIFY(gbDesignChanged);
     } else if (effect == QLatin1String("copies")) {
         QVERIFY(childCount(w, kRootKey) > rootChildren);
     } else {

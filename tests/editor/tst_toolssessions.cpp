@@ -110,6 +110,8 @@ private Q_SLOTS:
     void saveWhoseCommandsWereNotReadStoresNextTime();
     void commandWhoseCommandsWereNotReadChangesNothing_data();
     void commandWhoseCommandsWereNotReadChangesNothing();
+    void fieldCommandAddedShowsAtOnce_data();
+    void fieldCommandAddedShowsAtOnce();
     void availability_data();
     void availability();
     void editsHeldOffByALockAreKept_data();
@@ -664,13 +666,96 @@ void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
         QVERIFY(w.programEnded());
         return;
     }
-    QVERIFY(commandState(w, f) != before);
+    // Every column of the main table has its field already: Shift+9 adds
+    // none, and leaves the design as it was.
+    const bool addsNothing = is("hidden fields");
+    QCOMPARE(commandState(w, f) != before, !addsNothing);
     if (is("delete"))
         QVERIFY(!w.tvwGroups().node(targetKey));
     if (is("copy"))
         QVERIFY(!f.platform->clipboard.content.isEmpty());
     if (!is("copy") && !is("view"))
-        QVERIFY(gbDesignChanged);
+        QCOMPARE(gbDesignChanged, !addsNothing);
+}
+
+void TestToolsSessions::fieldCommandAddedShowsAtOnce_data()
+{
+    QTest::addColumn<bool>("generalView"); // the tree shows the fields' form commands
+    QTest::addColumn<bool>("readInUse"); // the read right after the session meets a lock
+
+    QTest::newRow("the tree in the general view") << true << false;
+    QTest::newRow("the sheet, the tree in the default view") << false << false;
+    QTest::newRow("the general view, the read after the session in use") << true << true;
+}
+
+// A field command added in Tools > Form commands shows at once wherever
+// the editor shows a field's form command: on the tree in the general view,
+// which reads the list right after the session, and on the sheet, which
+// reads it when it is due. A read after the session that meets a lock
+// leaves the list due; the next command that reads it shows it on the
+// tree.
+void TestToolsSessions::fieldCommandAddedShowsAtOnce()
+{
+    QFETCH(bool, generalView);
+    QFETCH(bool, readInUse);
+    const InstalledPropertyChecks checks;
+    InstalledClipboard clipboard;
+    frm_QuillmarEditor &w = openDemo();
+    if (generalView)
+        w.menuItem(QStringLiteral("mnuVGeneral"))->trigger();
+    const QString orderNumber = QStringLiteral("dmord100.orno");
+    const qint32 slot = f.slotOf(orderNumber);
+    const QString key = gsFieldKey(slot);
+    const QString command = QStringLiteral("Order lines");
+    const int omod = f.fieldRow(QStringLiteral("kxadv301"), slot).value(QStringLiteral("omod")).toInt();
+    QVERIFY(omod > 0);
+    QVERIFY(!w.tvwGroups().node(key)->text().contains(command));
+
+    sim::SessionAnswer added;
+    added.kind = sim::SessionAnswer::Kind::Edits;
+    sim::RowEdit edit;
+    edit.op = sim::RowEdit::Op::Insert;
+    edit.table = QStringLiteral("kxadv316");
+    edit.values = {{QStringLiteral("clan"), QStringLiteral("2")},
+                   {QStringLiteral("cpac"), QStringLiteral("dm")},
+                   {QStringLiteral("vers"), QStringLiteral("D01")},
+                   {QStringLiteral("rele"), QStringLiteral("00")},
+                   {QStringLiteral("cust"), QString()},
+                   {QStringLiteral("cmod"), QStringLiteral("ord")},
+                   {QStringLiteral("cfrm"), QStringLiteral("1110m0001")},
+                   {QStringLiteral("btyp"), 3},
+                   {QStringLiteral("sern"), 5},
+                   {QStringLiteral("mscf"), command},
+                   {QStringLiteral("sequ"), omod}};
+    added.edits = {edit};
+    expectItem(QStringLiteral("mnu_Tcmd"), added);
+    if (readInUse) {
+        f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1,
+                                kHostDictionaryInUse);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    }
+    w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+
+    // The tree of the general view reads the list at once and shows it.
+    QCOMPARE(gbCommandsNotLoaded, !generalView || readInUse);
+    QCOMPARE(w.tvwGroups().node(key)->text().contains(command), generalView && !readInUse);
+    if (readInUse) {
+        // The next command that needs the list reads it: the tree shows it.
+        f.host->clearInjections();
+        w.SetFocusToNode(key);
+        w.menuItem(QStringLiteral("mnuECopy"))->trigger();
+        QVERIFY(!gbCommandsNotLoaded);
+        QVERIFY2(w.tvwGroups().node(key)->text().contains(command),
+                 qPrintable(w.tvwGroups().node(key)->text()));
+    }
+
+    // The sheet shows it, whether the list was read before or is due.
+    PropertySheetDialog &dialog = openSheetDialog(w, key);
+    QVERIFY(!gbCommandsNotLoaded);
+    QCOMPARE(dialog.controls().text(QStringLiteral("txtFieldName")), orderNumber);
+    QCOMPARE(dialog.controls().text(QStringLiteral("lblCommand")), command);
+    dialog.sheet().cmdCancel_Click();
 }
 
 void TestToolsSessions::availability_data()

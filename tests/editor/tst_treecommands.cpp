@@ -114,7 +114,7 @@ void TestTreeCommands::buildDesign()
     b.field(g1, 2, 20);
     Node *g2 = b.group(b.form(), 2);
     b.field(g2, 3, 30);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 void TestTreeCommands::commandStatesOfTheRoot()

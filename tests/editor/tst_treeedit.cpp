@@ -107,6 +107,8 @@ void TestTreeEdit::newLabelFieldRecord()
     QCOMPARE(f.iFieldYPos, 1);
     QVERIFY(f.bLinkMaxDisplLenToDomain && f.bLinkMaxInpLenToDomain && f.bLinkDisplFormatToDomain);
     QCOMPARE(f.iMinInpLen + f.iMaxDispLen + f.iMaxInpLen, 0);
+    // The display length of those lengths, as the next load computes it.
+    QCOMPARE(f.iFieldLength, 0);
     QCOMPARE(f.lCommandIndex, -1);
     QCOMPARE(f.iTableFieldIndex, 0);
     QVERIFY(f.bChanged && f.bChanged301 && f.bChanged308);

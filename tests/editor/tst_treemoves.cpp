@@ -540,7 +540,7 @@ void TestTreeMoves::countsHoldAfterAnySequence()
                                      .arg(seed)
                                      .arg(done.join(QLatin1String(", ")), off)));
         }
-        gRebuildPointers();
+        QVERIFY(gRebuildPointers());
         for (int i = 1; i <= m_env->tree().count(); ++i) {
             const Node *node = m_env->tree().nodeAt(i);
             if (!gbIsGroupKey(node->key()) || node->key() == kRootKey)

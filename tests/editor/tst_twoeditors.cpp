@@ -25,19 +25,16 @@ namespace {
 const QString kStoredElsewhereBox
     = QStringLiteral("The form was stored by another editor after it was opened here; nothing "
                      "was stored. Close the editor and open the form again.");
-const QString kUnreadableBox
-    = QStringLiteral("The form's stored design could not be read again to compare it with the "
-                     "design opened here; nothing was stored. Close the editor and open the "
-                     "form again.");
 const QString kNotReadBox
     = QStringLiteral("The form's stored design could not be read again to compare it with the "
                      "design opened here; nothing was stored. Try again.");
-const QString kLostBox
-    = QStringLiteral("The design was stored, but it could not be read again afterwards, so this "
-                     "editor cannot store it again. Close the editor and open the form again.");
+const QString kNotReadBackBox
+    = QStringLiteral("The design could not be read back from the host before it was committed; "
+                     "nothing was stored. Try again.");
 
-// What the other editor does before it saves, on its own window.
-enum class OtherWork { DeleteOrderDate, InsertField };
+// What the other editor does before it saves, on its own window; the last
+// is what this editor's own Saves store in the cases without a fault.
+enum class OtherWork { DeleteOrderDate, InsertField, MoveThirdAddressDown };
 
 // Puts rows in place of the demo form's rows, in one transaction: the
 // commit of another editor's store.
@@ -133,11 +130,13 @@ FormRows TestTwoEditors::otherEditorStores(OtherWork work)
                             {QStringLiteral("dmord100.odat - Order date")});
             w.mnuEDelete_Click();
             QCOMPARE(w.tvwGroups().node(QStringLiteral("f_4")), nullptr);
-        } else {
+        } else if (work == OtherWork::InsertField) {
             w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
             w.mnuEInsertField_Click();
             QCOMPARE(w.tvwGroups().node(QStringLiteral("f_13"))->next()->key(),
                      QStringLiteral("f_15"));
+        } else {
+            moveThirdAddressDown(w);
         }
         w.mnuFSave_Click();
         QVERIFY(!gbDesignChanged);
@@ -150,7 +149,8 @@ FormRows TestTwoEditors::otherEditorStores(OtherWork work)
 
 void TestTwoEditors::initTestCase()
 {
-    for (const OtherWork work : {OtherWork::DeleteOrderDate, OtherWork::InsertField}) {
+    for (const OtherWork work :
+         {OtherWork::DeleteOrderDate, OtherWork::InsertField, OtherWork::MoveThirdAddressDown}) {
         const FormRows rows = otherEditorStores(work);
         QVERIFY(!rows.value(QStringLiteral("kxadv301")).isEmpty());
         QCOMPARE(danglingLinks(rows), QStringList());
@@ -372,73 +372,92 @@ void TestTwoEditors::noCommitLandsBetweenTheCheckAndTheStore()
 
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed_data()
 {
-    QTest::addColumn<bool>("afterStore");
+    QTest::addColumn<bool>("readBack");
     QTest::addColumn<qint32>("fault");
-    // The check's query not defined, or its fetch refused.
+    // The check's query not defined, or its fetch refused; the same for
+    // the read of the rows the store wrote, inside its transaction.
     QTest::newRow("the check cannot read them") << false << 0;
     QTest::newRow("the check's fetch is refused") << false << qint32(sim::HostError::Dictionary);
-    QTest::newRow("the read after the store's commit fails") << true << 0;
+    QTest::newRow("the store cannot read them back") << true << 0;
+    QTest::newRow("the store's read-back fetch is refused")
+        << true << qint32(sim::HostError::Dictionary);
+    QTest::newRow("the store's read-back meets the dictionary in use")
+        << true << kHostDictionaryInUse;
 }
 
+// A Save whose read of the stored rows is not answered, before the store
+// or inside it after its rows were written, stores nothing and says so in
+// one box of its own (beside the host's box of a refused call), or in the
+// one in-use answer. The rows it
+// compares with stay as they were: the next Save stores what a Save
+// without the fault stores, and a later Save of a further change stores
+// too.
 void TestTwoEditors::rowsThatCannotBeReadAgainAreNamed()
 {
-    QFETCH(bool, afterStore);
+    QFETCH(bool, readBack);
     QFETCH(qint32, fault);
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
+    // The check reads four queries, one fetch each on the demo form; the
+    // read-back the same four again.
     if (fault != 0) {
-        // The check's second fetch (of the fields' rows) is refused.
-        f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_query_fetch"), 2,
-                                fault);
+        // The fields' fetch is refused.
+        f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_query_fetch"),
+                                readBack ? 6 : 2, fault);
     } else {
-        // The first query definition from now on (the check's), or the
-        // fifth (the first of the read after the commit), answers no query.
+        // The groups' query definition answers no query.
         sim::HandlerResult none;
         none.returnValue = QStringLiteral("0");
         sim::CatalogueAnswers::of(*f.host)->overrideAnswer(
             QStringLiteral("okxsammain"), QStringLiteral("am_define_full_query"),
-            afterStore ? 5 : 1, none);
+            readBack ? 5 : 1, none);
     }
     moveThirdAddressDown(w);
     const FormRows loaded = formRows(f);
 
-    if (afterStore) {
-        f.platform->prompts.expectMessage(kLostBox, vbExclamation | vbOKOnly);
-        w.mnuFSave_Click();
-        QVERIFY(!gbDesignChanged);
-        QVERIFY(formRows(f) != loaded);
-        QVERIFY(f.platform->prompts.verifyAllShown());
-        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
-        w.mnuMUp_Click();
-    }
-    // The Save says what to do and stores nothing; after lost rows, so
-    // does every later Save of the run.
-    const FormRows before = formRows(f);
     const qsizetype mark = f.callMark();
-    for (int save = 0; save < (afterStore ? 2 : 1); ++save) {
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    if (fault == kHostDictionaryInUse) {
+        f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+    } else {
         if (fault != 0)
             f.platform->prompts.expectMessage(QStringLiteral("am_query_fetch"),
                                               vbOKOnly | vbCritical);
-        f.platform->prompts.expectMessage(afterStore ? kUnreadableBox : kNotReadBox,
+        f.platform->prompts.expectMessage(readBack ? kNotReadBackBox : kNotReadBox,
                                           vbExclamation | vbOKOnly);
-        w.mnuFSave_Click();
-        QVERIFY(f.platform->prompts.verifyAllShown());
-        QVERIFY(gbDesignChanged);
     }
-    // Rows lost after a store: not even the transaction is opened.
-    QCOMPARE(afterStore ? f.calls({QStringLiteral("execute.kirv.set")}, mark)
-                        : writesSent(f, mark),
-             QStringList());
-    QVERIFY(formRows(f) == before);
-    if (afterStore)
-        return;
-    // A check that was not answered left the rows it compares with as they
-    // were: the next Save checks again and stores.
     w.mnuFSave_Click();
+
     QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes,
+             fault == kHostDictionaryInUse || fault == 0 ? 1 : 2);
+    QVERIFY(gbDesignChanged);
+    // The check writes nothing; the rows the store wrote go with its
+    // transaction, which is rolled back, not committed.
+    QCOMPARE(writesSent(f, mark).isEmpty(), !readBack);
+    QCOMPARE(f.calls({QStringLiteral("am_abort_transaction")}, mark).size(), 1);
+    QCOMPARE(f.calls({QStringLiteral("ext.dump.form")}, mark), QStringList());
+    QVERIFY(formRows(f) == loaded);
+
+    // The next Save stores what a Save without the fault stores.
+    const qsizetype shown = f.platform->prompts.shown().size();
+    w.mnuFSave_Click();
+    QCOMPARE(f.platform->prompts.shown().size(), shown);
     QVERIFY(!gbDesignChanged);
-    QVERIFY(formRows(f) != before);
     QVERIFY(!gbStoredRowsUnreadable);
+    QVERIFY(!gbStoredRowsNotReadBack);
+    const FormRows stored = formRows(f);
+    QVERIFY(stored == m_theirs.value(OtherWork::MoveThirdAddressDown));
+
+    // So does a further change: this run's own Save is not taken for
+    // another editor's.
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_12")));
+    w.mnuMUp_Click();
+    w.mnuFSave_Click();
+    QCOMPARE(f.platform->prompts.shown().size(), shown);
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(formRows(f) != stored);
+    QCOMPARE(danglingLinks(formRows(f)), QStringList());
 }
 
 QTEST_MAIN(TestTwoEditors)

@@ -6,7 +6,10 @@
 // taken, so OK stores and closes; a free text takes it. A table field
 // renamed to a column of another table and back takes the definition of the
 // column typed back. A label code typed on a new label field is shown with
-// its text and sizes before an OK stores it.
+// its text and sizes before an OK stores it; one typed on a field and
+// followed by Next or Previous likewise, and one the host has only in other
+// sizes is refused with one box and stays as typed. A name the next load
+// removes is refused with one box and never stored.
 
 #include "MarkupTexts.h"
 #include "SheetRunDriver.h"
@@ -25,6 +28,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace qme;
@@ -45,6 +50,10 @@ private Q_SLOTS:
     void nameTypedBack();
     void labelCodeTypedOnANewLabelField_data();
     void labelCodeTypedOnANewLabelField();
+    void labelCodeTypedThenStep_data();
+    void labelCodeTypedThenStep();
+    void nameTheLoadRemoves_data();
+    void nameTheLoadRemoves();
 };
 
 void TestTypedNamesRun::init()
@@ -286,6 +295,221 @@ void TestTypedNamesRun::labelCodeTypedOnANewLabelField()
     QCOMPARE(row.value("lhso").toString(), shownHeight);
     // An MO length linked to the display length is stored as 999.
     QCOMPARE(row.value("llmo").toLongLong() == 999, shownLinked);
+}
+
+void TestTypedNamesRun::labelCodeTypedThenStep_data()
+{
+    // How the store is asked for: a click on Next, Page Up, or a click on OK.
+    QTest::addColumn<QString>("way");
+    // The code typed: one the host has in the amount's SO size (6 by 1), or
+    // one it has only in other sizes.
+    QTest::addColumn<QString>("code");
+    // The code box left by Tab first, for its zoom button, which checks
+    // nothing.
+    QTest::addColumn<bool>("tabbed");
+
+    // After Tab the code is left unchecked, and the step itself looks it up.
+    QTest::newRow("Next after Tab, a code of other sizes only") << "Next" << "dmnote" << true;
+    QTest::newRow("Next from the box, a code of this size") << "Next" << "dmstat" << false;
+    QTest::newRow("Page Up after Tab, a code of this size") << "Page Up" << "dmstat" << true;
+    QTest::newRow("Page Up from the box, a code of other sizes only")
+        << "Page Up" << "dmnote" << false;
+    QTest::newRow("OK from the box, a code of other sizes only") << "OK" << "dmnote" << false;
+}
+
+// The amount's label code retyped, then Next or Page Up, as OK: a code of
+// the shown size is looked up and shown with its text first, and nothing is
+// stored until the next step; one of other sizes only is refused with the
+// one box of the look-up, stays as typed, and nothing is stored.
+void TestTypedNamesRun::labelCodeTypedThenStep()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, code);
+    QFETCH(bool, tabbed);
+    const bool known = code == QLatin1String("dmstat");
+    if (known) {
+        // The status's label in the amount's multi-occurrence size too, so
+        // that the code is one the host has in both sizes the amount shows.
+        QSqlQuery label(f.dictionary.shared()->database());
+        QVERIFY2(label.exec(QStringLiteral(
+                     "INSERT OR IGNORE INTO kxadv140 (clan, cpac, lhgt, vers, rele, cust, clab, "
+                     "\"desc\", leng, seak) VALUES ('2', 'dm', 1, 'D01', '00', '', 'dmstat', "
+                     "'Status', 12, 'STATUS')")),
+                 qPrintable(label.lastError().text()));
+    }
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const QString key = QStringLiteral("f_7");
+    const tField before = gaFields[7];
+    QCOMPARE(before.sLabelCode, QStringLiteral("dmamnt"));
+    m_dialog = &openSheetDialog(w, key);
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    SheetControls &c = m_dialog->sheet().controls();
+    clickTab(2);
+    const QString box = QStringLiteral("txtLabelCode");
+    QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("6"));
+    click(box);
+    retype(box, code);
+    if (tabbed) {
+        QTest::keyClick(m_dialog->controls().widget(box), Qt::Key_Tab);
+        QTRY_COMPARE(c.activeControl(), QStringLiteral("cmdLabelsZoom"));
+    }
+    gbDesignChanged = false;
+
+    const auto step = [&] {
+        if (way == QLatin1String("OK"))
+            click(QStringLiteral("cmdOk"));
+        else if (way == QLatin1String("Next"))
+            click(QStringLiteral("cmdNext"));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    };
+    if (!known)
+        f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
+                        {QStringLiteral("Single occurrence")});
+
+    step();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    // The sheet stays on the amount, on the label page, the focus in the
+    // code box as typed; nothing was stored.
+    QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), key);
+    QCOMPARE(c.value(QStringLiteral("tabProperties")), 2);
+    QTRY_COMPARE(c.activeControl(), box);
+    QCOMPARE(c.text(box), code);
+    QCOMPARE(gaFields[7].sLabelCode, before.sLabelCode);
+    QCOMPARE(gaFields[7].sLabelDescSO, before.sLabelDescSO);
+    QVERIFY(!gbDesignChanged);
+    if (!known) {
+        // Refused again at every store, with its one box.
+        f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
+                        {QStringLiteral("Single occurrence")});
+        step();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(w.tvwGroups().selectedItem()->key(), key);
+        QCOMPARE(c.text(box), code);
+        QCOMPARE(gaFields[7].sLabelCode, before.sLabelCode);
+        click(QStringLiteral("cmdCancel"));
+        return;
+    }
+    // The label is shown in the size it is stored in.
+    QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")), QStringLiteral("Status"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelLengthSO")), QStringLiteral("6"));
+
+    // The next step stores what is shown and moves on.
+    step();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(w.tvwGroups().selectedItem()->key(),
+             way == QLatin1String("Next") ? QStringLiteral("f_8") : QStringLiteral("f_6"));
+    QCOMPARE(gaFields[7].sLabelCode, code);
+    QCOMPARE(gaFields[7].sLabelDescSO, QStringLiteral("Status"));
+    QVERIFY(gbDesignChanged);
+    click(QStringLiteral("cmdCancel"));
+}
+
+void TestTypedNamesRun::nameTheLoadRemoves_data()
+{
+    // The node named: a new label field made after the picture (Ctrl+F7),
+    // or the picture itself.
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("name");
+    // How the sheet is left after typing: Tab and then a click on OK, Enter
+    // in the box, a click on Previous, or Enter on Cancel.
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("new field, Tab and OK") << false << "actual.occ" << "Tab" << false;
+    QTest::newRow("new field, Enter") << false << "actual.occ" << "Enter" << false;
+    QTest::newRow("new field, Previous") << false << "actual.occ" << "Previous" << false;
+    // Leaving a box for Cancel checks nothing; Enter there acts as OK.
+    QTest::newRow("new field, Enter on Cancel") << false << "actual.occ" << "Cancel" << false;
+    QTest::newRow("picture, Tab and OK") << true << "actual.occ" << "Tab" << false;
+    QTest::newRow("picture, Enter on Cancel") << true << "actual.occ" << "Cancel" << false;
+    QTest::newRow("new field, a name the load keeps") << false << "actual.ocx" << "Tab" << true;
+}
+
+// A name the next load removes from the design, typed on the sheet, is
+// refused with one box that names it, whichever way the sheet is left, and
+// the field keeps its name: a Save stores that, and the next start gives it
+// back. A name the load keeps is stored and comes back.
+void TestTypedNamesRun::nameTheLoadRemoves()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, name);
+    QFETCH(QString, way);
+    QFETCH(bool, taken);
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    QString key = QStringLiteral("p_14");
+    w.tvwGroups().setSelectedItem(w.tvwGroups().node(key));
+    if (!picture) {
+        w.mnuEInsertField_Click();
+        key = w.tvwGroups().selectedItem()->key();
+        QVERIFY(key.startsWith(QLatin1String("f_")));
+    }
+    const qint32 slot = glKeyIndex(key);
+    const QString stood = gaFields[size_t(slot)].sFieldName;
+    m_dialog = &openSheetDialog(w, key);
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    SheetControls &c = m_dialog->sheet().controls();
+    const QString box = picture ? QStringLiteral("txtFieldNamePict") : QStringLiteral("txtFieldName");
+    click(box);
+    retype(box, name);
+    const QString refusal = QStringLiteral("A field named \"actual.occ\"");
+    const auto expectRefusal = [&] {
+        if (!taken)
+            f.platform->prompts.expectMessage(refusal, vbExclamation | vbOKOnly);
+    };
+
+    if (way == QLatin1String("Tab")) {
+        // The field's Tab goes to the name's zoom button, which checks
+        // nothing; the picture's name is checked as it is left, and a
+        // refused name keeps the focus in its box.
+        if (picture)
+            expectRefusal();
+        QTest::keyClick(m_dialog->controls().widget(box), Qt::Key_Tab);
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        if (picture && !taken)
+            QTRY_COMPARE(c.activeControl(), box);
+        expectRefusal();
+        click(QStringLiteral("cmdOk"));
+    } else if (way == QLatin1String("Enter")) {
+        expectRefusal();
+        QTest::keyClick(m_dialog->controls().widget(box), Qt::Key_Return);
+    } else if (way == QLatin1String("Cancel")) {
+        tabInto(QStringLiteral("cmdCancel"));
+        expectRefusal();
+        QTest::keyClick(m_dialog->controls().widget(QStringLiteral("cmdCancel")), Qt::Key_Return);
+    } else {
+        expectRefusal();
+        click(QStringLiteral("cmdPrev"));
+    }
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(c.visible(QStringLiteral("frm_Properties")), !taken);
+    QCOMPARE(gaFields[size_t(slot)].sFieldName, taken ? name : stood);
+    if (!taken) {
+        QCOMPARE(c.text(box), name.toLower());
+        click(QStringLiteral("cmdCancel"));
+    }
+
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const QString stored = taken ? name : stood;
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), slot).value("fldn").toString(), stored);
+    // The next start gives the field back as stored, without a word (the
+    // other ways store the same).
+    if (way != QLatin1String("Tab"))
+        return;
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(again.tvwGroups().node(key));
+    QCOMPARE(gaFields[size_t(slot)].sFieldName, stored);
 }
 
 QTEST_MAIN(TestTypedNamesRun)

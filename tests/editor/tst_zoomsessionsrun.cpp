@@ -423,6 +423,9 @@ void TestZoomSessionsRun::doubleQuoteReachesTheStartKey()
     QVERIFY(!w.programEnded());
     PropertySheet &sheet = showProperties(w, QStringLiteral("f_1"));
     SheetControls &c = sheet.controls();
+    // The label page first, as the user reaches the code box: showing it
+    // looks the field's own code up in its multi-occurrence size.
+    showPageOf(sheet, QStringLiteral("txtLabelCode"));
     c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dm\"x"));
     expectSession(QStringLiteral("kxadv1140m000"), QStringLiteral("kxadv140"),
                   QStringLiteral("blank"));

@@ -288,7 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     designChanged = true;
     env.messages.records.clear();
-    gRebuildPointers();
+    // The fuzzed designs have no form commands due: the rebuild does not
+    // stop.
+    (void)gRebuildPointers();
     QStringList reports;
     for (const RecordingMessageService::Record &r : env.messages.records)
         reports << QStringLiteral("%1.%2 %3").arg(r.kind).arg(r.number).arg(r.p1);

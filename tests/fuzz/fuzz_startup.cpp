@@ -411,7 +411,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        QStringLiteral("the start-up asked %1 times to end the program")
                            .arg(ends.size()));
         if (!window->programEnded()) {
-            gCalculateAlignment();
+            // Form commands the start could not read stop the layout, and
+            // the checks below run on the links as the start left them.
+            (void)gCalculateAlignment();
             IgnoredFindings findings;
             ModelessMessages *previous = installModelessMessages(&findings);
             mbValidateDesign(window->tvwGroups().node(QStringLiteral("g_0")));

@@ -100,7 +100,7 @@ public:
         builder->finish();
         gFetchDomains();
         gFetchEnumConstants();
-        gRebuildPointers();
+        QVERIFY(gRebuildPointers());
         mPrepareAlignmentGrid();
         mBuildAlignmentRows(tree().node(QStringLiteral("g_0")));
     }
@@ -108,7 +108,7 @@ public:
     void calculate()
     {
         builder->finish();
-        gCalculateAlignment();
+        QVERIFY(gCalculateAlignment());
     }
 
     std::unique_ptr<TestPlatform> platform;

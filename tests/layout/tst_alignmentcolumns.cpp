@@ -3,6 +3,7 @@
 // step 2c and the "Positive Difference" box on prepared grids.
 
 #include "LayoutTestSupport.h"
+#include "model/DesignSnapshot.h"
 
 #include <array>
 #include <functional>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void positiveDifference();
     void secondPassEndsAtAMissingItem_data();
     void secondPassEndsAtAMissingItem();
+    void designSnapshotGivesTheGridBack();
 
 private:
     LayoutFixture m;
@@ -325,7 +327,7 @@ void TestAlignmentColumns::stepTwoCInALowerRow()
     m.b().addField(a, textField(3, 3));
     m.b().addField(a, textField(3, 3));
     m.b().finish();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     mPrepareAlignmentGrid();
 
     tAlignLine line;
@@ -361,7 +363,7 @@ void TestAlignmentColumns::positiveDifference()
     m.b().addField(a, textField(3));
     m.b().addField(a, textField(3, 2));
     m.b().finish();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     mPrepareAlignmentGrid();
 
     tAlignLine line;
@@ -417,6 +419,22 @@ void TestAlignmentColumns::secondPassEndsAtAMissingItem()
 
     QCOMPARE(placeText(1), QStringLiteral("1 12 19 1 1"));
     QCOMPARE(placeText(2), second);
+}
+
+void TestAlignmentColumns::designSnapshotGivesTheGridBack()
+{
+    // A command that gives the design back gives back the grid its own
+    // layout calculation replaced: every design snapshot keeps it.
+    m.b().addField(m.b().addGroup(m.form(), 0), textField(8, 10));
+    m.calculate();
+    const QString grid = gridText(1, 1);
+    const size_t groups = gaAlignment.size();
+    QVERIFY(groups > 1);
+    const DesignSnapshot before;
+    gaAlignment.clear();
+    before.restore();
+    QCOMPARE(gaAlignment.size(), groups);
+    QCOMPARE(gridText(1, 1), grid);
 }
 
 QTEST_GUILESS_MAIN(TestAlignmentColumns)

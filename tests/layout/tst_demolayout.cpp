@@ -121,9 +121,9 @@ void TestDemoLayout::layOutAndPrepare()
 {
     m.buildTree();
     m.logToFile();
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
     mNormalizeFieldFlags(m.tree().node(QStringLiteral("g_0")));
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 }
 
 QString TestDemoLayout::differences() const

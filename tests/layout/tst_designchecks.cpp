@@ -195,7 +195,7 @@ void TestDesignChecks::makeDesign(const Build &build)
     form.bGroupInSingleOcc = true;
     form.bGroupInMultiOcc = true;
     build(*m_builder);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 }
 
 void TestDesignChecks::rules_data()

@@ -551,7 +551,7 @@ void TestGenerated::linksRebuildQuietly()
     QFETCH(uint, seed);
 
     const GeneratedDesign design = generateDesign(m_window->groups, fields, seed);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QVERIFY(!gbOutOfResources);
     QVERIFY(!gbOmodOverflow);
 
@@ -882,7 +882,7 @@ void TestGenerated::everyFieldPlaced()
     QFETCH(uint, seed);
 
     generateDesign(m_window->groups, fields, seed);
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     QCOMPARE(gaAlignment.size(), gaGroups.size());
     const QHash<qint32, QList<Place>> places = placesOfFields();
@@ -935,11 +935,11 @@ void TestGenerated::secondRunChangesNothing()
     QFETCH(uint, seed);
 
     generateDesign(m_window->groups, fields, seed);
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
     const QStringList records = modelText();
     const QStringList grid = gridText();
 
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
     QCOMPARE(modelText(), records);
     QCOMPARE(gridText(), grid);
     QVERIFY(m_host->callLog().isEmpty());
@@ -986,7 +986,7 @@ void TestGenerated::chainPastTheRangeIsClamped()
         parent = builder.field(parent, slot, qint16(slot * 10), 0);
         shapeTextField(slot, 1000, qint16(labelLength));
     }
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     QCOMPARE(positionsOf(field), expected);
     // Along the whole chain the columns only grow: a wrapped value would
@@ -1029,7 +1029,7 @@ void TestGenerated::fieldsBesideGroupsGetVirtualGroups()
     shapeTextField(3, 20, 5);
     shapeTextField(4, 4, 14);
 
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     // The two virtual groups.
     for (const qint32 v : {3, 4}) {

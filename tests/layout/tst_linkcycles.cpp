@@ -226,14 +226,14 @@ void TestLinkCycles::recordLinks()
     QFETCH(QStringList, lines);
 
     buildTabbedDesign();
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     corrupt(m_t);
 
     mbValidateDesign(m_t.form());
     QCOMPARE(m_list->lines, lines);
 
-    gCalculateAlignment();
-    gPrepareSave();
+    QVERIFY(gCalculateAlignment());
+    QVERIFY(gPrepareSave());
     QCOMPARE(firstRepeat(), QString());
 }
 
@@ -289,7 +289,7 @@ void TestLinkCycles::treeNamingRecordsTwice()
     QCOMPARE(QSet<QString>(m_list->lines.begin(), m_list->lines.end()).size(),
              m_list->lines.size());
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
     QCOMPARE(firstRepeat(), QString());
     for (const ScriptedPrompts::Shown &box : m_t.platform->prompts.shown())
         QVERIFY2(box.text.endsWith(QStringLiteral(" not set correct!")), qPrintable(box.text));

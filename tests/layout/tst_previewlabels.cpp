@@ -203,7 +203,7 @@ void TestPreviewLabels::labelText()
     QFETCH(bool, asked);
 
     oneField(QStringLiteral("orno"), labelCode, length, height, textBefore);
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     const tField &f = DesignBuilder::fieldAt(1);
     QCOMPARE(f.sLabelDescSO.trimmed(), textAfter);
@@ -220,8 +220,8 @@ void TestPreviewLabels::labelText()
 void TestPreviewLabels::missingLabelAskedAgain()
 {
     oneField(QStringLiteral("orno"), QStringLiteral("dmorno"), 15, 1, QString());
-    gCalculateAlignment();
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
+    QVERIFY(gCalculateAlignment());
 
     QCOMPARE(labelCalls(), QStringList(2, labelCall(QStringLiteral("dmorno"), 15, 1)));
     QVERIFY(DesignBuilder::fieldAt(1).sLabelDescSO.isEmpty());
@@ -246,7 +246,7 @@ void TestPreviewLabels::dataTypeText()
     QFETCH(QString, expected);
 
     oneField(domainCode, QString(), 0, 0, QString());
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     QCOMPARE(domainTypeText(domainCode), expected);
     QCOMPARE(DesignBuilder::fieldAt(1).nDomainIndex,
@@ -260,7 +260,7 @@ void TestPreviewLabels::nothingAskedOutsidePreview()
 {
     gbPreviewLayout = false;
     oneField(QStringLiteral("orno"), QStringLiteral("dmorno"), 10, 1, QString());
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
 
     QVERIFY(DesignBuilder::fieldAt(1).sLabelDescSO.isEmpty());
     QVERIFY(domainTypeText(QStringLiteral("orno")).isEmpty());

@@ -289,10 +289,10 @@ void TestLinks::linking()
     }
     makeLinksStale();
 
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(linkDump(), links);
 
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     QCOMPARE(linkDump(), links);
 }
 
@@ -318,7 +318,7 @@ void TestLinks::virtualGroupAlignment()
     design.field(mixed, 1, 10);
     gaGroups[1].lAlignmentGroupId = qint16(groupAlignment);
 
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 
     QVERIFY(gaGroups[3].bVirtualGroup);
     QCOMPARE(gaGroups[3].lParentGroup, qint16(2));
@@ -333,7 +333,7 @@ void TestLinks::fieldAfterGroupInUnmixedGroup()
     gaGroups[0].iNrOfSubGroups = 0; // out of step with the tree
 
     m_platform->prompts.expectMessage(QStringLiteral("Internal Error"), vbOKOnly);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 
     QCOMPARE(gaGroups[1].lParentGroup, qint16(1));
     QCOMPARE(gaGroups[0].lChildGroup, qint16(2));
@@ -359,7 +359,7 @@ void TestLinks::commandsLoadedFirst()
     gbCommandsNotLoaded = notLoaded;
     m_platform->busy.setBusy(true);
 
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 
     QCOMPARE(m_host->calls, calls);
     QCOMPARE(m_platform->busy.isBusy(), !notLoaded);
@@ -480,7 +480,7 @@ void TestLinks::omodLookups_data()
     QTest::newRow("fields moved out of order") << OmodChange([](NodeTree &tree, DesignBuilder &d) {
         tree.move(tree.node(QStringLiteral("f_5")), NodeTree::First, d.form());
         tree.move(tree.node(QStringLiteral("f_4")), NodeTree::Next, tree.node(QStringLiteral("f_1")));
-        gRebuildPointers();
+        QVERIFY(gRebuildPointers());
     });
     // Pushed past the highest omod: the fields are numbered 10, 20, ... in
     // tree order, so omod 10 names field 5 now.
@@ -520,7 +520,7 @@ void TestLinks::omodLookups()
     DesignBuilder design(m_window->groups);
     for (qint32 slot = 1; slot <= 5; ++slot)
         design.field(design.form(), slot, qint16(slot * 10));
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
 
     QList<qint32> omods {0, 1, 5, 9, 10, 11, 12, 15, 20, 21, 25, 30, 31, 40, 41, 50, 51, 60, 32766};
     for (qint32 omod : std::as_const(omods))

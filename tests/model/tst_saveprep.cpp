@@ -126,12 +126,12 @@ void takeHostCopies()
 void TestSavePreparation::previewLayoutChangesNothing()
 {
     buildStoredDesign(3);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     takeHostCopies();
     DesignBuilder::fieldAt(2).iFieldXPos = 40;
     gbPreviewLayout = true;
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     QVERIFY(!DesignBuilder::fieldAt(2).bChanged);
     QVERIFY(!gbDesignChanged);
@@ -152,7 +152,7 @@ void TestSavePreparation::renumberingThreshold()
     QFETCH(int, flagged);
     QFETCH(bool, renumbered);
     buildStoredDesign(10);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     takeHostCopies();
     // Odd omods the layout left: a renumbering makes them 10, 20, ...
     for (qint32 slot = 1; slot <= 10; ++slot) {
@@ -162,7 +162,7 @@ void TestSavePreparation::renumberingThreshold()
     for (qint32 slot = 1; slot <= flagged; ++slot)
         DesignBuilder::fieldAt(slot).iFieldXPos = 3;
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     for (qint32 slot = 1; slot <= 10; ++slot) {
         const tField &f = DesignBuilder::fieldAt(slot);
@@ -177,14 +177,14 @@ void TestSavePreparation::renumberingThreshold()
 void TestSavePreparation::movedFieldIsLogged()
 {
     buildStoredDesign(3);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     takeHostCopies();
     tField &moved = DesignBuilder::fieldAt(2);
     moved.Grpi = 3;
     moved.lNextField = 0;
     moved.bFollowUp = true;
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     QVERIFY(moved.bChanged && moved.bChanged308 && !moved.bChanged301);
     QVERIFY(!DesignBuilder::fieldAt(1).bChanged);
@@ -202,7 +202,7 @@ void TestSavePreparation::movedFieldIsLogged()
 void TestSavePreparation::omodOverflowRenumbersFirst()
 {
     buildStoredDesign(1);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     tField &f = DesignBuilder::fieldAt(1);
     f.nOmod = 32010;
     DesignBuilder::groupAt(1).lFirstField = 32010;
@@ -210,7 +210,7 @@ void TestSavePreparation::omodOverflowRenumbersFirst()
     gbOmodOverflow = true;
     gbCommandsNotLoaded = true;
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     QCOMPARE(m_host->calls.value(0), QStringLiteral("loadcommands"));
     QVERIFY(!m_platform->busy.isBusy());
@@ -231,11 +231,11 @@ void TestSavePreparation::omodOverflowRenumbersFirst()
 void TestSavePreparation::noLiveFieldsNoRenumbering()
 {
     buildStoredDesign(0);
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     DesignBuilder::groupAt(1).lNextGroup = 9;
     takeHostCopies();
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     QCOMPARE(DesignBuilder::groupAt(1).lNextGroup, qint16(9));
     QVERIFY(!DesignBuilder::groupAt(1).bChanged);
@@ -253,10 +253,10 @@ void TestSavePreparation::newVirtualGroupLogsAnEmptyName()
     design.field(group, 1, 10, 6, QStringLiteral("dmord100.f1"));
     design.field(design.form(), 2, 20, 6, QStringLiteral("dmord100.f2"));
     gaSpecificCommands.assign(1, tSpecificCommand());
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     takeHostCopies();
     // The rebuild makes the virtual group again in a slot never stored.
-    gRebuildPointers();
+    QVERIFY(gRebuildPointers());
     qint32 virtualGroup = -1;
     for (qint32 i = 1; size_t(i) < gaGroups.size(); ++i) {
         tGroup &g = gaGroups[size_t(i)];
@@ -269,7 +269,7 @@ void TestSavePreparation::newVirtualGroupLogsAnEmptyName()
     }
     QVERIFY(virtualGroup > 0);
 
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
 
     const tGroup &g = gaGroups[size_t(virtualGroup)];
     QVERIFY(g.bChanged);

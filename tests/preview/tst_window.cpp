@@ -10,16 +10,19 @@
 #include "ModelDoubles.h"
 #include "PreviewFixtures.h"
 
+#include "host/CallPath.h"
 #include "host/HostTables.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "layout/Alignment.h"
+#include "vemosim/HostErrors.h"
 #include "vemosim/VemoSimulator.h"
 
 #include "model/CommandScope.h"
 #include "platform/Environment.h"
 #include "preview/PreviewDialog.h"
 #include "preview/globals.h"
+#include "properties/globals.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -33,6 +36,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace qme;
 using namespace qme::test;
@@ -89,6 +93,8 @@ private Q_SLOTS:
     void shortcutsOpenThePreview();
     void clicksSelectNodes();
     void keysScrollAndEscCloses();
+    void readNotAnsweredOpensNoPreview_data();
+    void readNotAnsweredOpensNoPreview();
 
 private:
     bool openEditor();
@@ -304,7 +310,7 @@ void tst_PreviewWindow::paintedContent()
     gInitFormTableDescriptions();
     gInitTableDescriptions();
     generateDesign(main.groups, 40, 1);
-    gCalculateAlignment();
+    QVERIFY(gCalculateAlignment());
     gbPreviewSingleOcc = singleOcc;
 
     auto *w = new frm_Preview(nullptr);
@@ -585,6 +591,84 @@ void tst_PreviewWindow::keysScrollAndEscCloses()
     QVERIFY(second);
     QVERIFY(second != firstWindow.data() || firstWindow.isNull());
     QCOMPARE(second->VScroll1()->value(), 0);
+}
+
+void tst_PreviewWindow::readNotAnsweredOpensNoPreview_data()
+{
+    QTest::addColumn<bool>("singleOcc");
+    QTest::addColumn<QString>("call"); // the function whose first call fails
+    QTest::addColumn<int>("error");
+
+    const int inUse = kHostDictionaryInUse;
+    const int refused = sim::HostError::Dictionary;
+    // The single-occurrence view reads the fields of the session's view,
+    // the multi-occurrence view the texts of its column headings.
+    for (const auto &[view, singleOcc, call] :
+         {std::tuple {"single", true, "get.view.fields"},
+          std::tuple {"multi", false, "get.label.set"}}) {
+        QTest::addRow("%s occurrence, %s in use", view, call)
+            << singleOcc << QString::fromLatin1(call) << inUse;
+        QTest::addRow("%s occurrence, %s refused", view, call)
+            << singleOcc << QString::fromLatin1(call) << refused;
+    }
+    // A lock from the command's first call on: the status text.
+    QTest::newRow("single occurrence, locked from the start")
+        << true << QStringLiteral("get.message") << inUse;
+}
+
+// A preview whose read of the host is not answered opens no window and
+// leaves the editor unlocked: one answer (the in-use box, or the host's box
+// and the command's own). Once the host answers, the same command opens the
+// preview with every text.
+void tst_PreviewWindow::readNotAnsweredOpensNoPreview()
+{
+    QFETCH(bool, singleOcc);
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QVERIFY(openEditor());
+    frm_QuillmarEditor &w = *f.window;
+    // The session's view fields are asked for once a run, by the first
+    // preview or sheet that needs them: this run has not asked yet.
+    gsHostViewFields.clear();
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    f.host->injectHostError(kLibExtInt, call, 1, error);
+    if (error == kHostDictionaryInUse) {
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        f.platform->prompts.expectMessage(call + QLatin1Char('('), vbCritical);
+        f.platform->prompts.expectMessage(
+            QStringLiteral("The texts of the preview could not be read from the host; no preview "
+                           "was opened."),
+            vbExclamation | vbOKOnly);
+    }
+
+    QCOMPARE(runCommand(singleOcc), nullptr);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes,
+             error == kHostDictionaryInUse ? 1 : 2);
+    QVERIFY(previewWindows().isEmpty());
+    QVERIFY(!gbPreviewOpen);
+    QVERIFY(!gbPreviewLayout);
+    QVERIFY(!w.mbEditorDisabled());
+    QVERIFY(w.tvwGroupsView()->isEnabled());
+    QVERIFY(!busyPointer().isBusy());
+
+    f.host->clearInjections();
+    frm_Preview *preview = runCommand(singleOcc);
+    QVERIFY(preview);
+    QCOMPARE(f.platform->prompts.shown().size() - boxes, error == kHostDictionaryInUse ? 1 : 2);
+    QVERIFY(w.mbEditorDisabled());
+    // Every label shows its text; the multi-occurrence view its headings.
+    qsizetype headings = 0;
+    for (const PreviewElement &e : preview->plan().elements) {
+        if (e.kind != PreviewKind::Label)
+            continue;
+        QVERIFY2(!e.caption.trimmed().isEmpty(), qPrintable(gsPrintPreviewElement(e)));
+        if (e.container == PreviewContainer::strip())
+            ++headings;
+    }
+    QCOMPARE(headings > 0, !singleOcc);
 }
 
 QTEST_MAIN(tst_PreviewWindow)

@@ -23,6 +23,8 @@ enum class Fault {
     TextUpdateRefused, // the nth update.kxadv302 answers 101
     TextUpdateHostError, // the nth update.kxadv302 is refused by the host
     CommandRowGone, // the row of a changed command was deleted in the host
+    ReadBackNotDefined, // the nth am_define_full_query answers no query
+    ReadBackFetchFails, // the nth am_query_fetch answers -1
 };
 
 // The slots and elements of the demo design that the change set touches.

@@ -1053,8 +1053,8 @@ public:
     // computes are left as they are), then the preparation.
     void prepare()
     {
-        gRebuildPointers();
-        gPrepareSave();
+        QVERIFY(gRebuildPointers());
+        QVERIFY(gPrepareSave());
     }
 
     // What Save does around the store: the preparation, the store, and on

@@ -118,11 +118,11 @@ void TestDemoDesign::fields_data()
 
     // slot, name, element, group, parent, next and child (omods), control,
     // domain, table-field definition, elements, mandatory in the table
-    QTest::newRow("1") << 1 << "dmord100.orno" << 1 << 2 << 0 << 20 << 0 << 0 << "dmorno"
+    QTest::newRow("1") << 1 << "dmord100.orno" << 1 << 2 << 0 << 20 << 0 << 6 << "dmorno"
                        << "field" << 1 << true;
-    QTest::newRow("2") << 2 << "dmord100.cuno" << 1 << 2 << 0 << 40 << 30 << 0 << "dmcuno"
+    QTest::newRow("2") << 2 << "dmord100.cuno" << 1 << 2 << 0 << 40 << 30 << 6 << "dmcuno"
                        << "reference" << 1 << true;
-    QTest::newRow("3") << 3 << "dmcom010.dsca" << 1 << 2 << 20 << 0 << 0 << 0 << "dmdsca"
+    QTest::newRow("3") << 3 << "dmcom010.dsca" << 1 << 2 << 20 << 0 << 0 << 6 << "dmdsca"
                        << "field" << 1 << false;
     QTest::newRow("4") << 4 << "dmord100.odat" << 1 << 2 << 0 << 50 << 0 << 0 << "dmdate"
                        << "field" << 1 << false;
@@ -134,15 +134,15 @@ void TestDemoDesign::fields_data()
                        << "field" << 1 << false;
     QTest::newRow("8") << 8 << "dmord100.appr" << 1 << 3 << 0 << 90 << 0 << 1 << "dmyesno"
                        << "field" << 1 << false;
-    QTest::newRow("9") << 9 << "dmord100.note" << 1 << 3 << 0 << 100 << 0 << 6 << "dmnote"
+    QTest::newRow("9") << 9 << "dmord100.note" << 1 << 3 << 0 << 100 << 0 << 0 << "dmnote"
                        << "field" << 1 << false;
-    QTest::newRow("10") << 10 << "dmord100.dlad" << 1 << 3 << 0 << 110 << 0 << 0 << "dmaddr"
+    QTest::newRow("10") << 10 << "dmord100.dlad" << 1 << 3 << 0 << 110 << 0 << 6 << "dmaddr"
                         << "field" << 3 << false;
-    QTest::newRow("11") << 11 << "dmord100.dlad" << 2 << 3 << 0 << 120 << 0 << 0 << "dmaddr"
+    QTest::newRow("11") << 11 << "dmord100.dlad" << 2 << 3 << 0 << 120 << 0 << 6 << "dmaddr"
                         << "field" << 3 << false;
-    QTest::newRow("12") << 12 << "dmord100.dlad" << 3 << 3 << 0 << 130 << 0 << 0 << "dmaddr"
+    QTest::newRow("12") << 12 << "dmord100.dlad" << 3 << 3 << 0 << 130 << 0 << 6 << "dmaddr"
                         << "field" << 3 << false;
-    QTest::newRow("13") << 13 << "dmord100.item" << 1 << 3 << 0 << 140 << 0 << 0 << "dmitem"
+    QTest::newRow("13") << 13 << "dmord100.item" << 1 << 3 << 0 << 140 << 0 << 6 << "dmitem"
                         << "field" << 1 << false;
     QTest::newRow("14") << 14 << "picture.field" << 1 << 3 << 0 << 0 << 0 << 4 << "" << "-" << 0
                         << false;

@@ -238,7 +238,7 @@ void TestDesignLoad::commandReloadReplacesTheList()
 
     QVERIFY(m.dictionary.dictionary().remove("kxadv316", { "2", "dm", "D01", "00", "", "ord", kDemoForm, 1 }).ok());
     gbCommandsNotLoaded = true;
-    gLoadSpecificCommands();
+    QVERIFY(gLoadSpecificCommands());
 
     QCOMPARE(gaSpecificCommands.size(), size_t(1));
     QVERIFY(!gbCommandsNotLoaded);
@@ -294,7 +294,7 @@ void TestDesignLoad::failedCommandQueryIsTriedAgain()
     QVERIFY(gbCommandsNotLoaded);
     QCOMPARE(gaFields[2].lCommandIndex, -1);
 
-    m.bridge->gLoadSpecificCommands();
+    QVERIFY(m.bridge->gLoadSpecificCommands());
     QVERIFY(!gbCommandsNotLoaded);
     QCOMPARE(gaFields[2].lCommandIndex, 1);
 }

@@ -4,6 +4,9 @@
 // the same change again.
 
 #include "DesignSaveRun.h"
+#include "model/StoredRows.h"
+#include "store/globals.h"
+#include "vemosim/CatalogueAnswers.h"
 
 #include <QtTest>
 
@@ -41,6 +44,15 @@ void TestFailedStore::failedStoreChangesNothing_data()
             << bytes << Fault::CommitNotTaken << 1 << kirvError;
         QTest::addRow("%d byte(s): changed command whose row is gone", bytes)
             << bytes << Fault::CommandRowGone << 1 << QStringLiteral("KIrv error occurred : ");
+        // The rows are read back inside the transaction, after the check's
+        // four queries (one fetch each on the demo form): the fields' query
+        // is the sixth of the store.
+        QTest::addRow("%d byte(s): read-back of the fields' rows not defined", bytes)
+            << bytes << Fault::ReadBackNotDefined << 6 << QString();
+        QTest::addRow("%d byte(s): read-back of the fields' rows fails", bytes)
+            << bytes << Fault::ReadBackFetchFails << 6 << QStringLiteral("Query fetch error: -1");
+        QTest::addRow("%d byte(s): read-back of the form commands fails", bytes)
+            << bytes << Fault::ReadBackFetchFails << 8 << QStringLiteral("Query fetch error: -1");
     }
     QTest::newRow("1 byte: the committing send refused")
         << 1 << Fault::SendRefused << 1 << kirvError;
@@ -116,7 +128,18 @@ void TestFailedStore::failedStoreChangesNothing()
         break;
     case Fault::CommandRowGone:
         break;
+    case Fault::ReadBackNotDefined: {
+        sim::HandlerResult none;
+        none.returnValue = QStringLiteral("0");
+        sim::CatalogueAnswers::of(*m.host)->overrideAnswer(
+            kLibSam, QStringLiteral("am_define_full_query"), nth, none);
+        break;
     }
+    case Fault::ReadBackFetchFails:
+        m.kirv().injectFetchResult(nth, -1);
+        break;
+    }
+    const tStoredRows noted = gaStoredRows;
     if (!box.isEmpty())
         m.platform->prompts.expectMessage(box, 0);
     const qsizetype warnings = m.messages->records.size();
@@ -129,6 +152,10 @@ void TestFailedStore::failedStoreChangesNothing()
     QCOMPARE(m.designRows(), before);
     QCOMPARE(storeFlags(), flags);
     QVERIFY(gbDesignChanged);
+    // What the next store's check compares with is what is stored.
+    QVERIFY(gaStoredRows == noted);
+    const bool readBack = fault == Fault::ReadBackNotDefined || fault == Fault::ReadBackFetchFails;
+    QCOMPARE(gbStoredRowsNotReadBack, readBack);
     // A refusal of the host itself is reported by the call path.
     bool warned = false;
     for (qsizetype i = warnings; i < m.messages->records.size(); ++i)

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace qme;
 using namespace qme::test;
 
@@ -221,9 +223,6 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
     const qint32 orno = 1;
     QCOMPARE(gaFields[orno].nOmod, qint16(10));
     QCOMPARE(gaFields[orno].lCommandIndex, -1);
-    std::vector<qint32> linksBefore;
-    for (const tField &field : gaFields)
-        linksBefore.push_back(field.lCommandIndex);
 
     // The next query and fetch are the commands'.
     switch (Fault(fault)) {
@@ -242,6 +241,12 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
     }
     const std::vector<tSpecificCommand> listBefore = gaSpecificCommands;
     const tRowsPrint notedBefore = storedRowsOf(gaStoredRows, StoredQuery::Commands);
+    // The fields' links to the list, which the load rewrites.
+    QList<qint32> linksBefore;
+    for (const tField &f : gaFields)
+        linksBefore << f.lCommandIndex;
+    QVERIFY(std::any_of(linksBefore.cbegin(), linksBefore.cend(),
+                        [](qint32 link) { return link > 0; }));
     if (fault != None)
         m.platform->prompts.expectMessage(kFormCommandsNotReadText, vbExclamation | vbOKOnly);
     const bool loaded = gLoadSpecificCommands();
@@ -260,8 +265,9 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
             QCOMPARE(gaSpecificCommands[i].lFieldId, listBefore[i].lFieldId);
         }
         QVERIFY(notedAfter.answers == notedBefore.answers);
+        QCOMPARE(qsizetype(gaFields.size()), linksBefore.size());
         for (size_t i = 0; i < gaFields.size(); ++i)
-            QCOMPARE(gaFields[i].lCommandIndex, linksBefore[i]);
+            QCOMPARE(gaFields[i].lCommandIndex, linksBefore[qsizetype(i)]);
     } else {
         const qint32 link = gaFields[orno].lCommandIndex;
         QVERIFY(link > 0 && size_t(link) < gaSpecificCommands.size());

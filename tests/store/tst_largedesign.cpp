@@ -6,6 +6,7 @@
 
 #include "DesignBuilder.h"
 #include "StoreTestSupport.h"
+#include "store/TextRows.h"
 #include "vemosim/CatalogueAnswers.h"
 
 #include <QSqlQuery>
@@ -93,10 +94,12 @@ bool TestLargeDesign::generate()
         previous = group;
     }
     design.finish();
-    // As new fields are: element 1, no zoom.
+    // As new fields are: element 1, no zoom, the texts of a field without
+    // a text row.
     for (qint32 slot = 1; slot <= kFieldCount; ++slot) {
         DesignBuilder::fieldAt(slot).iElement = 1;
         DesignBuilder::fieldAt(slot).nZoomField = 1;
+        gTakeNoTextRow(DesignBuilder::fieldAt(slot));
     }
     gFetchDomains();
     return design.lastSlot() == kFieldCount;

@@ -223,8 +223,6 @@ void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing_data()
     QTest::newRow("the check's query is not defined") << "define" << QString();
     QTest::newRow("the check's fetch fails") << "fetch"
                                              << "Query fetch error: -1";
-    QTest::newRow("the read after an own store failed") << "after store"
-                                                        << "Query fetch error: -1";
 }
 
 void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing()
@@ -240,16 +238,8 @@ void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing()
         none.returnValue = QStringLiteral("0");
         answers->overrideAnswer(QStringLiteral("okxsammain"),
                                 QStringLiteral("am_define_full_query"), 1, none);
-    } else if (fault == QLatin1String("fetch")) {
-        m.kirv().injectFetchResult(1, -1);
     } else {
-        // The store's own commit goes through; the rows are then read
-        // again, and the fields' fetch fails: the sixth after the check's
-        // four (one fetch a query on the demo form) and the groups' again.
-        toggleMandatory(kThirdAddressSlot);
-        m.kirv().injectFetchResult(6, -1);
-        QVERIFY(m.save());
-        QCOMPARE(gaStoredRows[size_t(StoredQuery::Fields)].state, tRowsPrint::State::Lost);
+        m.kirv().injectFetchResult(1, -1);
     }
     const DesignRows before = m.designRows();
     toggleMandatory(kThirdAddressSlot);
@@ -260,17 +250,13 @@ void TestStoredRowsCheck::rowsThatCannotBeReadStoreNothing()
 
     QVERIFY(!gbDesignStoredElsewhere);
     const QStringList calls = callNames(*m.host, mark);
-    // The check ran in the store's transaction, which ends empty; rows
-    // already lost do not even open it.
-    const bool checked = fault != QLatin1String("after store");
-    QCOMPARE(calls.count(QStringLiteral("execute.kirv.set")), checked ? 1 : 0);
+    // The check ran in the store's transaction, which ends empty.
+    QCOMPARE(calls.count(QStringLiteral("execute.kirv.set")), 1);
     QVERIFY(!m.dictionary.dictionary().inTransaction());
     const QRegularExpression record(QStringLiteral("^(insert|update|delete) "));
     QCOMPARE(sentRecords(*m.host).filter(record), QStringList());
     QVERIFY(!calls.contains(QStringLiteral("am_open_object_set")));
-    // Rows already lost are not even asked for.
-    QCOMPARE(calls.contains(QStringLiteral("am_define_full_query")),
-             fault != QLatin1String("after store"));
+    QVERIFY(calls.contains(QStringLiteral("am_define_full_query")));
     QCOMPARE(m.designRows(), before);
     QCOMPARE(
         m.logLines().count(QStringLiteral("Stored design could not be read again; nothing stored")),
@@ -305,7 +291,7 @@ void TestStoredRowsCheck::failedCommitKeepsWhatWasNoted()
 void TestStoredRowsCheck::storeWithNothingToWriteReadsNothing()
 {
     QVERIFY(startDemo());
-    gPrepareSave();
+    QVERIFY(gPrepareSave());
     for (tGroup &g : gaGroups)
         g.bChanged = false;
     play({QStringLiteral("UPDATE kxadv308 SET lxpo = lxpo + 1 WHERE %1 AND sequ = 2")

@@ -66,6 +66,8 @@ public:
     QString msGroupProps(qint16 groupIndex) override;
     // The node key and the trimmed field name: "<key> <name>".
     QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
+    // Counted in fieldCommandsShown, not recorded in calls.
+    void mShowFieldCommands() override { ++fieldCommandsShown; }
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     // Recorded as "addSelection <table>", "renameSelection <old> <new>" and
@@ -92,6 +94,7 @@ public:
     bool visible = true;
     bool enabled = true;
     bool editorLocked = false; // turned over by mToggleEnablingQME
+    int fieldCommandsShown = 0;
     // What loading the picker does beyond the record; unset, nothing.
     std::function<void()> onLoadPicker;
 

@@ -148,7 +148,8 @@ void TestLabelChecks::sizes_data()
     QTest::addColumn<QString>("noted");
     QTest::addColumn<QString>("typed");
     // Boxes that differ from the field "dmamnt" 6 x 1 in both views, linked
-    // off, display length 12, and the picture "dmitem" 4 x 1.
+    // off, display length 12, and the picture "dmitem" 4 x 1. The label
+    // "dmamnt" exists in the lengths 6, 12 (as long as the field) and 20.
     QTest::addColumn<QVariantMap>("setup");
     QTest::addColumn<QString>("boxAfter");
     QTest::addColumn<QString>("moLengthAfter");
@@ -188,7 +189,7 @@ void TestLabelChecks::sizes_data()
     QTest::newRow("MO of one line shorter than the field: the field's length, written back")
         << kLengthMO << "6"
         << "8" << QVariantMap() << "12"
-        << "12" << labelCall(amount, 12, 1) << mo << "";
+        << "12" << labelCall(amount, 12, 1) << mo << "Amount";
     QTest::newRow("MO of one line longer than the field stays")
         << kLengthMO << "6"
         << "15" << QVariantMap() << "15"
@@ -206,7 +207,7 @@ void TestLabelChecks::sizes_data()
     QTest::newRow("MO height: asked with the MO length, not written back")
         << kHeightMO << "2"
         << "1" << QVariantMap {{kLengthMO, "8"}} << "1"
-        << "8" << labelCall(amount, 12, 1) << mo << "";
+        << "8" << labelCall(amount, 12, 1) << mo << "Amount";
     QTest::newRow("picture length changed")
         << kPictLength << "20"
         << "4" << QVariantMap() << "4"
@@ -293,9 +294,9 @@ void TestLabelChecks::fieldLabelCode_data()
     QTest::newRow("new code without lengths: SO 20, MO linked")
         << old << amount << "0"
         << "0" << 0 << 1 << true << amount << "20" << 1 << lookUpAndEnable;
-    QTest::newRow("unknown new code: the earlier code back, 20 and the link stay")
+    QTest::newRow("unknown new code: kept as typed, 20 and the link stay")
         << old << amount << "0"
-        << "0" << 0 << 0 << false << old << "20" << 1 << QStringList {"mlGetLabelData 1"};
+        << "0" << 0 << 0 << false << amount << "20" << 1 << QStringList {"mlGetLabelData 1"};
     QTest::newRow("new code with its lengths: they stay")
         << old << amount << "6"
         << "6" << 0 << 1 << true << amount << "6" << 0 << lookUpAndEnable;
@@ -362,8 +363,8 @@ void TestLabelChecks::fieldLabelCode()
 // The sheet's own rules: checking the link box puts the field's display
 // length into the MO length and checks that box for the new code before the
 // code's texts are read; the box is then locked. An unknown code is warned
-// of by the sheet's look-up and the earlier code comes back, while the
-// lengths the new code was given stay.
+// of by the sheet's look-up and stays in the box as typed, unnoted, and
+// the lengths the new code was given stay.
 void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet_data()
 {
     QTest::addColumn<QString>("typed");
@@ -374,7 +375,7 @@ void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet_data()
     QTest::newRow("a label of the package") << "dmamnt" << true << "dmamnt" << QStringList();
     // The look-up reports a code it cannot find in the SO size.
     QTest::newRow("an unknown label")
-        << "dmnope" << false << "dmorno" << QStringList {"3.10 Single occurrence||"};
+        << "dmnope" << false << "dmnope" << QStringList {"3.10 Single occurrence||"};
 }
 
 void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet()
@@ -425,7 +426,7 @@ void TestLabelChecks::newCodeLinksTheMoLengthThroughTheSheet()
     // The nested MO check first, with the linked length; then the SO label.
     QCOMPARE(calls.at(0), labelCall(typed, 10, 1));
     QCOMPARE(calls.at(1), labelCall(typed, 20, 1));
-    QCOMPARE(gsOldLabelCode, box);
+    QCOMPARE(gsOldLabelCode, accepted ? typed : QStringLiteral("dmorno"));
     QCOMPARE(gsOldLabelLengthMO, QStringLiteral("10"));
 }
 
@@ -553,7 +554,8 @@ void TestLabelChecks::pictureCodeAcceptedIsWhatARefusalPutsBack()
 // A look-up that got no answer (the host refused it, or the dictionary was
 // in use) says nothing about the code: the check refuses it for now, and
 // the box keeps the code as typed for another try, the last accepted code
-// unchanged. An answer that the code is unknown puts the earlier one back.
+// unchanged. An answer that the code is unknown puts the earlier group or
+// picture code back; the field's code stays as typed there too.
 void TestLabelChecks::codeNotAnsweredStaysAsTyped_data()
 {
     QTest::addColumn<QString>("box");
@@ -563,7 +565,8 @@ void TestLabelChecks::codeNotAnsweredStaysAsTyped_data()
     const QString last = QStringLiteral("dmlast");
     for (const QString &box : {kCode, kGroupCode, kPictCode}) {
         QTest::addRow("%s, not answered", qPrintable(box)) << box << false << typed;
-        QTest::addRow("%s, answered unknown", qPrintable(box)) << box << true << last;
+        QTest::addRow("%s, answered unknown", qPrintable(box))
+            << box << true << (box == kCode ? typed : last);
     }
 }
 

@@ -299,13 +299,11 @@ void TestZoomSessions::plainZooms_data()
         << "cmdLabelsZoom" << ZoomSession::FieldLabel << false << "2dm" << labelBefore
         << QVariantMap {{"chkLinkLabLenToDispLen", 1}} << "pick" << dmcuno << true << labelLinked
         << label << QStringList {labelKey, "mCalculateFieldLength", labelCheck};
-    // The check puts the code back itself; the zoom puts back the sizes
-    // and captions it wrote around it.
-    QVariantMap labelRefused = labelBefore;
-    labelRefused.insert(label, QStringLiteral("dmcuno"));
+    // The check keeps a refused code as it stands; the zoom puts back the
+    // code it picked, and the sizes and captions it wrote around it.
     QTest::newRow("field label: pick refused by the check")
         << "cmdLabelsZoom" << ZoomSession::FieldLabel << false << "2dm" << labelBefore << unlinked
-        << "pick" << dmcuno << false << labelRefused << label
+        << "pick" << dmcuno << false << labelBefore << label
         << QStringList {labelKey, labelCheck};
     QTest::newRow("field label: blank") << "cmdLabelsZoom" << ZoomSession::FieldLabel << false
                                         << "2dm" << labelBefore << unlinked << "blank" << none

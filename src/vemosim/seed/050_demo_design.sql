@@ -30,6 +30,19 @@ SELECT '2', 'dm', 1, 'D01', '00', '', column1, column2, length(column2), column3
     ('dmgrp.det', 'Details',          'DETAILS')
 );
 
+-- The labels of the fields whose multi-occurrence label is longer than the
+-- single-occurrence one, also in that size: as long as the field.
+INSERT INTO kxadv140 (clan, cpac, lhgt, vers, rele, cust, clab, "desc", leng, seak)
+SELECT '2', 'dm', 1, 'D01', '00', '', column1, column2, column3, column4 FROM (VALUES
+    ('dmorno', 'Order',            9,  'ORDER'),
+    ('dmdsca', 'Name',             30, 'NAME'),
+    ('dmstat', 'Status',           10, 'STATUS'),
+    ('dmamnt', 'Amount',           12, 'AMOUNT'),
+    ('dmnote', 'Note',             50, 'NOTE'),
+    ('dmdlad', 'Delivery address', 30, 'DELIVERYAD'),
+    ('dmitem', 'Item',             16, 'ITEM')
+);
+
 -- The group labels: a text on the tab and another on the frame.
 INSERT INTO sim_group_labels (clan, cpac, clab, tdsc, fdsc) VALUES
     ('2', 'dm', 'dmgrp.ovw', 'Orders',  'Order overview'),
@@ -104,64 +117,75 @@ SELECT '2', 'dm', 'D01', '00', '', 'ord', '1110m0001',
     (3, 2, 1, 'dmgrp.det', 1, 1, 2, 1, 2, 0, 0, 60, 2)
 );
 
--- Field rows: slot, positions, name, element, domain, field type, links
--- to the domain's format and lengths, lengths, zoom, default, field
--- length, order number, label. The positions (control column and line) are
--- those the editor's layout calculation gives this design, so that a design
--- opened and saved without an edit stores nothing. The fields of the demo
--- tables (030) store no domain: as the editor writes them, a table field
--- takes its domain from its table-field definition.
+-- Field rows: slot, positions, name, element, field type, the lengths
+-- with their links to the domain, zoom, default, field length, label. The
+-- values are those the field sheet stores for its domain: a string, an
+-- enumeration or a text (data types 6, 7 and 10) has its display format
+-- unlinked; an enumeration, a date and a text their input length, a check
+-- box and a text their display length too. The positions (control column
+-- and line) are those the editor's layout calculation gives this design,
+-- so that a design opened and saved without an edit stores nothing; the
+-- note, a text without a control of its own, takes the three lines of its
+-- height. The fields of the demo tables (030) store no domain: as the
+-- editor writes them, a table field takes its domain from its table-field
+-- definition.
 INSERT INTO kxadv301 (clan, cpac, vers, rele, cust, cmod, cfrm,
                       sequ, xpos, ypos, fldn, elem, pacd, cdom, typf, difo, difl, mini, maxd, mxdl,
                       maxi, mxil, sttp, zoom, zprg, zopm, zret, defa, cmes, echo, flen, mand, dcex,
                       labl, omod, mult, zcsp)
 SELECT '2', 'dm', 'D01', '00', '', 'ord', '1110m0001',
-       column1, column2, column3, column4, column5, column6, column7, column8, '', column9, 0,
-       column10, column9, column11, column9, 0, column12, column13, '1', column14, column15, '', 2,
+       column1, column2, column3, column4, column5, '', '', column6, '', column7, 0,
+       column8, column9, column10, column11, 0, column12, column13, '1', column14, column15, '', 2,
        column16, 2, '', column17, column1 * 10, 2, 0 FROM (VALUES
-    (1,  18, 1,  'dmord100.orno', 1, '',   '',      1, 1, 9,  9, 1, '',              '',              2, 9,  'dmorno'),
-    (2,  18, 2,  'dmord100.cuno', 1, '',   '',      1, 1, 6,  6, 2, 'dmcom1500m000', 'dmcom010.cuno', 2, 6,  'dmcuno'),
-    (3,  74, 2,  'dmcom010.dsca', 1, '',   '',      2, 1, 30, 30, 1, '',             '',              2, 30, 'dmdsca'),
-    (4,  18, 3,  'dmord100.odat', 1, '',   '',      1, 1, 10, 10, 1, '',             '',              2, 10, 'dmodat'),
-    (5,  18, 4,  'dmord100.stat', 1, '',   '',      1, 1, 10, 0, 1, '',              '',              1, 10, 'dmstat'),
-    (6,  1,  6,  'label.only',    1, '',   '',      2, 2, 13, 0, 1, '',              '',              2, 13, 'dmhdg.det'),
-    (7,  18, 7,  'dmord100.amnt', 1, '',   '',      1, 1, 9,  2, 1, '',              '',              2, 12, 'dmamnt'),
-    (8,  18, 8,  'dmord100.appr', 1, '',   '',      1, 1, 3,  0, 1, '',              '',              2, 3,  'dmappr'),
-    (9,  18, 9,  'dmord100.note', 1, '',   '',      1, 1, 50, 0, 1, '',              '',              2, 50, 'dmnote'),
-    (10, 18, 10, 'dmord100.dlad', 1, '',   '',      1, 1, 30, 30, 1, '',             '',              2, 30, 'dmdlad'),
-    (11, 18, 11, 'dmord100.dlad', 2, '',   '',      1, 1, 30, 30, 1, '',             '',              2, 30, 'dmdlad'),
-    (12, 18, 12, 'dmord100.dlad', 3, '',   '',      1, 1, 30, 30, 1, '',             '',              2, 30, 'dmdlad'),
-    (13, 18, 13, 'dmord100.item', 1, '',   '',      1, 1, 16, 16, 1, '',             '',              2, 16, 'dmitem'),
-    (14, 18, 14, 'picture.field', 1, '',   '',      1, 2, 10, 0, 1, '',              '',              2, 20, '')
+    -- sequ xpos ypos fldn          elem typf difl maxd mxdl maxi mxil zoom zprg             zret             defa flen labl
+    (1,  18, 1,  'dmord100.orno', 1, 1, 2, 9,  1, 9,  1, 1, '',              '',              2, 9,  'dmorno'),
+    (2,  18, 2,  'dmord100.cuno', 1, 1, 2, 6,  1, 6,  1, 2, 'dmcom1500m000', 'dmcom010.cuno', 2, 6,  'dmcuno'),
+    (3,  74, 2,  'dmcom010.dsca', 1, 2, 2, 30, 1, 30, 1, 1, '',              '',              2, 30, 'dmdsca'),
+    (4,  18, 3,  'dmord100.odat', 1, 1, 1, 10, 1, 10, 2, 1, '',              '',              2, 10, 'dmodat'),
+    (5,  18, 4,  'dmord100.stat', 1, 1, 2, 10, 1, 0,  2, 1, '',              '',              1, 10, 'dmstat'),
+    (6,  1,  6,  'label.only',    1, 2, 2, 13, 2, 0,  2, 1, '',              '',              2, 13, 'dmhdg.det'),
+    (7,  18, 7,  'dmord100.amnt', 1, 1, 1, 9,  1, 2,  1, 1, '',              '',              2, 12, 'dmamnt'),
+    (8,  18, 8,  'dmord100.appr', 1, 1, 2, 3,  2, 0,  2, 1, '',              '',              2, 3,  'dmappr'),
+    (9,  18, 11, 'dmord100.note', 1, 1, 2, 50, 2, 0,  2, 1, '',              '',              2, 50, 'dmnote'),
+    (10, 18, 12, 'dmord100.dlad', 1, 1, 2, 30, 1, 30, 1, 1, '',              '',              2, 30, 'dmdlad'),
+    (11, 18, 13, 'dmord100.dlad', 2, 1, 2, 30, 1, 30, 1, 1, '',              '',              2, 30, 'dmdlad'),
+    (12, 18, 14, 'dmord100.dlad', 3, 1, 2, 30, 1, 30, 1, 1, '',              '',              2, 30, 'dmdlad'),
+    (13, 18, 15, 'dmord100.item', 1, 1, 2, 16, 1, 16, 1, 1, '',              '',              2, 16, 'dmitem'),
+    (14, 18, 16, 'picture.field', 1, 1, 2, 10, 2, 0,  2, 1, '',              '',              2, 20, '')
 );
 
--- Placement rows: slot, group, parent, next and child (omods), follow-up,
--- views, dependent, label lengths, height, yes value, icon, control, and
--- the label column, end and layout column as the editor's layout
--- calculation gives them (from layout column 2 on, the end counts from the
--- end of the layout column before; the picture has no label and keeps 0).
+-- Placement rows: slot, group, parent, next and child (omods), follow-up
+-- and dependent, multi-occurrence view, label lengths (single and multi
+-- occurrence, one line high), height, yes value, icon, control, data
+-- alignment, and the label column, end and layout column as the editor's
+-- layout calculation gives them (from layout column 2 on, the end counts
+-- from the end of the layout column before; the picture has no label and
+-- keeps 0). A one-line multi-occurrence label is as long as its field at
+-- least, and the label exists in that size (above); a string has the
+-- control of a text box, a text none, an amount is aligned right.
 INSERT INTO kxadv308 (clan, cpac, vers, rele, cust, cmod, cfrm,
                       sequ, grpi, pare, next, chld, fwup, behi, inso, inmo, lali, lxpo, depe, lpos,
                       llso, lhso, llmo, lhmo, xend, colu, optx, za_hght, za_view, za_yesv, za_srch,
                       za_cnst, za_icon, za_zind, ctrl, za_adju, za_able, za_misc, zb_uuid, aggr)
 SELECT '2', 'dm', 'D01', '00', '', 'ord', '1110m0001',
-       column1, column2, column3, column4, column5, column6, 2, 1, column7, 0, column13, column6, 1,
-       column8, 1, column8, 1, column14, column15, 0, column9, 2, column10, '',
-       0, column11, 0, column12, 0, 2, 0, '', 2 FROM (VALUES
-    (1,  2, 0,  20,  0,  2, 1, 5,  1, 0, '',        0, 1,  26, 1),
-    (2,  2, 0,  40,  30, 2, 1, 8,  1, 0, '',        0, 1,  23, 1),
-    (3,  2, 20, 0,   0,  1, 1, 4,  1, 0, '',        0, 69, 35, 2),
-    (4,  2, 0,  50,  0,  2, 1, 10, 1, 0, '',        0, 1,  27, 1),
-    (5,  2, 0,  0,   0,  2, 1, 6,  1, 0, '',        2, 1,  27, 1),
-    (6,  3, 0,  70,  0,  2, 2, 13, 1, 0, '',        5, 1,  17, 1),
-    (7,  3, 0,  80,  0,  2, 2, 6,  1, 0, '',        0, 1,  29, 1),
-    (8,  3, 0,  90,  0,  2, 2, 8,  1, 1, '',        1, 20, 27, 1),
-    (9,  3, 0,  100, 0,  2, 2, 4,  3, 0, '',        6, 1,  67, 1),
-    (10, 3, 0,  110, 0,  2, 2, 16, 1, 0, '',        0, 1,  47, 1),
-    (11, 3, 0,  120, 0,  2, 2, 16, 1, 0, '',        0, 1,  47, 1),
-    (12, 3, 0,  130, 0,  2, 2, 16, 1, 0, '',        0, 1,  47, 1),
-    (13, 3, 0,  140, 0,  2, 2, 4,  1, 0, '',        0, 1,  33, 1),
-    (14, 3, 0,  0,   0,  2, 2, 0,  4, 0, 'ordlogo', 4, 0,  37, 1)
+       column1, column2, column3, column4, column5, column6, 2, 1, column7, 0, column15, column6, 1,
+       column8, 1, column9, 1, column16, column17, 0, column10, 2, column11, '',
+       0, column12, 0, column13, column14, 2, 0, '', 2 FROM (VALUES
+    -- sequ grpi pare next chld fwup inmo llso llmo hght yesv icon ctrl adju lxpo xend colu
+    (1,  2, 0,  20,  0,  2, 1, 5,  9,  1, 0, '',        6, 0, 1,  26, 1),
+    (2,  2, 0,  40,  30, 2, 1, 8,  8,  1, 0, '',        6, 0, 1,  23, 1),
+    (3,  2, 20, 0,   0,  1, 1, 4,  30, 1, 0, '',        6, 0, 69, 35, 2),
+    (4,  2, 0,  50,  0,  2, 1, 10, 10, 1, 0, '',        0, 0, 1,  27, 1),
+    (5,  2, 0,  0,   0,  2, 1, 6,  10, 1, 0, '',        2, 0, 1,  27, 1),
+    (6,  3, 0,  70,  0,  2, 2, 13, 13, 1, 0, '',        5, 0, 1,  17, 1),
+    (7,  3, 0,  80,  0,  2, 2, 6,  12, 1, 0, '',        0, 2, 1,  29, 1),
+    (8,  3, 0,  90,  0,  2, 2, 8,  8,  1, 1, '',        1, 0, 20, 27, 1),
+    (9,  3, 0,  100, 0,  2, 2, 4,  50, 3, 0, '',        0, 0, 1,  67, 1),
+    (10, 3, 0,  110, 0,  2, 2, 16, 30, 1, 0, '',        6, 0, 1,  47, 1),
+    (11, 3, 0,  120, 0,  2, 2, 16, 30, 1, 0, '',        6, 0, 1,  47, 1),
+    (12, 3, 0,  130, 0,  2, 2, 16, 30, 1, 0, '',        6, 0, 1,  47, 1),
+    (13, 3, 0,  140, 0,  2, 2, 4,  16, 1, 0, '',        6, 0, 1,  33, 1),
+    (14, 3, 0,  0,   0,  2, 2, 0,  0,  4, 0, 'ordlogo', 4, 0, 0,  37, 1)
 );
 
 -- Text rows: every field has one; the status defaults to its first constant.
