@@ -373,8 +373,19 @@ void TestClipboardRun::cutKeepsWhatDidNotReachTheClipboard()
     QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
     QCOMPARE(gaFields[4].lFieldId, qint16(4));
 
-    // Delete answered No keeps the node; the copy stays on the clipboard.
+    // The delete's question met a lock: one box, the node stays, and the
+    // clipboard holds what the user had copied, as before the cut.
     f.platform->clipboard.failing = false;
+    f.platform->clipboard.content = QStringLiteral("text the user copied");
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.question.vrc"), 1,
+                            kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    w.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
+
+    // Delete answered No keeps the node; the copy stays on the clipboard.
     const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
     f.platform->prompts.expectMessage(question, 52, vbNo);
     w.mnuECut_Click();
