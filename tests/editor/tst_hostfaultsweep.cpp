@@ -34,9 +34,11 @@
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
 #include "model/RegistrySettings.h"
+#include "store/LabelFetchers.h"
 #include "store/globals.h"
 #include "vemosim/HostErrors.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -276,12 +278,93 @@ State stateOf(SweepRun &run, const SweepCommand &command, qsizetype from)
 // The state compared for a fault's outcome: without the derived members,
 // and for a command that runs a Save, compared with the state before it,
 // without the change marks the Save's comparison raised.
+// A state without the domain index of the field whose sheet is open: the
+// record takes the domain of a name or domain the sheet has checked, and
+// the sheet's OK stores it or its Cancel puts the index noted at the
+// opening back. While the sheet is open the index is what the sheet holds.
+QString withoutSheetsDomain(const QString &design)
+{
+    static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
+    const QRegularExpressionMatch m = open.match(design);
+    if (!m.hasMatch())
+        return design;
+    QString text = design;
+    text.remove(QRegularExpression(QStringLiteral("(^|\n)field %1\\.nDomainIndex = [^\n]*").arg(m.captured(1))));
+    return text;
+}
+
 QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false)
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
     if (command.saves && beforeIt)
         dropped += kChangeMarks;
-    return without(design, dropped, true);
+    return without(withoutSheetsDomain(design), dropped, true);
+}
+
+// What a command may leave unread, to be asked for at its next use: the
+// documentation check of a field (shown as none until answered) and its
+// label texts (read again by the layout, the preview and the views when
+// they find them empty; the tree shows the field without its label until
+// then). Two states are compared without the members of a field that
+// either of them has not read; what both have read must be the same.
+QRegularExpression unreadField()
+{
+    return QRegularExpression(
+        QStringLiteral("^field (\\d+)\\.(bDocuChecked = False|sLabelDescSO = |sLabelDescMO = )$"),
+        QRegularExpression::MultilineOption);
+}
+
+// The lines of the fields' unread members in the slots given: each value a
+// set of members; a label's tree line goes with its text.
+QString withoutMembers(const QString &text, const QHash<QString, QSet<QString>> &unread)
+{
+    QString result;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QString slot;
+        QString member;
+        if (line.startsWith(QLatin1String("field "))) {
+            slot = line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0);
+            member = memberOf(line);
+        } else if (const QString node = line.trimmed(); node.startsWith(QLatin1String("f_"))) {
+            slot = node.section(QLatin1Char(' '), 0, 0).mid(2);
+            member = QStringLiteral("tree");
+        }
+        if (!slot.isEmpty() && unread.value(slot).contains(member))
+            continue;
+        result += line + QLatin1Char('\n');
+    }
+    return result;
+}
+
+void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
+{
+    static const QRegularExpression pattern = unreadField();
+    for (auto match = pattern.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        QSet<QString> &members = unread[m.captured(1)];
+        if (m.captured(2).startsWith(QLatin1String("bDocu"))) {
+            members << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
+        } else {
+            members << m.captured(2).section(QLatin1Char(' '), 0, 0);
+            if (m.captured(2).startsWith(QLatin1String("sLabelDescSO")))
+                members << QStringLiteral("tree");
+        }
+    }
+}
+
+std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b)
+{
+    QHash<QString, QSet<QString>> unread;
+    noteUnread(a, unread);
+    noteUnread(b, unread);
+    return {withoutMembers(a, unread), withoutMembers(b, unread)};
+}
+
+// Whether two states are the same but for what either left unread.
+bool sameButReadsLeft(const QString &a, const QString &b)
+{
+    const auto [x, y] = withoutReadsLeft(a, b);
+    return x == y;
 }
 
 // A state with the property sheet's page left out: a check of the sheet
@@ -435,7 +518,10 @@ QString asReloaded(const QString &design)
              .split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("selected ")) || line.startsWith(QLatin1String("clipboard: "))
             || line.startsWith(QLatin1String("input: ")) || line.startsWith(QLatin1String("sessions: "))
-            || line.startsWith(QLatin1String("g_0 ")))
+            || line.startsWith(QLatin1String("g_0 "))
+            // The slots in use: the load packs the live fields, so slots a
+            // command left dead behind the last live one are not counted.
+            || line.startsWith(QLatin1String("fields = ")))
             continue;
         kept += line + QLatin1Char('\n');
     }
@@ -458,10 +544,35 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
         return findings;
     }
     const qsizetype mark = run.f.callMark();
-    const State reloaded = stateOf(run, command, mark);
+    State reloaded = stateOf(run, command, mark);
     if (saved) {
-        const QString want = asReloaded(saved->design);
-        const QString got = asReloaded(reloaded.design);
+        // The multi-occurrence label texts are read when a view or the
+        // preview shows them, not at the start: read as the label view reads
+        // them, they must be the texts the Save left. One the saved model
+        // had not read yet is not compared.
+        // What the saved model had not read is not compared.
+        static const QRegularExpression multiOccurrenceRead(QStringLiteral("\\.sLabelDescMO = \\S"));
+        if (saved->design.contains(multiOccurrenceRead)) {
+            gFetchFieldLabels(1, false);
+            reloaded = stateOf(run, command, mark);
+        }
+        QHash<QString, QSet<QString>> notRead;
+        noteUnread(saved->design, notRead);
+        // The domain index that the open sheet holds is stored by its OK.
+        static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
+        if (const QRegularExpressionMatch m = open.match(saved->design); m.hasMatch())
+            notRead[m.captured(1)] << QStringLiteral("nDomainIndex");
+        const QString want = withoutMembers(asReloaded(saved->design), notRead);
+        const QString got = withoutMembers(asReloaded(reloaded.design), notRead);
+        // QME_SWEEP_DUMP=<folder> keeps both models of a difference whole.
+        if (want != got && qEnvironmentVariableIsSet("QME_SWEEP_DUMP")) {
+            const QString folder = qEnvironmentVariable("QME_SWEEP_DUMP");
+            for (const auto &[suffix, text] : {std::pair {".saved", want}, {".loaded", got}}) {
+                QFile file(folder + QLatin1Char('/') + command.name + QLatin1String(suffix));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(text.toUtf8());
+            }
+        }
         if (want != got)
             findings << QStringLiteral("the next start gives back another model than the one "
                                        "saved (saved / loaded): %1")
@@ -856,10 +967,11 @@ void TestHostFaultSweep::sweep()
     }
     const bool unchanged = std::any_of(unchangedStates.cbegin(), unchangedStates.cend(),
                                        [&](const QString &state) {
-                                           return afterJudged
-                                               == withoutSheetPage(judged(state, cmd, true));
+                                           return sameButReadsLeft(
+                                               afterJudged,
+                                               withoutSheetPage(judged(state, cmd, true)));
                                        });
-    const bool done = judged(after.design, cmd) == judged(control.after.design, cmd);
+    const bool done = sameButReadsLeft(judged(after.design, cmd), judged(control.after.design, cmd));
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
                                    "run without a fault (%2)")
@@ -898,6 +1010,13 @@ void TestHostFaultSweep::sweep()
             extra.removeOne(box);
         if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
             extra.removeOne(rest.first());
+        // Under a lock, the in-use box of a read says only that the host
+        // could not answer it: what the read was for (a text shown by its
+        // stand-in, a check shown as not made) is asked again at its next
+        // use, and the command was carried out. Once, as the host's box of
+        // a refusal is.
+        if (kind.error == sim::HostError::DictionaryBusy)
+            extra.removeOne(kDictionaryInUseReadText.simplified());
         // The boxes of the form's dump say that the design was stored and
         // only the dump is left to do.
         extra.removeIf([](const QString &box) {
@@ -931,11 +1050,16 @@ void TestHostFaultSweep::sweep()
                 findings << QStringLiteral("boxes beside the in-use box that the run without a "
                                            "fault does not show");
         } else {
+            // A question the run without a fault asks too may follow the
+            // answer (Exit asks whether to leave without storing).
+            QStringList after = rest.mid(1);
+            for (const QString &question : control.questions)
+                after.removeOne(question);
             if (!hostBox)
                 findings << QStringLiteral("no box of the host names the refused call");
-            else if (rest.size() > 2)
+            else if (after.size() > 1)
                 findings << QStringLiteral("%1 boxes after the host's box where one is the most")
-                                .arg(rest.size() - 1);
+                                .arg(after.size());
         }
     }
     const QString boxesLine = QStringLiteral("boxes: [%1]; without a fault: [%2]")
@@ -947,8 +1071,29 @@ void TestHostFaultSweep::sweep()
         run.f.platform->prompts.clearShown();
         const qsizetype againMark = run.f.callMark();
         cmd.give(run);
-        const State again = stateOf(run, cmd, againMark);
-        if (withoutSheetPage(judged(again.design, cmd)) != withoutSheetPage(judged(control.after.design, cmd)))
+        State again = stateOf(run, cmd, againMark);
+        // A sheet that shows first what it will store (a label code whose
+        // look-up got no answer is looked up and shown now, with the boxes
+        // the run without a fault shows) takes the press once more, as the
+        // user gives it.
+        const auto onlyBoxesOfTheControl = [&run, &control] {
+            const QStringList shown = boxTexts(run.f.platform->prompts.shown());
+            return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
+                return control.boxes.contains(box);
+            });
+        };
+        for (int press = 0; press < 2 && onlyBoxesOfTheControl()
+             && again.design.contains(QStringLiteral("\ninput: sheet on "))
+             && !sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
+                                  withoutSheetPage(judged(control.after.design, cmd)));
+             ++press) {
+            if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
+                qInfo("pressed again: %s", qPrintable(again.design.section(QStringLiteral("\ninput: "), 1).left(300)));
+            cmd.give(run);
+            again = stateOf(run, cmd, againMark);
+        }
+        if (!sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
+                              withoutSheetPage(judged(control.after.design, cmd))))
             findings << QStringLiteral("given again without the fault, the command leaves another "
                                        "state than the run without a fault: %1 (boxes: %2)")
                             .arg(firstDifference(judged(control.after.design, cmd),
