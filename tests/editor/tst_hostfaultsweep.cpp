@@ -34,6 +34,7 @@
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
 #include "model/RegistrySettings.h"
+#include "store/DesignLoad.h"
 #include "store/LabelFetchers.h"
 #include "store/globals.h"
 #include "vemosim/HostErrors.h"
@@ -601,6 +602,10 @@ struct Control
 {
     QList<SweepCall> calls;
     State before;
+    // With the form commands due: the state before with the list read, as
+    // a command that reads it first and then gives everything else back
+    // leaves it.
+    QString beforeCommandsRead;
     State after;
     QStringList boxes;
     // The rows after the command's Save, and after a further change's
@@ -720,6 +725,14 @@ Control controlOf(int index)
     const SweepCommand &command = sweepCommands().at(index);
     const QString clipboard = clipboardOf(command);
     Control control;
+    if (command.commandsDue) {
+        // A run of its own, ended before the control's starts: the model
+        // is the program's, one run at a time.
+        SweepRun reading(command.line, command.realSheet, command.fixture, command.answer);
+        if (startPrepared(reading, command, clipboard) && gLoadSpecificCommands())
+            control.beforeCommandsRead = stateOf(reading, command, reading.f.callMark()).design;
+        reading.end();
+    }
     SweepRun run(command.line, command.realSheet, command.fixture, command.answer);
     if (!startPrepared(run, command, clipboard)) {
         control.why = QStringLiteral("the editor did not start: ") + run.why();
@@ -961,6 +974,8 @@ void TestHostFaultSweep::sweep()
     QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
     if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 ")))
         unchangedStates << withCommandsRead(before.design, control.after.design);
+    if (!control.beforeCommandsRead.isEmpty())
+        unchangedStates << control.beforeCommandsRead;
     if (cmd.saves) {
         for (const QString &state : QStringList(unchangedStates))
             unchangedStates << withChangeRaised(state);
