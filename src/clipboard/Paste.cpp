@@ -18,6 +18,7 @@
 #include "model/Links.h"
 #include "model/Log.h"
 #include "model/MainWindowServices.h"
+#include "model/TextSource.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "platform/Platform.h"
@@ -523,10 +524,10 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
     return node;
 }
 
-// Pastes the document at the node: the steps of gPasteFromClipboard on a
+// Pastes the document at the selected node: the steps of gPasteFromClipboard on a
 // text already read. The node of the first pasted record, or null when
 // nothing was pasted (the refusal has shown its box).
-Node *moPasteDocument(const QString &text, Node *oNode, qint16 iOneLevelDeep)
+Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep)
 {
     // Form commands that are due and could not be read: nothing is pasted
     // (their load has said why).
@@ -649,7 +650,15 @@ Node *moPasteDocument(const QString &text, Node *oNode, qint16 iOneLevelDeep)
                                 return gbSameFinding(had, finding);
                             }))
                 continue;
-            refuseWith(kPasteDesignCheckText.arg(gsDesignFindingText(finding)));
+            // The finding's text is the host's: one it could not give
+            // stands in as its code, which says nothing; the paste then
+            // says that the host did not answer.
+            const QString text = gsDesignFindingText(finding);
+            if (textSource().lastTextStoodIn()) {
+                notRead();
+                return nullptr;
+            }
+            refuseWith(kPasteDesignCheckText.arg(text));
             return nullptr;
         }
         // Everything a Save meets it meets without the paste too: the
@@ -675,7 +684,7 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
         return;
     // Another program may have replaced the text since Paste was enabled:
     // what is pasted is checked as it is read now.
-    moPasteDocument(clipboard().text(), oNode, iOneLevelDeep);
+    moPasteDocument(clipboard().text(), iOneLevelDeep);
 }
 
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
@@ -701,7 +710,7 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
     for (Node *source : sources) {
         QString document;
         Node *pasted = gbCopyDocument(source, document)
-            ? moPasteDocument(document, oNode, 1)
+            ? moPasteDocument(document, 1)
             : nullptr;
         if (!pasted) {
             NodeTree &tree = mainWindowServices().tvwGroups();

@@ -8,6 +8,7 @@
 #include "clipboard/Export.h"
 #include "clipboard/globals.h"
 #include "model/ClipboardXmlServices.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTreeView.h"
@@ -43,9 +44,18 @@ void frm_QuillmarEditor::mnuECut_Click()
     if (!selected || !clipboardXml)
         return;
     // Only what reached the clipboard is deleted; the export has shown its
-    // box otherwise.
-    if (clipboardXml->gExportNodeToXml(selected, true))
-        mnuEDelete_Click();
+    // box otherwise. A delete the host could not answer (its question's
+    // text, or the reads before it) leaves the node, and the cut then
+    // changes nothing: the clipboard gets back what the user had on it. A
+    // delete answered No keeps the copy, as Copy would have.
+    const QString key = selected->key();
+    const QString before = clipboard().text();
+    if (!clipboardXml->gExportNodeToXml(selected, true))
+        return;
+    const HostAnswerWatch answers;
+    mnuEDelete_Click();
+    if (m_groups.node(key) && !answers.allReal())
+        clipboard().setText(before);
 }
 
 void frm_QuillmarEditor::mnuEPaste_Click()

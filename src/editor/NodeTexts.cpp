@@ -4,6 +4,7 @@
 #include "host/FormData.h"
 #include "host/HostTexts.h"
 #include "model/FormVersions.h"
+#include "model/HostFill.h"
 #include "model/Items.h"
 #include "model/Links.h"
 #include "model/MainWindowServices.h"
@@ -594,18 +595,19 @@ std::vector<std::pair<QString, QString>> mViewNodeTexts(bool bFields)
 bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
                        const CheckViewItem &checkItem)
 {
-    // A text that the host could not give because another program holds
-    // the dictionary stands in as its code: such a view is not shown. The
-    // tree keeps its texts and the menu the view it had, so that the next
-    // pick asks the host again.
+    // A text that the host could not give, because another program holds
+    // the dictionary or because it refused the call, stands in as its code
+    // or as nothing: such a view is not shown. The tree keeps its texts and
+    // the menu the view it had, so that the next pick asks the host again.
     const auto textsBefore = mViewNodeTexts(bFieldView);
     const DictionaryInUseWatch inUse;
+    const HostAnswerWatch reads;
     if (bFieldView)
         gFetchFieldLabels(kLabelFetchOption, true);
     else
         gFetchGroupLabels();
     gShowPropertyView(bFieldView, true, iView, checkItem);
-    if (inUse.met()) {
+    if (inUse.met() || !reads.allReal()) {
         NodeTree &tree = mainWindowServices().tvwGroups();
         {
             const NodeTreeChangeBatch batch(tree);
@@ -616,7 +618,9 @@ bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
         }
         if (checkItem)
             checkItem(bFieldView ? gsFieldViewItem(iPreviousView) : gsGroupViewItem(iPreviousView));
-        gTellDictionaryInUse(kDictionaryInUseReadText);
+        // A refusal has been told by the host's box.
+        if (inUse.met())
+            gTellDictionaryInUse(kDictionaryInUseReadText);
         return false;
     }
     gbSaveRegDword(kRegistryKey,

@@ -107,9 +107,10 @@ using CheckViewItem = std::function<void(const QString &item)>;
 // gShowPropertyView and bRefresh, and writes it for the next run
 // ("SHOWPROP" or "SHOWGRPPROP" under kRegistryKey; a failed write is not
 // checked). True when shown. When a host call of it found the dictionary in
-// use (a label text then stands in as its code), the tree's texts are put
-// back, the item of iPreviousView is checked again, nothing is written, the
-// in-use answer is given once, and the result is false: the caller keeps
+// use (a label text then stands in as its code) or was refused, the tree's
+// texts are put back, the item of iPreviousView is checked again, nothing
+// is written, the in-use answer is given once for a lock (the host's box
+// has told a refusal), and the result is false: the caller keeps
 // iPreviousView as the current view.
 bool gbSetPropertyView(bool bFieldView, qint16 iView, qint16 iPreviousView,
                        const CheckViewItem &checkItem);

@@ -369,7 +369,13 @@ void frm_QuillmarEditor::mnuFExit_Click()
     }
 
     mCleanUpTempFiles();
-    glKirvCloseObjectSet(glObjectSet);
+    {
+        // The host closes what the program left open when it ends: a close
+        // that met the dictionary in use says nothing after the Save has
+        // given its answer.
+        const DictionaryInUseQuiet closedWithTheHost;
+        glKirvCloseObjectSet(glObjectSet);
+    }
 
     // The other windows go first.
     if (m_picker) {

@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace qme {
 
 namespace {
@@ -31,6 +33,15 @@ const QStringList kReleasingFunctions
 bool releasesOnly(const QString &callText)
 {
     return kReleasingFunctions.contains(callText.left(callText.indexOf(QLatin1Char('('))));
+}
+
+// Set when the close of a query met the dictionary in use: no answer of
+// the command was missed.
+bool s_queryCloseMetLock = false;
+
+bool closesQueryOnly(const QString &callText)
+{
+    return callText.startsWith(QLatin1String("am_query_close("));
 }
 
 // A call that found the dictionary in use: noted for the command, and told
@@ -199,6 +210,13 @@ static bool execFunction(const QString &library, const QString &callText, qint16
     if (lastError == kHostDictionaryInUse) {
         // No fault of the call: another editor or program holds the file.
         gLogMessage(QStringLiteral("Dictionary in use: ") + callText);
+        // The close of a query comes after its rows were read: the lock it
+        // met takes nothing from them, and the host lets the query go with
+        // the object set. It is no answer of the command.
+        if (closesQueryOnly(callText)) {
+            s_queryCloseMetLock = true;
+            return false;
+        }
         answerDictionaryInUse();
         return false;
     }
@@ -211,7 +229,7 @@ bool gbExecFunction(const QString &library, const QString &callText, qint16 firs
 {
     // A call without an answer leaves whatever it was to fill not complete.
     const bool answered = execFunction(library, callText, first, last, result);
-    if (!answered)
+    if (!answered && !std::exchange(s_queryCloseMetLock, false))
         gNoteHostAnswerMissed();
     return answered;
 }

@@ -31,6 +31,9 @@ constexpr qsizetype kRecordHeaderLength = 10;
 const QString kTooLargeText = QStringLiteral("Kirv parameter too large");
 
 bool g_lastCallFailed = false;
+// An abort whose call the host did not answer: the transaction it was to
+// end may still be open, with what this run wrote in it.
+bool g_abortOwed = false;
 
 // The length of text as the host receives it from the unquoted buffer literal.
 qint32 receivedLength(const QString &text)
@@ -209,9 +212,18 @@ qint32 glKirvQueryClose(qint32 objectSet, qint32 query)
 qint32 glKirvAbortTransaction()
 {
     msKirvLastCall = QStringLiteral("am_abort_transaction()");
-    const qint32 result = execute(msKirvLastCall) ? resultNumber(mvKirvResult) : 0;
+    const bool answered = execute(msKirvLastCall);
+    g_abortOwed = !answered;
+    const qint32 result = answered ? resultNumber(mvKirvResult) : 0;
     gResetKirvBuffer();
     return result;
+}
+
+bool gbKirvOwedAbortSent()
+{
+    if (g_abortOwed)
+        glKirvAbortTransaction();
+    return !g_abortOwed;
 }
 
 bool gbKirvLastCallFailed()
@@ -305,6 +317,7 @@ void gResetKirvModule()
     msKirvKeyPrefix.clear();
     mlKirvKeyPrefixLength = 0;
     g_lastCallFailed = false;
+    g_abortOwed = false;
 }
 
 } // namespace qme

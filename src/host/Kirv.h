@@ -92,8 +92,15 @@ qint32 glKirvQueryFetch(qint32 objectSet, qint32 query, qint32 mode, qint32 maxR
 qint32 glKirvQueryClose(qint32 objectSet, qint32 query);
 
 // am_abort_transaction(): the host's answer, 0 when aborted; 0 also when the
-// call failed. The buffer is reset whatever the outcome.
+// call failed. The buffer is reset whatever the outcome. An abort whose call
+// failed is owed: the host may still hold the transaction open with what
+// was written in it, until an abort is answered.
 qint32 glKirvAbortTransaction();
+
+// Sends the abort that is owed, if one is; true when none is owed
+// afterwards. A store calls it before it opens its transaction, so that it
+// neither reads nor commits what an earlier store left in the host.
+bool gbKirvOwedAbortSent();
 
 // Whether the last host call of this module (object set, query, fetch,
 // abort, or a send of the buffer) failed in the call path, as opposed to

@@ -291,10 +291,13 @@ bool PropertySheet::mInsertLabel(const QString &sCLab, const QString &sDesc,
 
     // Each failure below shows its own message (the refused insert's box,
     // or the call path's), once the insert has been committed or rolled
-    // back: no lock is held while someone reads it.
+    // back: no lock is held while someone reads it. A transaction an earlier
+    // store could not abort is ended first, so that this commit does not
+    // commit its rows.
     {
         const InformingBoxesHeld held;
-        if (!gbInsertKxadv140(gFormContext.sFormLanguage, package, sCLab, length, height,
+        if (!gbKirvOwedAbortSent()
+            || !gbInsertKxadv140(gFormContext.sFormLanguage, package, sCLab, length, height,
                               version, release, customer, sDesc, searchKey)
             || glKirvCommit() != 0)
             return creationFailed();

@@ -767,6 +767,13 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
     const bool passed = sheetChecks().gbValidateControl(control, iLevel, sType);
     if (!passed || (iLevel & 2) != 0)
         mNoteZoomBoxChecked(control, passed);
+    // Only the check of a box being left: a button's own checks run in its
+    // click.
+    if (const QString receiving = m_c.activeControl();
+        bCancelPasses && gbCommandMarked(CommandMark::DictionaryInUseTold)
+        && (receiving == QLatin1String("cmdOk") || receiving == QLatin1String("cmdNext")
+            || receiving == QLatin1String("cmdPrev")))
+        m_sClickAfterInUse = receiving;
     if (passed)
         return true;
     vars.mbValidationFailed = true;
@@ -828,10 +835,23 @@ void PropertySheet::setZoomSessionTableTag(const QString &tag)
 // use, however many host calls its rules make.
 void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, int *b)
 {
+    // A box left for OK, Next or Previous whose check met the dictionary in
+    // use has given the press its answer: the click that ends the press
+    // meets the same lock and says nothing more, so that one press stores
+    // nothing and shows one box. Any other click or key ends that.
+    bool inUseAnswered = false;
+    if (event == SheetEvent::Click || event == SheetEvent::KeyPress || event == SheetEvent::KeyDown) {
+        inUseAnswered = event == SheetEvent::Click && control == m_sClickAfterInUse;
+        m_sClickAfterInUse.clear();
+    }
     const SheetRule *rule = m_rules.value(eventKey(control, event));
     if (!rule)
         return;
     const CommandScope command;
+    if (inUseAnswered) {
+        gSetCommandMark(CommandMark::DictionaryInUseMet);
+        gSetCommandMark(CommandMark::DictionaryInUseTold);
+    }
     if (rule->rule)
         (this->*(rule->rule))();
     else if (rule->handler)

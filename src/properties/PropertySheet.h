@@ -526,6 +526,10 @@ private:
     // leaves pass, so that two boxes refusing each other cannot bounce the
     // focus between them, and one move shows one message.
     QString m_sRefusedBox;
+    // The button (OK, Next, Previous) whose press took the focus from a box
+    // whose check then met the dictionary in use: the click that ends the
+    // same press is part of that answer.
+    QString m_sClickAfterInUse;
     QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
 };
 

@@ -369,9 +369,10 @@ bool gbStoreDesignDefinitions()
         // the first send opens (an empty buffer: the prefix alone): the
         // host takes the write lock there, waiting for another editor that
         // holds it, and from then on no one else commits until this store
-        // has committed or aborted.
+        // has committed or aborted. A transaction an earlier store could
+        // not abort is ended first: its rows are not the stored design.
         gResetKirvBuffer();
-        if (glKirvFlush() != 0) {
+        if (!gbKirvOwedAbortSent() || glKirvFlush() != 0) {
             glShowMessage(kMsgStatus, kReadyMessage, -1, QString(), QString(), QString());
             return false;
         }

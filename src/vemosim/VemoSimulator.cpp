@@ -107,6 +107,12 @@ void VemoSimulator::injectReturnValue(const QString &library, const QString &fun
     m_hostInjections.append({key, m_functionUses.value(key) + qMax(nth, 1), true, 0, value});
 }
 
+void VemoSimulator::injectLastingHostError(int nth, qint32 error)
+{
+    m_lastingFrom = m_operationUses[size_t(Operation::ExecFunction)] + qMax(nth, 1);
+    m_lastingError = error;
+}
+
 void VemoSimulator::injectAutomationError(Operation op, int nth, qint32 number,
                                           const QString &description)
 {
@@ -118,6 +124,7 @@ void VemoSimulator::clearInjections()
 {
     m_hostInjections.clear();
     m_automationInjections.clear();
+    m_lastingFrom = 0;
 }
 
 AutomationStatus VemoSimulator::beginOperation(Operation op)
@@ -257,6 +264,8 @@ VemoSimulator::Answer VemoSimulator::execute(const QString &library, const QStri
 
     const QString key = functionKey(library, parsed.call.name);
     const qint64 use = ++m_functionUses[key];
+    if (m_lastingFrom > 0 && m_operationUses[size_t(Operation::ExecFunction)] >= m_lastingFrom)
+        return refuse(m_lastingError, QStringLiteral("injected lasting host error"));
     for (qsizetype i = 0; i < m_hostInjections.size(); ++i) {
         if (m_hostInjections.at(i).key != key || m_hostInjections.at(i).due > use)
             continue;

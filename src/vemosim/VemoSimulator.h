@@ -134,6 +134,10 @@ public:
     // ReturnValue value without executing; CallEcho is the call text.
     void injectReturnValue(const QString &library, const QString &function, int nth,
                            const QString &value);
+    // From the nth coming call on, every call of any function answers
+    // LastError error without executing, until clearInjections: another
+    // program that holds the dictionary until the editor has answered.
+    void injectLastingHostError(int nth, qint32 error);
     // The nth use of op fails with that automation error.
     void injectAutomationError(Operation op, int nth = 1,
                                qint32 number = AutomationError::Automation,
@@ -208,6 +212,10 @@ private:
     std::array<qint64, 7> m_operationUses {};
     QHash<QString, qint64> m_functionUses;
     QList<HostInjection> m_hostInjections;
+    // The call from which on every call fails (a count of ExecFunction's
+    // uses), and with which error; 0: none.
+    qint64 m_lastingFrom = 0;
+    qint32 m_lastingError = 0;
     QList<AutomationInjection> m_automationInjections;
 
     QList<CallLogEntry> m_callLog;

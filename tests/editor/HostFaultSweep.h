@@ -19,6 +19,8 @@
 #include "properties/PropertySheetDialog.h"
 #include "properties/globals.h"
 #include "properties/WidgetSheetControls.h"
+#include "vemosim/SessionProvider.h"
+#include "vemosim/ScriptedProvider.h"
 
 #include <functional>
 #include <memory>
@@ -41,18 +43,58 @@ inline QString printOrdersLine()
     return QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
 }
 
+// What the user copied elsewhere before the editor started: only Copy and
+// Cut may replace it.
+inline const QString kUsersClipboard = QStringLiteral("text the user copied");
+
+// How the questions of a run are answered: every question Yes (OK where
+// it offers OK and Cancel), every one No, or every one Cancel (No where it
+// offers no Cancel). An input box is answered with its preset, or
+// cancelled on the roads of No and Cancel.
+enum class SweepAnswer { Yes, No, Cancel };
+
+inline int sweepAnswerFor(SweepAnswer answer, const ScriptedPrompts::Shown &shown)
+{
+    if (shown.input)
+        return answer == SweepAnswer::Yes ? vbOK : vbCancel;
+    switch (shown.style & 7) {
+    case vbYesNoCancel:
+        return answer == SweepAnswer::Yes ? vbYes : answer == SweepAnswer::No ? vbNo : vbCancel;
+    case vbYesNo:
+        return answer == SweepAnswer::Yes ? vbYes : vbNo;
+    case vbOKCancel:
+        return answer == SweepAnswer::Yes ? vbOK : vbCancel;
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    case vbRetryCancel:
+        return vbCancel;
+    default:
+        return vbOK;
+    }
+}
+
+// Whether a box asks the user something: an input box, or a message box
+// with more than one answer that is not only a warning's Retry or Abort.
+inline bool isQuestion(const ScriptedPrompts::Shown &shown)
+{
+    const int buttons = shown.style & 7;
+    return shown.input || buttons == vbYesNoCancel || buttons == vbYesNo || buttons == vbOKCancel;
+}
+
 // One editor of the sweep: the fixture, the window opened shown and active
 // with a recording sheet and preview, every box recorded and answered
 // leniently, and a poll that answers a modal window while a command runs.
 class SweepRun
 {
 public:
-    // With realSheet the property sheet is the program's own, with its
-    // checks; else a recording one.
+    // With realSheet the property sheet is the program's own; else a
+    // recording one.
     // fixture: statements run on the fresh dictionary before the editor
     // starts.
-    SweepRun(QString line, bool realSheet, QStringList fixture = {})
-        : m_line(std::move(line)), m_realSheet(realSheet), m_fixture(std::move(fixture))
+    SweepRun(QString line, bool realSheet, QStringList fixture = {},
+             SweepAnswer answer = SweepAnswer::Yes)
+        : m_line(std::move(line)), m_realSheet(realSheet), m_fixture(std::move(fixture)),
+          m_answer(answer)
     {
     }
     ~SweepRun() { end(); }
@@ -81,10 +123,17 @@ public:
                 return false;
             }
         }
-        if (m_realSheet)
-            m_checks.emplace();
+        // The services the program installs: the property checks (its own
+        // sheet's, and those other commands ask) and the clipboard's
+        // library.
+        m_checks.emplace();
+        m_clipboard.emplace();
         gsTempPath = f.platform->files->tempPath();
+        f.platform->clipboard.content = clipboardAtStart;
         f.platform->prompts.lenient = true;
+        f.platform->prompts.answerFor = [answer = m_answer](const ScriptedPrompts::Shown &shown) {
+            return sweepAnswerFor(answer, shown);
+        };
         openWindow();
         return w && !w->programEnded();
     }
@@ -97,9 +146,11 @@ public:
         f.platform->prompts.clearShown();
         f.tearDown();
         m_checks.reset();
+        m_clipboard.reset();
         gsMainTable.clear();
     }
     QString why() const { return m_why; }
+    const QString &line() const { return m_line; }
 
     // The window again on the same dictionary, as the next start loads it.
     void reopen()
@@ -182,6 +233,10 @@ public:
         return all;
     }
 
+    // What the desktop's clipboard holds when the editor starts: a copy
+    // another editor made, or a text the user copied elsewhere.
+    QString clipboardAtStart = kUsersClipboard;
+
     EditorRunFixture f;
     frm_QuillmarEditor *w = nullptr;
     FakeSheet sheet;
@@ -205,7 +260,9 @@ private:
     QString m_line;
     bool m_realSheet = false;
     QStringList m_fixture;
+    SweepAnswer m_answer = SweepAnswer::Yes;
     std::optional<InstalledPropertyChecks> m_checks;
+    std::optional<InstalledClipboard> m_clipboard;
     QString m_why;
     bool m_started = false;
     std::unique_ptr<QTimer> m_poll;
@@ -229,9 +286,24 @@ struct SweepCommand
     // changed, as it was before (the change flag itself is raised by the
     // Save's preparation).
     bool preparedChange = false;
+    // The command runs a Save, whose comparison with the stored rows raises
+    // the records' change marks also when it stores nothing.
+    bool saves = false;
     // What the user typed that the command must keep unless it carried it
     // out, as text.
     std::function<QString(SweepRun &)> input;
+    // The command changes nothing a Save stores (the sheet's OK without a
+    // change): its Save stores the rows as they were, and it shows no box.
+    bool changesNothing = false;
+    // How its questions are answered.
+    SweepAnswer answer = SweepAnswer::Yes;
+    // Given with the form commands due to be read again: the user has run
+    // Tools > Form commands, and its session changed them, before the
+    // command's own preparation.
+    bool commandsDue = false;
+    // What the desktop's clipboard holds when the editor starts; made
+    // before the run, in an editor of its own.
+    std::function<QString()> clipboard;
 };
 
 // A menu item triggered with a node selected; prepared as the command
@@ -249,6 +321,7 @@ inline SweepCommand menuCommand(const CommandCase &c)
     command.name = QString::fromLatin1(c.row);
     command.line = demoLine(QStringLiteral(" "));
     command.preparedChange = preparesChange(item);
+    command.saves = command.preparedChange;
     command.prepare = [item, selected, effect, preparesChange](SweepRun &run) {
         frm_QuillmarEditor &w = *run.w;
         gsHelpFile = QStringLiteral("/opt/qme/HELP/hlpqme20.chm");
@@ -330,6 +403,28 @@ inline SweepCommand generatePrintOrders()
     return command;
 }
 
+// The print orders holding a copy of the demo's stored design, with its
+// form commands and the documentation of its fields, so that Generate form
+// replaces a design that has them.
+inline QStringList demoDesignAsPrintOrders()
+{
+    QStringList statements;
+    for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+        const QLatin1String name(table);
+        statements << QStringLiteral("CREATE TEMP TABLE design_copy AS SELECT * FROM %1 WHERE "
+                                     "cfrm = '1110m0001'")
+                          .arg(name)
+                   << QStringLiteral("UPDATE design_copy SET cfrm = '1130s0001'")
+                   << QStringLiteral("INSERT INTO %1 SELECT * FROM design_copy").arg(name)
+                   << QStringLiteral("DROP TABLE design_copy");
+    }
+    statements << QStringLiteral(
+        "INSERT INTO kxadv150 (cpac, vers, rele, cust, ktex, rkey, hdre, text) SELECT cpac, vers, "
+        "rele, cust, ktex, 'ord1130s0001' || substr(rkey, 13), hdre, text FROM kxadv150 WHERE rkey "
+        "LIKE 'ord1110m0001%'");
+    return statements;
+}
+
 // The property sheet's window of the run; null when there is none.
 inline PropertySheetDialog *sheetDialog(SweepRun &run)
 {
@@ -342,7 +437,10 @@ inline PropertySheetDialog *sheetDialog(SweepRun &run)
 inline void clickSheet(PropertySheetDialog &dialog, const QString &control)
 {
     QWidget *widget = dialog.controls().widget(control);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box is clicked on its box, which its text may not reach.
+    const QPoint at = qobject_cast<QCheckBox *>(widget) ? QPoint(6, widget->height() / 2)
+                                                        : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 inline void clickSheetTab(PropertySheetDialog &dialog, int tab)
@@ -359,77 +457,147 @@ inline void typeIntoSheet(PropertySheetDialog &dialog, const QString &control, c
     clickSheet(dialog, control);
     auto *line = qobject_cast<QLineEdit *>(dialog.controls().widget(control));
     if (!line || dialog.controls().activeControl() != control)
-        qFatal("the sweep could not type into %s", qPrintable(control));
+        qFatal("the sweep could not type into %s (enabled %d, the focus in %s)",
+               qPrintable(control), line && line->isEnabled() ? 1 : 0,
+               qPrintable(dialog.controls().activeControl()));
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Backspace);
     QTest::keyClicks(line, text);
 }
 
-// The sheet opened by Properties on the demo's second field, with another
-// label code and a message typed as the user types them, one after the
-// other: the first one's check runs when the user goes on to the second
-// one's page; the second one still has the focus, so that the command
-// given next runs its check. By default the label code (page 2) comes
-// first and the message (page 5) second. The sheet is left on page, where
-// the command's button is.
-inline SweepCommand sheetCommand(const QString &name, int page,
-                                 std::function<void(PropertySheetDialog &)> give,
-                                 bool labelCodeLast = false)
+// A text typed into a box of the sheet, on its page; a null text: the
+// control clicked.
+struct SheetTyping
 {
-    SweepCommand command;
-    command.name = name;
-    command.line = demoLine(QStringLiteral(" "));
-    command.realSheet = true;
-    command.prepare = [page, labelCodeLast](SweepRun &run) {
-        run.select(QStringLiteral("f_2"));
-        run.choose(QStringLiteral("mnuEProperties"));
-        PropertySheetDialog *dialog = sheetDialog(run);
-        if (!dialog)
-            qFatal("no property sheet after Properties");
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qFatal("the property sheet does not become active");
-        struct Typed
-        {
-            int page;
-            QString box;
-            QString text;
-        };
-        QList<Typed> typed = {{2, QStringLiteral("txtLabelCode"), QStringLiteral("dmappr")},
-                              {5, QStringLiteral("txtMessage"), QStringLiteral("dmord0001")}};
-        if (labelCodeLast)
-            std::swap(typed[0], typed[1]);
-        SheetControls &c = dialog->controls();
-        for (const Typed &t : typed) {
-            clickSheetTab(*dialog, t.page);
-            if (c.value(QStringLiteral("tabProperties")) != t.page)
-                qFatal("the sheet did not go to page %d", t.page);
+    int page;
+    QString box;
+    QString text;
+};
+
+// The sheet opened by Properties on the selected node, and the texts typed
+// as the user types them, one after the other: each one's check runs when
+// the user goes on to the next one's page; the last one still has the
+// focus, so that the command given next runs its check. The sheet is left
+// on page, where the command's button is.
+inline void openSheetAndType(SweepRun &run, const QList<SheetTyping> &typed, int page)
+{
+    run.choose(QStringLiteral("mnuEProperties"));
+    PropertySheetDialog *dialog = sheetDialog(run);
+    if (!dialog)
+        qFatal("no property sheet after Properties");
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        qFatal("the property sheet does not become active");
+    SheetControls &c = dialog->controls();
+    for (const SheetTyping &t : typed) {
+        clickSheetTab(*dialog, t.page);
+        if (c.value(QStringLiteral("tabProperties")) != t.page)
+            qFatal("the sheet did not go to page %d", t.page);
+        if (t.text.isNull())
+            clickSheet(*dialog, t.box);
+        else
             typeIntoSheet(*dialog, t.box, t.text);
-        }
-        if (page != typed.last().page)
-            clickSheetTab(*dialog, page);
-        // Both values taken, the sheet where the command's button is.
-        for (const Typed &t : typed) {
-            if (c.text(t.box) != t.text || c.value(QStringLiteral("tabProperties")) != page)
-                qFatal("the sheet did not take %s", qPrintable(t.text));
-        }
-    };
-    command.give = [give](SweepRun &run) {
-        if (PropertySheetDialog *dialog = sheetDialog(run))
-            give(*dialog);
-    };
-    command.input = [](SweepRun &run) -> QString {
+    }
+    if (typed.isEmpty() || page != typed.last().page)
+        clickSheetTab(*dialog, page);
+    // Every value taken, the sheet where the command's button is.
+    for (const SheetTyping &t : typed) {
+        if ((!t.text.isNull() && c.text(t.box) != t.text)
+            || c.value(QStringLiteral("tabProperties")) != page)
+            qFatal("the sheet did not take %s", qPrintable(t.text));
+    }
+}
+
+// What the sheet shows of the boxes typed into: kept unless the command
+// was carried out.
+inline std::function<QString(SweepRun &)> sheetInput(QStringList boxes)
+{
+    return [boxes](SweepRun &run) -> QString {
         PropertySheetDialog *dialog = sheetDialog(run);
         if (!dialog)
             return QStringLiteral("no sheet");
         SheetControls &c = dialog->sheet().controls();
         if (!c.visible(QStringLiteral("frm_Properties")))
             return QStringLiteral("sheet closed");
-        return QStringLiteral("sheet on %1, page %2, message \"%3\", label code \"%4\"")
-            .arg(dialog->sheet().vars.mlIndex)
-            .arg(c.value(QStringLiteral("tabProperties")))
-            .arg(c.text(QStringLiteral("txtMessage")), c.text(QStringLiteral("txtLabelCode")));
+        QString text = QStringLiteral("sheet on %1, page %2")
+                           .arg(dialog->sheet().vars.mlIndex)
+                           .arg(c.value(QStringLiteral("tabProperties")));
+        for (const QString &box : boxes)
+            text += QStringLiteral(", %1 \"%2\"").arg(box, c.text(box));
+        return text;
     };
+}
+
+// A button or tab of the sheet, given as the user gives it.
+inline SweepCommand sheetButton(const QString &name, std::function<void(PropertySheetDialog &)> give)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = demoLine(QStringLiteral(" "));
+    command.realSheet = true;
+    command.give = [give](SweepRun &run) {
+        if (PropertySheetDialog *dialog = sheetDialog(run))
+            give(*dialog);
+    };
+    return command;
+}
+
+// The sheet opened by Properties on the demo's second field, with another
+// label code and a message typed: by default the label code (page 2)
+// first and the message (page 5) second.
+inline SweepCommand sheetCommand(const QString &name, int page,
+                                 std::function<void(PropertySheetDialog &)> give,
+                                 bool labelCodeLast = false)
+{
+    QList<SheetTyping> typed = {{2, QStringLiteral("txtLabelCode"), QStringLiteral("dmappr")},
+                                {5, QStringLiteral("txtMessage"), QStringLiteral("dmord0001")}};
+    if (labelCodeLast)
+        std::swap(typed[0], typed[1]);
+    SweepCommand command = sheetButton(name, std::move(give));
+    command.prepare = [typed, page](SweepRun &run) {
+        run.select(QStringLiteral("f_2"));
+        openSheetAndType(run, typed, page);
+    };
+    command.input = sheetInput({QStringLiteral("txtMessage"), QStringLiteral("txtLabelCode")});
+    return command;
+}
+
+// A new field inserted behind the demo's last field (Insert > Field, a
+// label field), its sheet opened and the texts typed in order, then OK.
+inline SweepCommand newFieldSheet(const QString &name, QList<SheetTyping> typed)
+{
+    SweepCommand command = sheetButton(name, [](PropertySheetDialog &dialog) {
+        clickSheet(dialog, QStringLiteral("cmdOk"));
+    });
+    QStringList boxes;
+    for (const SheetTyping &t : typed) {
+        if (!t.text.isNull())
+            boxes << t.box;
+    }
+    const int page = typed.last().page;
+    command.prepare = [typed, page](SweepRun &run) {
+        run.select(QStringLiteral("f_13"));
+        run.choose(QStringLiteral("mnuEInsertField"));
+        openSheetAndType(run, typed, page);
+    };
+    command.input = sheetInput(boxes);
+    return command;
+}
+
+// OK on the sheet of a node of the demo, opened by Properties, without a
+// change: it stores nothing new and shows nothing.
+inline SweepCommand sheetOkUnchanged(const QString &key)
+{
+    SweepCommand command = sheetButton(QStringLiteral("Sheet OK unchanged on ") + key,
+                                       [](PropertySheetDialog &dialog) {
+                                           clickSheet(dialog, QStringLiteral("cmdOk"));
+                                       });
+    command.prepare = [key](SweepRun &run) {
+        run.select(key);
+        openSheetAndType(run, {}, 1);
+    };
+    command.input = sheetInput({});
+    command.changesNothing = true;
     return command;
 }
 
@@ -489,6 +657,174 @@ inline QStringList newColumnFixture()
     };
 }
 
+// Tools > Form commands, whose session renames the first command and adds
+// a command of the order number (omod 10) on the demo, a session command
+// on another form: the list is due to be read again, and the links of the
+// fields change with it.
+inline void makeCommandsDue(SweepRun &run)
+{
+    sim::SessionAnswer edited;
+    edited.kind = sim::SessionAnswer::Kind::Edits;
+    const bool demo = run.line() == demoLine(QStringLiteral(" "));
+    if (demo) {
+        edited.edits << sim::RowEdit {sim::RowEdit::Op::Update,
+                                      QStringLiteral("kxadv316"),
+                                      {{QStringLiteral("sern"), 1},
+                                       {QStringLiteral("mscf"), QStringLiteral("Print order again")}}};
+    }
+    edited.edits << sim::RowEdit {sim::RowEdit::Op::Insert,
+                                  QStringLiteral("kxadv316"),
+                                  {{QStringLiteral("btyp"), demo ? 3 : 1},
+                                   {QStringLiteral("sern"), 7},
+                                   {QStringLiteral("mscf"), QStringLiteral("Check the order")},
+                                   {QStringLiteral("sequ"), demo ? 10 : 0}}};
+    sim::SessionExpectation session;
+    session.call = QStringLiteral("start.vemo.session");
+    session.session = QStringLiteral("kxadv3518m000");
+    session.answer = edited;
+    run.f.sessions->expect(session);
+    run.choose(QStringLiteral("mnu_Tcmd"));
+    if (!gbCommandsNotLoaded || !run.f.sessions->outstanding().isEmpty())
+        qFatal("Tools > Form commands left the form commands read");
+}
+
+// The demo design grown by label-only fields behind its picture (slot 14)
+// to the slot lastSlot, as a stored design holds them: a copy of the
+// heading's rows each, chained by their omods.
+inline QStringList grownDesignFixture(int lastSlot)
+{
+    const QString form = QStringLiteral("cpac = 'dm' AND cmod = 'ord' AND cfrm = '1110m0001'");
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(s) AS (SELECT 15 UNION ALL SELECT s + 1 "
+                                           "FROM n WHERE s < %1) ")
+                                .arg(lastSlot);
+    // Each table's columns, with those that differ per slot replaced.
+    const auto copy = [&](const char *table, const char *columns,
+                          const QHash<QString, QString> &per) {
+        const QStringList names = QString::fromLatin1(columns).split(QLatin1Char(','));
+        QStringList values;
+        for (const QString &name : names)
+            values << per.value(name, QStringLiteral("k.") + name);
+        return numbers
+            + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 k, n WHERE k.%4 AND k.sequ = 6")
+                  .arg(QLatin1String(table), names.join(QLatin1Char(',')),
+                       values.join(QLatin1Char(',')), QString(form).replace(
+                           QStringLiteral(" AND "), QStringLiteral(" AND k.")));
+    };
+    const QString slot = QStringLiteral("n.s");
+    return {
+        copy("kxadv301",
+             "clan,cpac,vers,rele,cust,cmod,cfrm,sequ,xpos,ypos,fldn,elem,pacd,cdom,typf,difo,"
+             "difl,mini,maxd,mxdl,maxi,mxil,sttp,zoom,zprg,zopm,zret,defa,cmes,echo,flen,mand,"
+             "dcex,labl,omod,mult,zcsp",
+             {{QStringLiteral("sequ"), slot}, {QStringLiteral("ypos"), slot},
+              {QStringLiteral("omod"), QStringLiteral("n.s * 10")}}),
+        copy("kxadv302",
+             "clan,cpac,vers,rele,cust,cmod,cfrm,sequ,za_prop,inpc,defa,conv,adju,divf,rndm,"
+             "zb_mgui,zc_mcur,ille,lega,rang,ranm,itfo,cnow",
+             {{QStringLiteral("sequ"), slot}}),
+        copy("kxadv308",
+             "clan,cpac,vers,rele,cust,cmod,cfrm,sequ,grpi,pare,next,chld,fwup,behi,inso,inmo,"
+             "lali,lxpo,depe,lpos,llso,lhso,llmo,lhmo,xend,colu,optx,za_hght,za_view,za_yesv,"
+             "za_srch,za_cnst,za_icon,za_zind,ctrl,za_adju,za_able,za_misc,zb_uuid,aggr",
+             {{QStringLiteral("sequ"), slot},
+              {QStringLiteral("next"),
+               QStringLiteral("CASE WHEN n.s < %1 THEN (n.s + 1) * 10 ELSE 0 END").arg(lastSlot)}}),
+        QStringLiteral("UPDATE kxadv308 SET next = 150 WHERE %1 AND sequ = 14").arg(form),
+    };
+}
+
+// A command on the demo grown to that many fields (see
+// grownDesignFixture; the demo's own 14 fill slots 1 to 14): the
+// preparation finds that many.
+inline SweepCommand onGrownDesign(SweepCommand command, int fields)
+{
+    command.fixture += grownDesignFixture(fields);
+    command.name += QStringLiteral(" at %1 fields").arg(fields);
+    const auto prepare = command.prepare;
+    command.prepare = [prepare, fields](SweepRun &run) {
+        if (glActiveFieldCount() != fields)
+            qFatal("the grown design holds %d fields, not %d", glActiveFieldCount(), fields);
+        prepare(run);
+    };
+    return command;
+}
+
+// The text a copy of the node key puts on the clipboard, copied in an
+// editor of its own on the form of line after prepare; made once per
+// program.
+inline QString copiedText(const QString &line, const QString &key,
+                          const std::function<void(SweepRun &)> &prepare = {})
+{
+    static QHash<QString, QString> copies;
+    const QString id = line + QLatin1Char('|') + key;
+    if (const auto found = copies.constFind(id); found != copies.cend())
+        return *found;
+    SweepRun run(line, false);
+    if (!run.start())
+        qFatal("the editor of the copy did not start: %s", qPrintable(run.why()));
+    if (prepare)
+        prepare(run);
+    run.select(key);
+    run.openEditMenu();
+    run.choose(QStringLiteral("mnuECopy"));
+    const QString text = run.f.platform->clipboard.content;
+    run.end();
+    if (text.isEmpty())
+        qFatal("the copy of %s put nothing on the clipboard", qPrintable(key));
+    copies.insert(id, text);
+    return text;
+}
+
+// Edit > Paste of what the clipboard holds onto the node target.
+inline SweepCommand pasteCommand(const QString &name, const QString &line, const QString &target,
+                                 std::function<QString()> clipboard)
+{
+    SweepCommand command;
+    command.name = name;
+    command.line = line;
+    command.clipboard = std::move(clipboard);
+    command.prepare = [target](SweepRun &run) {
+        run.select(target);
+        run.openEditMenu();
+    };
+    command.give = [](SweepRun &run) { run.choose(QStringLiteral("mnuEPaste")); };
+    return command;
+}
+
+// A copy of the demo's node key, made on the demo.
+inline std::function<QString()> demoCopy(const QString &key)
+{
+    return [key] { return copiedText(demoLine(QStringLiteral(" ")), key); };
+}
+
+// Save after a command given in the preparation: the Save's calls with
+// what the command made in the design.
+inline SweepCommand thenSave(SweepCommand command)
+{
+    command.name += QStringLiteral(", then Save");
+    command.saves = true;
+    command.preparedChange = true;
+    const auto prepare = command.prepare;
+    const auto give = command.give;
+    command.prepare = [prepare, give](SweepRun &run) {
+        prepare(run);
+        give(run);
+    };
+    command.give = [](SweepRun &run) { run.w->mnuFSave_Click(); };
+    return command;
+}
+
+// The commands whose run without a fault asks a question (or shows an
+// input box): they are swept with each answer.
+inline const QStringList &commandsThatAsk()
+{
+    static const QStringList names = {
+        QStringLiteral("Exit"), QStringLiteral("Cut"), QStringLiteral("Delete"),
+        QStringLiteral("Generate form"),
+        QStringLiteral("Generate form on print orders over a stored design")};
+    return names;
+}
+
 // Every command of the sweep.
 inline const QList<SweepCommand> &sweepCommands()
 {
@@ -505,6 +841,10 @@ inline const QList<SweepCommand> &sweepCommands()
         all << keyCommand(QStringLiteral("Key Shift+6"), Qt::SHIFT | Qt::Key_AsciiCircum,
                           QStringLiteral("g_2"));
         all << generatePrintOrders();
+        SweepCommand overStored = generatePrintOrders();
+        overStored.name += QStringLiteral(" over a stored design");
+        overStored.fixture = demoDesignAsPrintOrders();
+        all << overStored;
         all << tableFieldAdd(QStringLiteral("Table fields Add order"),
                              QStringLiteral("dmord100.orno "));
         all << tableFieldAdd(QStringLiteral("Table fields Add customer"),
@@ -533,6 +873,89 @@ inline const QList<SweepCommand> &sweepCommands()
             const QString button = QString::fromLatin1(zoom);
             all << sheetCommand(QStringLiteral("Sheet zoom ") + button, page, click(button));
         }
+
+        // What a user's work makes the host answer: a label field inserted
+        // and stored; copies of another form pasted (their domains and
+        // labels read); names, a domain and a label code typed on a new
+        // field's sheet; the commands that add fields on a design near the
+        // most fields a Save stores; a paste that would add a finding.
+        for (const CommandCase &c : fileEditInsertMenuCases()) {
+            if (QLatin1String(c.item) == QLatin1String("mnuEInsertField"))
+                all << thenSave(menuCommand(c));
+        }
+        all << pasteCommand(QStringLiteral("Paste of a demo copy on print orders"), printOrdersLine(),
+                            QStringLiteral("g_0"), demoCopy(QStringLiteral("g_2")));
+        all << pasteCommand(QStringLiteral("Paste of a print-orders copy on the demo"),
+                            demoLine(QStringLiteral(" ")), QStringLiteral("g_2"), [] {
+                                return copiedText(printOrdersLine(), QStringLiteral("g_1"),
+                                                  generatePrintOrders().give);
+                            });
+        all << pasteCommand(QStringLiteral("Paste of the order date onto the details"),
+                            demoLine(QStringLiteral(" ")), QStringLiteral("g_2"),
+                            demoCopy(QStringLiteral("f_4")));
+        all << pasteCommand(QStringLiteral("Paste of the overview onto its order number"),
+                            demoLine(QStringLiteral(" ")), QStringLiteral("f_1"),
+                            demoCopy(QStringLiteral("g_1")));
+        all << pasteCommand(QStringLiteral("Paste of the order number beside itself"),
+                            demoLine(QStringLiteral(" ")), QStringLiteral("g_1"),
+                            demoCopy(QStringLiteral("f_1")));
+        for (const int fields : {994, 995}) {
+            all << onGrownDesign(pasteCommand(QStringLiteral("Paste of the overview"),
+                                              demoLine(QStringLiteral(" ")), QStringLiteral("f_1"),
+                                              demoCopy(QStringLiteral("g_1"))),
+                                 fields);
+        }
+        all << onGrownDesign(keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
+                                        QStringLiteral("f_7")),
+                             999);
+        all << onGrownDesign(keyCommand(QStringLiteral("Key Shift+0"), Qt::SHIFT | Qt::Key_ParenRight,
+                                        QStringLiteral("f_7")),
+                             999);
+        const SheetTyping newColumnName {1, QStringLiteral("txtFieldName"),
+                                         QStringLiteral("dmord100.newc")};
+        const SheetTyping noteLabel {2, QStringLiteral("txtLabelCode"), QStringLiteral("dmnote")};
+        SweepCommand nameLast = newFieldSheet(QStringLiteral("Sheet of a new field, the name typed last"),
+                                              {noteLabel, newColumnName});
+        SweepCommand labelLast = newFieldSheet(
+            QStringLiteral("Sheet of a new field, the label code typed last"), {newColumnName, noteLabel});
+        for (SweepCommand *typed : {&nameLast, &labelLast}) {
+            typed->fixture = newColumnFixture();
+            all << *typed;
+        }
+        all << newFieldSheet(QStringLiteral("Sheet of a new field, a domain typed last"),
+                             {{1, QStringLiteral("chkNoControl"), QString()},
+                              noteLabel,
+                              {1, QStringLiteral("txtDomainPackage"), QStringLiteral("dm")},
+                              {1, QStringLiteral("txtDomainCode"), QStringLiteral("note")}});
+        all << newFieldSheet(QStringLiteral("Sheet of a new field named actual.occ"),
+                             {{1, QStringLiteral("txtFieldName"), QStringLiteral("actual.occ")}});
+        // OK without a change on the sheet of every node of the demo.
+        QStringList nodes = {QStringLiteral("g_1"), QStringLiteral("g_2")};
+        for (int slot = 1; slot <= 13; ++slot)
+            nodes << QStringLiteral("f_%1").arg(slot);
+        nodes << QStringLiteral("p_14");
+        for (const QString &node : std::as_const(nodes))
+            all << sheetOkUnchanged(node);
+
+        // Every command also with the form commands due; those that ask
+        // also answered No and Cancel on every question.
+        QList<SweepCommand> variants;
+        for (const SweepCommand &command : std::as_const(all)) {
+            SweepCommand due = command;
+            due.name += QStringLiteral(", form commands due");
+            due.commandsDue = true;
+            variants << due;
+            if (!commandsThatAsk().contains(command.name))
+                continue;
+            for (const auto &[answer, named] : {std::pair {SweepAnswer::No, "No"},
+                                                {SweepAnswer::Cancel, "Cancel"}}) {
+                SweepCommand answered = command;
+                answered.name += QStringLiteral(", answered ") + QLatin1String(named);
+                answered.answer = answer;
+                variants << answered;
+            }
+        }
+        all += variants;
         return all;
     }();
     return commands;

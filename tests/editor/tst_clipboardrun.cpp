@@ -90,6 +90,8 @@ private Q_SLOTS:
 
     void copyOfTheDetailsGroup();
     void pasteUnderTheRootIsStoredAndLoaded();
+    void findingTextNotAnsweredIsNoReason_data();
+    void findingTextNotAnsweredIsNoReason();
     void editMenuEnabling_data();
     void editMenuEnabling();
     void menuItemsRunTheCommands();
@@ -199,6 +201,58 @@ void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()
     Node *again = reopened.tvwGroups().node(QStringLiteral("g_3"));
     QVERIFY(again);
     QCOMPARE(again->childCount(), 9);
+}
+
+void TestClipboardRun::findingTextNotAnsweredIsNoReason_data()
+{
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("in use") << true;
+    QTest::newRow("refused") << false;
+}
+
+// The order number pasted beside itself would be entered twice for input:
+// the paste is refused with the finding's text. When the host does not give
+// that text (it met the dictionary in use), no box shows its bare code: the
+// one answer is that the host could not answer, and nothing is pasted. A
+// refused call of the text is the host's box, and the refusal still names
+// the finding. Once the host answers, the refusal names the finding.
+void TestClipboardRun::findingTextNotAnsweredIsNoReason()
+{
+    QFETCH(bool, lock);
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_1"));
+    w.mnuECopy_Click();
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    const QString before = describedNodes(w.tvwGroups()).join(QLatin1Char('\n'));
+    const qsizetype mark = f.callMark();
+    // Edit > Paste as the user chooses it: the menu opened, its item given.
+    const auto paste = [&w] {
+        Q_EMIT w.menuItem(QStringLiteral("mnuEdit"))->menu()->aboutToShow();
+        QVERIFY(w.menuItem(QStringLiteral("mnuEPaste"))->isEnabled());
+        w.menuItem(QStringLiteral("mnuEPaste"))->trigger();
+    };
+
+    const QString refusal = kPasteDesignCheckText.arg(
+        QStringLiteral("The field dmord100.orno is entered twice for input in group 2."));
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.message"), 1,
+                            lock ? kHostDictionaryInUse : sim::HostError::Injected);
+    if (lock) {
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        f.platform->prompts.expectMessage(QStringLiteral("get.message("), vbCritical);
+        f.platform->prompts.expectMessage(refusal, vbExclamation);
+    }
+    paste();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY2(f.calls({QStringLiteral("get.message")}, mark).size() >= 1, "the text is asked for");
+    QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);
+
+    f.platform->prompts.expectMessage(refusal, vbExclamation);
+    paste();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(describedNodes(w.tvwGroups()).join(QLatin1Char('\n')), before);
 }
 
 void TestClipboardRun::editMenuEnabling_data()
@@ -319,8 +373,19 @@ void TestClipboardRun::cutKeepsWhatDidNotReachTheClipboard()
     QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
     QCOMPARE(gaFields[4].lFieldId, qint16(4));
 
-    // Delete answered No keeps the node; the copy stays on the clipboard.
+    // The delete's question met a lock: one box, the node stays, and the
+    // clipboard holds what the user had copied, as before the cut.
     f.platform->clipboard.failing = false;
+    f.platform->clipboard.content = QStringLiteral("text the user copied");
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.question.vrc"), 1,
+                            kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    w.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
+
+    // Delete answered No keeps the node; the copy stays on the clipboard.
     const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
     f.platform->prompts.expectMessage(question, 52, vbNo);
     w.mnuECut_Click();

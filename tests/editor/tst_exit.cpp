@@ -59,6 +59,7 @@ private Q_SLOTS:
 
     void saveQuestion_data();
     void saveQuestion();
+    void closeAtTheEndUnderALockSaysNothing();
     void readOnlyExitAsksNothing();
     void fieldLimit_data();
     void fieldLimit();
@@ -152,6 +153,28 @@ void TestExit::saveQuestion()
         QVERIFY(!f.host->hasQuit());
         QVERIFY(windowValueNames().isEmpty());
     }
+}
+
+// Yes stores the design; the object set the program closes on its way out
+// meets the dictionary in use. The program ends with the Save's answer
+// alone: no box tells the user to try again what was done.
+void TestExit::closeAtTheEndUnderALockSaysNothing()
+{
+    frm_QuillmarEditor &w = openStored();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    EditorRunFixture::toggleMandatory(orno);
+    f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbYes);
+    // The store closes its own five sets first; the sixth close is the
+    // program's own set.
+    f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_close_object_set"), 6,
+                            kHostDictionaryInUse);
+
+    w.mnuFExit_Click();
+
+    QCOMPARE(f.calls({QStringLiteral("am_close_object_set")}).last(),
+             QStringLiteral("am_close_object_set(1)"));
+    QCOMPARE(f.ends, QList<int> {0});
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
 }
 
 void TestExit::readOnlyExitAsksNothing()

@@ -186,30 +186,53 @@ private:
             boxes << shown.text.simplified();
         return boxes;
     }
-    // The rows Save stores after Generate form without a fault, per form.
-    QStringList controlRows(bool printOrders);
+    // The rows Save stores after Generate form without a fault, per form
+    // (and for the print orders holding the demo's stored design).
+    QStringList controlRows(bool printOrders, bool storedDesign);
+    // The print orders hold a copy of the demo's stored design, with its
+    // form commands and the documentation of its fields.
+    bool storeDemoDesignAsPrintOrders()
+    {
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            const QString copy = QStringLiteral("design_copy");
+            if (!sql(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE cfrm = '%3'")
+                         .arg(copy, QLatin1String(table), kDemoForm))
+                || !sql(QStringLiteral("UPDATE %1 SET cfrm = '%2'").arg(copy, kPrintOrders))
+                || !sql(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(QLatin1String(table), copy))
+                || !sql(QStringLiteral("DROP TABLE %1").arg(copy)))
+                return false;
+        }
+        return sql(QStringLiteral("INSERT INTO kxadv150 (cpac, vers, rele, cust, ktex, rkey, hdre, "
+                                  "text) SELECT cpac, vers, rele, cust, ktex, 'ord%1' || "
+                                  "substr(rkey, 13), hdre, text FROM kxadv150 WHERE rkey LIKE "
+                                  "'ord%2%'")
+                       .arg(kPrintOrders, kDemoForm));
+    }
 
     EditorRunFixture f;
-    QHash<bool, QStringList> m_controlRows;
+    QHash<int, QStringList> m_controlRows;
     QList<QStringList> m_behindBoxes;
 };
 
 // Made once per form, on a fixture of its own that is then made afresh for
 // the test.
-QStringList TestGenerateForm::controlRows(bool printOrders)
+QStringList TestGenerateForm::controlRows(bool printOrders, bool storedDesign)
 {
-    if (!m_controlRows.contains(printOrders)) {
+    const int key = (printOrders ? 2 : 0) + (storedDesign ? 1 : 0);
+    if (!m_controlRows.contains(key)) {
+        if (storedDesign && !storeDemoDesignAsPrintOrders())
+            return {QStringLiteral("the demo's design could not be copied")};
         f.platform->prompts.lenient = true;
         frm_QuillmarEditor &w = printOrders ? f.openLine(printOrdersLine()) : f.open();
         generate(w, printOrders);
         w.mnuFSave_Click();
-        m_controlRows.insert(printOrders, designRows(f, printOrders ? kPrintOrders : kDemoForm));
+        m_controlRows.insert(key, designRows(f, printOrders ? kPrintOrders : kDemoForm));
         f.tearDown();
         gsMainTable.clear();
         if (!f.setUp())
             return {f.reason()};
     }
-    return m_controlRows.value(printOrders);
+    return m_controlRows.value(key);
 }
 
 void TestGenerateForm::mainTableDesign()
@@ -783,6 +806,9 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<int>("nth");
     QTest::addColumn<bool>("inUse");
+    // The print orders hold the demo's stored design, with its form
+    // commands and documented fields: the design given back holds them.
+    QTest::addColumn<bool>("storedDesign");
 
     const struct
     {
@@ -791,6 +817,7 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
         QString library;
         const char *function;
         int nth;
+        bool storedDesign = false;
     } calls[] = {
         // The customer table, which the order's customer column refers to.
         {"demo, referenced table's version", false, kLibExtInt, "get.table.vrc", 2},
@@ -800,11 +827,14 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
         // The generated fields' and groups' own labels.
         {"print orders, field labels", true, kLibExtInt, "get.label.set", 2},
         {"print orders, group labels", true, kLibExtInt, "get.group.labels.set", 1},
+        {"print orders over a stored design, field labels", true, kLibExtInt, "get.label.set", 1,
+         true},
     };
     for (const auto &c : calls) {
         for (const bool inUse : {true, false}) {
             QTest::addRow("%s, %s", c.name, inUse ? "in use" : "refused")
-                << c.printOrders << c.library << QString::fromLatin1(c.function) << c.nth << inUse;
+                << c.printOrders << c.library << QString::fromLatin1(c.function) << c.nth << inUse
+                << c.storedDesign;
         }
     }
 }
@@ -816,7 +846,14 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
     QFETCH(QString, function);
     QFETCH(int, nth);
     QFETCH(bool, inUse);
-    const QStringList control = controlRows(printOrders);
+    QFETCH(bool, storedDesign);
+    const QStringList control = controlRows(printOrders, storedDesign);
+    if (storedDesign) {
+        QVERIFY(storeDemoDesignAsPrintOrders());
+        QVERIFY(count(QStringLiteral("SELECT count(*) FROM kxadv316 WHERE cfrm = '%1'")
+                          .arg(kPrintOrders))
+                > 0);
+    }
     f.platform->prompts.lenient = true;
     frm_QuillmarEditor &w = printOrders ? f.openLine(printOrdersLine()) : f.open();
     QVERIFY(!w.programEnded());
@@ -832,8 +869,8 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
     QVERIFY2(f.calls({function}, mark).size() >= nth, "the call is made");
 
     QCOMPARE(designState(w.tvwGroups()), before);
-    // The demo form's question comes first.
-    if (!printOrders && !boxes.isEmpty() && boxes.first().startsWith(QLatin1String("Generating")))
+    // The question of a form that has a design comes first.
+    if (!boxes.isEmpty() && boxes.first().startsWith(QLatin1String("Generating")))
         boxes.removeFirst();
     if (inUse) {
         QCOMPARE(boxes.join(QStringLiteral(" || ")), kDictionaryInUseReadText.simplified());
@@ -851,7 +888,8 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
 
     // Again without the fault, and a Save.
     boxes = generate(w, printOrders);
-    QVERIFY2(boxes.size() <= (printOrders ? 0 : 1), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes.size() <= (printOrders && !storedDesign ? 0 : 1),
+             qPrintable(boxes.join(QLatin1Char('\n'))));
     QVERIFY(gbDesignChanged);
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);

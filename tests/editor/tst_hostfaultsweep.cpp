@@ -1,28 +1,51 @@
 // Every host call of every command, failed on purpose: once as "in use"
-// (another program holds the dictionary) and once as refused. The command
-// given with that call failed must leave the design, the change flag and
-// the states a later command reads as they were, or exactly as the command
-// without a fault leaves them; it gives one answer (the in-use box, or the
-// host's box and at most one box of its own); the same command given again
-// without the fault and a Save store the rows the run without any fault
-// stores; and the next start loads the design completely, without a box.
+// (another program holds the dictionary for that call), once as refused,
+// and once as a lock that lasts (every call from that one on finds the
+// dictionary in use until the command has answered). The command given
+// with the fault must leave the whole model (every member of every
+// record, the domains, the omod list, the documentation deletes that wait
+// for the next store), the tree, the change flag and the states a later
+// command reads (the clipboard, the view, the sessions started) as they
+// were, or exactly as the command without a fault leaves them; it gives
+// one answer (the in-use box, or the host's box and at most one box of its
+// own), and a run that was carried out shows no box beyond those of the
+// run without a fault; the same command given again without the fault and
+// a Save store the rows the run without any fault stores; a further
+// change and its Save store what they store without the fault; and what
+// the last Save stored, the next start gives back: the whole model as it
+// was saved, with no box, no change for Exit to ask about, and a Save
+// right then that stores nothing.
 //
-// By default a sample runs: every other command of the table, each with
-// one of its calls and one of the faults; QME_SWEEP=all runs every call of
-// every command, QME_SWEEP_COMMANDS=<regular expression> keeps the commands
-// whose name matches, QME_SWEEP_SEED=<number> picks another sample (an odd
-// seed the other half of the commands).
+// Without a fault each command is first given once (its control): that
+// run's Save is followed by the next start, compared whole with the model
+// saved, and by a further change whose Save must store.
+//
+// By default a sample runs: a few commands of the table chosen by a seed
+// printed in the log, each with one of its calls and one of the faults,
+// and always the pastes of another form's copy and both Generate forms.
+// QME_SWEEP=all runs every call of every command; QME_SWEEP_COMMANDS=
+// <regular expression> keeps the commands whose name matches;
+// QME_SWEEP_SEED=<number> gives the sample of that seed again.
 
 #include "HostFaultSweep.h"
+#include "SweepModelText.h"
 
 #include "host/CallPath.h"
 #include "host/globals.h"
+#include "layout/DesignChecks.h"
+#include "model/RegistrySettings.h"
+#include "store/DesignLoad.h"
+#include "store/LabelFetchers.h"
 #include "store/globals.h"
 #include "vemosim/HostErrors.h"
 
+#include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <random>
 
 using namespace qme;
 using namespace qme::test;
@@ -38,8 +61,27 @@ struct SweepCall
     QString text;
 };
 
-// What a step leaves: the model as text (groups, fields and form commands;
-// the domains apart, by entry), the tree, the flags a later command reads.
+// The faults each call is given: the call answered "in use" or refused,
+// or every call from it on answered "in use" until the command returns.
+struct Fault
+{
+    qint32 error;
+    bool lasting;
+    const char *name;
+};
+
+const QList<Fault> &faults()
+{
+    static const QList<Fault> all = {
+        {sim::HostError::DictionaryBusy, false, "in use"},
+        {sim::HostError::Dictionary, false, "refused"},
+        {sim::HostError::DictionaryBusy, true, "in use from here on"},
+    };
+    return all;
+}
+
+// What a step leaves: the model and the states a later command reads as
+// text, one line each (the domains apart, by entry).
 struct State
 {
     QString design;
@@ -48,7 +90,36 @@ struct State
     bool operator==(const State &other) const = default;
 };
 
-QString flagsText(SweepRun &run)
+// The items of the View menu, whose ticks say which view the tree shows.
+const QStringList &viewItems()
+{
+    static const QStringList items = [] {
+        QStringList names;
+        for (const CommandCase &c : optionsToolsHelpMenuCases()) {
+            if (QLatin1String(c.item).startsWith(QLatin1String("mnuV")))
+                names << QString::fromLatin1(c.item);
+        }
+        return names;
+    }();
+    return items;
+}
+
+// The host sessions started (and the scripts opened) from call from on.
+QString sessionsStarted(const sim::VemoSimulator &host, qsizetype from)
+{
+    QStringList started;
+    const QList<sim::CallLogEntry> &log = host.callLog();
+    for (qsizetype i = from; i < log.size(); ++i) {
+        const sim::CallLogEntry &e = log.at(i);
+        if (e.kind == sim::CallLogEntry::Kind::ExecFunction && e.lastError == 0
+            && (e.callText.startsWith(QLatin1String("start.vemo.session("))
+                || e.callText.startsWith(QLatin1String("ext.edit.script("))))
+            started << e.callText.left(60);
+    }
+    return started.join(QStringLiteral(" | "));
+}
+
+QString flagsText(SweepRun &run, qsizetype from)
 {
     const auto flag = [](const char *name, bool value) {
         return QStringLiteral("%1=%2 ").arg(QLatin1String(name)).arg(value ? 1 : 0);
@@ -60,6 +131,17 @@ QString flagsText(SweepRun &run)
     // gbStoredRowsUnreadable): every store sets it afresh, and only the
     // Save that ran the store reads it.
     text += QStringLiteral("\nclipboard: ") + run.f.platform->clipboard.content;
+    text += QStringLiteral("\nview:");
+    if (run.w && !run.w->programEnded()) {
+        for (const QString &item : viewItems()) {
+            if (QAction *action = run.w->menuItem(item); action && action->isChecked())
+                text += QLatin1Char(' ') + item;
+        }
+    }
+    text += QStringLiteral(" stored %1 %2")
+                .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWPROP"), QStringLiteral("-1")))
+                .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWGRPPROP"), QStringLiteral("-1")));
+    text += QStringLiteral("\nsessions: ") + sessionsStarted(*run.f.host, from);
     return text;
 }
 
@@ -79,59 +161,211 @@ QString treeText(const NodeTree &tree)
     return text;
 }
 
+// The member a line of the model's text names; empty for a line of
+// another kind.
+QString memberOf(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QStringLiteral(" = "));
+    if (equals < 0)
+        return QString();
+    const qsizetype dot = line.lastIndexOf(QLatin1Char('.'), equals);
+    return dot < 0 ? QString() : line.mid(dot + 1, equals - dot - 1);
+}
+
 // The members that the layout and the tree's links work out from the tree
 // at every Save: a Save that stored nothing may have refreshed them, and
-// what they store is compared in the rows.
-const QStringList kDerivedMembers = {
+// what they store is compared in the rows and in the next start.
+const QSet<QString> kDerivedMembers = {
     QStringLiteral("lParentGroup"), QStringLiteral("lPreviousGroup"), QStringLiteral("lNextGroup"),
     QStringLiteral("lChildGroup"),  QStringLiteral("lFirstField"),    QStringLiteral("lParentField"),
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
+    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"),
 };
 
-bool isDerived(const QString &line)
+// The change marks of the records, which a Save's comparison with the
+// stored rows raises: a Save that stored nothing leaves the design
+// changed, as its mark says, and the retry and its rows show whether the
+// marks were right.
+const QSet<QString> kChangeMarks = {
+    QStringLiteral("bChanged"),
+    QStringLiteral("bChanged301"),
+    QStringLiteral("bChanged302"),
+    QStringLiteral("bChanged308"),
+};
+
+// The store's working marks of what its transaction wrote, set afresh by
+// every store before it writes and read only by its own roll-back.
+const QSet<QString> kWorkingMarks = {
+    QStringLiteral("bStoredToggled"),
+    QStringLiteral("b302ExistsToggled"),
+};
+
+// A text without the lines of members in members, and without the omod
+// list when dropOmods.
+QString without(const QString &text, const QSet<QString> &members, bool dropOmods = false)
 {
-    const QString member = line.section(QLatin1Char('.'), 1, 1).section(QLatin1Char(' '), 0, 0);
-    return kDerivedMembers.contains(member);
+    QString kept;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (members.contains(memberOf(line)))
+            continue;
+        if (dropOmods && line.startsWith(QLatin1String("omod ")))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    return kept;
 }
 
 // A domain entry that was made but not fetched yet: type 0 and nothing else.
 bool isUnfetchedDomain(const QString &entry)
 {
-    for (const QString &line : entry.split(QStringLiteral("\r\n"))) {
-        const QString member = line.section(QLatin1Char('.'), 1, 1).section(QLatin1Char(' '), 0, 0);
+    for (const QString &line : entry.split(QLatin1Char('\n'))) {
         const QString value = line.section(QStringLiteral(" = "), 1);
-        if (member.isEmpty() || member == QLatin1String("sDomain"))
-            continue;
         if (!value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("False"))
             return false;
     }
     return true;
 }
 
-State stateOf(SweepRun &run, const SweepCommand &command)
+// Whether each member of a domain entry holds what it held before or what
+// the run without a fault gave it, or nothing yet (a fetch not answered
+// leaves the rest to be asked for again).
+bool givenByTheHost(const QString &entry, const QString &before, const QString &control)
+{
+    const QStringList was = before.split(QLatin1Char('\n'));
+    const QStringList given = control.split(QLatin1Char('\n'));
+    for (const QString &line : entry.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString value = line.section(QStringLiteral(" = "), 1);
+        if (!was.contains(line) && !given.contains(line) && !value.isEmpty()
+            && value != QLatin1String("0") && value != QLatin1String("False"))
+            return false;
+    }
+    return true;
+}
+
+// The model with its domains apart, by name.
+State modelState()
 {
     State state;
-    const QString rule = QStringLiteral("######################### ");
-    QString design;
-    for (const QString &entry : gsModelDumpText().split(rule, Qt::SkipEmptyParts)) {
-        if (entry.startsWith(QLatin1String("Domain "))) {
-            if (!isUnfetchedDomain(entry))
-                state.domains.insert(entry.section(QLatin1Char('\n'), 1, 1), entry);
+    QHash<QString, QString> domains;
+    for (const QString &line : wholeModelText().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("domain "))) {
+            domains[line.section(QLatin1Char('.'), 0, 0)] += line + QLatin1Char('\n');
             continue;
         }
-        design += rule;
-        for (const QString &line : entry.split(QStringLiteral("\r\n"))) {
-            if (!isDerived(line))
-                design += line + QLatin1Char('\n');
-        }
+        state.design += line + QLatin1Char('\n');
     }
-    state.design = design + QStringLiteral("tree:\n")
-        + (run.w && !run.w->programEnded() ? treeText(run.w->tvwGroups()) : QString())
-        + flagsText(run)
+    for (auto d = domains.cbegin(); d != domains.cend(); ++d) {
+        if (!isUnfetchedDomain(d.value()))
+            state.domains.insert(d.key(), d.value());
+    }
+    return state;
+}
+
+// The whole state after a step: the model, the tree, the flags and states
+// a later command reads, and what the user typed. from: where the
+// command's calls begin, for the sessions it started.
+State stateOf(SweepRun &run, const SweepCommand &command, qsizetype from)
+{
+    State state = modelState();
+    const bool running = run.w && !run.w->programEnded();
+    state.design += QStringLiteral("tree:\n") + (running ? treeText(run.w->tvwGroups()) : QString())
+        + flagsText(run, from)
         + (command.input ? QStringLiteral("\ninput: ") + command.input(run) : QString());
     return state;
+}
+
+// The state compared for a fault's outcome: without the derived members,
+// and for a command that runs a Save, compared with the state before it,
+// without the change marks the Save's comparison raised.
+// A state without the domain index of the field whose sheet is open: the
+// record takes the domain of a name or domain the sheet has checked, and
+// the sheet's OK stores it or its Cancel puts the index noted at the
+// opening back. While the sheet is open the index is what the sheet holds.
+QString withoutSheetsDomain(const QString &design)
+{
+    static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
+    const QRegularExpressionMatch m = open.match(design);
+    if (!m.hasMatch())
+        return design;
+    QString text = design;
+    text.remove(QRegularExpression(QStringLiteral("(^|\n)field %1\\.nDomainIndex = [^\n]*").arg(m.captured(1))));
+    return text;
+}
+
+QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false)
+{
+    QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
+    if (command.saves && beforeIt)
+        dropped += kChangeMarks;
+    return without(withoutSheetsDomain(design), dropped, true);
+}
+
+// What a command may leave unread, to be asked for at its next use: the
+// documentation check of a field (shown as none until answered) and its
+// label texts (read again by the layout, the preview and the views when
+// they find them empty; the tree shows the field without its label until
+// then). Two states are compared without the members of a field that
+// either of them has not read; what both have read must be the same.
+QRegularExpression unreadField()
+{
+    return QRegularExpression(
+        QStringLiteral("^field (\\d+)\\.(bDocuChecked = False|sLabelDescSO = |sLabelDescMO = )$"),
+        QRegularExpression::MultilineOption);
+}
+
+// The lines of the fields' unread members in the slots given: each value a
+// set of members; a label's tree line goes with its text.
+QString withoutMembers(const QString &text, const QHash<QString, QSet<QString>> &unread)
+{
+    QString result;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QString slot;
+        QString member;
+        if (line.startsWith(QLatin1String("field "))) {
+            slot = line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0);
+            member = memberOf(line);
+        } else if (const QString node = line.trimmed(); node.startsWith(QLatin1String("f_"))) {
+            slot = node.section(QLatin1Char(' '), 0, 0).mid(2);
+            member = QStringLiteral("tree");
+        }
+        if (!slot.isEmpty() && unread.value(slot).contains(member))
+            continue;
+        result += line + QLatin1Char('\n');
+    }
+    return result;
+}
+
+void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
+{
+    static const QRegularExpression pattern = unreadField();
+    for (auto match = pattern.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        QSet<QString> &members = unread[m.captured(1)];
+        if (m.captured(2).startsWith(QLatin1String("bDocu"))) {
+            members << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
+        } else {
+            members << m.captured(2).section(QLatin1Char(' '), 0, 0);
+            if (m.captured(2).startsWith(QLatin1String("sLabelDescSO")))
+                members << QStringLiteral("tree");
+        }
+    }
+}
+
+std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b)
+{
+    QHash<QString, QSet<QString>> unread;
+    noteUnread(a, unread);
+    noteUnread(b, unread);
+    return {withoutMembers(a, unread), withoutMembers(b, unread)};
+}
+
+// Whether two states are the same but for what either left unread.
+bool sameButReadsLeft(const QString &a, const QString &b)
+{
+    const auto [x, y] = withoutReadsLeft(a, b);
+    return x == y;
 }
 
 // A state with the property sheet's page left out: a check of the sheet
@@ -143,18 +377,20 @@ QString withoutSheetPage(const QString &design)
     return QString(design).replace(page, QStringLiteral("\\1"));
 }
 
-// The first line where two texts differ, both ways.
-
+// The first line where two texts differ, both ways (with QME_SWEEP_VERBOSE
+// the first twenty).
 QString firstDifference(const QString &a, const QString &b)
 {
     const QStringList la = a.split(QLatin1Char('\n'));
     const QStringList lb = b.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < qMax(la.size(), lb.size()); ++i) {
+    const int most = qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE") ? 20 : 1;
+    QStringList found;
+    for (qsizetype i = 0; i < qMax(la.size(), lb.size()) && found.size() < most; ++i) {
         const QString x = la.value(i), y = lb.value(i);
         if (x != y)
-            return QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i + 1).arg(x.trimmed(), y.trimmed());
+            found << QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i + 1).arg(x.trimmed(), y.trimmed());
     }
-    return QString();
+    return found.join(QStringLiteral("; "));
 }
 
 QStringList boxTexts(const QList<ScriptedPrompts::Shown> &shown)
@@ -175,23 +411,23 @@ bool isInUseBox(const QString &text)
     return false;
 }
 
-// What the command gives without a fault.
-struct Control
+// The first row of rows that others lacks, both ways.
+QString rowsDifference(const QStringList &expected, const QStringList &rows)
 {
-    QList<SweepCall> calls;
-    State before;
-    State after;
-    QStringList boxes;
-    QStringList rows;
-    QString why; // why the control could not be had; empty when it could
-};
-
-// The state with the change flag raised: what the state before a command
-// whose preparation left a change that a Save finds (a move) amounts to.
-QString withChangeRaised(const QString &design)
-{
-    QString raised = design;
-    return raised.replace(QStringLiteral("\nchanged=0 "), QStringLiteral("\nchanged=1 "));
+    QString diff;
+    for (const QString &row : expected) {
+        if (!rows.contains(row)) {
+            diff += QStringLiteral(" missing: ") + row.left(200);
+            break;
+        }
+    }
+    for (const QString &row : rows) {
+        if (!expected.contains(row)) {
+            diff += QStringLiteral(" extra: ") + row.left(200);
+            break;
+        }
+    }
+    return diff;
 }
 
 // The command's host calls, each with its number among the calls of its
@@ -212,10 +448,273 @@ QList<SweepCall> sweepCalls(const sim::VemoSimulator &host, qsizetype from)
     return calls;
 }
 
-void saveIfRunning(SweepRun &run)
+bool running(SweepRun &run)
 {
-    if (!run.w->programEnded() && run.f.ends.isEmpty())
-        run.w->mnuFSave_Click();
+    return !run.w->programEnded() && run.f.ends.isEmpty();
+}
+
+// Save while the program runs (its command, as Ctrl+S gives it, also
+// while a preview holds the menu); whether it left the design unchanged
+// (stored, or nothing to store).
+bool saveIfRunning(SweepRun &run)
+{
+    if (!running(run))
+        return false;
+    run.w->mnuFSave_Click();
+    return !gbDesignChanged;
+}
+
+// A further change: the first field of the tree (in its order) with a
+// field before it and no children, moved up. False when there is none.
+bool furtherChange(SweepRun &run)
+{
+    if (!running(run))
+        return false;
+    Node *moved = nullptr;
+    const std::function<void(Node *)> walk = [&](Node *node) {
+        for (; node && !moved; node = node->next()) {
+            if (node->key().startsWith(QLatin1String("f_")) && node->childCount() == 0
+                && node->previous() && node->previous()->key().startsWith(QLatin1String("f_"))
+                && node->previous()->childCount() == 0) {
+                moved = node;
+                return;
+            }
+            walk(node->firstChild());
+        }
+    };
+    walk(run.w->tvwGroups().firstRootNode());
+    if (!moved)
+        return false;
+    run.select(moved->key());
+    QAction *up = run.w->menuItem(QStringLiteral("mnuMUp"));
+    if (!up || !up->isEnabled())
+        return false;
+    up->trigger();
+    return true;
+}
+
+// The members the next start does not give back as a run left them: the
+// documentation marks (the load does not ask for them), the table-field
+// definition's mark, element count and picker row (the load reads the
+// definition afresh; a new field has it once it was checked, and the
+// picker's rows are those of its last fill), the parallel menus
+// of a zoom (the store writes the constant "1" whatever the field holds,
+// as the host's column asks), the change marks (the virtual groups the
+// link rebuild makes afresh are marked changed; whether a change is left
+// is what the Save right after the start shows), the text of the form's
+// node (the start gives it the form's code; a view picked later adds the
+// form's properties), and the states of the run rather than the design
+// (the selection, the clipboard, what was typed, the sessions started, the
+// end of the program).
+QString asReloaded(const QString &design)
+{
+    QString kept;
+    const QSet<QString> notGivenBack = {QStringLiteral("bDocuChecked"),
+                                        QStringLiteral("bDocuAvailable"),
+                                        QStringLiteral("bTableFieldChecked"),
+                                        QStringLiteral("nTableNrOfElements"),
+                                        QStringLiteral("iTableFieldIndex"),
+                                        QStringLiteral("sZoomToParallelMenus")};
+    for (const QString &line : without(design, kWorkingMarks + kChangeMarks + notGivenBack)
+             .split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("selected ")) || line.startsWith(QLatin1String("clipboard: "))
+            || line.startsWith(QLatin1String("input: ")) || line.startsWith(QLatin1String("sessions: "))
+            || line.startsWith(QLatin1String("g_0 "))
+            // The slots in use: the load packs the live fields, so slots a
+            // command left dead behind the last live one are not counted.
+            || line.startsWith(QLatin1String("fields = ")))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    return kept;
+}
+
+// The next start, and what it must give: the model as saved (when the last
+// Save stored), complete, without a box, with nothing changed (so that
+// Exit asks nothing), and a Save right then that stores nothing.
+QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::optional<State> &saved)
+{
+    QStringList findings;
+    run.f.platform->prompts.clearShown();
+    run.reopen();
+    const QStringList startBoxes = boxTexts(run.f.platform->prompts.shown());
+    if (run.w->programEnded() || gbDesignIncomplete || !startBoxes.isEmpty()) {
+        findings << QStringLiteral("the next start is not complete (incomplete %1, boxes: %2)")
+                        .arg(gbDesignIncomplete ? 1 : 0)
+                        .arg(startBoxes.join(QStringLiteral(" || ")));
+        return findings;
+    }
+    const qsizetype mark = run.f.callMark();
+    State reloaded = stateOf(run, command, mark);
+    if (saved) {
+        // The multi-occurrence label texts are read when a view or the
+        // preview shows them, not at the start: read as the label view reads
+        // them, they must be the texts the Save left. One the saved model
+        // had not read yet is not compared.
+        // What the saved model had not read is not compared.
+        static const QRegularExpression multiOccurrenceRead(QStringLiteral("\\.sLabelDescMO = \\S"));
+        if (saved->design.contains(multiOccurrenceRead)) {
+            gFetchFieldLabels(1, false);
+            reloaded = stateOf(run, command, mark);
+        }
+        QHash<QString, QSet<QString>> notRead;
+        noteUnread(saved->design, notRead);
+        // The domain index that the open sheet holds is stored by its OK.
+        static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
+        if (const QRegularExpressionMatch m = open.match(saved->design); m.hasMatch())
+            notRead[m.captured(1)] << QStringLiteral("nDomainIndex");
+        const QString want = withoutMembers(asReloaded(saved->design), notRead);
+        const QString got = withoutMembers(asReloaded(reloaded.design), notRead);
+        // QME_SWEEP_DUMP=<folder> keeps both models of a difference whole.
+        if (want != got && qEnvironmentVariableIsSet("QME_SWEEP_DUMP")) {
+            const QString folder = qEnvironmentVariable("QME_SWEEP_DUMP");
+            for (const auto &[suffix, text] : {std::pair {".saved", want}, {".loaded", got}}) {
+                QFile file(folder + QLatin1Char('/') + command.name + QLatin1String(suffix));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(text.toUtf8());
+            }
+        }
+        if (want != got)
+            findings << QStringLiteral("the next start gives back another model than the one "
+                                       "saved (saved / loaded): %1")
+                            .arg(firstDifference(want, got));
+        for (auto d = reloaded.domains.cbegin(); d != reloaded.domains.cend(); ++d) {
+            const auto was = saved->domains.constFind(d.key());
+            if (was != saved->domains.cend() && *was != d.value())
+                findings << QStringLiteral("the next start reads the domain %1 otherwise: %2")
+                                .arg(d.key(), firstDifference(*was, d.value()));
+        }
+    }
+    if (gbDesignChanged)
+        findings << QStringLiteral("the next start holds a change: Exit asks to save");
+    const QStringList rows = run.designRows();
+    saveIfRunning(run);
+    const QStringList stores = callTexts(*run.f.host, {QStringLiteral("execute.kirv.set")}, mark);
+    if (!stores.isEmpty() || run.designRows() != rows)
+        findings << QStringLiteral("a Save right after the next start stores (%1 writes)%2")
+                        .arg(stores.size())
+                        .arg(rowsDifference(rows, run.designRows()));
+    return findings;
+}
+
+// What the command gives without a fault.
+struct Control
+{
+    QList<SweepCall> calls;
+    State before;
+    // With the form commands due: the state before with the list read, as
+    // a command that reads it first and then gives everything else back
+    // leaves it.
+    QString beforeCommandsRead;
+    State after;
+    QStringList boxes;
+    // The rows after the command's Save, and after a further change's
+    // Save (none when the program ended or nothing could be moved).
+    QStringList rows;
+    std::optional<QStringList> furtherRows;
+    QString why; // why the control could not be had; empty when it could
+    QStringList findings; // what the control's round trip found
+    QStringList questions; // the boxes that asked the user something
+};
+
+// The state with the change flag raised: what the state before a command
+// whose preparation left a change that a Save finds (a move) amounts to.
+QString withChangeRaised(const QString &design)
+{
+    QString raised = design;
+    return raised.replace(QStringLiteral("\nchanged=0 "), QStringLiteral("\nchanged=1 "));
+}
+
+// The state with the form commands due: a command that could not finish
+// may leave the list to be read again before its next use, which reads it
+// and changes nothing else.
+QString withCommandsDue(const QString &design)
+{
+    QString due = design;
+    return due.replace(QStringLiteral(" commandsNotLoaded=0 "), QStringLiteral(" commandsNotLoaded=1 "));
+}
+
+// The state with the form commands read again as the run without a fault
+// read them: the list, the fields' links to it and its due mark taken from
+// read. A command given while the list was due reads it first; that read
+// was answered even when a later call of the command was not.
+QString withCommandsRead(const QString &design, const QString &read)
+{
+    const auto isCommandLine = [](const QString &line) {
+        return line.startsWith(QLatin1String("command ")) || memberOf(line) == QLatin1String("lCommandIndex");
+    };
+    QHash<QString, QString> links;
+    QStringList commands;
+    for (const QString &line : read.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("command ")))
+            commands << line;
+        else if (memberOf(line) == QLatin1String("lCommandIndex"))
+            links.insert(line.section(QStringLiteral(" = "), 0, 0), line);
+    }
+    QStringList lines;
+    bool commandsPlaced = false;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (!isCommandLine(line)) {
+            // The list stands where the design's own list stood, or before
+            // the omod list.
+            if (!commandsPlaced && (line.startsWith(QLatin1String("omod ")) || line.startsWith(QLatin1String("documentation ")))) {
+                lines += commands;
+                commandsPlaced = true;
+            }
+            lines << line;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("command ")))
+            continue;
+        lines << links.value(line.section(QStringLiteral(" = "), 0, 0), line);
+    }
+    return withCommandsDue(lines.join(QLatin1Char('\n')))
+        .replace(QStringLiteral(" commandsNotLoaded=1 "), QStringLiteral(" commandsNotLoaded=0 "));
+}
+
+// A run of the command's editor, started and prepared.
+bool startPrepared(SweepRun &run, const SweepCommand &command, const QString &clipboard)
+{
+    run.clipboardAtStart = clipboard;
+    if (!run.start())
+        return false;
+    if (command.commandsDue)
+        makeCommandsDue(run);
+    command.prepare(run);
+    run.f.platform->prompts.clearShown();
+    return true;
+}
+
+QString clipboardOf(const SweepCommand &command)
+{
+    return command.clipboard ? command.clipboard() : kUsersClipboard;
+}
+
+// What a run without a fault must not show, whatever the command: the same
+// box twice in a row (one answer is enough), a change flag raised by a
+// command that changed nothing, and the clipboard replaced by a command
+// other than Copy and Cut.
+QStringList oneAnswerFindings(const SweepCommand &command, const Control &control)
+{
+    QStringList findings;
+    for (qsizetype i = 1; i < control.boxes.size(); ++i) {
+        if (control.boxes.at(i) == control.boxes.at(i - 1)) {
+            findings << QStringLiteral("the same box %1 times: %2")
+                            .arg(control.boxes.count(control.boxes.at(i)))
+                            .arg(control.boxes.at(i));
+            break;
+        }
+    }
+    const QString before = judged(control.before.design, command);
+    const QString after = judged(control.after.design, command);
+    if (before != after && withChangeRaised(before) == after)
+        findings << QStringLiteral("the change flag is raised, though nothing changed");
+    static const QRegularExpression clipboard(QStringLiteral("\nclipboard: [^\n]*"));
+    const QString base = command.name.section(QLatin1Char(','), 0, 0);
+    if (base != QLatin1String("Copy") && base != QLatin1String("Cut")
+        && clipboard.match(before).captured() != clipboard.match(after).captured())
+        findings << QStringLiteral("the clipboard holds another text afterwards");
+    return findings;
 }
 
 Control controlOf(int index)
@@ -224,33 +723,64 @@ Control controlOf(int index)
     if (controls.contains(index))
         return controls.value(index);
     const SweepCommand &command = sweepCommands().at(index);
+    const QString clipboard = clipboardOf(command);
     Control control;
-    SweepRun run(command.line, command.realSheet, command.fixture);
-    if (!run.start()) {
+    if (command.commandsDue) {
+        // A run of its own, ended before the control's starts: the model
+        // is the program's, one run at a time.
+        SweepRun reading(command.line, command.realSheet, command.fixture, command.answer);
+        if (startPrepared(reading, command, clipboard) && gLoadSpecificCommands())
+            control.beforeCommandsRead = stateOf(reading, command, reading.f.callMark()).design;
+        reading.end();
+    }
+    SweepRun run(command.line, command.realSheet, command.fixture, command.answer);
+    if (!startPrepared(run, command, clipboard)) {
         control.why = QStringLiteral("the editor did not start: ") + run.why();
     } else {
-        command.prepare(run);
-        run.f.platform->prompts.clearShown();
-        control.before = stateOf(run, command);
-        const QStringList rowsBefore = run.designRows();
         const qsizetype mark = run.f.callMark();
+        control.before = stateOf(run, command, mark);
+        const QStringList rowsBefore = run.designRows();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
-        control.after = stateOf(run, command);
+        control.after = stateOf(run, command, mark);
         control.boxes = boxTexts(run.f.platform->prompts.shown());
-        saveIfRunning(run);
+        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown()) {
+            if (isQuestion(shown))
+                control.questions << boxTexts({shown}).constFirst();
+        }
+        const bool stored = saveIfRunning(run);
+        std::optional<State> saved;
+        if (stored)
+            saved = stateOf(run, command, mark);
         control.rows = run.designRows();
         if (command.preparedChange && control.rows == rowsBefore)
             control.why = QStringLiteral("the change the preparation made is not stored");
+        if (command.changesNothing && control.rows != rowsBefore)
+            control.findings << QStringLiteral("the Save after the command stores other rows, "
+                                               "though the command changes nothing:%1")
+                                    .arg(rowsDifference(rowsBefore, control.rows));
+        if (command.changesNothing && !control.boxes.isEmpty())
+            control.findings << QStringLiteral("the command shows boxes: ")
+                    + control.boxes.join(QStringLiteral(" || "));
+        control.findings += oneAnswerFindings(command, control);
+        // Every question on the way is also answered No and Cancel.
+        if (!control.questions.isEmpty() && command.answer == SweepAnswer::Yes && !command.commandsDue
+            && !commandsThatAsk().contains(command.name))
+            control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
+                                               "only: name it among the commands that ask");
+        control.findings += roundTrip(run, command, saved);
+        // A further change and its Save store, after the next start.
+        if (running(run) && furtherChange(run)) {
+            const QStringList rowsBeforeFurther = run.designRows();
+            saveIfRunning(run);
+            control.furtherRows = run.designRows();
+            if (*control.furtherRows == rowsBeforeFurther)
+                control.findings << QStringLiteral("the Save of a further change stores nothing");
+        }
     }
     run.end();
     controls.insert(index, control);
     return control;
-}
-
-const char *faultName(qint32 fault)
-{
-    return fault == sim::HostError::DictionaryBusy ? "in use" : "refused";
 }
 
 } // namespace
@@ -270,11 +800,6 @@ private Q_SLOTS:
 
 namespace {
 
-uint sampleSeed()
-{
-    return uint(qEnvironmentVariableIntValue("QME_SWEEP_SEED"));
-}
-
 // Whether the run is a sample (neither QME_SWEEP=all nor the list).
 bool sampling()
 {
@@ -282,18 +807,60 @@ bool sampling()
     return mode != QLatin1String("all") && mode != QLatin1String("list");
 }
 
-// The commands the run keeps (QME_SWEEP_COMMANDS); a sample keeps every
-// other one, so that it stays within its time.
-QList<int> keptCommands()
+// The seed of the sample: QME_SWEEP_SEED, or one of its own, printed.
+uint sampleSeed()
 {
-    const QRegularExpression keep(qEnvironmentVariable("QME_SWEEP_COMMANDS"));
-    QList<int> kept;
-    for (int i = 0; i < sweepCommands().size(); ++i) {
-        if (sampling() && (uint(i) + sampleSeed()) % 2 != 0)
-            continue;
-        if (keep.match(sweepCommands().at(i).name).hasMatch())
-            kept << i;
-    }
+    static const uint seed = [] {
+        bool given = false;
+        const uint value = qEnvironmentVariable("QME_SWEEP_SEED").toUInt(&given);
+        const uint chosen = given ? value : QRandomGenerator::global()->bounded(1000000u);
+        if (sampling())
+            qInfo("sweep sample: seed %u (QME_SWEEP_SEED=%u gives this sample again)", chosen,
+                  chosen);
+        return chosen;
+    }();
+    return seed;
+}
+
+// The commands always in the sample: the pastes of another form's copy
+// and both Generate forms.
+bool alwaysSampled(const QString &name)
+{
+    return name.startsWith(QLatin1String("Paste of a ")) || name == QLatin1String("Generate form")
+        || name == QLatin1String("Generate form on print orders");
+}
+
+// How many more commands the sample takes, chosen by its seed.
+constexpr int kSampledCommands = 10;
+
+// The commands the run keeps (QME_SWEEP_COMMANDS); a sample keeps a few.
+const QList<int> &keptCommands()
+{
+    static const QList<int> kept = [] {
+        const QRegularExpression keep(qEnvironmentVariable("QME_SWEEP_COMMANDS"));
+        QList<int> matching;
+        for (int i = 0; i < sweepCommands().size(); ++i) {
+            if (keep.match(sweepCommands().at(i).name).hasMatch())
+                matching << i;
+        }
+        if (!sampling())
+            return matching;
+        std::mt19937 random(sampleSeed());
+        QList<int> others;
+        QList<int> chosen;
+        for (const int i : std::as_const(matching)) {
+            const QString &name = sweepCommands().at(i).name;
+            // The designs grown to the most fields a Save stores take half a
+            // minute a run: the whole sweep runs them.
+            if (name.contains(QLatin1String(" fields")))
+                continue;
+            (alwaysSampled(name) ? chosen : others) << i;
+        }
+        std::shuffle(others.begin(), others.end(), random);
+        chosen += others.mid(0, kSampledCommands);
+        std::sort(chosen.begin(), chosen.end());
+        return chosen;
+    }();
     return kept;
 }
 
@@ -306,13 +873,20 @@ void TestHostFaultSweep::controlsRun_data()
         QTest::newRow(qPrintable(sweepCommands().at(i).name)) << i;
 }
 
-// Without a fault every command runs, and the next start after its Save
-// loads the design completely, without a box.
+// Without a fault every command runs; what its Save stored the next start
+// gives back whole, with nothing to save, and a further change stores.
 void TestHostFaultSweep::controlsRun()
 {
     QFETCH(int, command);
     const Control control = controlOf(command);
     QVERIFY2(control.why.isEmpty(), qPrintable(control.why));
+    if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
+        qInfo("%lld calls; boxes: [%s]", static_cast<long long>(control.calls.size()),
+              qPrintable(control.boxes.join(QStringLiteral(" || "))));
+    if (!control.findings.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1 without a fault:\n  - %2")
+                             .arg(sweepCommands().at(command).name,
+                                  control.findings.join(QStringLiteral("\n  - ")))));
 }
 
 void TestHostFaultSweep::sweep_data()
@@ -324,7 +898,7 @@ void TestHostFaultSweep::sweep_data()
     if (qEnvironmentVariable("QME_SWEEP") == QLatin1String("list"))
         return;
     const bool all = !sampling();
-    const uint seed = sampleSeed();
+    std::mt19937 random(sampleSeed() + 1);
     int rows = 0;
     int commands = 0;
     qsizetype calls = 0;
@@ -333,27 +907,26 @@ void TestHostFaultSweep::sweep_data()
         const qsizetype n = control.calls.size();
         ++commands;
         calls += n;
+        // The sample: one call of each command with one of the faults.
+        const qsizetype sampledCall = n > 0 ? qsizetype(random() % quint64(n)) : -1;
+        const qsizetype sampledFault = qsizetype(random() % quint64(faults().size()));
         for (qsizetype k = 0; k < n; ++k) {
-            for (const qint32 fault : {sim::HostError::DictionaryBusy, sim::HostError::Dictionary}) {
-                // The sample: one call of each command with one of the
-                // faults, the next command kept another call and the other
-                // fault.
-                const bool sampled = k == qsizetype((seed + uint(i) * 7) % uint(n))
-                    && (fault == sim::HostError::DictionaryBusy)
-                        == ((seed + uint(i) / 2) % 2 == 0);
-                if (!all && !sampled)
+            for (qsizetype fault = 0; fault < faults().size(); ++fault) {
+                if (!all && (k != sampledCall || fault != sampledFault))
                     continue;
                 const SweepCall &c = control.calls.at(k);
                 QTest::addRow("%s | %s %s #%d | %s", qPrintable(sweepCommands().at(i).name),
                               qPrintable(c.library), qPrintable(c.function), c.nth,
-                              faultName(fault))
+                              faults().at(fault).name)
                     << i << int(k) << int(fault);
                 ++rows;
             }
         }
     }
-    qInfo("sweep figures: %d commands, %lld calls, %d injections", commands,
-          static_cast<long long>(calls), rows);
+    // Each command's run without a fault and each run with one end with the
+    // next start and its checks.
+    qInfo("sweep figures: %d commands, %lld calls, %d injections, %d round trips", commands,
+          static_cast<long long>(calls), rows, commands + rows);
     if (rows == 0)
         QTest::newRow("no calls") << -1 << 0 << 0;
 }
@@ -366,59 +939,113 @@ void TestHostFaultSweep::sweep()
     if (command < 0)
         QSKIP("no command with host calls is kept");
     const SweepCommand &cmd = sweepCommands().at(command);
+    const Fault &kind = faults().at(fault);
     const Control control = controlOf(command);
     QVERIFY2(control.why.isEmpty(), qPrintable(control.why));
     const SweepCall target = control.calls.at(call);
     QStringList findings;
 
-    SweepRun run(cmd.line, cmd.realSheet, cmd.fixture);
-    QVERIFY2(run.start(), qPrintable(run.why()));
-    cmd.prepare(run);
-    run.f.platform->prompts.clearShown();
-    const State before = stateOf(run, cmd);
+    SweepRun run(cmd.line, cmd.realSheet, cmd.fixture, cmd.answer);
+    QVERIFY2(startPrepared(run, cmd, clipboardOf(cmd)), qPrintable(run.why()));
+    const qsizetype mark = run.f.callMark();
+    const State before = stateOf(run, cmd, mark);
     QVERIFY2(before == control.before, qPrintable(firstDifference(before.design, control.before.design)));
 
-    // The command with the call failed.
-    const qsizetype mark = run.f.callMark();
-    run.f.host->injectHostError(target.library, target.function, target.nth, fault);
+    // The command with the call failed: that call alone, or every call
+    // from it on until the command has answered.
+    if (kind.lasting)
+        run.f.host->injectLastingHostError(call + 1, kind.error);
+    else
+        run.f.host->injectHostError(target.library, target.function, target.nth, kind.error);
     cmd.give(run);
     run.f.host->clearInjections();
     const QList<SweepCall> made = sweepCalls(*run.f.host, mark);
-    const bool reached = std::any_of(made.cbegin(), made.cend(), [&](const SweepCall &c) {
-        return c.library == target.library && c.function == target.function && c.nth == target.nth;
-    });
+    const bool reached = made.size() > call && made.at(call).library == target.library
+        && made.at(call).function == target.function;
     QVERIFY2(reached, "the call is made as in the run without a fault");
-    const State after = stateOf(run, cmd);
+    const State after = stateOf(run, cmd, mark);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
     // A Save that stored nothing leaves the design changed: the change flag
     // that its preparation raised for the prepared change stays. The
     // sheet's page is no state: a check that got no answer shows its box's
     // page.
-    const bool unchanged = withoutSheetPage(after.design) == withoutSheetPage(before.design)
-        || (cmd.preparedChange
-            && withoutSheetPage(after.design) == withoutSheetPage(withChangeRaised(before.design)));
-    const bool done = after.design == control.after.design;
+    const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
+    QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
+    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 ")))
+        unchangedStates << withCommandsRead(before.design, control.after.design);
+    if (!control.beforeCommandsRead.isEmpty())
+        unchangedStates << control.beforeCommandsRead;
+    if (cmd.saves) {
+        for (const QString &state : QStringList(unchangedStates))
+            unchangedStates << withChangeRaised(state);
+    }
+    const bool unchanged = std::any_of(unchangedStates.cbegin(), unchangedStates.cend(),
+                                       [&](const QString &state) {
+                                           return sameButReadsLeft(
+                                               afterJudged,
+                                               withoutSheetPage(judged(state, cmd, true)));
+                                       });
+    const bool done = sameButReadsLeft(judged(after.design, cmd), judged(control.after.design, cmd));
     if (!unchanged && !done) {
         findings << QStringLiteral("the design or a state differs from before (%1) and from the "
                                    "run without a fault (%2)")
-                        .arg(firstDifference(before.design, after.design),
-                             firstDifference(control.after.design, after.design));
+                        .arg(firstDifference(judged(unchangedStates.last(), cmd, true),
+                                             judged(after.design, cmd, true)),
+                             firstDifference(judged(control.after.design, cmd),
+                                             judged(after.design, cmd)));
     }
     for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
-        if (d.value() != before.domains.value(d.key()) && d.value() != control.after.domains.value(d.key()))
-            findings << QStringLiteral("domain %1 holds values the host did not give: %2")
-                            .arg(d.key().trimmed(),
+        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
+                            control.after.domains.value(d.key())))
+            findings << QStringLiteral("%1 holds values the host did not give: %2")
+                            .arg(d.key(),
                                  firstDifference(control.after.domains.value(d.key()), d.value()));
     }
 
-    // One answer.
+    // One answer; and a run carried out shows no box that says otherwise:
+    // beside the boxes of the run without a fault at most the host's box
+    // of a refused call, which says only what the host answered.
     const auto isPrefix = [](const QStringList &part, const QStringList &whole) {
         return part.size() <= whole.size() && whole.mid(0, part.size()) == part;
     };
+    qsizetype from = 0;
+    while (from < boxes.size() && from < control.boxes.size() && boxes.at(from) == control.boxes.at(from))
+        ++from;
+    const QStringList rest = boxes.mid(from);
+    const bool hostBox = !rest.isEmpty() && rest.first().contains(target.function);
+    // A question the fault kept from being asked leaves what its No or
+    // Cancel leaves: the answer of the fault stands in its place.
+    const bool questionNotAsked = std::any_of(
+        control.questions.cbegin(), control.questions.cend(),
+        [&boxes](const QString &question) { return !boxes.contains(question); });
+    if (done && !unchanged && !questionNotAsked) {
+        QStringList extra = boxes;
+        for (const QString &box : control.boxes)
+            extra.removeOne(box);
+        if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
+            extra.removeOne(rest.first());
+        // Under a lock, the in-use box of a read says only that the host
+        // could not answer it: what the read was for (a text shown by its
+        // stand-in, a check shown as not made) is asked again at its next
+        // use, and the command was carried out. Once, as the host's box of
+        // a refusal is.
+        if (kind.error == sim::HostError::DictionaryBusy)
+            extra.removeOne(kDictionaryInUseReadText.simplified());
+        // The boxes of the form's dump say that the design was stored and
+        // only the dump is left to do.
+        extra.removeIf([](const QString &box) {
+            return box == kDictionaryInUseDumpText.simplified()
+                || box == kDictionaryInUseDumpAtExitText.simplified()
+                || box.endsWith(QLatin1String("the design is saved."));
+        });
+        if (!extra.isEmpty())
+            findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
+                    + extra.join(QStringLiteral(" || "));
+    }
     const bool quiet = done && boxes == control.boxes;
-    if (!quiet) {
-        if (fault == sim::HostError::DictionaryBusy) {
+    if (!quiet && !(done && !unchanged && !questionNotAsked)) {
+        if (kind.error == sim::HostError::DictionaryBusy) {
             QStringList others;
             int inUse = 0;
             qsizetype at = -1;
@@ -438,17 +1065,16 @@ void TestHostFaultSweep::sweep()
                 findings << QStringLiteral("boxes beside the in-use box that the run without a "
                                            "fault does not show");
         } else {
-            qsizetype from = 0;
-            while (from < boxes.size() && from < control.boxes.size()
-                   && boxes.at(from) == control.boxes.at(from))
-                ++from;
-            const QStringList rest = boxes.mid(from);
-            const bool hostBox = !rest.isEmpty() && rest.first().contains(target.function);
+            // A question the run without a fault asks too may follow the
+            // answer (Exit asks whether to leave without storing).
+            QStringList after = rest.mid(1);
+            for (const QString &question : control.questions)
+                after.removeOne(question);
             if (!hostBox)
                 findings << QStringLiteral("no box of the host names the refused call");
-            else if (rest.size() > 2)
+            else if (after.size() > 1)
                 findings << QStringLiteral("%1 boxes after the host's box where one is the most")
-                                .arg(rest.size() - 1);
+                                .arg(after.size());
         }
     }
     const QString boxesLine = QStringLiteral("boxes: [%1]; without a fault: [%2]")
@@ -458,41 +1084,62 @@ void TestHostFaultSweep::sweep()
     // The command again, without the fault, unless it was carried out.
     if (unchanged && !done && after.design.contains(QStringLiteral("ended=0"))) {
         run.f.platform->prompts.clearShown();
+        const qsizetype againMark = run.f.callMark();
         cmd.give(run);
-        const State again = stateOf(run, cmd);
-        if (withoutSheetPage(again.design) != withoutSheetPage(control.after.design))
+        State again = stateOf(run, cmd, againMark);
+        // A sheet that shows first what it will store (a label code whose
+        // look-up got no answer is looked up and shown now, with the boxes
+        // the run without a fault shows) takes the press once more, as the
+        // user gives it.
+        const auto onlyBoxesOfTheControl = [&run, &control] {
+            const QStringList shown = boxTexts(run.f.platform->prompts.shown());
+            return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
+                return control.boxes.contains(box);
+            });
+        };
+        for (int press = 0; press < 2 && onlyBoxesOfTheControl()
+             && again.design.contains(QStringLiteral("\ninput: sheet on "))
+             && !sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
+                                  withoutSheetPage(judged(control.after.design, cmd)));
+             ++press) {
+            if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
+                qInfo("pressed again: %s", qPrintable(again.design.section(QStringLiteral("\ninput: "), 1).left(300)));
+            cmd.give(run);
+            again = stateOf(run, cmd, againMark);
+        }
+        if (!sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
+                              withoutSheetPage(judged(control.after.design, cmd))))
             findings << QStringLiteral("given again without the fault, the command leaves another "
-                                       "state than the run without a fault: %1")
-                            .arg(firstDifference(control.after.design, again.design));
+                                       "state than the run without a fault: %1 (boxes: %2)")
+                            .arg(firstDifference(judged(control.after.design, cmd),
+                                                 judged(again.design, cmd)),
+                                 boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
     }
-    saveIfRunning(run);
+    bool stored = saveIfRunning(run);
     const QStringList rows = run.designRows();
     if (rows != control.rows) {
-        QString diff;
-        for (const QString &row : control.rows)
-            if (!rows.contains(row)) {
-                diff += QStringLiteral(" missing: ") + row.left(160);
-                break;
-            }
-        for (const QString &row : rows)
-            if (!control.rows.contains(row)) {
-                diff += QStringLiteral(" extra: ") + row.left(160);
-                break;
-            }
         findings << QStringLiteral("the Save stores other rows than the run without a fault (%1 "
                                    "rows, %2 without a fault)%3")
                         .arg(rows.size())
                         .arg(control.rows.size())
-                        .arg(diff);
+                        .arg(rowsDifference(control.rows, rows));
     }
+    // A further change in the same run, and its Save, store what they
+    // store without the fault.
+    if (control.furtherRows && furtherChange(run)) {
+        stored = saveIfRunning(run);
+        const QStringList further = run.designRows();
+        if (further != *control.furtherRows)
+            findings << QStringLiteral("the Save of a further change stores other rows than "
+                                       "without the fault:%1")
+                            .arg(rowsDifference(*control.furtherRows, further));
+    }
+    std::optional<State> saved;
+    if (stored)
+        saved = stateOf(run, cmd, mark);
 
     // The next start.
-    run.f.platform->prompts.clearShown();
-    run.reopen();
-    if (run.w->programEnded() || gbDesignIncomplete || !run.f.platform->prompts.shown().isEmpty())
-        findings << QStringLiteral("the next start is not complete (incomplete %1, boxes: %2)")
-                        .arg(gbDesignIncomplete ? 1 : 0)
-                        .arg(boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
+    findings += roundTrip(run, cmd, saved);
     run.end();
 
     if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
@@ -501,8 +1148,7 @@ void TestHostFaultSweep::sweep()
         findings << boxesLine;
         QFAIL(qPrintable(QStringLiteral("%1, call %2 (%3), %4:\n  - %5")
                              .arg(cmd.name, target.function, target.text.left(200),
-                                  QLatin1String(faultName(fault)),
-                                  findings.join(QStringLiteral("\n  - ")))));
+                                  QLatin1String(kind.name), findings.join(QStringLiteral("\n  - ")))));
     }
 }
 

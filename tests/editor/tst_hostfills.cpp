@@ -619,9 +619,15 @@ void TestHostFills::viewPickedUnderALockKeepsTheTree_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("setting");
-    QTest::newRow("field view display") << "mnuVDisplay" << "mnuVFldProps" << "SHOWPROP";
-    QTest::newRow("field view position") << "mnuVPosition" << "mnuVFldProps" << "SHOWPROP";
-    QTest::newRow("group view extended") << "mnuVExtGrpProps" << "mnuVGrpProps" << "SHOWGRPPROP";
+    // The call of the view's fill that the host refuses; none: another
+    // program holds the dictionary.
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("field view display") << "mnuVDisplay" << "mnuVFldProps" << "SHOWPROP" << "";
+    QTest::newRow("field view position") << "mnuVPosition" << "mnuVFldProps" << "SHOWPROP" << "";
+    QTest::newRow("group view extended")
+        << "mnuVExtGrpProps" << "mnuVGrpProps" << "SHOWGRPPROP" << "";
+    QTest::newRow("field view label, its labels refused")
+        << "mnuVLabel" << "mnuVFldProps" << "SHOWPROP" << "get.label.set";
 }
 
 // A view picked while another program holds the dictionary, before the
@@ -629,11 +635,14 @@ void TestHostFills::viewPickedUnderALockKeepsTheTree_data()
 // could only show their label codes. One box says that the dictionary is in
 // use; the tree keeps its texts and the menu and the registry the view they
 // had. Picked again once the lock is gone, the view shows the host's texts.
+// The same when the host refuses the view's texts: its box is the one
+// answer.
 void TestHostFills::viewPickedUnderALockKeepsTheTree()
 {
     QFETCH(QString, item);
     QFETCH(QString, menu);
     QFETCH(QString, setting);
+    QFETCH(QString, refused);
 
     frm_QuillmarEditor *opened = openOnADictionaryFile();
     QVERIFY(opened);
@@ -651,8 +660,12 @@ void TestHostFills::viewPickedUnderALockKeepsTheTree()
     const qint16 showPropBefore = w.giShowProp;
     const qint16 showGrpPropBefore = w.giShowGrpProp;
 
-    QVERIFY(lockDictionary());
-    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    if (refused.isEmpty()) {
+        QVERIFY(lockDictionary());
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        refuseTheNext(QStringLiteral("okxdllextint"), refused);
+    }
     w.menuItem(item)->trigger();
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1);
@@ -662,7 +675,8 @@ void TestHostFills::viewPickedUnderALockKeepsTheTree()
     QCOMPARE(w.giShowGrpProp, showGrpPropBefore);
     QCOMPARE(glGetRegDword(kRegistryKey, setting, QStringLiteral("-1")), storedBefore);
 
-    QVERIFY(m_holder->release());
+    if (refused.isEmpty())
+        QVERIFY(m_holder->release());
     QCoreApplication::processEvents();
     w.menuItem(item)->trigger();
     QCOMPARE(f.platform->prompts.shown().size(), 1);

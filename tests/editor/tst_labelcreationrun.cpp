@@ -21,6 +21,20 @@ namespace {
 const QString kDump
     = QStringLiteral("ext.dump.form(\"dm\",\"ord\",\"1110m0001\",\"2\",\"D01 \",\"00\",\"    \")");
 
+// The boxes as the fill leaves them for an unknown size of the code, with
+// the description "Order" to create it with.
+void typeUnknownSize(SheetControls &c, const QString &code)
+{
+    c.setText(QStringLiteral("txtLabelCode"), code);
+    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
+    // The multi-occurrence size is the same, so that only one size is asked for.
+    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
+    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
+    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+}
+
 } // namespace
 
 class TestLabelCreationRun : public QObject
@@ -33,6 +47,7 @@ private Q_SLOTS:
 
     void saveAfterCreation_data();
     void saveAfterCreation();
+    void creationAfterAStoreWhoseAbortWasNotAnswered();
 
 private:
     EditorRunFixture f;
@@ -78,15 +93,7 @@ void TestLabelCreationRun::saveAfterCreation()
     PropertySheet &sheet = dialog->sheet();
     SheetControls &c = sheet.controls();
 
-    // The boxes as the fill leaves them for an unknown size of the code.
-    c.setText(QStringLiteral("txtLabelCode"), code);
-    c.setText(QStringLiteral("txtLabelLengthSO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightSO"), QStringLiteral("1"));
-    // The multi-occurrence size is the same, so that only one size is asked for.
-    c.setValue(QStringLiteral("chkLinkLabLenToDispLen"), 0);
-    c.setText(QStringLiteral("txtLabelLengthMO"), QStringLiteral("30"));
-    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("1"));
-    c.setText(QStringLiteral("txtLabelSearchString"), QStringLiteral("Order"));
+    typeUnknownSize(c, code);
     const QString descBefore = c.text(QStringLiteral("lblLabelDescSOText"));
 
     f.expectHostBox(QStringLiteral("qmrs0011"), 52, vbYes, {code, QStringLiteral("Order")});
@@ -118,6 +125,45 @@ void TestLabelCreationRun::saveAfterCreation()
     // expectation allows).
     QCOMPARE(f.calls({QStringLiteral("ext.dump.form")}, beforeSave), QStringList {kDump});
     QVERIFY(!f.lastDump().isEmpty());
+}
+
+// A Save whose commit and abort the host did not answer (another program
+// held the dictionary) may leave the host's transaction open with the rows
+// it wrote. A label created afterwards ends that transaction before it
+// writes, so that its commit stores the label alone and not the rows of
+// the Save that did not store.
+void TestLabelCreationRun::creationAfterAStoreWhoseAbortWasNotAnswered()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    const qint64 stored = f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong();
+    EditorRunFixture::toggleMandatory(orno);
+    // The third send is the Save's commit.
+    f.host->injectHostError(kLibExtInt, QStringLiteral("execute.kirv.set"), 3, kHostDictionaryInUse);
+    f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_abort_transaction"), 1,
+                            kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(gbDesignChanged);
+
+    NodeTree &tree = w.tvwGroups();
+    tree.setSelectedItem(tree.node(QStringLiteral("f_1")));
+    w.mShowProperties();
+    auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+    QVERIFY(dialog);
+    PropertySheet &sheet = dialog->sheet();
+    SheetControls &c = sheet.controls();
+    typeUnknownSize(c, QStringLiteral("dmnew"));
+    f.expectHostBox(QStringLiteral("qmrs0011"), 52, vbYes,
+                    {QStringLiteral("dmnew"), QStringLiteral("Order")});
+    QCOMPARE(sheet.mlGetLabelData(true) & 1, 1);
+    QVERIFY(!sim::CatalogueAnswers::of(*f.host)->inWriteTransaction());
+    sheet.cmdCancel_Click();
+    // The label is stored; the field's row is as the last store left it.
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), stored);
+    QVERIFY(gbDesignChanged);
 }
 
 QTEST_MAIN(TestLabelCreationRun)

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void passingSaveUnloadsTheList();
     void failedCommitRollsBack();
     void refusedAbortLeavesTheStoredFlags();
+    void abortNotAnsweredIsSentBeforeTheNextStore();
     void textRowOfAFailedStoreIsWrittenOnTheNextTry();
     void failedDumpStillCountsAsSaved();
     void saveAndExit_data();
@@ -433,6 +434,42 @@ void TestSave::refusedAbortLeavesTheStoredFlags()
     QVERIFY(!f.calls(kStoreCalls).contains(kDump));
     QVERIFY(gaGroups[size_t(group)].bStored);
     QVERIFY(gbDesignChanged);
+}
+
+// Another program held the dictionary from the commit on, so that the
+// host answered neither the commit nor the abort that followed: its
+// transaction may still hold the rows the store wrote. The next Save ends
+// that transaction first and stores the design; the rows left there are
+// not taken for another editor's store, and nothing is said but the one
+// in-use answer of the first Save.
+void TestSave::abortNotAnsweredIsSentBeforeTheNextStore()
+{
+    frm_QuillmarEditor &w = openStored();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    EditorRunFixture::toggleMandatory(orno);
+    // The third send is the commit, after the records' send and the check.
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("execute.kirv.set"), 3,
+                            kHostDictionaryInUse);
+    f.host->injectHostError(QStringLiteral("okxsammain"), QStringLiteral("am_abort_transaction"),
+                            1, kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(f.calls({QStringLiteral("am_abort_transaction")}).size(), 1);
+
+    f.host->clearCallLog();
+    w.mnuFSave_Click();
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(withoutBuffers(f.calls(kStoreCalls)).mid(0, 2),
+             QStringList({QStringLiteral("am_abort_transaction()"),
+                          QStringLiteral("execute.kirv.set")}));
+    // Stored, and the next start reads what was stored.
+    f.window.reset();
+    QVERIFY(!f.open().programEnded());
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 1);
+    QVERIFY(gaFields[size_t(orno)].bMandatoryInput);
 }
 
 void TestSave::textRowOfAFailedStoreIsWrittenOnTheNextTry()

@@ -8,6 +8,7 @@
 
 #include "SheetRunDriver.h"
 
+#include "host/globals.h"
 #include "model/globals.h"
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void pastedLinesStayInTheBox_data();
     void pastedLinesStayInTheBox();
     void unknownConstantInTheDefaultList();
+    void pressOnOkUnderALockAnswersOnce();
 };
 
 void TestSheetRefusalsRun::init()
@@ -306,3 +308,40 @@ void TestSheetRefusalsRun::unknownConstantInTheDefaultList()
 
 QTEST_MAIN(TestSheetRefusalsRun)
 #include "tst_sheetrefusalsrun.moc"
+
+// A name typed and OK pressed while another program holds the dictionary:
+// the check of the box OK takes the focus from (whose label look-up gets
+// no answer) and OK's own look-up meet the same lock, and the press has
+// one answer. Nothing is stored; the press
+// once the lock has gone stores the name.
+void TestSheetRefusalsRun::pressOnOkUnderALockAnswersOnce()
+{
+    PropertySheetDialog *opened = openSheet(QStringLiteral("f_4"));
+    QVERIFY(opened);
+    SheetControls &c = opened->sheet().controls();
+    const QString name = QStringLiteral("txtFieldName");
+    click(name);
+    retype(name, QStringLiteral("dmcom010.cuno"));
+    const QString before = gaFields[4].sFieldName;
+
+    // The label look-up of the name's check and the one of OK that follows.
+    for (int nth : {1, 2})
+        f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.label"), nth,
+                                kHostDictionaryInUse);
+    f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    click(QStringLiteral("cmdOk"));
+    f.host->clearInjections();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 1);
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(gaFields[4].sFieldName, before);
+
+    // The label of the name, looked up now, lacks the multi-occurrence size.
+    f.platform->prompts.expectMessage(
+        QStringLiteral("The label does not exist in the size given (Multi-occurrence)."), kExclamation);
+    for (int press = 0; press < 3 && c.visible(kWindow); ++press)
+        click(QStringLiteral("cmdOk"));
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(!c.visible(kWindow));
+    QCOMPARE(gaFields[4].sFieldName.trimmed(), QStringLiteral("dmcom010.cuno"));
+}

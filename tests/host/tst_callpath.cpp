@@ -67,6 +67,7 @@ private Q_SLOTS:
     void quitUnloadAndEndEndsEvenWhenQuitFails();
     void callLogFileGetsOneLinePerEntry();
     void dictionaryInUseMetOnceACommand();
+    void queryCloseUnderALockIsNoAnswer();
 
 private:
     bool connectWith(const QString &line);
@@ -370,6 +371,39 @@ void TestCallPath::callLogFileGetsOneLinePerEntry()
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.last().contains("called.from.Vornakite"));
 }
+// The close of a query comes after its rows were read: a lock it meets
+// shows no box, misses no answer of the command and keeps no later call of
+// the command from the host.
+void TestCallPath::queryCloseUnderALockIsNoAnswer()
+{
+    QVERIFY(connectWith(kDemoLine));
+    m_host->registerFunction("okxdllextint", "get.one", {}, [](const CallArgs &) {
+        HandlerResult r;
+        r.returnValue = "1";
+        return r;
+    });
+    QVariant result;
+    QVERIFY(gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result));
+    const QString objectSet = result.toString();
+    QVERIFY(gbExecFunction(kLibSam,
+                           "am_define_full_query(" + objectSet
+                               + ",\"kxadv301.fldn\",\"kxadv301\",\"\",\"\")",
+                           0, 0, result));
+    const QString query = result.toString();
+    m_host->injectHostError(kLibSam, "am_query_close", 1, kHostDictionaryInUse);
+    {
+        const CommandScope command;
+        const HostAnswerWatch answers;
+        QVERIFY(!gbExecFunction(kLibSam, "am_query_close(" + objectSet + "," + query + ")", 0, 0,
+                                result));
+        QVERIFY(answers.allReal());
+        QVERIFY(!gbDictionaryInUseInCommand());
+        QVERIFY(gbExecFunction(kLibExtInt, "get.one()", 0, 0, result));
+        QCOMPARE(result.toString(), QString("1"));
+    }
+    QVERIFY(m_platform->prompts.shown().isEmpty());
+}
+
 
 // Once a call of a command found the dictionary in use, the command's
 // other calls, in nested scopes too, are answered so without reaching the

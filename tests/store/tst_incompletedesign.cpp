@@ -190,7 +190,7 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("commands"); // in the list afterwards
 
-    QTest::newRow("loaded") << int(None) << 3;
+    QTest::newRow("loaded") << int(None) << 4;
     QTest::newRow("query not defined again") << int(NotDefined) << 3;
     QTest::newRow("fetch refused") << int(FetchRefused) << 3;
     QTest::newRow("1000000 rows claimed") << int(CountBeyondRows) << 3;
@@ -198,9 +198,11 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList_data()
 
 // The load could not define the command query: the commands count as not
 // loaded yet, and the load as complete. Their load before the first use
-// decides: a load that was not answered whole leaves the list and the
-// notes of its rows as they were, and the list due, with one box; the
-// design is not marked incomplete, which belongs to the start's load.
+// decides: a load that was not answered whole leaves the list, the notes of
+// its rows and the fields' links to it as they were, and the list due, with
+// one box; the design is not marked incomplete, which belongs to the
+// start's load. Between the two reads the host's list gained a command of
+// the order number, as the form commands' session adds one.
 void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
 {
     QFETCH(int, fault);
@@ -214,6 +216,13 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
     QVERIFY(gLoadSpecificCommands());
     QCOMPARE(int(gaSpecificCommands.size()) - 1, 3);
     gbCommandsNotLoaded = true;
+    QSqlQuery added(m.dictionary.dictionary().database());
+    QVERIFY(added.exec(QStringLiteral(
+        "INSERT INTO kxadv316 (clan, cpac, vers, rele, cust, cmod, cfrm, btyp, sern, mscf, sequ) "
+        "VALUES ('2', 'dm', 'D01', '00', '', 'ord', '1110m0001', 3, 7, 'Check the order', 10)")));
+    const qint32 orno = 1;
+    QCOMPARE(gaFields[orno].nOmod, qint16(10));
+    QCOMPARE(gaFields[orno].lCommandIndex, -1);
 
     // The next query and fetch are the commands'.
     switch (Fault(fault)) {
@@ -259,6 +268,11 @@ void TestIncompleteDesign::laterCommandLoadThatFailsKeepsTheList()
         QCOMPARE(qsizetype(gaFields.size()), linksBefore.size());
         for (size_t i = 0; i < gaFields.size(); ++i)
             QCOMPARE(gaFields[i].lCommandIndex, linksBefore[qsizetype(i)]);
+    } else {
+        const qint32 link = gaFields[orno].lCommandIndex;
+        QVERIFY(link > 0 && size_t(link) < gaSpecificCommands.size());
+        QCOMPARE(gaSpecificCommands[size_t(link)].sSpecificCommand.trimmed(),
+                 QStringLiteral("Check the order"));
     }
 }
 

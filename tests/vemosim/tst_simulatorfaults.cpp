@@ -69,6 +69,7 @@ private Q_SLOTS:
     void hostErrorCountsPerFunction();
     void returnValueReplacesTheHandler();
     void injectionsDueTogetherFireOneAfterTheOther();
+    void lastingErrorFailsEveryCallUntilCleared();
     void automationErrorCountsPerOperation_data();
     void automationErrorCountsPerOperation();
     void automationErrorOnExecFunctionKeepsPreviousAnswer();
@@ -169,6 +170,30 @@ void TestSimulatorFaults::injectionsDueTogetherFireOneAfterTheOther()
     QCOMPARE(second.returnValue, QStringLiteral("second"));
     QCOMPARE(call(sim, kTiv, QStringLiteral("a()")).returnValue, QStringLiteral("ran"));
     QCOMPARE(runs, 1);
+}
+
+// From the nth call on, every call of any function of any library fails
+// with the error, without running, until the injections are cleared.
+void TestSimulatorFaults::lastingErrorFailsEveryCallUntilCleared()
+{
+    VemoSimulator sim(quietConfig());
+    int runs = 0;
+    registerCounters(sim, runs);
+    call(sim, kTiv, QStringLiteral("a()"));
+    sim.injectLastingHostError(2, 10);
+
+    QCOMPARE(call(sim, kTiv, QStringLiteral("b()")).lastError, 0);
+    for (const auto &[library, text] : {std::pair {kTiv, "a()"}, {kLabels, "a()"}, {kTiv, "b()"},
+                                        {kTiv, "not.there()"}}) {
+        const Outcome o = call(sim, library, QLatin1String(text));
+        QCOMPARE(o.lastError, 10);
+        QCOMPARE(o.returnValue, QString());
+        QCOMPARE(o.echo, QLatin1String(text));
+    }
+    QCOMPARE(runs, 2);
+    sim.clearInjections();
+    QCOMPARE(call(sim, kTiv, QStringLiteral("a()")).lastError, 0);
+    QCOMPARE(runs, 3);
 }
 
 void TestSimulatorFaults::automationErrorCountsPerOperation_data()
