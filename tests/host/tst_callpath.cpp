@@ -71,6 +71,9 @@ private Q_SLOTS:
 
 private:
     bool connectWith(const QString &line);
+    // A host function get.one that answers 1, and a query open on the
+    // field table: the calls a command makes before its close.
+    bool openQuery(QString &objectSet, QString &query);
 
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<RecordingMessageService> m_messages;
@@ -112,6 +115,26 @@ bool TestCallPath::connectWith(const QString &line)
 {
     setCommandLineSource([line] { return line; });
     return gbConnectHost();
+}
+
+bool TestCallPath::openQuery(QString &objectSet, QString &query)
+{
+    m_host->registerFunction("okxdllextint", "get.one", {}, [](const CallArgs &) {
+        HandlerResult r;
+        r.returnValue = "1";
+        return r;
+    });
+    QVariant result;
+    if (!gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result))
+        return false;
+    objectSet = result.toString();
+    if (!gbExecFunction(kLibSam,
+                        "am_define_full_query(" + objectSet
+                            + ",\"kxadv301.fldn\",\"kxadv301\",\"\",\"\")",
+                        0, 0, result))
+        return false;
+    query = result.toString();
+    return true;
 }
 
 void TestCallPath::connectsToTheSimulatedHost_data()
@@ -371,25 +394,17 @@ void TestCallPath::callLogFileGetsOneLinePerEntry()
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.last().contains("called.from.Vornakite"));
 }
+
 // The close of a query comes after its rows were read: a lock it meets
 // shows no box, misses no answer of the command and keeps no later call of
 // the command from the host.
 void TestCallPath::queryCloseUnderALockIsNoAnswer()
 {
     QVERIFY(connectWith(kDemoLine));
-    m_host->registerFunction("okxdllextint", "get.one", {}, [](const CallArgs &) {
-        HandlerResult r;
-        r.returnValue = "1";
-        return r;
-    });
+    QString objectSet;
+    QString query;
+    QVERIFY(openQuery(objectSet, query));
     QVariant result;
-    QVERIFY(gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result));
-    const QString objectSet = result.toString();
-    QVERIFY(gbExecFunction(kLibSam,
-                           "am_define_full_query(" + objectSet
-                               + ",\"kxadv301.fldn\",\"kxadv301\",\"\",\"\")",
-                           0, 0, result));
-    const QString query = result.toString();
     m_host->injectHostError(kLibSam, "am_query_close", 1, kHostDictionaryInUse);
     {
         const CommandScope command;
@@ -414,19 +429,10 @@ void TestCallPath::queryCloseUnderALockIsNoAnswer()
 void TestCallPath::dictionaryInUseMetOnceACommand()
 {
     QVERIFY(connectWith(kDemoLine));
-    m_host->registerFunction("okxdllextint", "get.one", {}, [](const CallArgs &) {
-        HandlerResult r;
-        r.returnValue = "1";
-        return r;
-    });
+    QString objectSet;
+    QString query;
+    QVERIFY(openQuery(objectSet, query));
     QVariant result;
-    QVERIFY(gbExecFunction(kLibSam, "am_open_object_set(\"kxadv301\")", 0, 0, result));
-    const QString objectSet = result.toString();
-    QVERIFY(gbExecFunction(kLibSam,
-                           "am_define_full_query(" + objectSet
-                               + ",\"kxadv301.fldn\",\"kxadv301\",\"\",\"\")",
-                           0, 0, result));
-    const QString query = result.toString();
     m_host->injectHostError(kLibExtInt, "get.one", 1, kHostDictionaryInUse);
     m_platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     const qsizetype before = m_host->callLog().size();
