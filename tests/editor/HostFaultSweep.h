@@ -952,6 +952,10 @@ inline const QList<SweepCommand> &sweepCommands()
                 SweepCommand answered = command;
                 answered.name += QStringLiteral(", answered ") + QLatin1String(named);
                 answered.answer = answer;
+                // No to Exit's question leaves without a Save: the change
+                // the preparation made is not stored, as the user chose.
+                if (answer == SweepAnswer::No)
+                    answered.preparedChange = false;
                 variants << answered;
             }
         }
