@@ -85,8 +85,7 @@ void leaveCodeBox(PropertySheet &sheet, const CodeBox &code)
     const bool passed = !check || sheet.mbValidate_OnLostFocus(box, 2, QString());
     const bool refusedInUse = !passed && inUse.met();
     labels::emptySearchBox(c, QString::fromLatin1(code.searchBox), refusedInUse);
-    const bool storing = receiving == QLatin1String("cmdOk")
-        || receiving == QLatin1String("cmdNext") || receiving == QLatin1String("cmdPrev");
+    const bool storing = gbStoringButton(receiving);
     if (check && passed && fieldCodeNew && sheet.vars.msLabelCodeShown == c.text(box) && storing
         && c.canTakeFocus(box))
         c.setFocus(box);

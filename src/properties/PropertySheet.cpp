@@ -655,6 +655,12 @@ void PropertySheet::mHideAndUnlock()
     m_c.setVisible(kWindow, false);
 }
 
+bool gbStoringButton(const QString &control)
+{
+    return control == QLatin1String("cmdOk") || control == QLatin1String("cmdNext")
+        || control == QLatin1String("cmdPrev");
+}
+
 void PropertySheet::cmdOk_Click()
 {
     if (gbReadOnlyMode()) {
@@ -771,8 +777,7 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
     // click.
     if (const QString receiving = m_c.activeControl();
         bCancelPasses && gbCommandMarked(CommandMark::DictionaryInUseTold)
-        && (receiving == QLatin1String("cmdOk") || receiving == QLatin1String("cmdNext")
-            || receiving == QLatin1String("cmdPrev")))
+        && gbStoringButton(receiving))
         m_sClickAfterInUse = receiving;
     if (passed)
         return true;

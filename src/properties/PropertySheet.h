@@ -21,6 +21,10 @@
 
 namespace qme {
 
+// OK, Next and Previous: the buttons that store the sheet. A box left for
+// one of them is left by a press that stores.
+bool gbStoringButton(const QString &control);
+
 class Node;
 class PropertySheet;
 
