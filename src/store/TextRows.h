@@ -5,6 +5,8 @@
 // (za_prop), beside columns written with fixed values. The two texts are
 // multibyte columns, so a fetched row is as long as its texts make it.
 
+#include "model/Records.h"
+
 #include <QString>
 #include <QtGlobal>
 

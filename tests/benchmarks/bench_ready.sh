@@ -18,9 +18,9 @@
 # incomplete-load line; its figure is printed beside the times.
 #
 # Xvfb and openbox are started once, on the first free display from :90,
-# and ended at the end. Needs Xlib's header (`scripts/setup --bench`
+# and ended at the end. Needs Xlib's header (`scripts/setup --test`
 # installs it) and a Release build with quillmar-editor,
-# bench_saveroad and ready_probe (built only when asked):
+# bench_saveroad and ready_probe (built with the rest where Xlib's header is):
 #   ninja -C build-rel quillmar-editor bench_saveroad ready_probe
 #   tests/benchmarks/bench_ready.sh [rounds]     (default 9)
 # QME_BENCH_BUILD_DIR names another build folder (default build-rel).

@@ -2,7 +2,8 @@
 # with a window manager (bench_ready.sh, bench_bigsettings.sh).
 #
 # start_virtual_x NAME WORK PROBE: makes the folder WORK (a new temporary
-# one), starts Xvfb on the first free display from :90 and openbox on it,
+# one), starts Xvfb on the first free display from :90 and, once it
+# listens, openbox on it,
 # exports DISPLAY and waits until openbox has announced itself (PROBE
 # --wait-wm). Their output goes to WORK. At the script's exit both end and
 # WORK is removed. NAME starts the messages; any failure ends the script.
@@ -65,6 +66,17 @@ start_virtual_x() {
     Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$display"
+    # openbox started before the server listens finds no display and ends:
+    # wait for the server's socket first (up to 20 s).
+    local waited=0
+    while [ ! -S "/tmp/.X11-unix/X$display" ]; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 200 ]; then
+            echo "$name: the X server did not start" >&2
+            exit 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
     openbox >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     if ! "$probe" --wait-wm --timeout=20000; then

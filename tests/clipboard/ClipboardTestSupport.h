@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 
 namespace qme::test {
 
