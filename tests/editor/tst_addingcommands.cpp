@@ -1,14 +1,17 @@
-// The most fields a Save stores holds for every command that adds: Insert >
-// Field, Insert > Picture, Insert workflow field, the Add of the table-field
-// picker and the drop from it, Shift+9 and Generate form. A command that
-// would take the design past that many refuses with one box naming the
-// count it would give, and changes nothing (the records, the tree, the
-// current node, the change flag); one that stays within it adds.
+// The rules every command that adds fields keeps. The most fields a Save
+// stores holds for each of them: Insert > Field, Insert > Picture, Insert
+// workflow field, the Add of the table-field picker and the drop from it,
+// Shift+9 and Generate form. A command that would take the design past
+// that many refuses with one box naming the count it would give, and
+// changes nothing (the records, the tree, the current node, the change
+// flag); one that stays within it adds. And a command whose fields bear a
+// name the load removes more than once refuses each with one box.
 
 #include "EditorRunFixture.h"
 
 #include "editor/TableFields.h"
 #include "layout/DesignChecks.h"
+#include "model/Items.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -99,7 +102,7 @@ bool addOrderColumns(const EditorRunFixture &f, int columns, QString &why)
 
 } // namespace
 
-class TestFieldLimit : public QObject
+class TestAddingCommands : public QObject
 {
     Q_OBJECT
 
@@ -113,12 +116,14 @@ private Q_SLOTS:
 
     void everyAddingCommand_data();
     void everyAddingCommand();
+    void oneBoxForNamesTheLoadRemoves_data();
+    void oneBoxForNamesTheLoadRemoves();
 
 private:
     EditorRunFixture f;
 };
 
-void TestFieldLimit::everyAddingCommand_data()
+void TestAddingCommands::everyAddingCommand_data()
 {
     QTest::addColumn<QString>("command"); // a menu item, or the picker's Add, its drop, Shift+9
     QTest::addColumn<int>("fields");      // the design grown to that many first (0: the demo)
@@ -143,7 +148,7 @@ void TestFieldLimit::everyAddingCommand_data()
         << QStringLiteral("the form was not generated");
 }
 
-void TestFieldLimit::everyAddingCommand()
+void TestAddingCommands::everyAddingCommand()
 {
     QFETCH(QString, command);
     QFETCH(int, fields);
@@ -202,5 +207,56 @@ void TestFieldLimit::everyAddingCommand()
     QCOMPARE(designState(w), state);
 }
 
-QTEST_MAIN(TestFieldLimit)
-#include "tst_fieldlimit.moc"
+// Two columns of the order headers refer to a table whose description
+// column the field made of it would name actual.occ: Shift+9 and Generate
+// form refuse that field for each of them, with one box.
+void TestAddingCommands::oneBoxForNamesTheLoadRemoves_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Shift+9") << "Shift+9";
+    QTest::newRow("Generate form") << "mnuOGenerateForm";
+}
+
+void TestAddingCommands::oneBoxForNamesTheLoadRemoves()
+{
+    QFETCH(QString, command);
+    QSqlQuery query(f.dictionary.shared()->database());
+    for (const char *insert :
+         {"INSERT INTO sim_vrc_facts (cpac, vers, rele, cust, development, tiv) VALUES ('ac', "
+          "'D01', '00', '', 1, 1700)",
+          "INSERT INTO kxadv420 (cpac, cmod, flno, vers, rele, cust) VALUES ('ac', 'tua', 'l', "
+          "'D01', '00', '')",
+          "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, "
+          "dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('ac', 'tua', 'l', 'D01', '00', "
+          "'', 'occ', 1, 2, 'dm', 'dsca', 0, 2, 1, '', '', '', '', 'dmdsca')",
+          "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, "
+          "dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('ac', 'tua', 'l', 'D01', '00', "
+          "'', 'code', 2, 2, 'dm', 'cuno', 0, 1, 1, '', '', '', '', 'dmcuno')",
+          "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, "
+          "dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('dm', 'ord', '100', 'D01', "
+          "'00', '', 'rfa', 20, 2, 'dm', 'cuno', 0, 2, 1, 'ac', 'tua', 'l', 'code', 'dmcuno')",
+          "INSERT INTO kxadv422 (cpac, cmod, flno, vers, rele, cust, fdnm, fdno, comb, pacd, cdom, "
+          "dept, mand, acti, rfpa, rfmo, rffn, rffd, clab) VALUES ('dm', 'ord', '100', 'D01', "
+          "'00', '', 'rfb', 21, 2, 'dm', 'cuno', 0, 2, 1, 'ac', 'tua', 'l', 'code', 'dmcuno')"})
+        QVERIFY2(query.exec(QLatin1String(insert)), qPrintable(query.lastError().text()));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    if (command == QLatin1String("mnuOGenerateForm"))
+        f.expectHostBox(QStringLiteral("qmrs0010"), 52, vbYes);
+    f.platform->prompts.expectMessage(kLoadRemovesNameText.arg(QStringLiteral("actual.occ")),
+                                      vbExclamation | vbOKOnly);
+
+    run(w, command);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(),
+             boxes + (command == QLatin1String("mnuOGenerateForm") ? 2 : 1));
+    // The two columns are fields; no field bears the name.
+    QVERIFY(EditorRunFixture::slotOf(QStringLiteral("dmord100.rfa")) > 0);
+    QVERIFY(EditorRunFixture::slotOf(QStringLiteral("dmord100.rfb")) > 0);
+    QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("actual.occ")), -1);
+}
+
+QTEST_MAIN(TestAddingCommands)
+#include "tst_addingcommands.moc"
