@@ -10,6 +10,16 @@ bool ClipboardXml::gExportNodeToXml(Node *node, bool bToClipboard)
     return qme::gExportNodeToXml(node, bToClipboard);
 }
 
+bool ClipboardXml::gbNodeDocument(Node *node, QString &document)
+{
+    return qme::gbCopyDocument(node, document);
+}
+
+bool ClipboardXml::gbPutDocumentOnClipboard(const QString &document)
+{
+    return qme::gbPutDocumentOnClipboard(document);
+}
+
 void ClipboardXml::gPasteFromClipboard(Node *node, qint16 iOneLevelDeep)
 {
     qme::gPasteFromClipboard(node, iOneLevelDeep);

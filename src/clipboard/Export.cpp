@@ -424,9 +424,7 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     if (bToClipboard) {
         // The platform reads the clipboard back: a text another program
         // holds on to, or one the clipboard refused, is not there.
-        done = clipboard().setText(w.msXmlDocument);
-        if (!done)
-            showBox(kCopyFailedText);
+        done = gbPutDocumentOnClipboard(w.msXmlDocument);
     } else {
         if (!mWriteDebugStylesheet())
             showBox(kDebugFileFailedText + gsTempPath + QLatin1Char('/') + kStylesheetName);
@@ -439,6 +437,16 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard)
     }
     busyPointer().setBusy(false);
     return done;
+}
+
+bool gbPutDocumentOnClipboard(const QString &document)
+{
+    // The platform reads the clipboard back: a text another program
+    // holds on to, or one the clipboard refused, is not there.
+    if (clipboard().setText(document))
+        return true;
+    showBox(kCopyFailedText);
+    return false;
 }
 
 bool gbCopyDocument(Node *oNode, QString &document)

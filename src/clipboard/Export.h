@@ -33,6 +33,10 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard);
 // could not be rebuilt (the form commands that were due could not be read;
 // their load has said why).
 bool gbCopyDocument(Node *oNode, QString &document);
+// Puts a document gbCopyDocument made on the clipboard, as plain text in
+// place of everything the clipboard held. True when the clipboard holds it
+// (read back); false, after kCopyFailedText's box, otherwise.
+bool gbPutDocumentOnClipboard(const QString &document);
 
 // Appends the group or field element of the slot to the writer's document,
 // with its children in the clipboard form.

@@ -27,6 +27,7 @@
 #include "store/FieldRows.h"
 #include "store/LabelFetchers.h"
 #include "store/TextRows.h"
+#include "validation/FieldChecks.h"
 
 #include <QStringView>
 
@@ -242,7 +243,9 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     PropertyReader reader(lStart, sText, QStringLiteral("</fieldprops>"));
     const auto read = [&reader](const char *name) { return reader.read(name); };
     const auto readNumber = [&reader](const char *name) { return reader.number(name); };
-    const QString fieldName = read("sfieldname");
+    // The name as the sheet keeps it: a name the sheet would fold, or
+    // refuse once folded, is the one the paste takes and checks.
+    const QString fieldName = gsFieldNameAsKept(read("sfieldname"));
     f.lFieldId = qint16(s);
     f.nOmod = qint16(mlShiftOmod(readNumber("nomod")));
     f.Grpi = qint16(mlShiftGroupLink(readNumber("grpi")));
@@ -704,23 +707,19 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
         return false;
     }
     // All or nothing: a copy that is refused (it has said why) takes the
-    // copies made before it back with it.
-    const DesignSnapshot before;
-    QList<Node *> made;
+    // copies made before it back with it, their nodes and the selection
+    // with the rest of the design.
+    NodeTree &tree = mainWindowServices().tvwGroups();
+    const DesignSnapshot before(tree);
     for (Node *source : sources) {
         QString document;
         Node *pasted = gbCopyDocument(source, document)
             ? moPasteDocument(document, 1)
             : nullptr;
         if (!pasted) {
-            NodeTree &tree = mainWindowServices().tvwGroups();
-            for (auto node = made.crbegin(); node != made.crend(); ++node)
-                tree.remove(*node);
             before.restore();
-            tree.setSelectedItem(oNode);
             return false;
         }
-        made.append(pasted);
     }
     return true;
 }

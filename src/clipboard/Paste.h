@@ -11,6 +11,7 @@
 // reads the very item the check read.
 
 #include "clipboard/DocumentCheck.h"
+#include "layout/DesignChecks.h"
 
 #include <QList>
 #include <QString>
@@ -39,15 +40,13 @@ inline const QString kPasteRemovedByLoadText = QStringLiteral(
     "come back; nothing was pasted.");
 // A copy after which the design holds more fields than a Save stores: the
 // count with the copy and the most a Save stores are filled in.
-inline const QString kPasteTooManyFieldsText = QStringLiteral(
-    "With the copy pasted, the form would contain %1 fields, more than the %2 a Save can "
-    "store; nothing was pasted.");
+inline const QString kPasteTooManyFieldsText
+    = gsFieldLimitTemplate(QStringLiteral("the copy pasted"), QStringLiteral("nothing was pasted"));
 // Copies of fields after which the design holds more fields than a Save
 // stores: the count with the copies and the most a Save stores are filled
 // in.
-inline const QString kCopiesTooManyFieldsText = QStringLiteral(
-    "With the copies added, the form would contain %1 fields, more than the %2 a Save can "
-    "store; no copy was added.");
+inline const QString kCopiesTooManyFieldsText
+    = gsFieldLimitTemplate(QStringLiteral("the copies added"), QStringLiteral("no copy was added"));
 // A copy after which the design checks of a Save find what they do not
 // find without it: the finding's text, as the message list shows it, is
 // filled in.

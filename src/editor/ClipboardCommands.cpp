@@ -9,6 +9,7 @@
 #include "clipboard/globals.h"
 #include "model/ClipboardXmlServices.h"
 #include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/NodeTreeView.h"
@@ -43,19 +44,25 @@ void frm_QuillmarEditor::mnuECut_Click()
     ClipboardXmlServices *clipboardXml = clipboardXmlServices();
     if (!selected || !clipboardXml)
         return;
-    // Only what reached the clipboard is deleted; the export has shown its
-    // box otherwise. A delete the host could not answer (its question's
-    // text, or the reads before it) leaves the node, and the cut then
-    // changes nothing: the clipboard gets back what the user had on it. A
-    // delete answered No keeps the copy, as Copy would have.
-    const QString key = selected->key();
-    const QString before = clipboard().text();
-    if (!clipboardXml->gExportNodeToXml(selected, true))
+    // The copy is made first, as it stands before the delete, and goes on
+    // the clipboard only once the delete is carried out: a delete answered
+    // No, or one the host could not answer (its question's text, or the
+    // reads before it), leaves the clipboard as the user had it, whatever
+    // it held (an image or a page of another program included). A
+    // clipboard that does not take the copy (its box says so) gives the
+    // delete back: nothing is cut that is not on the clipboard.
+    QString document;
+    if (!clipboardXml->gbNodeDocument(selected, document))
         return;
-    const HostAnswerWatch answers;
+    const QString key = selected->key();
+    const DesignSnapshot before(m_groups);
     mnuEDelete_Click();
-    if (m_groups.node(key) && !answers.allReal())
-        clipboard().setText(before);
+    if (m_groups.node(key) || clipboardXml->gbPutDocumentOnClipboard(document))
+        return;
+    detachTreeView();
+    before.restore();
+    attachTreeView();
+    mUpdateCommandStates();
 }
 
 void frm_QuillmarEditor::mnuEPaste_Click()

@@ -10,6 +10,7 @@
 #include "host/FormContext.h"
 #include "host/FormData.h"
 #include "host/globals.h"
+#include "layout/DesignChecks.h"
 #include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
@@ -34,6 +35,9 @@ const QString kNotGeneratedText = QStringLiteral(
 const QString kPartsNotReadText = QStringLiteral(
     "The columns of a referenced table or the definitions of the domains could not be read "
     "from the host; the form was not generated.");
+// What the field limit's box names for the command.
+const QString kFieldsGenerated = QStringLiteral("the fields generated");
+const QString kFormNotGenerated = QStringLiteral("the form was not generated");
 const QString kGeneratedNotKeptText = QStringLiteral(
     "The texts of the generated form could not be read from the host; the form was not "
     "generated, and the design is as it was.");
@@ -138,7 +142,17 @@ void TreeCommands::mGenerateFormCommand()
         // node, and takes the whole of it in once; the texts are read with
         // the new design on view.
         m_window.detachTreeView();
+        // The fields made are counted once they are all made: a design a
+        // Save could not store is given back before its texts are read.
+        m_fieldCountCheckedAtEnd = true;
         mGenerateForm(sources);
+        m_fieldCountCheckedAtEnd = false;
+        if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count)) {
+            before.restore();
+            m_window.attachTreeView();
+            (void)gbFieldCountAllows(count, kFieldsGenerated, kFormNotGenerated);
+            return;
+        }
         m_window.attachTreeView();
         gFetchFieldLabels(1, true);
         gFetchGroupLabels();

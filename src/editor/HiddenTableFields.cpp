@@ -9,6 +9,8 @@
 #include "editor/TableFieldLoad.h"
 #include "host/FormData.h"
 #include "host/globals.h"
+#include "layout/DesignChecks.h"
+#include "model/DesignSnapshot.h"
 #include "model/ClipboardXmlServices.h"
 #include "model/FormVersions.h"
 #include "model/HostFill.h"
@@ -193,6 +195,11 @@ void TreeCommands::mInsertHiddenTableFields()
     TableFieldPickerServices *picker = tableFieldPickerServices();
     if (picker && picker->tvwFields().count() > 0) {
         NodeTree &rows = picker->tvwFields();
+        // The fields a column brings (its reference's description with
+        // it) are known once made: a design a Save could not store is given
+        // back whole, with one box.
+        const DesignSnapshot before(m_tree);
+        m_fieldCountCheckedAtEnd = true;
         m_window.hideTreeForBulkWork();
         Node *row = rows.nodeAt(1)->firstSibling();
         rows.setSelectedItem(row);
@@ -217,6 +224,14 @@ void TreeCommands::mInsertHiddenTableFields()
             }
             row = row->next();
             rows.setSelectedItem(row);
+        }
+        m_fieldCountCheckedAtEnd = false;
+        const qint32 count = glActiveFieldCount();
+        if (!gbFieldCountStored(count)) {
+            before.restore();
+            m_window.showTreeAfterBulkWork();
+            (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
+            return;
         }
         m_window.showTreeAfterBulkWork();
     }
@@ -256,19 +271,17 @@ void TreeCommands::mAddHiddenOverviewCopies()
 
     // The copies go after what the root holds; the first of them becomes
     // the current node. A refusal (one box, whatever the number of copies)
-    // leaves the design, the tree and the current node as they were.
-    Node *const selected = m_tree.selectedItem();
-    Node *const highlighted = m_tree.dropHighlight();
+    // gives back the design, the tree and the current node as they were.
+    const DesignSnapshot before(m_tree);
     Node *const lastBefore = root->lastChild();
     m_window.hideTreeForBulkWork();
     mSelectNode(root);
     const bool added = clipboard->gbPasteFieldCopies(sources, root);
+    if (!added)
+        before.restore();
     m_window.showTreeAfterBulkWork();
-    if (!added) {
-        m_tree.setSelectedItem(selected);
-        m_tree.setDropHighlight(highlighted);
+    if (!added)
         return;
-    }
     showAddedFields(*this, m_window, lastBefore ? lastBefore->next() : root->firstChild(), true);
 }
 

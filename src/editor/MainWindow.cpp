@@ -133,10 +133,13 @@ frm_QuillmarEditor::~frm_QuillmarEditor()
 {
     // The boxes of the run go to the platform's prompts again.
     gRemoveUnattendedPrompts();
-    // The picker works on this window's tree: it goes before it.
-    m_tableFields.reset();
-    // The message list docks against this window: it goes first.
+    // The message list docks against this window: it goes first, while
+    // everything its give-back of the window's placement reaches (the
+    // resize rules, which show or hide the picker) is still there.
     unloadModelessErrors();
+    // The picker works on this window's tree: it goes before it, and the
+    // window keeps no pointer to it.
+    mUnloadTableFieldPicker();
     if (ModelessErrorsHost *host = installModelessErrorsHost(nullptr); host != this)
         installModelessErrorsHost(host);
     if (installedMainWindowServices() == this)
@@ -413,10 +416,15 @@ void frm_QuillmarEditor::changeEvent(QEvent *event)
 
 void frm_QuillmarEditor::closeEvent(QCloseEvent *event)
 {
+    // The close box (and Alt+F4) give the command File > Exit gives, on its
+    // one road: the window goes only when Exit unloads it, so that every
+    // answer that keeps the editor open (a lock, Cancel, a design no Save
+    // can store) keeps it open here too.
     event->ignore();
-    // The close box runs Exit's road, a command of its own.
+    if (m_unloaded)
+        return;
     const CommandScope command;
-    mUnload(0);
+    mnuFExit_Click();
 }
 
 bool frm_QuillmarEditor::event(QEvent *event)

@@ -133,7 +133,9 @@ public:
     static bool mbHasAccelerator(const QString &sCaption);
 
     // The window's events as the run time gives them. Form_QueryUnload
-    // returns Cancel; Form_Unload detaches from the host and ends.
+    // returns Cancel; Form_Unload detaches from the host and ends. The
+    // window's close (the close box, Alt+F4) runs File > Exit's own command
+    // (closeEvent), never the unload directly.
     void Form_Resize();
     bool Form_QueryUnload(int unloadMode);
     void Form_Unload();
@@ -237,8 +239,10 @@ public:
     // The clipboard commands (editor/ClipboardCommands.cpp). mnuEdit_Click
     // sets Cut, Copy and Paste for the selected node and the clipboard; it
     // runs whenever the Edit menu opens. Copy, Cut and Paste act on the
-    // selected node through the clipboard's seam; Cut deletes only what
-    // reached the clipboard. mShowDebugView writes the selected node's debug
+    // selected node through the clipboard's seam; Cut writes the clipboard
+    // only once its delete is carried out, and gives the delete back when
+    // the clipboard does not take the copy. mShowDebugView writes the
+    // selected node's debug
     // file and hands it to the desktop's viewer.
     void mnuEdit_Click();
     void mnuECopy_Click();

@@ -357,6 +357,13 @@ void frm_QuillmarEditor::mnuFExit_Click()
             }
             gbDesignChanged = false;
         } else if (!mbSaveAndExit && !mbPrepareForLeaving()) {
+            // A read on the way met the dictionary in use: the editor stays
+            // with the work, and the lock is the one answer (the load of
+            // the form commands has given it, or it is given here).
+            if (gbDictionaryInUseInCommand()) {
+                gTellDictionaryInUse(kDictionaryInUseReadText);
+                return;
+            }
             // No Save can store the design as it stands (the column check,
             // or the load of the form commands, has said why): Yes and
             // Cancel keep the editor open, No leaves without storing.

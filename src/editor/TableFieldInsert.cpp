@@ -9,6 +9,7 @@
 #include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/globals.h"
+#include "layout/DesignChecks.h"
 #include "model/CommandScope.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
@@ -485,6 +486,10 @@ void TreeCommands::mDropFromTableFields(const QString &sKey)
     gLogMessage(QStringLiteral("----- mDropFromTableFields ------"));
     const Node *picked = pickerSelection();
     const Node *target = m_tree.node(sKey);
+    // The row makes one field: none past the most a Save stores.
+    if (picked && target && !m_fieldCountCheckedAtEnd
+        && !gbFieldCountAllows(glActiveFieldCount() + 1, kFieldAdded, kNoFieldAdded))
+        picked = nullptr;
     if (picked && target) {
         qint16 relation = 0;
         const Node *highlight = m_tree.dropHighlight();

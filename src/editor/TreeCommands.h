@@ -217,7 +217,9 @@ public:
     // node may follow, else as its child, which a field that already has
     // children refuses with a box. A column listed under a reference goes
     // under the form field made from that reference. The target ends in
-    // view.
+    // view. A field that would take the design past the most fields a
+    // Save stores is not made: one box names the count (unless the command
+    // that runs the drop checks the count it made at its end).
     void mDropFromTableFields(const QString &sKey);
     // The drop of the picker's selected row at the drop highlight, with the
     // busy pointer and the tree hidden around it; false when nothing is
@@ -409,6 +411,11 @@ private:
 
     NodeTree &m_tree;
     TreeCommandsWindow &m_window;
+    // Set while Generate form or the hidden table fields make their fields:
+    // each checks the count of the design it made once, at its end, and
+    // gives the design back when a Save could not store it; the drops they
+    // run on the way (a reference's description) do not check on their own.
+    bool m_fieldCountCheckedAtEnd = false;
     QSet<qint32> m_groupsWalked;
     QSet<qint32> m_fieldsWalked;
 };

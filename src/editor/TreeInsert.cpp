@@ -8,6 +8,7 @@
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
+#include "layout/DesignChecks.h"
 #include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
@@ -345,6 +346,11 @@ bool TreeCommands::mInsertAtSelection(NewFieldKind kind)
         glShowMessage(2, 17, 48, QString(), QString(), QString());
         return false;
     }
+    // Each adds one field or picture: none past the most a Save stores.
+    const bool picture = kind == NewFieldKind::Picture;
+    if (!gbFieldCountAllows(glActiveFieldCount() + 1, picture ? kPictureAdded : kFieldAdded,
+                            picture ? kNoPictureAdded : kNoFieldAdded))
+        return false;
     qint32 index = -1;
     Node *node = kind == NewFieldKind::Picture  ? mInsertPictureNode(index)
         : kind == NewFieldKind::Workflow       ? mInsertWorkflowFieldNode(index)

@@ -5,11 +5,14 @@
 #include "model/FormVersions.h"
 #include "model/Items.h"
 #include "model/Links.h"
+#include "model/Log.h"
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
 #include "model/VisitedElements.h"
 #include "model/globals.h"
 #include "platform/NodeTree.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
 
 #include <QLatin1Char>
 
@@ -428,6 +431,16 @@ qint32 glActiveFieldCount()
             ++count;
     }
     return count;
+}
+
+bool gbFieldCountAllows(qint32 count, const QString &sWithAdded, const QString &sNothingDone)
+{
+    if (gbFieldCountStored(count))
+        return true;
+    const QString text = gsFieldLimitText(sWithAdded, sNothingDone, count);
+    gLogMessage(text);
+    prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
+    return false;
 }
 
 // ---- Column limit -------------------------------------------------------------------------------

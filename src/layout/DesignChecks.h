@@ -161,6 +161,34 @@ inline bool gbFieldCountStored(qint32 count)
 {
     return count <= kMostFieldsStored;
 }
+// The one text of every command refused because the design would hold more
+// fields than a Save stores: what the command would add ("the copies
+// added") and what it did instead ("no copy was added"), with %1 left for
+// the count the design would hold and %2 for the most a Save stores.
+inline QString gsFieldLimitTemplate(const QString &sWithAdded, const QString &sNothingDone)
+{
+    return QStringLiteral("With ") + sWithAdded
+        + QStringLiteral(", the form would contain %1 fields, more than the %2 a Save can "
+                         "store; ")
+        + sNothingDone + QLatin1Char('.');
+}
+// The same text with the count filled in.
+inline QString gsFieldLimitText(const QString &sWithAdded, const QString &sNothingDone,
+                                qint32 count)
+{
+    return gsFieldLimitTemplate(sWithAdded, sNothingDone).arg(count).arg(kMostFieldsStored);
+}
+// What the commands that add fields name in that text.
+inline const QString kFieldAdded = QStringLiteral("the field added");
+inline const QString kPictureAdded = QStringLiteral("the picture added");
+inline const QString kFieldsAdded = QStringLiteral("the fields added");
+inline const QString kNoFieldAdded = QStringLiteral("no field was added");
+inline const QString kNoPictureAdded = QStringLiteral("no picture was added");
+// A command that would take the design from its live fields to count:
+// true when a Save stores that many; otherwise the command's one box
+// (gsFieldLimitText, logged as well) and false, and the command changes
+// nothing.
+bool gbFieldCountAllows(qint32 count, const QString &sWithAdded, const QString &sNothingDone);
 
 // The highest character column a field may start at.
 inline constexpr qint16 kHighestFieldColumn = 255;

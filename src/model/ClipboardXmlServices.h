@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 namespace qme {
@@ -23,6 +24,15 @@ public:
     // text is on the clipboard or the file was written; a failure has shown
     // its box.
     virtual bool gExportNodeToXml(Node *node, bool bToClipboard) = 0;
+    // The document the clipboard form of gExportNodeToXml puts on the
+    // clipboard, given to the caller instead: the clipboard keeps what it
+    // holds. False, with document untouched, when none was made (the
+    // reason has been told).
+    virtual bool gbNodeDocument(Node *node, QString &document) = 0;
+    // Puts such a document on the clipboard, in place of everything it
+    // held. True when the clipboard holds it; false, after a box that says
+    // so, otherwise.
+    virtual bool gbPutDocumentOnClipboard(const QString &document) = 0;
     // Pastes the clipboard's document at the node: the links are rebuilt
     // from the tree, the pasted groups and fields get numbers after those in
     // use and their nodes through the tree's paste entries, and the design

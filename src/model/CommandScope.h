@@ -66,6 +66,8 @@ enum class CommandMark : quint8 {
     FormCommandsNotRead,
     // A domain the host did not give was told (store/DomainFetchers.h).
     DomainRefusalTold,
+    // A name the load removes was refused with its box (model/Items.h).
+    LoadRemovalTold,
 };
 
 void gSetCommandMark(CommandMark mark);

@@ -128,13 +128,27 @@ void DesignSnapshot::takeTree()
 }
 
 // The nodes as they were, each at its place and in its place of the Nodes
-// collection. Nodes that all stand where they stood (the paste has taken
-// out what it added) get back only what they show; otherwise the
-// root-level nodes that stayed keep theirs, the others are made again in
-// their old order and moved where they stood.
+// collection. The nodes made since the snapshot go first; nodes that then
+// all stand where they stood (a command that only added nodes) get back
+// only what they show; otherwise the root-level nodes that stayed keep
+// theirs, the others are made again in their old order and moved where
+// they stood.
 void DesignSnapshot::restoreTree() const
 {
     NodeTree &tree = *m_tree;
+    QSet<QString> taken;
+    for (const NodeState &n : m_nodes)
+        taken.insert(n.key);
+    QStringList added;
+    for (int i = 1; i <= tree.count(); ++i) {
+        if (!taken.contains(tree.nodeAt(i)->key()))
+            added << tree.nodeAt(i)->key();
+    }
+    // By key: a node made under another made one has gone with it.
+    for (const QString &key : std::as_const(added)) {
+        if (Node *node = tree.node(key))
+            tree.remove(node);
+    }
     if (treeStandsAsTaken()) {
         for (size_t i = 0; i < m_nodes.size(); ++i)
             restoreNode(tree.nodeAt(int(i) + 1), m_nodes[i]);

@@ -22,9 +22,9 @@
 //   calculation (layout/globals.h);
 // - when it is given the main tree, its nodes with their keys, texts,
 //   images, tags and expansion, in their order and the order of the Nodes
-//   collection, the selected node and the drop highlight. A tree whose
-//   nodes all stand where they stood gets back only what they show;
-//   another is rebuilt.
+//   collection, the selected node and the drop highlight. Nodes made since
+//   are taken out; a tree whose nodes then all stand where they stood gets
+//   back only what they show; another is rebuilt.
 //
 // Not kept: the domains (a domain added is a bare record that the next
 // fetch fills, and one fetched is the host's answer whoever asked for it),
@@ -35,10 +35,14 @@
 //
 // What each command gives back:
 // - Generate form: everything, with the main tree (restore()).
-// - The paste: everything, with the main tree (restore()), once it has
-//   taken out the nodes it added: the nodes that stayed get back what they
+// - The paste: everything, with the main tree (restore()), which takes
+//   out the nodes it added first: the nodes that stayed get back what they
 //   showed (a group the paste opened is closed again) at little cost, as
-//   they stand where they stood. Besides the records, the link rebuild and
+//   they stand where they stood.
+// - Shift+0's copies: everything, with the main tree (restore()), when a
+//   copy is refused; the selection and the drop highlight as they were.
+// - Cut: everything, with the main tree (restore()), when the clipboard
+//   did not take the copy of what its delete took away. Besides the records, the link rebuild and
 //   the layout of its column check change the omod overflow mark and the
 //   layout grid; the snapshots within the paste, of the records read back
 //   and of the layout's own changes, are taken without the tree.

@@ -503,25 +503,20 @@ bool gbLoadRemovesField(const QString &sFieldName)
     return sFieldName.trimmed() == QLatin1String("actual.occ");
 }
 
-namespace {
-
-// The command whose answer gTellLoadRemovesField's box was; 0 for none.
-quint64 glLoadRemovalToldCommand = 0;
-
-} // namespace
-
 void gTellLoadRemovesField(const QString &sFieldName)
 {
     const QString text = kLoadRemovesNameText.arg(sFieldName.trimmed());
     gLogMessage(text);
-    glLoadRemovalToldCommand = gCommandNumber();
+    // One box a command, however many of its fields bore the name.
+    if (gbCommandMarked(CommandMark::LoadRemovalTold))
+        return;
+    gSetCommandMark(CommandMark::LoadRemovalTold);
     prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
 bool gbLoadRemovalToldInCommand()
 {
-    const quint64 command = gCommandNumber();
-    return command != 0 && glLoadRemovalToldCommand == command;
+    return gbCommandMarked(CommandMark::LoadRemovalTold);
 }
 
 bool gbIsWorkflowFieldType(qint32 lFieldType)

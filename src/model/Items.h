@@ -142,7 +142,8 @@ inline const QString kLoadRemovesNameText = QStringLiteral(
     "A field named \"%1\" is removed from the design whenever the editor loads it, so it "
     "would not come back once stored; the name was not taken.");
 // Logs and shows kLoadRemovesNameText for the name, and notes that the
-// command running has had it as its answer.
+// command running has had it as its answer: a command shows the box once,
+// however many of the fields it makes bear the name.
 void gTellLoadRemovesField(const QString &sFieldName);
 // The command running has shown gTellLoadRemovesField's box: the refusal
 // has been told, and a box saying only that nothing was stored would add

@@ -39,6 +39,14 @@ bool mbLooksLikeTableField(const QString &name);
 // Whether the host knows the table and its field; name is replaced by the
 // field part padded to the width of a table-field name.
 bool mbTableFieldExists(QString &name);
+// The field or picture name as the sheet's name checks keep it, whatever
+// case it was typed or pasted in: folded to lower case. Every road that
+// takes a name the user gave (the sheet's two name boxes, the paste) keeps
+// it so, and asks gbLoadRemovesField of the name so kept.
+inline QString gsFieldNameAsKept(const QString &sName)
+{
+    return sName.toLower();
+}
 bool mbValidateFieldName(SheetControls &c);
 bool mbValidatePictFieldName(SheetControls &c);
 bool mbValidateSearchDesc(SheetControls &c);

@@ -119,7 +119,7 @@ bool mbTableFieldExists(QString &name)
 
 bool mbValidateFieldName(SheetControls &c)
 {
-    const QString text = c.text(kFieldName).toLower();
+    const QString text = gsFieldNameAsKept(c.text(kFieldName));
     c.setText(kFieldName, text);
     // The characters the box lets in: a control character or one that
     // mbIsAscii refuses fails without a message of its own.
@@ -196,7 +196,7 @@ bool mbValidateFieldName(SheetControls &c)
 
 bool mbValidatePictFieldName(SheetControls &c)
 {
-    const QString text = c.text(kPictFieldName).toLower();
+    const QString text = gsFieldNameAsKept(c.text(kPictFieldName));
     c.setText(kPictFieldName, text);
     bool result = gbBoxCouldHold(kPictFieldName, text);
     // A picture is a record of the fields: the load removes it by the same

@@ -393,8 +393,9 @@ void TestPasteRefusals::valuesOfTheSheet_data()
     refused("a field's label height -9 in a group copy", g1, "ilabelheightso", 0, "-9", top, "-9");
 
     // Names: no control character, no character of the code page's upper
-    // half; capitals, which the name check lowers, are let in.
-    pasted("field name in capitals", f1, "sfieldname", 0, "DM.TOP", "f6", "DM.TOP");
+    // half; capitals, which the name check lowers, are let in and taken in
+    // lower case, as the sheet keeps them.
+    pasted("field name in capitals", f1, "sfieldname", 0, "DM.TOP", "f6", "dm.top");
     pasted("field name with a tilde", f1, "sfieldname", 0, "dm.top~", "f6", "dm.top~");
     pasted("field name with a blank", f1, "sfieldname", 0, "dm top", "f6", "dm top");
     refused("field name with an omega", f1, "sfieldname", 0, QStringLiteral("dm.\u03a9"),

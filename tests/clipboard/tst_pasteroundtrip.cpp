@@ -414,6 +414,15 @@ void TestPasteRoundTrip::pasteComesBackAsStored_data()
     refusedWith("a field named actual.occ", "f_1", {"sfieldname actual.occ"}, "g_2",
                 kPasteRemovedByLoadText.arg(QStringLiteral("field \"actual.occ\"")));
     pasted("the order number onto the details", "f_1", {}, {}, false, "g_2");
+    // The name as the property sheet keeps it: folded to lower case, then
+    // asked whether the load removes it, so that what the paste takes the
+    // sheet's OK keeps.
+    refusedWith("a field named ACTUAL.OCC", "f_1", {"sfieldname ACTUAL.OCC"}, "g_2",
+                kPasteRemovedByLoadText.arg(QStringLiteral("field \"actual.occ\"")));
+    pasted("a field named ACTUAL.OCX", "f_6", {"sfieldname ACTUAL.OCX"},
+           {"sfieldname actual.ocx"}, false, "g_2");
+    pasted("a picture named PICTURE.FIELD", "p_14", {"sfieldname PICTURE.FIELD"},
+           {"sfieldname picture.field"});
     // Nothing a Save would ask about: an input field twice in one group
     // is not pasted; a group repeats only where the property sheet could
     // make it repeat (the first item of its parent, not inside another

@@ -52,7 +52,9 @@ public:
 //   preview      the preview window opens
 //   selects      a new node is added and selected: detail is its key
 //   unchanged    the tree stays as it was (after the box of the row)
-//   clipboard    a design is put on the clipboard (Cut: its Delete refused)
+//   clipboard    a design is put on the clipboard
+//   unwritten    the tree stays as it was and the clipboard is not written
+//                (Cut: its Delete refused)
 //   shape        the tree's shape afterwards starts with detail
 //   pasted       the clipboard's design is added under the node detail
 //   texts        the node detail's stale text is rewritten, the item checked
@@ -86,7 +88,7 @@ inline const QList<CommandCase> &fileEditInsertMenuCases()
          "start.vemo.session(\"dmord1110m000\",\"\",\"\",0,"},
         {"Save and exit", "mnuFSaveExit", "f_7", false, "", "ended", "dumped"},
         {"Exit", "mnuFExit", "f_7", true, "", "ended", ""},
-        {"Cut", "mnuECut", "f_5", false, "qmrs0007", "clipboard", ""},
+        {"Cut", "mnuECut", "f_5", false, "qmrs0007", "unwritten", ""},
         {"Copy", "mnuECopy", "f_4", false, "", "clipboard", ""},
         {"Paste", "mnuEPaste", "g_1", false, "", "pasted", "g_1"},
         {"Delete", "mnuEDelete", "f_5", false, "qmrs0007", "unchanged", ""},
@@ -352,6 +354,10 @@ inline void CommandWiringRunTest::expectEffect(frm_QuillmarEditor &w, const Befo
         QCOMPARE(treeShape(w.tvwGroups()), before.shape);
         QCOMPARE(w.tvwGroups().selectedItem()->key(), selected);
         QCOMPARE(f.platform->clipboard.content, QString());
+    } else if (effect == QLatin1String("unwritten")) {
+        QCOMPARE(treeShape(w.tvwGroups()), before.shape);
+        QCOMPARE(w.tvwGroups().selectedItem()->key(), selected);
+        QCOMPARE(f.platform->clipboard.writes, 0);
     } else if (effect == QLatin1String("clipboard")) {
         QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
         QCOMPARE(treeShape(w.tvwGroups()), before.shape);

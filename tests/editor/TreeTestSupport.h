@@ -93,6 +93,19 @@ public:
             m_copied = key;
         return true;
     }
+    bool gbNodeDocument(Node *node, QString &document) override
+    {
+        const QString key = node ? node->key() : QStringLiteral("-");
+        calls << QStringLiteral("document %1").arg(key);
+        document = key;
+        return node != nullptr;
+    }
+    bool gbPutDocumentOnClipboard(const QString &document) override
+    {
+        calls << QStringLiteral("put %1").arg(document);
+        m_copied = document;
+        return true;
+    }
     bool gbClipboardHasDefinition() override { return hasDefinition; }
 
     void gPasteFromClipboard(Node *node, qint16 iOneLevelDeep) override

@@ -361,37 +361,67 @@ void TestClipboardRun::clipboardKeys()
     QVERIFY(gbClipboardHasDefinition());
 }
 
+// A Cut changes the clipboard only once its delete is carried out, and
+// deletes only what the clipboard then takes: a clipboard that refuses the
+// copy gives the delete back; a delete whose question met a lock, or that
+// was answered No, leaves the clipboard unwritten, so that whatever it
+// held (on the desktop, an image or a page of another program as well)
+// stays; a delete carried out puts the copy there.
 void TestClipboardRun::cutKeepsWhatDidNotReachTheClipboard()
 {
     frm_QuillmarEditor &w = f.open();
     QVERIFY(!w.programEnded());
     InstalledClipboard clipboard;
+    const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    QVERIFY(!question.isEmpty());
     w.SetFocusToNode(QStringLiteral("f_4"));
-    f.platform->clipboard.failing = true;
-    f.platform->prompts.expectMessage(kCopyFailedText, vbExclamation);
-    w.mnuECut_Click();
-    QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
-    QCOMPARE(gaFields[4].lFieldId, qint16(4));
-
+    const QStringList nodes = describedNodes(w.tvwGroups());
+    const QString fieldName = gaFields[4].sFieldName;
     // The delete's question met a lock: one box, the node stays, and the
-    // clipboard holds what the user had copied, as before the cut.
-    f.platform->clipboard.failing = false;
+    // clipboard is not written.
     f.platform->clipboard.content = QStringLiteral("text the user copied");
+    f.platform->clipboard.writes = 0;
     f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.question.vrc"), 1,
                             kHostDictionaryInUse);
     f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     w.mnuECut_Click();
     QVERIFY(f.platform->prompts.verifyAllShown());
     QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(f.platform->clipboard.writes, 0);
     QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
 
-    // Delete answered No keeps the node; the copy stays on the clipboard.
-    const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    // The clipboard refuses the copy: the delete is given back.
+    const bool changed = gbDesignChanged;
+    f.platform->clipboard.failing = true;
+    f.platform->prompts.expectMessage(question, 52, vbYes);
+    f.platform->prompts.expectMessage(kCopyFailedText, vbExclamation);
+    w.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(describedNodes(w.tvwGroups()), nodes);
+    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("f_4"));
+    QCOMPARE(gaFields[4].lFieldId, qint16(4));
+    QCOMPARE(gaFields[4].sFieldName, fieldName);
+    QCOMPARE(gbDesignChanged, changed);
+
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
+    f.platform->clipboard.failing = false;
+    f.platform->clipboard.writes = 0;
+
+    // Delete answered No: the node and the clipboard as they were.
     f.platform->prompts.expectMessage(question, 52, vbNo);
     w.mnuECut_Click();
     QVERIFY(w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(f.platform->clipboard.writes, 0);
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
+
+    // Yes: the node goes, and its copy, as it stood, is on the clipboard.
+    f.platform->prompts.expectMessage(question, 52, vbYes);
+    w.mnuECut_Click();
+    QVERIFY(!w.tvwGroups().node(QStringLiteral("f_4")));
+    QCOMPARE(f.platform->clipboard.writes, 1);
     QCOMPARE(msGetElementValue(1, QStringLiteral("sfieldname"), f.platform->clipboard.content),
-             gaFields[4].sFieldName);
+             fieldName);
+    QVERIFY(gbClipboardHasDefinition());
 }
 
 void TestClipboardRun::debugViewOfTheDemo()

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void fieldBeyondColumn();
     void closeBoxRunsExit();
     void exitUnloadsTheOtherWindows();
+    void windowDestroyedWithThePickerAndTheListOpen();
     void placement_data();
     void placement();
     void iconFilesAreCleanedUp();
@@ -310,6 +311,33 @@ void TestExit::exitUnloadsTheOtherWindows()
     QVERIFY(!picker.visible);
     // The placement is the window's own, given back by the list.
     QCOMPARE(windowValue(QStringLiteral("WindowHeight")), QString::number(height));
+}
+
+// The window goes without Exit (as at the end of a run that did not unload
+// it) while the table-field picker is loaded and the message list docks
+// below it: the list gives the window its placement back first, which
+// runs the resize rules that show or hide the picker, and the picker goes
+// after it, with nothing left pointing at it.
+void TestExit::windowDestroyedWithThePickerAndTheListOpen()
+{
+    frm_QuillmarEditor &w = openStored();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const qint32 height = w.mainWindowGeometry().height;
+    w.mLoadTableFieldPicker();
+    QVERIFY(w.tableFields());
+    gaGroups[2].bRepeatingGroup = true;
+    f.expectHostBox(QStringLiteral("qmrs0013"), vbYesNoCancel + vbExclamation, vbNo);
+    w.mnuFSave_Click();
+    QVERIFY(modelessErrorsLoaded());
+    QVERIFY(w.mainWindowGeometry().height < height);
+
+    // Under the address sanitizer a picker freed before the list's
+    // give-back ends the run here.
+    f.window.reset();
+
+    QVERIFY(!modelessErrorsLoaded());
+    QVERIFY(!gbTableFieldsLoaded);
+    QCOMPARE(f.ends, QList<int>());
 }
 
 void TestExit::placement_data()

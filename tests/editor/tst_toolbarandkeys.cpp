@@ -319,8 +319,8 @@ void TestToolbarAndKeys::keyRows()
     } else if (effect == QLatin1String("copied")) {
         QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
     } else if (effect == QLatin1String("asked")) {
-        // Cut copied, then Delete asked and was refused.
-        QVERIFY(f.platform->clipboard.content.contains(QLatin1String("<body>")));
+        // Cut's Delete asked and was refused: the clipboard is not written.
+        QCOMPARE(f.platform->clipboard.writes, 0);
         QCOMPARE(treeShape(w.tvwGroups()), shape);
     } else if (effect == QLatin1String("debug")) {
         QCOMPARE(f.platform->files->opened.size(), 1);

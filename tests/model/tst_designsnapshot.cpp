@@ -214,6 +214,7 @@ private Q_SLOTS:
     void restoreGivesBackWhatAChangeChanged_data();
     void restoreGivesBackWhatAChangeChanged();
     void restoreGivesBackEverythingAtOnce();
+    void nodesMadeSinceAreTakenOutAndTheRestKept();
     void formCommandsAloneLeaveTheRestAsItIs();
     void everyGlobalOfTheModelIsDecidedOn();
 
@@ -313,6 +314,34 @@ void TestDesignSnapshot::restoreGivesBackWhatAChangeChanged()
     snapshot.restore();
     const QString after = stateText(*m_tree);
     QVERIFY2(after == before, qPrintable(firstDifference(before, after)));
+}
+
+// A command that only added nodes (a paste, Shift+0's copies, a Cut given
+// back) gets the tree back without its nodes, one made under another made
+// one included; the nodes that stood there before stay the same nodes, with
+// what they showed, the selection and the drop highlight.
+void TestDesignSnapshot::nodesMadeSinceAreTakenOutAndTheRestKept()
+{
+    const QString before = stateText(*m_tree);
+    const Node *field = m_tree->node(QStringLiteral("f_2"));
+    QVERIFY(field && field->parent());
+    const DesignSnapshot snapshot(*m_tree);
+    Node *copy = m_tree->add(m_tree->node(QStringLiteral("g_0")), NodeTree::Last,
+                             QStringLiteral("f_7"), QStringLiteral("copy"), QStringLiteral("label"));
+    m_tree->add(copy, NodeTree::Child, QStringLiteral("f_8"), QStringLiteral("under the copy"),
+                QStringLiteral("label"));
+    m_tree->add(m_tree->node(QStringLiteral("f_2")), NodeTree::Next, QStringLiteral("f_9"),
+                QStringLiteral("beside"), QStringLiteral("label"));
+    m_tree->node(QStringLiteral("g_1"))->setExpanded(!m_tree->node(QStringLiteral("g_1"))->isExpanded());
+    m_tree->setSelectedItem(copy);
+    m_tree->setDropHighlight(copy);
+    QVERIFY(stateText(*m_tree) != before);
+
+    snapshot.restore();
+
+    const QString after = stateText(*m_tree);
+    QVERIFY2(after == before, qPrintable(firstDifference(before, after)));
+    QCOMPARE(m_tree->node(QStringLiteral("f_2")), field);
 }
 
 void TestDesignSnapshot::restoreGivesBackEverythingAtOnce()

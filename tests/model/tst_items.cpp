@@ -2,6 +2,7 @@
 #include "FakeModelHost.h"
 #include "ModelDoubles.h"
 #include "PlatformDoubles.h"
+#include "model/CommandScope.h"
 #include "model/Domains.h"
 #include "model/Items.h"
 #include "model/ModelArrays.h"
@@ -9,6 +10,8 @@
 #include "platform/NodeTree.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace qme;
 using namespace qme::test;
@@ -75,6 +78,9 @@ private Q_SLOTS:
 
     void descriptionColumn_data();
     void descriptionColumn();
+
+    void loadRemovalToldOnceACommand_data();
+    void loadRemovalToldOnceACommand();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -549,6 +555,49 @@ void TestItems::descriptionColumn()
     QCOMPARE(m_window->calls, calls);
     const bool applied = calls.size() == 2;
     QCOMPARE(m_window->groups.dropHighlight(), applied ? reference : nullptr);
+}
+
+// The refusal of a name the load removes is one box a command, however
+// many of the fields the command makes bear the name: the names below are
+// told within one command, and each command that tells any shows its box.
+// Outside a command every refusal is told.
+void TestItems::loadRemovalToldOnceACommand_data()
+{
+    QTest::addColumn<QList<QStringList>>("commands"); // the names each command tells
+    QTest::addColumn<bool>("inCommands");
+    QTest::addColumn<QStringList>("boxes"); // the names the boxes show, in order
+
+    const QString occ = QStringLiteral("actual.occ");
+    QTest::newRow("two in one command") << QList<QStringList> {{occ, occ}} << true
+                                        << QStringList {occ};
+    QTest::newRow("one in each of two commands")
+        << QList<QStringList> {{occ}, {QStringLiteral(" actual.occ ")}} << true
+        << QStringList {occ, occ};
+    QTest::newRow("three in one, then two in another")
+        << QList<QStringList> {{occ, occ, occ}, {occ, occ}} << true << QStringList {occ, occ};
+    QTest::newRow("outside a command") << QList<QStringList> {{occ, occ}} << false
+                                       << QStringList {occ, occ};
+}
+
+void TestItems::loadRemovalToldOnceACommand()
+{
+    QFETCH(QList<QStringList>, commands);
+    QFETCH(bool, inCommands);
+    QFETCH(QStringList, boxes);
+    for (const QString &name : std::as_const(boxes))
+        m_platform->prompts.expectMessage(kLoadRemovesNameText.arg(name),
+                                          vbExclamation | vbOKOnly);
+    for (const QStringList &names : std::as_const(commands)) {
+        std::optional<CommandScope> command;
+        if (inCommands)
+            command.emplace();
+        for (const QString &name : names)
+            gTellLoadRemovesField(name);
+        QCOMPARE(gbLoadRemovalToldInCommand(), inCommands);
+    }
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), boxes.size());
+    QVERIFY(!gbLoadRemovalToldInCommand());
 }
 
 QTEST_GUILESS_MAIN(TestItems)

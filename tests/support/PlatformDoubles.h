@@ -115,6 +115,7 @@ public:
     quint64 changeCount() override { return changes; }
     bool setText(const QString &text) override
     {
+        ++writes;
         if (failing)
             return false;
         content = text;
@@ -123,6 +124,9 @@ public:
 
     QString content;
     bool failing = false;
+    // Every write asked for, taken or not: on the desktop each one replaces
+    // all the clipboard held, in every format.
+    int writes = 0;
     // Left at 0, changes are not followed; a test that sets it moves it
     // itself when it changes content.
     quint64 changes = 0;
