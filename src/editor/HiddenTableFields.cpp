@@ -7,9 +7,11 @@
 #include "editor/TreeCommands.h"
 
 #include "editor/TableFieldLoad.h"
+#include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "model/ClipboardXmlServices.h"
+#include "model/DesignSnapshot.h"
 #include "model/FormVersions.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -18,6 +20,8 @@
 #include "model/TableFieldPickerServices.h"
 #include "model/VisitedElements.h"
 #include "model/globals.h"
+
+#include <optional>
 
 namespace qme {
 
@@ -192,11 +196,17 @@ void TreeCommands::mInsertHiddenTableFields()
     bool added = false;
     TableFieldPickerServices *picker = tableFieldPickerServices();
     if (picker && picker->tvwFields().count() > 0) {
+        // A field's reference field is read from its own table while the
+        // fields are added: a read not answered there gives the design
+        // back as it was, with the main tree, and adds nothing. A lock is
+        // told once the design is back.
+        const DesignSnapshot before(m_tree);
+        std::optional<DictionaryInUseQuiet> quiet(std::in_place);
         NodeTree &rows = picker->tvwFields();
         m_window.hideTreeForBulkWork();
         Node *row = rows.nodeAt(1)->firstSibling();
         rows.setSelectedItem(row);
-        while (rows.selectedItem() && !gbOutOfResources) {
+        while (rows.selectedItem() && !gbOutOfResources && reads.allReal()) {
             if (const tTableField *record = gpTableFieldOfNode(row)) {
                 const tTableField &column = *record;
                 const QString name = column.sTableName + QLatin1Char('.') + column.sFieldName;
@@ -217,6 +227,13 @@ void TreeCommands::mInsertHiddenTableFields()
             }
             row = row->next();
             rows.setSelectedItem(row);
+        }
+        if (!reads.allReal()) {
+            before.restore();
+            m_window.showTreeAfterBulkWork();
+            quiet.reset();
+            mbPickerRowsRead(reads, kNoFieldAddedText);
+            return;
         }
         m_window.showTreeAfterBulkWork();
     }

@@ -1,0 +1,192 @@
+// Commands given one after another on the demo form, in the states only a
+// sequence of commands reaches: a command whose host call is not answered
+// changes nothing (or exactly what its one answer says), its retry stores
+// what the same sequence without the fault stores, and what the editor
+// shows after a command is what the next start shows.
+
+#include "EditorRunFixture.h"
+#include "TreeShape.h"
+
+#include "host/CallPath.h"
+#include "vemosim/HostErrors.h"
+
+#include <QKeyEvent>
+
+#include <functional>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// Shift+9 as the tree's key: the key gives "(".
+void pressShiftNine(frm_QuillmarEditor &w)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier, QStringLiteral("("));
+    w.mHandleKey(&key, true);
+}
+
+QStringList boxTexts(const ScriptedPrompts &prompts, qsizetype from)
+{
+    QStringList texts;
+    for (qsizetype i = from; i < prompts.shown().size(); ++i)
+        texts << prompts.shown().at(i).text.simplified();
+    return texts;
+}
+
+// What a command may change: the live fields with their names, omods and
+// links to commands, the groups, the tree with its texts, the current node
+// and the change flag.
+QStringList designState(frm_QuillmarEditor &w)
+{
+    QStringList lines;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &field = gaFields[size_t(slot)];
+        if (field.lFieldId > 0)
+            lines << QStringLiteral("f%1 %2 omod %3 grpi %4 command %5")
+                         .arg(slot)
+                         .arg(field.sFieldName)
+                         .arg(field.nOmod)
+                         .arg(field.Grpi)
+                         .arg(field.lCommandIndex);
+    }
+    for (size_t g = 0; g < gaGroups.size(); ++g) {
+        if (gaGroups[g].Grpi >= 0)
+            lines << QStringLiteral("g%1 %2").arg(g).arg(gaGroups[g].sLabelCode);
+    }
+    const NodeTree &tree = w.tvwGroups();
+    for (int i = 1; i <= tree.count(); ++i)
+        lines << tree.nodeAt(i)->key() + QLatin1Char(' ') + tree.nodeAt(i)->text();
+    lines << treeShape(tree);
+    lines << QStringLiteral("selected %1 changed %2")
+                 .arg(tree.selectedItem() ? tree.selectedItem()->key() : QStringLiteral("-"))
+                 .arg(gbDesignChanged);
+    return lines;
+}
+
+} // namespace
+
+class TestCommandSequences : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+    }
+
+    void shiftNineAfterGroupDeleted_data();
+    void shiftNineAfterGroupDeleted();
+
+private:
+    // The rows the sequence stores without a fault, each command answered
+    // by its first button, then a Save: made on a fixture of its own, which
+    // is made afresh for the test.
+    QStringList controlRows(const std::function<void(frm_QuillmarEditor &)> &sequence);
+    static void deleteOverview(frm_QuillmarEditor &w);
+
+    EditorRunFixture f;
+};
+
+// ---- Shift+9 after a group was deleted --------------------------------------------------
+
+// The demo form without its overview: the group deleted, Yes to its
+// question and Yes to the customer's command; the amount field current.
+void TestCommandSequences::deleteOverview(frm_QuillmarEditor &w)
+{
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_1")));
+    w.mnuEDelete_Click();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_7")));
+}
+
+void TestCommandSequences::shiftNineAfterGroupDeleted_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("error");
+
+    // The second query of the command: the columns of the customer table,
+    // which the customer column refers to (its version, the query's
+    // define and its fetch).
+    const struct
+    {
+        const char *name;
+        QString library;
+        const char *function;
+    } calls[] = {
+        {"referenced table's version", kLibExtInt, "get.table.vrc"},
+        {"referenced table's query", kLibSam, "am_define_full_query"},
+        {"referenced table's fetch", kLibSam, "am_query_fetch"},
+    };
+    for (const auto &c : calls) {
+        QTest::addRow("%s, in use", c.name)
+            << c.library << QString::fromLatin1(c.function) << int(kHostDictionaryInUse);
+        QTest::addRow("%s, refused", c.name)
+            << c.library << QString::fromLatin1(c.function) << int(sim::HostError::Dictionary);
+    }
+}
+
+// Shift+9 on the design left by the deletion adds the overview's columns
+// again with the customer's reference field. When the read of the customer
+// table is not answered, nothing is added and one answer is given; Shift+9
+// again adds what the run without the fault adds, and the Save stores it.
+void TestCommandSequences::shiftNineAfterGroupDeleted()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, function);
+    QFETCH(int, error);
+    const QStringList control = controlRows([this](frm_QuillmarEditor &w) {
+        deleteOverview(w);
+        pressShiftNine(w);
+    });
+    QVERIFY(control.filter(QStringLiteral("dmcom010.dsca")).size() > 0);
+
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    deleteOverview(w);
+    const QStringList before = designState(w);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(library, function, 2, error);
+
+    pressShiftNine(w);
+
+    f.host->clearInjections();
+    QCOMPARE(f.calls({function}, mark).size(), 2);
+    const QStringList shown = boxTexts(f.platform->prompts, boxes);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown, QStringList {kDictionaryInUseReadText.simplified()});
+    else
+        QVERIFY2(shown.size() == 2 && shown.first().contains(function)
+                     && shown.last().contains(QLatin1String("no field was added")),
+                 qPrintable(shown.join(QStringLiteral(" || "))));
+    QCOMPARE(designState(w), before);
+
+    pressShiftNine(w);
+    QCOMPARE(boxTexts(f.platform->prompts, boxes + shown.size()), QStringList());
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.designRows(), control);
+}
+
+QStringList TestCommandSequences::controlRows(
+    const std::function<void(frm_QuillmarEditor &)> &sequence)
+{
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    sequence(w);
+    w.mnuFSave_Click();
+    const QStringList rows = f.designRows();
+    f.tearDown();
+    if (!f.setUp())
+        return {f.reason()};
+    return rows;
+}
+
+QTEST_MAIN(TestCommandSequences)
+#include "tst_commandsequences.moc"
