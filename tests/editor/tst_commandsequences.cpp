@@ -5,6 +5,7 @@
 // shows after a command is what the next start shows.
 
 #include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
 #include "TreeShape.h"
 
 #include "host/CallPath.h"
@@ -65,6 +66,38 @@ QStringList designState(frm_QuillmarEditor &w)
     return lines;
 }
 
+// The form commands not marked for deletion, as the lists of the sheet
+// and the session show them.
+QStringList commandsShown()
+{
+    QStringList texts;
+    for (size_t c = 1; c < gaSpecificCommands.size(); ++c) {
+        const tSpecificCommand &command = gaSpecificCommands[c];
+        if (command.nSpecificCommandId >= 0 && command.lLinkId != -1)
+            texts << command.sSpecificCommand.trimmed();
+    }
+    return texts;
+}
+
+// Each live field's name with the text of its form command ("-": none).
+QStringList fieldCommands()
+{
+    QStringList lines;
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &field = gaFields[size_t(slot)];
+        if (field.lFieldId <= 0)
+            continue;
+        const qint32 c = field.lCommandIndex;
+        const bool linked = c >= 0 && size_t(c) < gaSpecificCommands.size()
+            && gaSpecificCommands[size_t(c)].lLinkId != -1;
+        lines << field.sFieldName + QLatin1Char(' ')
+                + (linked ? gaSpecificCommands[size_t(c)].sSpecificCommand.trimmed()
+                          : QStringLiteral("-"));
+    }
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 class TestCommandSequences : public QObject
@@ -81,6 +114,8 @@ private Q_SLOTS:
 
     void shiftNineAfterGroupDeleted_data();
     void shiftNineAfterGroupDeleted();
+    void deletedCommandStaysDeletedAfterItsSession_data();
+    void deletedCommandStaysDeletedAfterItsSession();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -172,6 +207,81 @@ void TestCommandSequences::shiftNineAfterGroupDeleted()
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
     QCOMPARE(f.designRows(), control);
+}
+
+// ---- A form command deleted with its field, then its session ---------------------------
+
+void TestCommandSequences::deletedCommandStaysDeletedAfterItsSession_data()
+{
+    QTest::addColumn<bool>("pasteBack");
+    QTest::addColumn<bool>("session");
+
+    QTest::newRow("deleted, the session") << false << true;
+    QTest::newRow("deleted, no session") << false << false;
+    QTest::newRow("cut, the session, pasted back") << true << true;
+    QTest::newRow("cut, no session, pasted back") << true << false;
+}
+
+// The customer field deleted (or cut) with Yes to its form command: the
+// command stays deleted when the form commands' session has been opened
+// meanwhile and another command changed there; a field pasted back has no
+// command. The Save stores that, and the next start shows what the session
+// showed.
+void TestCommandSequences::deletedCommandStaysDeletedAfterItsSession()
+{
+    QFETCH(bool, pasteBack);
+    QFETCH(bool, session);
+    InstalledClipboard clipboard;
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_2")));
+    if (pasteBack)
+        w.mnuECut_Click();
+    else
+        w.mnuEDelete_Click();
+    QCOMPARE(w.tvwGroups().node(QStringLiteral("f_2")), nullptr);
+    QCOMPARE(boxTexts(f.platform->prompts, 0).filter(QStringLiteral("Customer details")).size(), 1);
+    const QString newText = QStringLiteral("Print order copy");
+    if (session) {
+        sim::SessionAnswer edited;
+        edited.kind = sim::SessionAnswer::Kind::Edits;
+        sim::RowEdit edit;
+        edit.op = sim::RowEdit::Op::Update;
+        edit.table = QStringLiteral("kxadv316");
+        edit.values = {{QStringLiteral("sern"), 1}, {QStringLiteral("mscf"), newText}};
+        edited.edits = {edit};
+        sim::SessionExpectation e;
+        e.call = QStringLiteral("start.vemo.session");
+        e.session = QStringLiteral("kxadv3518m000");
+        e.answer = edited;
+        f.sessions->expect(e);
+        w.mToolsItemClicked(QStringLiteral("mnu_Tcmd"));
+        QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+    }
+    QVERIFY(!commandsShown().contains(QStringLiteral("Customer details")));
+    if (pasteBack) {
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_1")));
+        w.mnuEPaste_Click();
+        QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("dmord100.cuno")) > 0, true);
+    }
+    const QStringList shown = fieldCommands();
+    QVERIFY2(!shown.join(QLatin1Char(' ')).contains(QStringLiteral("Customer details")),
+             qPrintable(shown.join(QLatin1Char('\\n'))));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QStringList stored;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316")))
+        stored << row.value(QStringLiteral("mscf")).toString().trimmed();
+    QVERIFY2(!stored.contains(QStringLiteral("Customer details")), qPrintable(stored.join(',')));
+    QCOMPARE(stored.contains(newText), session);
+    QCOMPARE(fieldCommands(), shown);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    QCOMPARE(fieldCommands(), shown);
 }
 
 QStringList TestCommandSequences::controlRows(
