@@ -116,6 +116,8 @@ private Q_SLOTS:
     void shiftNineAfterGroupDeleted();
     void deletedCommandStaysDeletedAfterItsSession_data();
     void deletedCommandStaysDeletedAfterItsSession();
+    void deletedGeneratedFieldTakesItsTextRow_data();
+    void deletedGeneratedFieldTakesItsTextRow();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -282,6 +284,56 @@ void TestCommandSequences::deletedCommandStaysDeletedAfterItsSession()
     frm_QuillmarEditor &again = f.open();
     QVERIFY(!again.programEnded());
     QCOMPARE(fieldCommands(), shown);
+}
+
+// ---- A generated field deleted after its first Save ----------------------------------
+
+void TestCommandSequences::deletedGeneratedFieldTakesItsTextRow_data()
+{
+    QTest::addColumn<bool>("generate");
+    QTest::addColumn<bool>("firstSave");
+
+    QTest::newRow("generated, stored, deleted") << true << true;
+    QTest::newRow("generated, deleted") << true << false;
+    QTest::newRow("as loaded, stored, deleted") << false << true;
+}
+
+// The status field holds a default, kept in its text row. Deleted and
+// stored, it leaves no text row behind, whatever made the field; a field
+// stored later in its slot reads its own texts at the next start.
+void TestCommandSequences::deletedGeneratedFieldTakesItsTextRow()
+{
+    QFETCH(bool, generate);
+    QFETCH(bool, firstSave);
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    if (generate)
+        w.mnuOGenerateForm_Click();
+    if (firstSave) {
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+    }
+    const qint32 status = EditorRunFixture::slotOf(QStringLiteral("dmord100.stat"));
+    QVERIFY(status > 0);
+    w.mSelectNode(w.tvwGroups().node(gsFieldKey(status)));
+    w.mnuEDelete_Click();
+    QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("dmord100.stat")), -1);
+
+    w.mnuFSave_Click();
+
+    QVERIFY(!gbDesignChanged);
+    QVERIFY(f.fieldRow(QStringLiteral("kxadv301"), status).isEmpty());
+    QVERIFY2(f.fieldRow(QStringLiteral("kxadv302"), status).isEmpty(),
+             qPrintable(f.fieldRow(QStringLiteral("kxadv302"), status)
+                            .value(QStringLiteral("defa"))
+                            .toString()));
+    QSet<qint64> fields;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv301")))
+        fields.insert(row.value(QStringLiteral("sequ")).toLongLong());
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv302")))
+        QVERIFY2(fields.contains(row.value(QStringLiteral("sequ")).toLongLong()),
+                 qPrintable(row.value(QStringLiteral("sequ")).toString()));
 }
 
 QStringList TestCommandSequences::controlRows(
