@@ -8,6 +8,7 @@
 #include "InstalledClipboard.h"
 #include "TreeShape.h"
 
+#include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "vemosim/HostErrors.h"
 
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void deletedCommandStaysDeletedAfterItsSession();
     void deletedGeneratedFieldTakesItsTextRow_data();
     void deletedGeneratedFieldTakesItsTextRow();
+    void tableFieldAddInLabelView_data();
+    void tableFieldAddInLabelView();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -125,6 +128,9 @@ private:
     // is made afresh for the test.
     QStringList controlRows(const std::function<void(frm_QuillmarEditor &)> &sequence);
     static void deleteOverview(frm_QuillmarEditor &w);
+    // The label view, the status field current and the picker open with
+    // the note column chosen; the picker.
+    static frm_TableFields *pickNoteInLabelView(frm_QuillmarEditor &w);
 
     EditorRunFixture f;
 };
@@ -334,6 +340,78 @@ void TestCommandSequences::deletedGeneratedFieldTakesItsTextRow()
     for (const QVariantMap &row : f.rows(QStringLiteral("kxadv302")))
         QVERIFY2(fields.contains(row.value(QStringLiteral("sequ")).toLongLong()),
                  qPrintable(row.value(QStringLiteral("sequ")).toString()));
+}
+
+// ---- Table fields Add in the label view ------------------------------------------------
+
+frm_TableFields *TestCommandSequences::pickNoteInLabelView(frm_QuillmarEditor &w)
+{
+    w.menuItem(QStringLiteral("mnuVLabel"))->trigger();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_5")));
+    w.menuItem(QStringLiteral("mnuOOneTableField"))->trigger();
+    frm_TableFields *picker = w.tableFields();
+    if (!picker)
+        return nullptr;
+    NodeTree &rows = picker->tvwFields();
+    for (int i = 1; i <= rows.count(); ++i) {
+        if (rows.nodeAt(i)->text().startsWith(QLatin1String("dmord100.note"))) {
+            rows.setSelectedItem(rows.nodeAt(i));
+            return picker;
+        }
+    }
+    return nullptr;
+}
+
+void TestCommandSequences::tableFieldAddInLabelView_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("in use") << int(kHostDictionaryInUse);
+    QTest::newRow("refused") << int(sim::HostError::Dictionary);
+}
+
+// The label view shows each field's label, read for a field made by the
+// picker's Add. A read not answered adds no field and gives one answer;
+// Add again adds the one field the run without the fault adds, with its
+// label in the node text, and the Save stores what that run stores.
+void TestCommandSequences::tableFieldAddInLabelView()
+{
+    QFETCH(int, error);
+    const QStringList control = controlRows([](frm_QuillmarEditor &w) {
+        if (frm_TableFields *picker = pickNoteInLabelView(w))
+            picker->cmdApply_Click();
+    });
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    frm_TableFields *picker = pickNoteInLabelView(w);
+    QVERIFY(picker);
+    const QStringList before = designState(w);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    const qsizetype mark = f.callMark();
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label.set"), 1, error);
+
+    picker->cmdApply_Click();
+
+    f.host->clearInjections();
+    QCOMPARE(f.calls({QStringLiteral("get.label.set")}, mark).size(), 1);
+    const QStringList shown = boxTexts(f.platform->prompts, boxes);
+    QCOMPARE(shown.size(), 1);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
+    else
+        QVERIFY2(shown.first().contains(QLatin1String("get.label.set")), qPrintable(shown.first()));
+    QCOMPARE(designState(w), before);
+
+    // The column stays chosen in the picker for the next try.
+    picker->cmdApply_Click();
+    QCOMPARE(boxTexts(f.platform->prompts, boxes + shown.size()), QStringList());
+    const qint32 added = glKeyIndex(w.tvwGroups().selectedItem()->key());
+    QCOMPARE(gaFields[size_t(added)].sFieldName, QStringLiteral("dmord100.note"));
+    const QString text = w.tvwGroups().selectedItem()->text();
+    QVERIFY2(!text.contains(QLatin1String("qmprop.")) && text.contains(QLatin1String("Note")),
+             qPrintable(text));
+    w.mnuFSave_Click();
+    QCOMPARE(f.designRows(), control);
 }
 
 QStringList TestCommandSequences::controlRows(
