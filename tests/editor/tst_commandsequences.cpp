@@ -6,9 +6,12 @@
 
 #include "EditorRunFixture.h"
 #include "InstalledClipboard.h"
+#include "SheetRun.h"
 #include "TreeShape.h"
 
 #include "editor/TableFields.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
 #include "host/CallPath.h"
 #include "vemosim/HostErrors.h"
 
@@ -121,6 +124,7 @@ private Q_SLOTS:
     void deletedGeneratedFieldTakesItsTextRow();
     void tableFieldAddInLabelView_data();
     void tableFieldAddInLabelView();
+    void ownLabelCodeTypedBackAfterNameChange();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -182,7 +186,7 @@ void TestCommandSequences::shiftNineAfterGroupDeleted()
     QFETCH(QString, library);
     QFETCH(QString, function);
     QFETCH(int, error);
-    const QStringList control = controlRows([this](frm_QuillmarEditor &w) {
+    const QStringList control = controlRows([](frm_QuillmarEditor &w) {
         deleteOverview(w);
         pressShiftNine(w);
     });
@@ -275,7 +279,7 @@ void TestCommandSequences::deletedCommandStaysDeletedAfterItsSession()
     }
     const QStringList shown = fieldCommands();
     QVERIFY2(!shown.join(QLatin1Char(' ')).contains(QStringLiteral("Customer details")),
-             qPrintable(shown.join(QLatin1Char('\\n'))));
+             qPrintable(shown.join(QLatin1Char('\n'))));
 
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
@@ -412,6 +416,51 @@ void TestCommandSequences::tableFieldAddInLabelView()
              qPrintable(text));
     w.mnuFSave_Click();
     QCOMPARE(f.designRows(), control);
+}
+
+// ---- A field's own label code typed back after a name change ---------------------------
+
+// The customer field renamed on its sheet to the note's name, which gives
+// it the note's label; its own label code typed back. The sheet looks the
+// code up as any other code typed, and after OK the sheet, the record and
+// the tree show the label the Save stores and the next start shows.
+void TestCommandSequences::ownLabelCodeTypedBackAfterNameChange()
+{
+    InstalledPropertyChecks checks;
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 slot = EditorRunFixture::slotOf(QStringLiteral("dmord100.cuno"));
+    QCOMPARE(gaFields[size_t(slot)].sLabelCode.trimmed(), QStringLiteral("dmcuno"));
+    PropertySheet &sheet = openSheet(w, gsFieldKey(slot));
+    SheetControls &c = sheet.controls();
+    c.setFocus(QStringLiteral("txtFieldName"));
+    c.setText(QStringLiteral("txtFieldName"), QStringLiteral("dmord100.note"));
+    c.setValue(QStringLiteral("tabProperties"), 2);
+    c.setFocus(QStringLiteral("txtLabelCode"));
+    QCOMPARE(c.text(QStringLiteral("txtLabelCode")).trimmed(), QStringLiteral("dmnote"));
+    QCOMPARE(c.text(QStringLiteral("lblLabelDescSOText")).trimmed(), QStringLiteral("Note"));
+    c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dmcuno"));
+
+    // OK from the code box shows the code's label first; the next OK stores.
+    for (int press = 0; press < 2 && c.visible(QStringLiteral("frm_Properties")); ++press)
+        sheet.cmdOk_Click();
+    QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
+    const tField &field = gaFields[size_t(slot)];
+    QCOMPARE(field.sFieldName, QStringLiteral("dmord100.note"));
+    QCOMPARE(field.sLabelCode.trimmed(), QStringLiteral("dmcuno"));
+    const QString shownDesc = field.sLabelDescSO.trimmed();
+    const QString shownText = w.tvwGroups().node(gsFieldKey(slot))->text();
+    QCOMPARE(shownDesc, QStringLiteral("Customer"));
+    QVERIFY2(shownText.contains(QLatin1String("Customer")), qPrintable(shownText));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    QCOMPARE(gaFields[size_t(slot)].sLabelDescSO.trimmed(), shownDesc);
+    QCOMPARE(again.tvwGroups().node(gsFieldKey(slot))->text(), shownText);
 }
 
 QStringList TestCommandSequences::controlRows(
