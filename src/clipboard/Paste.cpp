@@ -500,6 +500,20 @@ QString msPastedNotStored(const QList<qint32> &slots)
     return QString();
 }
 
+// Writes the text of the field node (and, deep, of every field node
+// below it) as the window writes a field's text where its node stands.
+void rewriteFieldTexts(MainWindowServices &window, Node *node, bool deep)
+{
+    if (!node)
+        return;
+    if (gbIsFieldKey(node->key()))
+        node->setText(window.msFieldProps(glKeyIndex(node->key()), node->key()));
+    if (!deep)
+        return;
+    for (Node *child = node->firstChild(); child; child = child->next())
+        rewriteFieldTexts(window, child, true);
+}
+
 // Adds the nodes of the records the paste made at the selected node, makes
 // the Save's clean-ups on them and gives the node of the first; null when
 // the window took none of it.
@@ -519,8 +533,17 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
     Node *node = firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
     // What the Save would clear or mark of the pasted records, by where
     // they now stand, is done at once, before the layout is checked.
-    if (node)
+    if (node) {
         gCleanUpPasted(node);
+        // Each pasted node's text was written as the node was added, before
+        // the nodes around it stood where they stand now and before the
+        // clean-ups: written again, it shows what the next start shows (a
+        // dependent field after a field, in the views that mark it). So is
+        // the text of the node after the pasted ones, whose node before it
+        // is new.
+        rewriteFieldTexts(window, node, true);
+        rewriteFieldTexts(window, node->next(), false);
+    }
     return node;
 }
 

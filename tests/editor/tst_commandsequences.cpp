@@ -7,6 +7,7 @@
 #include "EditorRunFixture.h"
 #include "InstalledClipboard.h"
 #include "SheetRun.h"
+#include "TableDialogAnswer.h"
 #include "TreeShape.h"
 
 #include "editor/TableFields.h"
@@ -102,6 +103,19 @@ QStringList fieldCommands()
     return lines;
 }
 
+// The print orders' command line.
+const QString kPrintOrdersLine
+    = QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020");
+
+// Each node's key and text, in tree order.
+QStringList nodeTexts(const NodeTree &tree)
+{
+    QStringList lines;
+    for (int i = 1; i <= tree.count(); ++i)
+        lines << tree.nodeAt(i)->key() + QLatin1Char(' ') + tree.nodeAt(i)->text();
+    return lines;
+}
+
 } // namespace
 
 class TestCommandSequences : public QObject
@@ -125,6 +139,7 @@ private Q_SLOTS:
     void tableFieldAddInLabelView_data();
     void tableFieldAddInLabelView();
     void ownLabelCodeTypedBackAfterNameChange();
+    void pasteInPositionViewShowsWhatTheNextStartShows();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -461,6 +476,48 @@ void TestCommandSequences::ownLabelCodeTypedBackAfterNameChange()
     QVERIFY(!again.programEnded());
     QCOMPARE(gaFields[size_t(slot)].sLabelDescSO.trimmed(), shownDesc);
     QCOMPARE(again.tvwGroups().node(gsFieldKey(slot))->text(), shownText);
+}
+
+// ---- A paste in the position view -----------------------------------------------------
+
+// The print orders' generated overview copied, and pasted onto the demo's
+// details in the position view: the pasted nodes show what the next start
+// shows in that view, their dependent fields marked as such.
+void TestCommandSequences::pasteInPositionViewShowsWhatTheNextStartShows()
+{
+    InstalledClipboard clipboard;
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &orders = f.openLine(kPrintOrdersLine);
+    QVERIFY(!orders.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    orders.mnuOGenerateForm_Click();
+    orders.mSelectNode(orders.tvwGroups().node(QStringLiteral("g_1")));
+    orders.mnuECopy_Click();
+    const QString copied = f.platform->clipboard.content;
+    QVERIFY(copied.contains(QLatin1String("<group>")));
+    f.tearDown();
+    gsMainTable.clear();
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    f.platform->clipboard.content = copied;
+    f.platform->prompts.lenient = true;
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    const QStringList before = nodeTexts(w.tvwGroups());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mnuEPaste_Click();
+    const QStringList shown = nodeTexts(w.tvwGroups());
+    QVERIFY(shown.size() > before.size());
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(nodeTexts(w.tvwGroups()), shown);
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    QCOMPARE(nodeTexts(again.tvwGroups()), shown);
 }
 
 QStringList TestCommandSequences::controlRows(
