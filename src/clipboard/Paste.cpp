@@ -726,6 +726,16 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
         refuse(text);
         return false;
     }
+    // Too few free field slots for every copy: nothing is made, as for a
+    // paste. A copy made first would take the last free slot, whose
+    // reserve box and disabled insert commands hold for the run, and the
+    // copy after it would be refused all the same.
+    if (const qint32 needed = qint32(sources.size()), free = glFreeFieldSlots(); needed > free) {
+        const QString text = kPasteNoRoomText.arg(needed).arg(free);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
     // All or nothing: a copy that is refused (it has said why) takes the
     // copies made before it back with it.
     const DesignSnapshot before;

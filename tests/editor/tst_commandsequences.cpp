@@ -10,6 +10,8 @@
 #include "TableDialogAnswer.h"
 #include "TreeShape.h"
 
+#include "clipboard/DocumentCheck.h"
+#include "clipboard/Paste.h"
 #include "editor/TableFields.h"
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
@@ -140,6 +142,8 @@ private Q_SLOTS:
     void tableFieldAddInLabelView();
     void ownLabelCodeTypedBackAfterNameChange();
     void pasteInPositionViewShowsWhatTheNextStartShows();
+    void overviewCopiesWithTooFewFreeSlots_data();
+    void overviewCopiesWithTooFewFreeSlots();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -518,6 +522,54 @@ void TestCommandSequences::pasteInPositionViewShowsWhatTheNextStartShows()
     QVERIFY(!again.programEnded());
     again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
     QCOMPARE(nodeTexts(again.tvwGroups()), shown);
+}
+
+// ---- Shift+0 with few free field slots ------------------------------------------------
+
+void TestCommandSequences::overviewCopiesWithTooFewFreeSlots_data()
+{
+    QTest::addColumn<int>("free"); // field slots left free before Shift+0
+    // The demo's seven fields that only the details show.
+    QTest::newRow("5 free, 7 copies") << 5;
+    QTest::newRow("6 free, 7 copies") << 6;
+    QTest::newRow("8 free, 7 copies") << 8;
+}
+
+// Shift+0 when the model has fewer free field slots than it makes copies:
+// one box, nothing changed, and Insert > Field works as before. With room
+// for every copy, they are all made.
+void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
+{
+    QFETCH(int, free);
+    InstalledClipboard clipboard;
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const qint32 had = glFreeFieldSlots();
+    QVERIFY(had > free);
+    gaFields.resize(gaFields.size() - size_t(had - free));
+    QCOMPARE(glFreeFieldSlots(), free);
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_2")));
+    const QStringList before = designState(w);
+    const qint32 active = glActiveFieldCount();
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenRight, Qt::ShiftModifier, QStringLiteral(")"));
+    w.mHandleKey(&key, true);
+
+    const QStringList shown = boxTexts(f.platform->prompts, 0);
+    if (free >= 7) {
+        QCOMPARE(glActiveFieldCount(), active + 7);
+        QCOMPARE(shown, QStringList());
+        return;
+    }
+    QCOMPARE(shown, QStringList {kPasteNoRoomText.arg(7).arg(free)});
+    QCOMPARE(designState(w), before);
+    QVERIFY(!gbOutOfResources);
+    w.mUpdateCommandStates();
+    QVERIFY(w.menuItem(QStringLiteral("mnuEInsertField"))->isEnabled());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    w.mnuEInsertField_Click();
+    QCOMPARE(glActiveFieldCount(), active + 1);
 }
 
 QStringList TestCommandSequences::controlRows(
