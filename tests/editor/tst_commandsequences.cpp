@@ -15,10 +15,13 @@
 #include "editor/TableFields.h"
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
+#include "properties/WidgetSheetControls.h"
 #include "host/CallPath.h"
 #include "vemosim/HostErrors.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
 
 #include <functional>
 #include <QtTest>
@@ -144,6 +147,8 @@ private Q_SLOTS:
     void pasteInPositionViewShowsWhatTheNextStartShows();
     void overviewCopiesWithTooFewFreeSlots_data();
     void overviewCopiesWithTooFewFreeSlots();
+    void stepAfterALock_data();
+    void stepAfterALock();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -570,6 +575,96 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
     w.mnuEInsertField_Click();
     QCOMPARE(glActiveFieldCount(), active + 1);
+}
+
+// ---- Next and Previous after a lock ----------------------------------------------------
+
+void TestCommandSequences::stepAfterALock_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("atTheStep"); // the lock met by the step, else by the label check
+    for (const char *button : {"cmdNext", "cmdPrev"}) {
+        QTest::addRow("%s, the lock met by the step", button) << button << true;
+        QTest::addRow("%s, the lock met as the label code box was left", button) << button
+                                                                                 << false;
+    }
+}
+
+// The customer's sheet: another label code typed and left for the message
+// page, a message typed, then Next or Previous clicked. Another program
+// holding the dictionary while the label code box is left, or while the
+// step checks the message, gets one box; once it is gone, one press of the
+// button does what the press does without the lock, and Cancel then keeps
+// what the step stored.
+void TestCommandSequences::stepAfterALock()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, atTheStep);
+    InstalledPropertyChecks checks;
+    QString controlOutcome;
+    for (const bool fault : {false, true}) {
+        f.platform->prompts.lenient = true;
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        PropertySheetDialog &dialog = openSheetDialog(w, QStringLiteral("f_2"));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        WidgetSheetControls &c = dialog.controls();
+        const auto clickTab = [&c](int tab) {
+            auto *bar = qobject_cast<QTabBar *>(c.widget(QStringLiteral("tabProperties")));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab - 1).center());
+        };
+        const auto retype = [&c](const QString &box, const QString &text) {
+            c.widget(box)->setFocus(Qt::TabFocusReason);
+            auto *line = qobject_cast<QLineEdit *>(c.widget(box));
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Backspace);
+            QTest::keyClicks(line, text);
+        };
+        const auto click = [&c, &button] {
+            QWidget *widget = c.widget(button);
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        };
+        const auto outcome = [&dialog] {
+            const tField &field = gaFields[2];
+            return QStringLiteral("sheet on %1, message %2, label %3")
+                .arg(dialog.sheet().vars.mlIndex)
+                .arg(field.sMessage.trimmed(), field.sLabelCode.trimmed());
+        };
+
+        clickTab(2);
+        retype(QStringLiteral("txtLabelCode"), QStringLiteral("dmappr"));
+        if (fault && !atTheStep)
+            f.host->injectLastingHostError(1, kHostDictionaryInUse);
+        clickTab(5);
+        f.host->clearInjections();
+        retype(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
+        if (fault && atTheStep) {
+            f.host->injectLastingHostError(1, kHostDictionaryInUse);
+            click();
+            f.host->clearInjections();
+            QCOMPARE(dialog.sheet().vars.mlIndex, 2);
+        }
+        if (fault)
+            QCOMPARE(boxTexts(f.platform->prompts, 0),
+                     QStringList {kDictionaryInUseReadText.simplified()});
+        const qsizetype boxes = f.platform->prompts.shown().size();
+
+        click();
+
+        QCOMPARE(f.platform->prompts.shown().size(), boxes);
+        if (!fault) {
+            controlOutcome = outcome();
+            QVERIFY2(controlOutcome.contains(QLatin1String("message dmord0001, label dmappr")),
+                     qPrintable(controlOutcome));
+        } else {
+            QCOMPARE(outcome(), controlOutcome);
+        }
+        dialog.sheet().cmdCancel_Click();
+        QCOMPARE(outcome().section(QLatin1Char(','), 1), controlOutcome.section(QLatin1Char(','), 1));
+        f.tearDown();
+        QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    }
 }
 
 QStringList TestCommandSequences::controlRows(
