@@ -538,11 +538,13 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
         // Each pasted node's text was written as the node was added, before
         // the nodes around it stood where they stand now and before the
         // clean-ups: written again, it shows what the next start shows (a
-        // dependent field after a field, in the views that mark it). So is
-        // the text of the node after the pasted ones, whose node before it
-        // is new.
+        // dependent field after a field, in the views that mark it). So are
+        // the texts of the node after the pasted ones, whose node before it
+        // is new, and of a field they were pasted under, which has a child
+        // now.
         rewriteFieldTexts(window, node, true);
         rewriteFieldTexts(window, node->next(), false);
+        rewriteFieldTexts(window, node->parent(), false);
     }
     return node;
 }
