@@ -503,6 +503,20 @@ QString msPastedNotStored(const QList<qint32> &slots)
     return QString();
 }
 
+// Writes the text of the field node (and, deep, of every field node
+// below it) as the window writes a field's text where its node stands.
+void rewriteFieldTexts(MainWindowServices &window, Node *node, bool deep)
+{
+    if (!node)
+        return;
+    if (gbIsFieldKey(node->key()))
+        node->setText(window.msFieldProps(glKeyIndex(node->key()), node->key()));
+    if (!deep)
+        return;
+    for (Node *child = node->firstChild(); child; child = child->next())
+        rewriteFieldTexts(window, child, true);
+}
+
 // Adds the nodes of the records the paste made at the selected node, makes
 // the Save's clean-ups on them and gives the node of the first; null when
 // the window took none of it.
@@ -522,8 +536,19 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
     Node *node = firstKey.isEmpty() ? nullptr : window.tvwGroups().node(firstKey);
     // What the Save would clear or mark of the pasted records, by where
     // they now stand, is done at once, before the layout is checked.
-    if (node)
+    if (node) {
         gCleanUpPasted(node);
+        // Each pasted node's text was written as the node was added, before
+        // the nodes around it stood where they stand now and before the
+        // clean-ups: written again, it shows what the next start shows (a
+        // dependent field after a field, in the views that mark it). So are
+        // the texts of the node after the pasted ones, whose node before it
+        // is new, and of a field they were pasted under, which has a child
+        // now.
+        rewriteFieldTexts(window, node, true);
+        rewriteFieldTexts(window, node->next(), false);
+        rewriteFieldTexts(window, node->parent(), false);
+    }
     return node;
 }
 
@@ -702,6 +727,16 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
     if (const qint32 count = glActiveFieldCount() + qint32(sources.size());
         !gbFieldCountStored(count)) {
         const QString text = kCopiesTooManyFieldsText.arg(count).arg(kMostFieldsStored);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
+    // Too few free field slots for every copy: nothing is made, as for a
+    // paste. A copy made first would take the last free slot, whose
+    // reserve box and disabled insert commands hold for the run, and the
+    // copy after it would be refused all the same.
+    if (const qint32 needed = qint32(sources.size()), free = glFreeFieldSlots(); needed > free) {
+        const QString text = kPasteNoRoomText.arg(needed).arg(free);
         gLogMessage(text);
         refuse(text);
         return false;

@@ -105,8 +105,9 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // level deep, as gPasteFromClipboard pastes a copy of it, but without the
 // clipboard, which keeps what it holds. All or nothing: a copy the paste
 // refuses (its box says why) takes the copies made before it back, and
-// copies after which the design holds more fields than a Save stores are
-// refused before any is made (kCopiesTooManyFieldsText). True when every
+// copies after which the design holds more fields than a Save stores, or
+// more copies than the model has free field slots, are refused before any
+// is made (kCopiesTooManyFieldsText, kPasteNoRoomText). True when every
 // copy was made; false, with the design and the tree as they were and the
 // node selected, otherwise.
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);

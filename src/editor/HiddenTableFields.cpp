@@ -7,11 +7,13 @@
 #include "editor/TreeCommands.h"
 
 #include "editor/TableFieldLoad.h"
+#include "host/CallPath.h"
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
 #include "model/DesignSnapshot.h"
 #include "model/ClipboardXmlServices.h"
+#include "model/DesignSnapshot.h"
 #include "model/FormVersions.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -20,6 +22,8 @@
 #include "model/TableFieldPickerServices.h"
 #include "model/VisitedElements.h"
 #include "model/globals.h"
+
+#include <optional>
 
 namespace qme {
 
@@ -194,16 +198,21 @@ void TreeCommands::mInsertHiddenTableFields()
     bool added = false;
     TableFieldPickerServices *picker = tableFieldPickerServices();
     if (picker && picker->tvwFields().count() > 0) {
+        // A field's reference field is read from its own table while the
+        // fields are added: a read not answered there gives the design
+        // back as it was, with the main tree, and adds nothing. A lock is
+        // told once the design is back.
+        const DesignSnapshot before(m_tree);
+        std::optional<DictionaryInUseQuiet> quiet(std::in_place);
         NodeTree &rows = picker->tvwFields();
         // The fields a column brings (its reference's description with
         // it) are known once made: a design a Save could not store is given
         // back whole, with one box.
-        const DesignSnapshot before(m_tree);
         m_fieldCountCheckedAtEnd = true;
         m_window.hideTreeForBulkWork();
         Node *row = rows.nodeAt(1)->firstSibling();
         rows.setSelectedItem(row);
-        while (rows.selectedItem() && !gbOutOfResources) {
+        while (rows.selectedItem() && !gbOutOfResources && reads.allReal()) {
             if (const tTableField *record = gpTableFieldOfNode(row)) {
                 const tTableField &column = *record;
                 const QString name = column.sTableName + QLatin1Char('.') + column.sFieldName;
@@ -226,10 +235,18 @@ void TreeCommands::mInsertHiddenTableFields()
             rows.setSelectedItem(row);
         }
         m_fieldCountCheckedAtEnd = false;
+        if (!reads.allReal()) {
+            before.restore();
+            m_window.showTreeAfterBulkWork();
+            quiet.reset();
+            mbPickerRowsRead(reads, kNoFieldAddedText);
+            return;
+        }
         const qint32 count = glActiveFieldCount();
         if (!gbFieldCountStored(count)) {
             before.restore();
             m_window.showTreeAfterBulkWork();
+            quiet.reset();
             (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
             return;
         }

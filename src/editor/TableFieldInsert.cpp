@@ -11,6 +11,7 @@
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
 #include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
 #include "model/Items.h"
@@ -527,10 +528,22 @@ bool TreeCommands::mDropFromPicker()
     busyPointer().setBusy(true);
     gbTreeVisible = false;
     m_window.hideTreeForBulkWork();
-    mDropFromTableFields(key);
+    // The field's texts are read as it is made (its label, in a view that
+    // shows labels): a read not answered gives the design back as it was,
+    // with the main tree, and the user is told once, with the design back.
+    const HostAnswerWatch reads;
+    const DesignSnapshot before(m_tree);
+    {
+        const DictionaryInUseQuiet quiet;
+        mDropFromTableFields(key);
+    }
+    if (!reads.allReal())
+        before.restore();
     gbTreeVisible = true;
     m_window.showTreeAfterBulkWork();
     busyPointer().setBusy(false);
+    if (gbDictionaryInUseInCommand())
+        gTellDictionaryInUse(kDictionaryInUseReadText);
     return true;
 }
 

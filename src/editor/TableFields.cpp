@@ -237,14 +237,18 @@ void frm_TableFields::cmdApply_Click()
         m_tree.setSelectedItem(selected);
     } else {
         const QString key = selected->key();
-        m_host.mMoveTableField(key);
         NodeTree &main = m_host.mainTree();
+        const int nodesBefore = main.count();
+        m_host.mMoveTableField(key);
         main.setSelectedItem(main.dropHighlight());
         // The insertion may have changed what the picker shows; its node of
-        // the record is the one the selection moves on from.
+        // the record is the one the selection moves on from. An Add that
+        // added nothing (a read not answered, a refusal) leaves the row
+        // chosen, for the user's next try.
         if (Node *again = m_tree.node(key)) {
             m_tree.setSelectedItem(again);
-            mMoveSelectionOn(again);
+            if (main.count() != nodesBefore)
+                mMoveSelectionOn(again);
         }
     }
     m_tree.setDropHighlight(m_tree.selectedItem());

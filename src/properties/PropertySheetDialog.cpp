@@ -43,7 +43,7 @@ PropertySheetDialog::PropertySheetDialog(QWidget *mainWindow)
     gApplyDefaultFont(this);
     m_sheet->Form_Load();
     // The load has listed the input controls to watch for help.
-    m_helpFilter = std::make_unique<SheetHelpFilter>(*m_controls);
+    m_helpFilter = std::make_unique<SheetHelpFilter>(*m_controls, this);
 }
 
 PropertySheetDialog::~PropertySheetDialog()

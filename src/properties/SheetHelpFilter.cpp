@@ -5,6 +5,8 @@
 #include "properties/globals.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,8 +26,11 @@ bool isHelpKey(const QKeyEvent *event)
 
 } // namespace
 
-SheetHelpFilter::SheetHelpFilter(WidgetSheetControls &controls) : m_controls(controls)
+SheetHelpFilter::SheetHelpFilter(WidgetSheetControls &controls, QWidget *window)
+    : m_controls(controls), m_window(window)
 {
+    if (window)
+        window->installEventFilter(this);
     for (const tSubclassEntry &entry : std::as_const(gaSubclass)) {
         QWidget *widget = m_controls.widget(entry.sControl);
         if (!widget)
@@ -40,6 +45,8 @@ SheetHelpFilter::~SheetHelpFilter()
 {
     for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
         it.key()->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
 }
 
 void SheetHelpFilter::watch(QObject *object, const QString &control)
@@ -58,6 +65,10 @@ qsizetype SheetHelpFilter::watchedControls() const
 
 bool SheetHelpFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window && event->type() == QEvent::Show) {
+        m_restingAt = QPointF(QCursor::pos());
+        return false;
+    }
     const auto found = m_watched.constFind(watched);
     if (found == m_watched.cend())
         return false;
@@ -79,8 +90,16 @@ bool SheetHelpFilter::eventFilter(QObject *watched, QEvent *event)
         // The text line of a combo lies inside the combo, which had its
         // own Enter when the mouse came in. A control shown under a mouse
         // that did not move (a page turned by the keys) was not entered.
-        if (watched == m_controls.widget(control) && !m_controls.changingVisibility())
-            glSubclassWndProc(m_controls, control, SubclassMessage::MouseEntered);
+        if (watched != m_controls.widget(control) || m_controls.changingVisibility())
+            return false;
+        // The pointer still where it rested when the window was shown:
+        // the window came to the pointer, not the pointer to the control.
+        if (m_restingAt
+            && static_cast<QEnterEvent *>(event)->globalPosition().toPoint()
+                == m_restingAt->toPoint())
+            return false;
+        m_restingAt.reset();
+        glSubclassWndProc(m_controls, control, SubclassMessage::MouseEntered);
         return false;
     default:
         return false;

@@ -17,6 +17,7 @@
 #include "properties/EnumLists.h"
 #include "store/DomainFetchers.h"
 #include "store/RowValues.h"
+#include "validation/globals.h"
 
 namespace qme {
 
@@ -134,6 +135,11 @@ bool PropertySheet::mbGetTableFieldData(QString psFieldName)
         if (mlGetLabelData(true) == 0 && labelRead.allReal())
             m_c.setText(kCode, QString());
     }
+    // The texts shown are no longer those of the code the sheet was filled
+    // with: the code's check compares with none, so that whatever code the
+    // box holds next (the name's, or the field's own from before the name
+    // changed, typed back) is looked up and shows its own texts.
+    gsOldLabelCode.clear();
 
     m_c.setText(kDomainPackage, info.domainPackage);
     m_c.setText(kDomainCode, info.domainCode);

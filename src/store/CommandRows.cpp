@@ -109,7 +109,9 @@ void mLinkSpecificCommandsToFields()
         f.lCommandIndex = -1;
         for (size_t c = 0; c < gaSpecificCommands.size(); ++c) {
             const tSpecificCommand &command = gaSpecificCommands[c];
-            if (command.nSpecificCommandId >= 0 && command.lFieldId == f.lFieldId) {
+            // A command marked for deletion is no field's any more.
+            if (command.nSpecificCommandId >= 0 && command.lLinkId != -1
+                && command.lFieldId == f.lFieldId) {
                 f.lCommandIndex = qint32(c);
                 break;
             }

@@ -29,7 +29,8 @@ bool mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qi
                                   qint32 recordLength);
 
 // Sets lCommandIndex of every element of gaFields: the lowest index of a
-// command in use whose lFieldId is the field's, else -1.
+// command in use and not marked for deletion whose lFieldId is the
+// field's, else -1.
 void mLinkSpecificCommandsToFields();
 
 // The row key of the command at index (clan, cpac, vers, rele, cust, cmod,

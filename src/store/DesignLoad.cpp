@@ -24,6 +24,8 @@
 #include "store/TextRows.h"
 #include "store/globals.h"
 
+#include <QList>
+
 #include <functional>
 
 namespace qme {
@@ -221,8 +223,24 @@ bool gLoadSpecificCommands()
     // them.
     const DesignSnapshot previous;
 
+    // A stored command the user deleted (with its field or group, or as a
+    // command of its own) is deleted by the next store: that answer is the
+    // user's, and the host's row of it, read again, does not take it back.
+    QList<qint16> deleted;
+    for (const tSpecificCommand &c : gaSpecificCommands) {
+        if (c.nSpecificCommandId >= 0 && c.bStored && c.lLinkId == -1)
+            deleted << c.nSequenceNumber;
+    }
+
     const DictionaryInUseWatch inUse;
     if (loadCommands() == CommandLoad::Complete) {
+        if (!deleted.isEmpty()) {
+            for (tSpecificCommand &c : gaSpecificCommands) {
+                if (c.nSpecificCommandId >= 0 && deleted.contains(c.nSequenceNumber))
+                    c.lLinkId = -1;
+            }
+            mLinkSpecificCommandsToFields();
+        }
         // The fields' links to the list read show at once.
         if (MainWindowServices *window = installedMainWindowServices())
             window->mShowFieldCommands();

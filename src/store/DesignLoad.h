@@ -39,8 +39,9 @@ inline const QString kFormCommandsNotReadText
                      "Try again.");
 
 // Reloads the form commands (they are due: gbCommandsNotLoaded), replacing
-// the whole list, and links them to the fields. True when the list was
-// read completely. Otherwise nothing changes: the list, the notes of its
+// the whole list, and links them to the fields. A stored command this run
+// marked for deletion (lLinkId -1) stays marked in the list read: the
+// next store deletes it. True when the list was read completely. Otherwise nothing changes: the list, the notes of its
 // stored rows and the fields' links to it stay as they were, and so does
 // gbCommandsNotLoaded, so that the next command that needs the list reads
 // it again; "not loaded completely" (gbDesignIncomplete) belongs to the

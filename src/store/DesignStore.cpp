@@ -309,7 +309,10 @@ bool mbStoreFieldDefinitions(qint32 fieldSet, qint32 textSet, qint32 placementSe
             } else if (f.lFieldId == -1 && f.bStored) {
                 if (!gbKirvDelete(fieldSet, fieldKey(kFieldTable, i)))
                     return false;
-                if (!(f.b302Loaded && !f.b302Exists)
+                // A slot given to a new field may still hold the text row
+                // of the field stored in it before (bRemove302): the row
+                // goes with the slot's other rows.
+                if ((f.bRemove302 || !(f.b302Loaded && !f.b302Exists))
                     && !gbKirvDelete(textSet, fieldKey(kTextTable, i)))
                     return false;
                 if (!gbKirvDelete(placementSet, fieldKey(kPlacementTable, i)))

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void mouseEnteringADisabledControl();
     void mouseEnteringADisabledEditableList();
     void pageTurnsUnderTheRestingMouse();
+    void sheetOpensUnderTheRestingMouse();
     void readOnlyWithoutHelpFileSaysSoOnce();
     void helpButton_data();
     void helpButton();
@@ -352,6 +353,40 @@ void TestSheetHelpRun::pageTurnsUnderTheRestingMouse()
     moveOut();
     moveInto(QStringLiteral("txtFieldName"));
     QCOMPARE(f.platform->help.calls.size(), 2);
+    dialog.sheet().cmdCancel_Click();
+}
+
+// The sheet opened again where the pointer rests over a disabled box: the
+// window system tells the box it was entered once the window is shown
+// under it, which is no entry of the mouse's own and opens no topic. The
+// mouse moved into the box afterwards opens it.
+void TestSheetHelpRun::sheetOpensUnderTheRestingMouse()
+{
+    PropertySheetDialog &dialog = openOn(QStringLiteral("f_1"), QStringLiteral("r"));
+    SheetControls &c = dialog.controls();
+    c.setValue(kTabs, 1);
+    QWidget *box = widget(QStringLiteral("txtFieldName"));
+    QVERIFY(!box->isEnabled());
+    const QPointF middle = QRectF(box->rect()).center();
+    const QPoint resting = box->mapToGlobal(middle).toPoint();
+    QCursor::setPos(resting);
+    dialog.sheet().cmdCancel_Click();
+    QVERIFY(!dialog.isVisible());
+    frm_QuillmarEditor &w = *f.window;
+    QVERIFY(&openSheetDialog(w, QStringLiteral("f_1")) == &dialog);
+    QVERIFY(dialog.isVisible());
+    c.setValue(kTabs, 1);
+    QCOMPARE(box->mapToGlobal(middle).toPoint(), resting);
+    f.platform->help.calls.clear();
+
+    QEnterEvent enter(middle, box->mapTo(box->window(), middle), QPointF(resting));
+    QCoreApplication::sendEvent(box, &enter);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.platform->help.calls, QStringList());
+
+    moveOut();
+    moveInto(QStringLiteral("txtFieldName"));
+    QCOMPARE(f.platform->help.calls.size(), 1);
     dialog.sheet().cmdCancel_Click();
 }
 
