@@ -33,6 +33,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabBar>
 #include <QTimer>
 
@@ -210,24 +216,70 @@ public:
     }
     void stopAnswering() { m_poll.reset(); }
 
-    // The demo form's rows (or those of form) of every design table, one
-    // text per row.
+    // What a Save stores of the run's form, one text per row: the rows of
+    // every design table; the technical documentation of its fields
+    // (kxadv150, which the store writes and deletes beside them); every
+    // label definition (kxadv140: the sheet and the label creation add
+    // labels the design names); and the runtime form the dump made of it
+    // last (sim_runtime_form), its design as text, without when it was
+    // made and the dump counter, which every dump sets afresh.
     QStringList designRows() const
     {
         const QString form = m_line.section(QLatin1Char(' '), 2, 2);
         QStringList all;
-        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+        const auto add = [&](const QString &name, const QString &select, const QVariantList &binds) {
             QSqlQuery query(f.dictionary.shared()->database());
-            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
-                                         "cfrm = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
-                              .arg(QLatin1String(table)));
-            query.addBindValue(form);
-            query.exec();
+            query.prepare(select);
+            for (const QVariant &bind : binds)
+                query.addBindValue(bind);
+            if (!query.exec())
+                qFatal("the sweep could not read %s: %s", qPrintable(name),
+                       qPrintable(query.lastError().text()));
             while (query.next()) {
                 QStringList values;
                 for (int i = 0; i < query.record().count(); ++i)
                     values << query.value(i).toString();
-                all << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+                all << name + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+            }
+        };
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            add(QLatin1String(table),
+                QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND cfrm = ? "
+                               "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                    .arg(QLatin1String(table)),
+                {form});
+        }
+        add(QStringLiteral("kxadv150"),
+            QStringLiteral("SELECT * FROM kxadv150 WHERE cpac = 'dm' AND substr(rkey, 1, 12) = ? "
+                           "ORDER BY 1, 2, 3, 4, 5, 6, 7"),
+            {QStringLiteral("ord") + form});
+        add(QStringLiteral("kxadv140"),
+            QStringLiteral("SELECT * FROM kxadv140 ORDER BY 1, 2, 3, 4, 5"), {});
+        // The runtime form a row per member of its design, so that a
+        // difference names the row.
+        QSqlQuery dumps(f.dictionary.shared()->database());
+        dumps.prepare(QStringLiteral("SELECT clan, vers, rele, cust, dump FROM sim_runtime_form "
+                                     "WHERE cpac = 'dm' AND cmod = 'ord' AND cfrm = ? ORDER BY 1, "
+                                     "2, 3, 4"));
+        dumps.addBindValue(form);
+        if (!dumps.exec())
+            qFatal("the sweep could not read the runtime form: %s",
+                   qPrintable(dumps.lastError().text()));
+        while (dumps.next()) {
+            QString key = QStringLiteral("runtime form");
+            for (int i = 0; i < 4; ++i)
+                key += QLatin1Char(' ') + dumps.value(i).toString();
+            const QJsonObject dump = QJsonDocument::fromJson(dumps.value(4).toString().toUtf8()).object();
+            for (auto part = dump.constBegin(); part != dump.constEnd(); ++part) {
+                const QJsonArray rows = part.value().isArray() ? part.value().toArray()
+                                                               : QJsonArray {part.value()};
+                for (const QJsonValue &row : rows) {
+                    const QByteArray text = row.isObject()
+                        ? QJsonDocument(row.toObject()).toJson(QJsonDocument::Compact)
+                        : row.toVariant().toString().toUtf8();
+                    all << key + QLatin1Char(' ') + part.key() + QLatin1Char(' ')
+                            + QString::fromUtf8(text);
+                }
             }
         }
         return all;
@@ -304,6 +356,9 @@ struct SweepCommand
     // What the desktop's clipboard holds when the editor starts; made
     // before the run, in an editor of its own.
     std::function<QString()> clipboard;
+    // The number of fields the design is grown to before the editor starts
+    // (see onGrownDesign); 0 for the design as the dictionary holds it.
+    int grownTo = 0;
 };
 
 // A menu item triggered with a node selected; prepared as the command
@@ -740,6 +795,7 @@ inline SweepCommand onGrownDesign(SweepCommand command, int fields)
 {
     command.fixture += grownDesignFixture(fields);
     command.name += QStringLiteral(" at %1 fields").arg(fields);
+    command.grownTo = fields;
     const auto prepare = command.prepare;
     command.prepare = [prepare, fields](SweepRun &run) {
         if (glActiveFieldCount() != fields)
@@ -820,6 +876,8 @@ inline const QStringList &commandsThatAsk()
 {
     static const QStringList names = {
         QStringLiteral("Exit"), QStringLiteral("Cut"), QStringLiteral("Delete"),
+        QStringLiteral("Delete of a field with a form command"),
+        QStringLiteral("Cut of a field with a form command"),
         QStringLiteral("Generate form"),
         QStringLiteral("Generate form on print orders over a stored design")};
     return names;
@@ -832,6 +890,13 @@ inline const QList<SweepCommand> &sweepCommands()
         QList<SweepCommand> all;
         for (const CommandCase &c : allMenuCases())
             all << menuCommand(c);
+        // Delete and Cut of the customer number, to which the form command
+        // "Customer details" is linked: each asks whether the command goes
+        // too (and Cut's copy takes the field with its command).
+        all << menuCommand({"Delete of a field with a form command", "mnuEDelete", "f_2", false, "",
+                            "unchanged", ""});
+        all << menuCommand({"Cut of a field with a form command", "mnuECut", "f_2", false, "",
+                            "clipboard", ""});
         all << keyCommand(QStringLiteral("Key F5"), Qt::Key_F5, QStringLiteral("f_7"));
         all << keyCommand(QStringLiteral("Key Ctrl+1"), Qt::CTRL | Qt::Key_1, QStringLiteral("f_13"));
         all << keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
@@ -927,8 +992,15 @@ inline const QList<SweepCommand> &sweepCommands()
                               noteLabel,
                               {1, QStringLiteral("txtDomainPackage"), QStringLiteral("dm")},
                               {1, QStringLiteral("txtDomainCode"), QStringLiteral("note")}});
-        all << newFieldSheet(QStringLiteral("Sheet of a new field named actual.occ"),
-                             {{1, QStringLiteral("txtFieldName"), QStringLiteral("actual.occ")}});
+        // The name the load removes, also with blanks around it as a user
+        // may type it: the sheet's check must see through them.
+        for (const auto &[typed, named] :
+             {std::pair {" actual.occ", " with a blank before"}, {"actual.occ ", " with a blank after"},
+              {"actual.occ", ""}}) {
+            all << newFieldSheet(QStringLiteral("Sheet of a new field named actual.occ")
+                                     + QLatin1String(named),
+                                 {{1, QStringLiteral("txtFieldName"), QLatin1String(typed)}});
+        }
         // OK without a change on the sheet of every node of the demo.
         QStringList nodes = {QStringLiteral("g_1"), QStringLiteral("g_2")};
         for (int slot = 1; slot <= 13; ++slot)

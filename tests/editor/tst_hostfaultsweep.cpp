@@ -142,7 +142,23 @@ QString flagsText(SweepRun &run, qsizetype from)
                 .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWPROP"), QStringLiteral("-1")))
                 .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWGRPPROP"), QStringLiteral("-1")));
     text += QStringLiteral("\nsessions: ") + sessionsStarted(*run.f.host, from);
+    // Whether a property sheet was opened (the recording one counts its
+    // loads) or is shown: it shows a field's form command, so the list must
+    // not be due while it is.
+    const PropertySheetDialog *dialog = sheetDialog(run);
+    text += QStringLiteral("\nsheet: %1")
+                .arg(run.sheet.loads > 0 || (dialog && dialog->isVisible()) ? QStringLiteral("shown")
+                                                                            : QStringLiteral("none"));
     return text;
+}
+
+// Whether a state shows a property sheet while the form commands are due:
+// the sheet would show a field's command as it was before Tools > Form
+// commands changed them.
+bool sheetWithCommandsDue(const QString &design)
+{
+    return design.contains(QStringLiteral("\nsheet: shown"))
+        && design.contains(QStringLiteral(" commandsNotLoaded=1 "));
 }
 
 QString treeText(const NodeTree &tree)
@@ -294,12 +310,13 @@ QString withoutSheetsDomain(const QString &design)
     return text;
 }
 
-QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false)
+QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false,
+              bool sheetsDomain = true)
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
     if (command.saves && beforeIt)
         dropped += kChangeMarks;
-    return without(withoutSheetsDomain(design), dropped, true);
+    return without(sheetsDomain ? withoutSheetsDomain(design) : design, dropped, true);
 }
 
 // What a command may leave unread, to be asked for at its next use: the
@@ -337,15 +354,16 @@ QString withoutMembers(const QString &text, const QHash<QString, QSet<QString>> 
     return result;
 }
 
-void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
+// labels: whether label texts may be left unread (see labelsMayWait).
+void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread, bool labels = true)
 {
     static const QRegularExpression pattern = unreadField();
     for (auto match = pattern.globalMatch(text); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        QSet<QString> &members = unread[m.captured(1)];
         if (m.captured(2).startsWith(QLatin1String("bDocu"))) {
-            members << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
-        } else {
+            unread[m.captured(1)] << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
+        } else if (labels) {
+            QSet<QString> &members = unread[m.captured(1)];
             members << m.captured(2).section(QLatin1Char(' '), 0, 0);
             if (m.captured(2).startsWith(QLatin1String("sLabelDescSO")))
                 members << QStringLiteral("tree");
@@ -353,19 +371,98 @@ void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
     }
 }
 
-std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b)
+std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b, bool labels)
 {
     QHash<QString, QSet<QString>> unread;
-    noteUnread(a, unread);
-    noteUnread(b, unread);
+    noteUnread(a, unread, labels);
+    noteUnread(b, unread, labels);
     return {withoutMembers(a, unread), withoutMembers(b, unread)};
 }
 
-// Whether two states are the same but for what either left unread.
-bool sameButReadsLeft(const QString &a, const QString &b)
+// The lines either text holds and the other does not (the first few),
+// for the log of a rule that let them pass.
+QString differingLines(const QString &a, const QString &b)
 {
-    const auto [x, y] = withoutReadsLeft(a, b);
-    return x == y;
+    const QStringList la = a.split(QLatin1Char('\n'));
+    const QStringList lb = b.split(QLatin1Char('\n'));
+    const QSet<QString> sa(la.cbegin(), la.cend());
+    const QSet<QString> sb(lb.cbegin(), lb.cend());
+    QStringList differing;
+    for (const QString &line : la) {
+        if (!sb.contains(line))
+            differing << QStringLiteral("\"%1\"").arg(line.trimmed());
+    }
+    for (const QString &line : lb) {
+        if (!sa.contains(line))
+            differing << QStringLiteral("/ \"%1\"").arg(line.trimmed());
+    }
+    return differing.mid(0, 6).join(QStringLiteral(" "));
+}
+
+// Whether two states are the same but for what either left unread. A
+// view the command showed is the use of its label texts: the tree shows
+// them now, and nothing reads them again for it, so a view whose read got
+// no answer is no view carried out with its texts left for later
+// (labels false: label texts and their tree lines are compared).
+// rule, when given, says which lines the reads left let pass.
+bool sameButReadsLeft(const QString &a, const QString &b, QString *rule = nullptr, bool labels = true)
+{
+    if (a == b)
+        return true;
+    const auto [x, y] = withoutReadsLeft(a, b, labels);
+    if (x != y)
+        return false;
+    if (rule)
+        *rule = QStringLiteral("reads left for their next use: ") + differingLines(a, b);
+    return true;
+}
+
+// The View menu's ticks and the view stored of a state.
+QString viewOf(const QString &design)
+{
+    static const QRegularExpression view(QStringLiteral("\nview:[^\n]*"));
+    return view.match(design).captured();
+}
+
+// Whether a state may leave label texts for their next use: not when it
+// shows another view than the state before the command (see
+// sameButReadsLeft).
+bool labelsMayWait(const QString &state, const QString &before)
+{
+    return viewOf(state) == viewOf(before);
+}
+
+QString withoutSheetPage(const QString &design);
+
+// Whether two states are the same for the sweep, and which of its
+// allowances made them so, appended to rules for the run's log: the
+// domain a sheet still open holds (withoutSheetsDomain), and the reads
+// left for their next use (sameButReadsLeft). page: the sheet's page left
+// out (withoutSheetPage). beforeIt: as judged.
+bool sameState(const QString &a, const QString &b, const SweepCommand &command, bool beforeIt,
+               bool labels, bool page, QStringList &rules)
+{
+    const auto judge = [&](const QString &design, bool sheetsDomain) {
+        const QString text = judged(design, command, beforeIt, sheetsDomain);
+        return page ? withoutSheetPage(text) : text;
+    };
+    const QString a0 = judge(a, false);
+    const QString b0 = judge(b, false);
+    QString reads;
+    if (sameButReadsLeft(a0, b0, &reads, labels)) {
+        if (a0 != b0)
+            rules << reads;
+        return true;
+    }
+    const QString a1 = judge(a, true);
+    const QString b1 = judge(b, true);
+    if (!sameButReadsLeft(a1, b1, &reads, labels))
+        return false;
+    rules << QStringLiteral("the domain the open sheet holds, stored by its OK: ")
+            + differingLines(a0, b0).left(300);
+    if (a1 != b1)
+        rules << reads;
+    return true;
 }
 
 // A state with the property sheet's page left out: a check of the sheet
@@ -519,6 +616,7 @@ QString asReloaded(const QString &design)
              .split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("selected ")) || line.startsWith(QLatin1String("clipboard: "))
             || line.startsWith(QLatin1String("input: ")) || line.startsWith(QLatin1String("sessions: "))
+            || line.startsWith(QLatin1String("sheet: "))
             || line.startsWith(QLatin1String("g_0 "))
             // The slots in use: the load packs the live fields, so slots a
             // command left dead behind the last live one are not counted.
@@ -529,10 +627,40 @@ QString asReloaded(const QString &design)
     return kept;
 }
 
+// The text without the form commands deleted and stored so: a command
+// deleted with its field stays in the model marked for deletion (link -1)
+// once the Save has deleted its row (not stored), where nothing reads it
+// and the next start does not read it. dropped: their sequence numbers.
+QString withoutDeletedCommands(const QString &design, QStringList *dropped = nullptr)
+{
+    static const QRegularExpression deleted(QStringLiteral("^command (\\d+)\\.lLinkId = -1$"),
+                                            QRegularExpression::MultilineOption);
+    QSet<QString> gone;
+    for (auto m = deleted.globalMatch(design); m.hasNext();) {
+        const QString number = m.next().captured(1);
+        if (design.contains(QStringLiteral("\ncommand %1.bStored = False\n").arg(number)))
+            gone << number;
+    }
+    if (gone.isEmpty())
+        return design;
+    if (dropped)
+        *dropped = QStringList(gone.cbegin(), gone.cend());
+    QString kept;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("command "))
+            && gone.contains(line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0)))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    kept.chop(1);
+    return kept;
+}
+
 // The next start, and what it must give: the model as saved (when the last
 // Save stored), complete, without a box, with nothing changed (so that
 // Exit asks nothing), and a Save right then that stores nothing.
-QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::optional<State> &saved)
+QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::optional<State> &saved,
+                      QStringList *rules = nullptr)
 {
     QStringList findings;
     run.f.platform->prompts.clearShown();
@@ -563,7 +691,13 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
         static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
         if (const QRegularExpressionMatch m = open.match(saved->design); m.hasMatch())
             notRead[m.captured(1)] << QStringLiteral("nDomainIndex");
-        const QString want = withoutMembers(asReloaded(saved->design), notRead);
+        QStringList deletedCommands;
+        const QString savedDesign = withoutDeletedCommands(saved->design, &deletedCommands);
+        if (rules && !deletedCommands.isEmpty())
+            *rules << QStringLiteral("the next start: form commands deleted with their field, "
+                                     "kept in the saved model until then: ")
+                    + deletedCommands.join(QLatin1Char(','));
+        const QString want = withoutMembers(asReloaded(savedDesign), notRead);
         const QString got = withoutMembers(asReloaded(reloaded.design), notRead);
         // QME_SWEEP_DUMP=<folder> keeps both models of a difference whole.
         if (want != got && qEnvironmentVariableIsSet("QME_SWEEP_DUMP")) {
@@ -578,6 +712,10 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
             findings << QStringLiteral("the next start gives back another model than the one "
                                        "saved (saved / loaded): %1")
                             .arg(firstDifference(want, got));
+        else if (rules && asReloaded(savedDesign) != asReloaded(reloaded.design))
+            *rules << QStringLiteral("the next start, what the saved model had not read or the "
+                                     "open sheet's domain: ")
+                    + differingLines(asReloaded(savedDesign), asReloaded(reloaded.design));
         for (auto d = reloaded.domains.cbegin(); d != reloaded.domains.cend(); ++d) {
             const auto was = saved->domains.constFind(d.key());
             if (was != saved->domains.cend() && *was != d.value())
@@ -615,6 +753,7 @@ struct Control
     QString why; // why the control could not be had; empty when it could
     QStringList findings; // what the control's round trip found
     QStringList questions; // the boxes that asked the user something
+    QStringList rules; // the rules that let the control's round trip pass
 };
 
 // The state with the change flag raised: what the state before a command
@@ -690,6 +829,17 @@ QString clipboardOf(const SweepCommand &command)
     return command.clipboard ? command.clipboard() : kUsersClipboard;
 }
 
+// The rows without those of the runtime form when before holds none.
+QStringList withoutNewDump(const QStringList &rows, const QStringList &before)
+{
+    const auto isDump = [](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); };
+    if (std::any_of(before.cbegin(), before.cend(), isDump))
+        return rows;
+    QStringList kept = rows;
+    kept.removeIf(isDump);
+    return kept;
+}
+
 // What a run without a fault must not show, whatever the command: the same
 // box twice in a row (one answer is enough), a change flag raised by a
 // command that changed nothing, and the clipboard replaced by a command
@@ -710,7 +860,7 @@ QStringList oneAnswerFindings(const SweepCommand &command, const Control &contro
     if (before != after && withChangeRaised(before) == after)
         findings << QStringLiteral("the change flag is raised, though nothing changed");
     static const QRegularExpression clipboard(QStringLiteral("\nclipboard: [^\n]*"));
-    const QString base = command.name.section(QLatin1Char(','), 0, 0);
+    const QString base = command.name.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(','), 0, 0);
     if (base != QLatin1String("Copy") && base != QLatin1String("Cut")
         && clipboard.match(before).captured() != clipboard.match(after).captured())
         findings << QStringLiteral("the clipboard holds another text afterwards");
@@ -755,7 +905,9 @@ Control controlOf(int index)
         control.rows = run.designRows();
         if (command.preparedChange && control.rows == rowsBefore)
             control.why = QStringLiteral("the change the preparation made is not stored");
-        if (command.changesNothing && control.rows != rowsBefore)
+        // A Save dumps the runtime form also when it stores nothing: the
+        // dump is no change of the command's where there was none before.
+        if (command.changesNothing && withoutNewDump(control.rows, rowsBefore) != rowsBefore)
             control.findings << QStringLiteral("the Save after the command stores other rows, "
                                                "though the command changes nothing:%1")
                                     .arg(rowsDifference(rowsBefore, control.rows));
@@ -763,12 +915,19 @@ Control controlOf(int index)
             control.findings << QStringLiteral("the command shows boxes: ")
                     + control.boxes.join(QStringLiteral(" || "));
         control.findings += oneAnswerFindings(command, control);
+        for (const State *state : {&control.before, &control.after}) {
+            if (sheetWithCommandsDue(state->design))
+                control.findings << QStringLiteral("a property sheet shows while the form commands "
+                                                   "are due (%1 the command)")
+                                        .arg(state == &control.before ? QStringLiteral("before")
+                                                                      : QStringLiteral("after"));
+        }
         // Every question on the way is also answered No and Cancel.
         if (!control.questions.isEmpty() && command.answer == SweepAnswer::Yes && !command.commandsDue
             && !commandsThatAsk().contains(command.name))
             control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
                                                "only: name it among the commands that ask");
-        control.findings += roundTrip(run, command, saved);
+        control.findings += roundTrip(run, command, saved, &control.rules);
         // A further change and its Save store, after the next start.
         if (running(run) && furtherChange(run)) {
             const QStringList rowsBeforeFurther = run.designRows();
@@ -781,6 +940,240 @@ Control controlOf(int index)
     run.end();
     controls.insert(index, control);
     return control;
+}
+
+// What a command given with a fault is held against: the state before it
+// and after it in the run without a fault, that run's boxes and the
+// questions among them, and (with the form commands due) the state before
+// it with the list read.
+struct Expected
+{
+    State before;
+    State after;
+    QStringList boxes;
+    QStringList questions;
+    QString beforeCommandsRead;
+};
+
+// The verdict on a command given with a fault: whether it left the state
+// as it was (unchanged) or as the run without a fault left it (done), what
+// is wrong, and every rule that let it pass, for the run's log.
+struct Verdict
+{
+    bool unchanged = false;
+    bool done = false;
+    QStringList findings;
+    QStringList rules;
+};
+
+// The verdict on a command given with one call failed (kind, the call's
+// function), from the state before it, the state after it and its boxes.
+Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QString &function,
+                   const Expected &control, const State &before, const State &after,
+                   const QStringList &boxes)
+{
+    Verdict v;
+    // The states that count as unchanged, each named for the log. A Save
+    // that stored nothing leaves the design changed: the change flag that
+    // its preparation raised for the prepared change stays. The sheet's
+    // page is no state: a check that got no answer shows its box's page.
+    QList<std::pair<QString, QString>> unchangedStates = {
+        {QStringLiteral("as before"), before.design},
+        {QStringLiteral("as before, the form commands left due (read again at their next use)"),
+         withCommandsDue(before.design)}};
+    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 "))) {
+        unchangedStates << std::pair {QStringLiteral("as before, the form commands read as the run "
+                                                     "without a fault read them first"),
+                                      withCommandsRead(before.design, control.after.design)};
+    }
+    if (!control.beforeCommandsRead.isEmpty()) {
+        unchangedStates << std::pair {QStringLiteral("as before with the form commands read"),
+                                      control.beforeCommandsRead};
+    }
+    if (cmd.saves) {
+        for (const auto &[name, state] : decltype(unchangedStates)(unchangedStates)) {
+            unchangedStates << std::pair {name + QStringLiteral(", the change flag its Save's "
+                                                                "preparation raised"),
+                                          withChangeRaised(state)};
+        }
+    }
+    const bool labels = labelsMayWait(after.design, before.design);
+    QStringList unchangedRules;
+    for (const auto &[name, state] : std::as_const(unchangedStates)) {
+        QStringList rules;
+        if (sameState(after.design, state, cmd, true, labels, true, rules)) {
+            v.unchanged = true;
+            if (state != before.design)
+                unchangedRules << QStringLiteral("unchanged: ") + name;
+            for (const QString &rule : std::as_const(rules))
+                unchangedRules << QStringLiteral("unchanged: ") + rule;
+            break;
+        }
+    }
+    QStringList doneRules;
+    v.done = sameState(after.design, control.after.design, cmd, false, labels, false, doneRules);
+    // Where both hold, the one that needed no allowance decided.
+    if (v.unchanged && (!v.done || unchangedRules.isEmpty()))
+        v.rules += unchangedRules;
+    else if (v.done)
+        v.rules += doneRules;
+    if (!v.unchanged && !v.done) {
+        v.findings << QStringLiteral("the design or a state differs from before (%1) and from the "
+                                     "run without a fault (%2)")
+                          .arg(firstDifference(judged(before.design, cmd, true),
+                                               judged(after.design, cmd, true)),
+                               firstDifference(judged(control.after.design, cmd),
+                                               judged(after.design, cmd)));
+    }
+    if (sheetWithCommandsDue(after.design))
+        v.findings << QStringLiteral("a property sheet shows while the form commands are due");
+    for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
+        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
+                            control.after.domains.value(d.key())))
+            v.findings << QStringLiteral("%1 holds values the host did not give: %2")
+                              .arg(d.key(),
+                                   firstDifference(control.after.domains.value(d.key()), d.value()));
+    }
+
+    // One answer; and a run carried out shows no box that says otherwise:
+    // beside the boxes of the run without a fault at most the host's box
+    // of a refused call, which says only what the host answered.
+    const auto isPrefix = [](const QStringList &part, const QStringList &whole) {
+        return part.size() <= whole.size() && whole.mid(0, part.size()) == part;
+    };
+    qsizetype from = 0;
+    while (from < boxes.size() && from < control.boxes.size() && boxes.at(from) == control.boxes.at(from))
+        ++from;
+    const QStringList rest = boxes.mid(from);
+    const bool hostBox = !rest.isEmpty() && rest.first().contains(function);
+    // A question the fault kept from being asked leaves what its No or
+    // Cancel leaves: the answer of the fault stands in its place.
+    const bool questionNotAsked = std::any_of(
+        control.questions.cbegin(), control.questions.cend(),
+        [&boxes](const QString &question) { return !boxes.contains(question); });
+    if (v.done && !v.unchanged && questionNotAsked)
+        v.rules << QStringLiteral("a question the fault kept from being asked, answered by the fault");
+    if (v.done && !v.unchanged && !questionNotAsked) {
+        QStringList extra = boxes;
+        for (const QString &box : control.boxes)
+            extra.removeOne(box);
+        if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox
+            && extra.removeOne(rest.first()))
+            v.rules << QStringLiteral("the host's box of the refused call beside the command "
+                                      "carried out");
+        // Under a lock, the in-use box of a read says only that the host
+        // could not answer it: what the read was for (a text shown by its
+        // stand-in, a check shown as not made) is asked again at its next
+        // use, and the command was carried out. Once, as the host's box of
+        // a refusal is.
+        if (kind.error == sim::HostError::DictionaryBusy
+            && extra.removeOne(kDictionaryInUseReadText.simplified()))
+            v.rules << QStringLiteral("the in-use box of a read beside the command carried out");
+        // The boxes of the form's dump say that the design was stored and
+        // only the dump is left to do.
+        if (extra.removeIf([](const QString &box) {
+                return box == kDictionaryInUseDumpText.simplified()
+                    || box == kDictionaryInUseDumpAtExitText.simplified()
+                    || box.endsWith(QLatin1String("the design is saved."));
+            }) > 0)
+            v.rules << QStringLiteral("the dump's box beside the design stored");
+        if (!extra.isEmpty())
+            v.findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
+                    + extra.join(QStringLiteral(" || "));
+    }
+    const bool quiet = v.done && boxes == control.boxes;
+    if (!quiet && !(v.done && !v.unchanged && !questionNotAsked)) {
+        if (kind.error == sim::HostError::DictionaryBusy) {
+            QStringList others;
+            int inUse = 0;
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (isInUseBox(boxes.at(i))) {
+                    ++inUse;
+                    at = i;
+                } else {
+                    others << boxes.at(i);
+                }
+            }
+            if (inUse != 1)
+                v.findings << QStringLiteral("%1 in-use boxes where one is due").arg(inUse);
+            else if (at + 1 < boxes.size() && v.unchanged)
+                v.findings << QStringLiteral("a box after the in-use box");
+            if (!isPrefix(others, control.boxes))
+                v.findings << QStringLiteral("boxes beside the in-use box that the run without a "
+                                             "fault does not show");
+        } else {
+            // A question the run without a fault asks too may follow the
+            // answer (Exit asks whether to leave without storing).
+            QStringList later = rest.mid(1);
+            for (const QString &question : control.questions)
+                later.removeOne(question);
+            if (!hostBox)
+                v.findings << QStringLiteral("no box of the host names the refused call");
+            else if (later.size() > 1)
+                v.findings << QStringLiteral("%1 boxes after the host's box where one is the most")
+                                  .arg(later.size());
+        }
+    }
+    return v;
+}
+
+// The command given again without the fault, as the user gives it after
+// a fault that left everything as it was: it must leave what the run
+// without a fault left. A sheet that shows first what it will store (a
+// label code whose look-up got no answer is looked up and shown now, with
+// the boxes the run without a fault shows) takes the press once more, as
+// the user gives it (a rule, logged). before: the state before the first
+// give, for the view it showed.
+QStringList giveAgain(SweepRun &run, const SweepCommand &cmd, const Expected &control,
+                      const QString &before, QStringList &rules)
+{
+    QStringList findings;
+    run.f.platform->prompts.clearShown();
+    const qsizetype againMark = run.f.callMark();
+    cmd.give(run);
+    State again = stateOf(run, cmd, againMark);
+    const auto onlyBoxesOfTheControl = [&run, &control] {
+        const QStringList shown = boxTexts(run.f.platform->prompts.shown());
+        return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
+            return control.boxes.contains(box);
+        });
+    };
+    const auto same = [&](QStringList &used) {
+        return sameState(again.design, control.after.design, cmd, false,
+                         labelsMayWait(again.design, before), true, used);
+    };
+    QStringList used;
+    for (int press = 0; press < 2 && onlyBoxesOfTheControl()
+         && again.design.contains(QStringLiteral("\ninput: sheet on ")) && !same(used);
+         ++press) {
+        rules << QStringLiteral("the retry's extra press: %1")
+                     .arg(again.design.section(QStringLiteral("\ninput: "), 1).left(200));
+        used.clear();
+        cmd.give(run);
+        again = stateOf(run, cmd, againMark);
+    }
+    used.clear();
+    if (!same(used)) {
+        findings << QStringLiteral("given again without the fault, the command leaves another "
+                                   "state than the run without a fault: %1 (boxes: %2)")
+                        .arg(firstDifference(judged(control.after.design, cmd),
+                                             judged(again.design, cmd)),
+                             boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
+    }
+    for (const QString &rule : std::as_const(used))
+        rules << QStringLiteral("given again: ") + rule;
+    if (sheetWithCommandsDue(again.design))
+        findings << QStringLiteral("given again, a property sheet shows while the form commands "
+                                   "are due");
+    return findings;
+}
+
+// The rules that let a run pass, in its log.
+void logRules(const QString &what, const QStringList &rules)
+{
+    for (const QString &rule : rules)
+        qInfo("%s passed by a rule: %s", qPrintable(what), qPrintable(rule));
 }
 
 } // namespace
@@ -851,8 +1244,9 @@ const QList<int> &keptCommands()
         for (const int i : std::as_const(matching)) {
             const QString &name = sweepCommands().at(i).name;
             // The designs grown to the most fields a Save stores take half a
-            // minute a run: the whole sweep runs them.
-            if (name.contains(QLatin1String(" fields")))
+            // minute a run: the whole sweep runs them. (Told by the grown
+            // count, not by the name: Table fields and its Add are drawn.)
+            if (sweepCommands().at(i).grownTo > 0)
                 continue;
             (alwaysSampled(name) ? chosen : others) << i;
         }
@@ -883,6 +1277,7 @@ void TestHostFaultSweep::controlsRun()
     if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
         qInfo("%lld calls; boxes: [%s]", static_cast<long long>(control.calls.size()),
               qPrintable(control.boxes.join(QStringLiteral(" || "))));
+    logRules(sweepCommands().at(command).name, control.rules);
     if (!control.findings.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 without a fault:\n  - %2")
                              .arg(sweepCommands().at(command).name,
@@ -966,155 +1361,18 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd, mark);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    // A Save that stored nothing leaves the design changed: the change flag
-    // that its preparation raised for the prepared change stays. The
-    // sheet's page is no state: a check that got no answer shows its box's
-    // page.
-    const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
-    QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
-    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 ")))
-        unchangedStates << withCommandsRead(before.design, control.after.design);
-    if (!control.beforeCommandsRead.isEmpty())
-        unchangedStates << control.beforeCommandsRead;
-    if (cmd.saves) {
-        for (const QString &state : QStringList(unchangedStates))
-            unchangedStates << withChangeRaised(state);
-    }
-    const bool unchanged = std::any_of(unchangedStates.cbegin(), unchangedStates.cend(),
-                                       [&](const QString &state) {
-                                           return sameButReadsLeft(
-                                               afterJudged,
-                                               withoutSheetPage(judged(state, cmd, true)));
-                                       });
-    const bool done = sameButReadsLeft(judged(after.design, cmd), judged(control.after.design, cmd));
-    if (!unchanged && !done) {
-        findings << QStringLiteral("the design or a state differs from before (%1) and from the "
-                                   "run without a fault (%2)")
-                        .arg(firstDifference(judged(unchangedStates.last(), cmd, true),
-                                             judged(after.design, cmd, true)),
-                             firstDifference(judged(control.after.design, cmd),
-                                             judged(after.design, cmd)));
-    }
-    for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
-        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
-                            control.after.domains.value(d.key())))
-            findings << QStringLiteral("%1 holds values the host did not give: %2")
-                            .arg(d.key(),
-                                 firstDifference(control.after.domains.value(d.key()), d.value()));
-    }
-
-    // One answer; and a run carried out shows no box that says otherwise:
-    // beside the boxes of the run without a fault at most the host's box
-    // of a refused call, which says only what the host answered.
-    const auto isPrefix = [](const QStringList &part, const QStringList &whole) {
-        return part.size() <= whole.size() && whole.mid(0, part.size()) == part;
-    };
-    qsizetype from = 0;
-    while (from < boxes.size() && from < control.boxes.size() && boxes.at(from) == control.boxes.at(from))
-        ++from;
-    const QStringList rest = boxes.mid(from);
-    const bool hostBox = !rest.isEmpty() && rest.first().contains(target.function);
-    // A question the fault kept from being asked leaves what its No or
-    // Cancel leaves: the answer of the fault stands in its place.
-    const bool questionNotAsked = std::any_of(
-        control.questions.cbegin(), control.questions.cend(),
-        [&boxes](const QString &question) { return !boxes.contains(question); });
-    if (done && !unchanged && !questionNotAsked) {
-        QStringList extra = boxes;
-        for (const QString &box : control.boxes)
-            extra.removeOne(box);
-        if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
-            extra.removeOne(rest.first());
-        // Under a lock, the in-use box of a read says only that the host
-        // could not answer it: what the read was for (a text shown by its
-        // stand-in, a check shown as not made) is asked again at its next
-        // use, and the command was carried out. Once, as the host's box of
-        // a refusal is.
-        if (kind.error == sim::HostError::DictionaryBusy)
-            extra.removeOne(kDictionaryInUseReadText.simplified());
-        // The boxes of the form's dump say that the design was stored and
-        // only the dump is left to do.
-        extra.removeIf([](const QString &box) {
-            return box == kDictionaryInUseDumpText.simplified()
-                || box == kDictionaryInUseDumpAtExitText.simplified()
-                || box.endsWith(QLatin1String("the design is saved."));
-        });
-        if (!extra.isEmpty())
-            findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
-                    + extra.join(QStringLiteral(" || "));
-    }
-    const bool quiet = done && boxes == control.boxes;
-    if (!quiet && !(done && !unchanged && !questionNotAsked)) {
-        if (kind.error == sim::HostError::DictionaryBusy) {
-            QStringList others;
-            int inUse = 0;
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < boxes.size(); ++i) {
-                if (isInUseBox(boxes.at(i))) {
-                    ++inUse;
-                    at = i;
-                } else {
-                    others << boxes.at(i);
-                }
-            }
-            if (inUse != 1)
-                findings << QStringLiteral("%1 in-use boxes where one is due").arg(inUse);
-            else if (at + 1 < boxes.size() && unchanged)
-                findings << QStringLiteral("a box after the in-use box");
-            if (!isPrefix(others, control.boxes))
-                findings << QStringLiteral("boxes beside the in-use box that the run without a "
-                                           "fault does not show");
-        } else {
-            // A question the run without a fault asks too may follow the
-            // answer (Exit asks whether to leave without storing).
-            QStringList after = rest.mid(1);
-            for (const QString &question : control.questions)
-                after.removeOne(question);
-            if (!hostBox)
-                findings << QStringLiteral("no box of the host names the refused call");
-            else if (after.size() > 1)
-                findings << QStringLiteral("%1 boxes after the host's box where one is the most")
-                                .arg(after.size());
-        }
-    }
+    const Expected expected {control.before, control.after, control.boxes, control.questions,
+                             control.beforeCommandsRead};
+    const Verdict verdict = judgeFault(cmd, kind, target.function, expected, before, after, boxes);
+    findings += verdict.findings;
+    QStringList rules = verdict.rules;
     const QString boxesLine = QStringLiteral("boxes: [%1]; without a fault: [%2]")
                                   .arg(boxes.join(QStringLiteral(" || ")),
                                        control.boxes.join(QStringLiteral(" || ")));
 
     // The command again, without the fault, unless it was carried out.
-    if (unchanged && !done && after.design.contains(QStringLiteral("ended=0"))) {
-        run.f.platform->prompts.clearShown();
-        const qsizetype againMark = run.f.callMark();
-        cmd.give(run);
-        State again = stateOf(run, cmd, againMark);
-        // A sheet that shows first what it will store (a label code whose
-        // look-up got no answer is looked up and shown now, with the boxes
-        // the run without a fault shows) takes the press once more, as the
-        // user gives it.
-        const auto onlyBoxesOfTheControl = [&run, &control] {
-            const QStringList shown = boxTexts(run.f.platform->prompts.shown());
-            return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
-                return control.boxes.contains(box);
-            });
-        };
-        for (int press = 0; press < 2 && onlyBoxesOfTheControl()
-             && again.design.contains(QStringLiteral("\ninput: sheet on "))
-             && !sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
-                                  withoutSheetPage(judged(control.after.design, cmd)));
-             ++press) {
-            if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
-                qInfo("pressed again: %s", qPrintable(again.design.section(QStringLiteral("\ninput: "), 1).left(300)));
-            cmd.give(run);
-            again = stateOf(run, cmd, againMark);
-        }
-        if (!sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
-                              withoutSheetPage(judged(control.after.design, cmd))))
-            findings << QStringLiteral("given again without the fault, the command leaves another "
-                                       "state than the run without a fault: %1 (boxes: %2)")
-                            .arg(firstDifference(judged(control.after.design, cmd),
-                                                 judged(again.design, cmd)),
-                                 boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
-    }
+    if (verdict.unchanged && !verdict.done && after.design.contains(QStringLiteral("ended=0")))
+        findings += giveAgain(run, cmd, expected, before.design, rules);
     bool stored = saveIfRunning(run);
     const QStringList rows = run.designRows();
     if (rows != control.rows) {
@@ -1139,13 +1397,17 @@ void TestHostFaultSweep::sweep()
         saved = stateOf(run, cmd, mark);
 
     // The next start.
-    findings += roundTrip(run, cmd, saved);
+    findings += roundTrip(run, cmd, saved, &rules);
     run.end();
 
+    logRules(QStringLiteral("%1, call %2, %3").arg(cmd.name, target.function, QLatin1String(kind.name)),
+             rules);
     if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
         qInfo("%s", qPrintable(boxesLine));
     if (!findings.isEmpty()) {
         findings << boxesLine;
+        for (const QString &rule : std::as_const(rules))
+            findings << QStringLiteral("passed by a rule: ") + rule;
         QFAIL(qPrintable(QStringLiteral("%1, call %2 (%3), %4:\n  - %5")
                              .arg(cmd.name, target.function, target.text.left(200),
                                   QLatin1String(kind.name), findings.join(QStringLiteral("\n  - ")))));
