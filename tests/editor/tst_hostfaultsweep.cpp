@@ -28,7 +28,7 @@
 // QME_SWEEP_SEED=<number> gives the sample of that seed again.
 
 #include "HostFaultSweep.h"
-#include "SweepModelText.h"
+#include "DesignRecordText.h"
 
 #include "host/CallPath.h"
 #include "host/globals.h"
@@ -181,11 +181,7 @@ QString treeText(const NodeTree &tree)
 // another kind.
 QString memberOf(const QString &line)
 {
-    const qsizetype equals = line.indexOf(QStringLiteral(" = "));
-    if (equals < 0)
-        return QString();
-    const qsizetype dot = line.lastIndexOf(QLatin1Char('.'), equals);
-    return dot < 0 ? QString() : line.mid(dot + 1, equals - dot - 1);
+    return recordMember(line);
 }
 
 // The members that the layout and the tree's links work out from the tree
@@ -592,7 +588,8 @@ bool furtherChange(SweepRun &run)
 
 // The members the next start does not give back as a run left them: the
 // documentation marks (the load does not ask for them), the table-field
-// definition's mark, element count and picker row (the load reads the
+// definition's mark, element count (whether it is an array is compared)
+// and picker row (the load reads the
 // definition afresh; a new field has it once it was checked, and the
 // picker's rows are those of its last fill), the parallel menus
 // of a zoom (the store writes the constant "1" whatever the field holds,
@@ -606,12 +603,13 @@ bool furtherChange(SweepRun &run)
 QString asReloaded(const QString &design)
 {
     QString kept;
-    const QSet<QString> notGivenBack = {QStringLiteral("bDocuChecked"),
-                                        QStringLiteral("bDocuAvailable"),
-                                        QStringLiteral("bTableFieldChecked"),
-                                        QStringLiteral("nTableNrOfElements"),
-                                        QStringLiteral("iTableFieldIndex"),
-                                        QStringLiteral("sZoomToParallelMenus")};
+    // The text row's mark and the multi-occurrence label text are
+    // compared here: the round trip reads the labels as a view does (see
+    // roundTrip), and the load reads every text row.
+    QSet<QString> notGivenBack(membersTheLoadDoesNotGiveBack().cbegin(),
+                               membersTheLoadDoesNotGiveBack().cend());
+    notGivenBack.remove(QStringLiteral("b302Loaded"));
+    notGivenBack.remove(QStringLiteral("sLabelDescMO"));
     for (const QString &line : without(design, kWorkingMarks + kChangeMarks + notGivenBack)
              .split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("selected ")) || line.startsWith(QLatin1String("clipboard: "))
