@@ -177,6 +177,12 @@ public:
     void choose(const QString &item)
     {
         QAction *action = w->menuItem(item);
+        // In a sequence, a state where the item is disabled is the
+        // sequence's: the command is not given.
+        if ((!action || !action->isEnabled()) && inSequence) {
+            unprepared = true;
+            return;
+        }
         if (!action || !action->isEnabled())
             qFatal("the sweep chose the menu item %s, which is not there or not enabled",
                    qPrintable(item));
@@ -289,6 +295,17 @@ public:
     // another editor made, or a text the user copied elsewhere.
     QString clipboardAtStart = kUsersClipboard;
 
+    // In a sequence of commands: the node the next command acts on (in
+    // place of the one its table names), and whether the preparations that
+    // make a state for one command alone (a copy to paste, a change to
+    // save) are left out, since the commands before it made the state.
+    QString node;
+    bool inSequence = false;
+    // A preparation in a sequence that found its menu item disabled or its
+    // row missing: the command is not given.
+    bool unprepared = false;
+    QString at(const QString &key) const { return node.isEmpty() ? key : node; }
+
     EditorRunFixture f;
     frm_QuillmarEditor *w = nullptr;
     FakeSheet sheet;
@@ -356,6 +373,9 @@ struct SweepCommand
     // What the desktop's clipboard holds when the editor starts; made
     // before the run, in an editor of its own.
     std::function<QString()> clipboard;
+    // The menu item the command triggers; empty for a command of another
+    // kind.
+    QString item;
     // The number of fields the design is grown to before the editor starts
     // (see onGrownDesign); 0 for the design as the dictionary holds it.
     int grownTo = 0;
@@ -375,6 +395,7 @@ inline SweepCommand menuCommand(const CommandCase &c)
     SweepCommand command;
     command.name = QString::fromLatin1(c.row);
     command.line = demoLine(QStringLiteral(" "));
+    command.item = item;
     command.preparedChange = preparesChange(item);
     command.saves = command.preparedChange;
     command.prepare = [item, selected, effect, preparesChange](SweepRun &run) {
@@ -386,12 +407,12 @@ inline SweepCommand menuCommand(const CommandCase &c)
             gFormContext.bFormTypeOk = false;
             w.mSetMenuAvailability();
         }
-        if (effect == QLatin1String("pasted")) {
+        if (effect == QLatin1String("pasted") && !run.inSequence) {
             run.select(QStringLiteral("f_4"));
             run.openEditMenu();
             run.choose(QStringLiteral("mnuECopy"));
         }
-        run.select(selected);
+        run.select(run.at(selected));
         run.openEditMenu();
         if (QAction *view = w.menuItem(item); view->isCheckable() && view->isChecked()) {
             for (QAction *other : qobject_cast<QMenu *>(view->parent())->actions()) {
@@ -404,11 +425,11 @@ inline SweepCommand menuCommand(const CommandCase &c)
         // A change to store, so that Exit and Save have something to do:
         // Move up, which leaves the change flag as it is (the Save's and
         // Exit's preparation finds the moved field and raises it).
-        if (preparesChange(item)) {
+        if (preparesChange(item) && !run.inSequence) {
             run.select(QStringLiteral("f_4"));
             run.choose(QStringLiteral("mnuMUp"));
         }
-        run.select(selected);
+        run.select(run.at(selected));
     };
     command.give = [item](SweepRun &run) {
         if (item == QLatin1String("mnuHAbout")) {
@@ -428,7 +449,7 @@ inline SweepCommand keyCommand(const QString &name, QKeyCombination key, const Q
     command.name = name;
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [selected](SweepRun &run) {
-        run.select(selected);
+        run.select(run.at(selected));
         run.openEditMenu();
     };
     command.give = [key](SweepRun &run) {
@@ -536,18 +557,31 @@ struct SheetTyping
 // on page, where the command's button is.
 inline void openSheetAndType(SweepRun &run, const QList<SheetTyping> &typed, int page)
 {
+    // In a sequence a sheet that does not offer what the command types is
+    // the sequence's state: the command is not given. Alone, the sweep's
+    // table is wrong.
+    const auto cannot = [&run](const QString &what) {
+        if (!run.inSequence)
+            qFatal("%s", qPrintable(what));
+        run.unprepared = true;
+    };
     run.choose(QStringLiteral("mnuEProperties"));
+    if (run.unprepared)
+        return;
     PropertySheetDialog *dialog = sheetDialog(run);
     if (!dialog)
-        qFatal("no property sheet after Properties");
+        return cannot(QStringLiteral("no property sheet after Properties"));
     dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog))
-        qFatal("the property sheet does not become active");
+        return cannot(QStringLiteral("the property sheet does not become active"));
     SheetControls &c = dialog->controls();
     for (const SheetTyping &t : typed) {
         clickSheetTab(*dialog, t.page);
         if (c.value(QStringLiteral("tabProperties")) != t.page)
-            qFatal("the sheet did not go to page %d", t.page);
+            return cannot(QStringLiteral("the sheet did not go to page %1").arg(t.page));
+        QWidget *box = dialog->controls().widget(t.box);
+        if (!box || !box->isEnabled() || !box->isVisible())
+            return cannot(QStringLiteral("the sheet's box %1 is not there to type into").arg(t.box));
         if (t.text.isNull())
             clickSheet(*dialog, t.box);
         else
@@ -559,7 +593,7 @@ inline void openSheetAndType(SweepRun &run, const QList<SheetTyping> &typed, int
     for (const SheetTyping &t : typed) {
         if ((!t.text.isNull() && c.text(t.box) != t.text)
             || c.value(QStringLiteral("tabProperties")) != page)
-            qFatal("the sheet did not take %s", qPrintable(t.text));
+            return cannot(QStringLiteral("the sheet did not take %1").arg(t.text));
     }
 }
 
@@ -610,7 +644,7 @@ inline SweepCommand sheetCommand(const QString &name, int page,
         std::swap(typed[0], typed[1]);
     SweepCommand command = sheetButton(name, std::move(give));
     command.prepare = [typed, page](SweepRun &run) {
-        run.select(QStringLiteral("f_2"));
+        run.select(run.at(QStringLiteral("f_2")));
         openSheetAndType(run, typed, page);
     };
     command.input = sheetInput({QStringLiteral("txtMessage"), QStringLiteral("txtLabelCode")});
@@ -648,7 +682,7 @@ inline SweepCommand sheetOkUnchanged(const QString &key)
                                            clickSheet(dialog, QStringLiteral("cmdOk"));
                                        });
     command.prepare = [key](SweepRun &run) {
-        run.select(key);
+        run.select(run.at(key));
         openSheetAndType(run, {}, 1);
     };
     command.input = sheetInput({});
@@ -681,9 +715,15 @@ inline SweepCommand tableFieldAdd(const QString &name, const QString &column)
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [column](SweepRun &run) {
         run.choose(QStringLiteral("mnuOOneTableField"));
-        run.select(QStringLiteral("f_13"));
+        if (run.unprepared)
+            return;
+        run.select(run.at(QStringLiteral("f_13")));
         NodeTree &rows = run.w->tableFields()->tvwFields();
         Node *row = nodeByText(rows, column);
+        if (!row && run.inSequence) {
+            run.unprepared = true;
+            return;
+        }
         if (!row)
             qFatal("the picker lists no column %s", qPrintable(column));
         rows.setSelectedItem(row);
