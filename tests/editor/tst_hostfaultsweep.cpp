@@ -20,12 +20,24 @@
 // run's Save is followed by the next start, compared whole with the model
 // saved, and by a further change whose Save must store.
 //
+// What the Save stores is compared row by row: the design tables, the
+// documentation of the form's fields, the label definitions and the
+// runtime form the dump made. Every rule that lets a run pass beside the
+// plain comparison (a read left for its next use, the domain a sheet still
+// open holds, the form commands left due or read, the retry's extra
+// press, a box beside a command carried out) is named in the run's log.
+//
+// Sequences of commands (see the sequences' part below) are held against
+// the same sequence without faults.
+//
 // By default a sample runs: a few commands of the table chosen by a seed
 // printed in the log, each with one of its calls and one of the faults,
-// and always the pastes of another form's copy and both Generate forms.
-// QME_SWEEP=all runs every call of every command; QME_SWEEP_COMMANDS=
-// <regular expression> keeps the commands whose name matches;
-// QME_SWEEP_SEED=<number> gives the sample of that seed again.
+// and always the pastes of another form's copy and both Generate forms;
+// and three sequences drawn from the same seed. QME_SWEEP=all runs every
+// call of every command; QME_SWEEP_COMMANDS=<regular expression> keeps the
+// commands whose name matches; QME_SWEEP_SEQUENCES=<first>-<last> runs the
+// sequences of those seeds; QME_SWEEP_SEED=<number> gives the sample of
+// that seed again.
 
 #include "HostFaultSweep.h"
 #include "DesignRecordText.h"
