@@ -196,16 +196,18 @@ QString memberOf(const QString &line)
     return recordMember(line);
 }
 
-// The members that the layout and the tree's links work out from the tree
-// at every Save: a Save that stored nothing may have refreshed them, and
-// what they store is compared in the rows and in the next start.
+// The members that the layout and the tree's links (with the group
+// levels) work out from the tree at every Save and every link rebuild: a
+// Save that stored nothing, or a command given back after its rebuild,
+// may have refreshed them, and what they store is compared in the rows
+// and in the next start.
 const QSet<QString> kDerivedMembers = {
     QStringLiteral("lParentGroup"), QStringLiteral("lPreviousGroup"), QStringLiteral("lNextGroup"),
     QStringLiteral("lChildGroup"),  QStringLiteral("lFirstField"),    QStringLiteral("lParentField"),
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
-    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"),
+    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"), QStringLiteral("lGroupLevel"),
 };
 
 // The change marks of the records, which a Save's comparison with the
@@ -318,13 +320,39 @@ QString withoutSheetsDomain(const QString &design)
     return text;
 }
 
+// The text without the virtual groups: the link rebuild a command runs
+// before it works (a copy, a paste, a store) frees them and makes them
+// afresh from the tree, in whatever slots are free, so a command given
+// back after its rebuild may hold them elsewhere; what they store is
+// compared in the rows and in the next start.
+QString withoutVirtualGroups(const QString &design)
+{
+    static const QRegularExpression virtualGroup(QStringLiteral("^group (\\d+)\\.bVirtualGroup = True$"),
+                                                 QRegularExpression::MultilineOption);
+    QSet<QString> groups;
+    for (auto m = virtualGroup.globalMatch(design); m.hasNext();)
+        groups << m.next().captured(1);
+    if (groups.isEmpty())
+        return design;
+    QString kept;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("group "))
+            && groups.contains(line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0)))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    kept.chop(1);
+    return kept;
+}
+
 QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false,
-              bool sheetsDomain = true)
+               bool sheetsDomain = true)
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
     if (command.saves && beforeIt)
         dropped += kChangeMarks;
-    return without(sheetsDomain ? withoutSheetsDomain(design) : design, dropped, true);
+    return without(withoutVirtualGroups(sheetsDomain ? withoutSheetsDomain(design) : design),
+                   dropped, true);
 }
 
 // What a command may leave unread, to be asked for at its next use: the
@@ -504,6 +532,17 @@ QStringList boxTexts(const QList<ScriptedPrompts::Shown> &shown)
     for (const ScriptedPrompts::Shown &s : shown)
         texts << (s.input ? QStringLiteral("[input] ") : QString()) + s.text.simplified();
     return texts;
+}
+
+// The texts of the boxes that asked the user something.
+QStringList questionTexts(const QList<ScriptedPrompts::Shown> &shown)
+{
+    QStringList questions;
+    for (const ScriptedPrompts::Shown &box : shown) {
+        if (isQuestion(box))
+            questions << boxTexts({box}).constFirst();
+    }
+    return questions;
 }
 
 bool isInUseBox(const QString &text)
@@ -904,10 +943,7 @@ Control controlOf(int index)
         control.calls = sweepCalls(*run.f.host, mark);
         control.after = stateOf(run, command, mark);
         control.boxes = boxTexts(run.f.platform->prompts.shown());
-        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown()) {
-            if (isQuestion(shown))
-                control.questions << boxTexts({shown}).constFirst();
-        }
+        control.questions = questionTexts(run.f.platform->prompts.shown());
         const bool stored = saveIfRunning(run);
         std::optional<State> saved;
         if (stored)
@@ -1327,6 +1363,7 @@ struct SequenceStep
     // The call failed, by its number among the command's calls; -1: none.
     int call = -1;
     int fault = 0;
+    QString function; // the failed call's function, for the log
 };
 
 enum class SequenceForm { Demo, PrintOrdersStored, PrintOrdersNew };
@@ -1452,7 +1489,9 @@ QString sequenceText(const Sequence &s)
         if (!step.given)
             text += QStringLiteral(" (not given: disabled)");
         if (step.call >= 0)
-            text += QStringLiteral(", its call %1 %2").arg(step.call + 1).arg(QLatin1String(faults().at(step.fault).name));
+            text += QStringLiteral(", its call %1 (%2) %3")
+                        .arg(step.call + 1)
+                        .arg(step.function, QLatin1String(faults().at(step.fault).name));
     }
     return text;
 }
@@ -1575,21 +1614,23 @@ SequenceControl sequenceControl(uint seed)
         record.calls = sweepCalls(*run.f.host, mark);
         record.after = stateOf(run, cmd, mark);
         record.boxes = boxTexts(run.f.platform->prompts.shown());
-        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown()) {
-            if (isQuestion(shown))
-                record.questions << boxTexts({shown}).constFirst();
+        record.questions = questionTexts(run.f.platform->prompts.shown());
+        for (const State *state : {&record.before, &record.after}) {
+            if (sheetWithCommandsDue(state->design))
+                c.findings << QStringLiteral("command %1 (%2): a property sheet shows while the form "
+                                             "commands are due (%3 it)")
+                                  .arg(n + 1)
+                                  .arg(cmd.name,
+                                       state == &record.before ? QStringLiteral("before")
+                                                               : QStringLiteral("after"));
         }
-        if (sheetWithCommandsDue(record.after.design))
-            c.findings << QStringLiteral("command %1 (%2): a property sheet shows while the form "
-                                         "commands are due")
-                              .arg(n + 1)
-                              .arg(cmd.name);
         closeSheet(run);
         record.settled = stateOf(run, cmd, mark);
         // Half of the commands that call the host get a fault.
         if (step.given && !record.calls.isEmpty() && draw(2) == 0) {
             step.call = int(draw(quint32(record.calls.size())));
             step.fault = int(draw(quint32(faults().size())));
+            step.function = record.calls.at(step.call).function;
         }
         s.steps << step;
         c.steps << record;
