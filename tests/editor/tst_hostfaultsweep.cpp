@@ -197,7 +197,7 @@ QString memberOf(const QString &line)
 }
 
 // The members that the layout and the tree's links (with the group
-// levels) work out from the tree at every Save and every link rebuild: a
+// levels and whether a field follows another) work out from the tree at every Save and every link rebuild: a
 // Save that stored nothing, or a command given back after its rebuild,
 // may have refreshed them, and what they store is compared in the rows
 // and in the next start.
@@ -208,6 +208,7 @@ const QSet<QString> kDerivedMembers = {
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
     QStringLiteral("lPreviousField"), QStringLiteral("Grpi"), QStringLiteral("lGroupLevel"),
+    QStringLiteral("bFollowUp"),
 };
 
 // The change marks of the records, which a Save's comparison with the
