@@ -196,11 +196,12 @@ QString memberOf(const QString &line)
     return recordMember(line);
 }
 
-// The members that the layout and the tree's links (with the group
-// levels and whether a field follows another) work out from the tree at every Save and every link rebuild: a
-// Save that stored nothing, or a command given back after its rebuild,
-// may have refreshed them, and what they store is compared in the rows
-// and in the next start.
+// The members that the layout (with whether a group holds check boxes
+// only) and the tree's links (with the group levels and whether a field
+// follows another) work out from the tree at every Save and every link
+// rebuild: a Save that stored nothing, or a command given back after its
+// rebuild, may have refreshed them, and what they store is compared in
+// the rows and in the next start.
 const QSet<QString> kDerivedMembers = {
     QStringLiteral("lParentGroup"), QStringLiteral("lPreviousGroup"), QStringLiteral("lNextGroup"),
     QStringLiteral("lChildGroup"),  QStringLiteral("lFirstField"),    QStringLiteral("lParentField"),
@@ -208,7 +209,7 @@ const QSet<QString> kDerivedMembers = {
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
     QStringLiteral("lPreviousField"), QStringLiteral("Grpi"), QStringLiteral("lGroupLevel"),
-    QStringLiteral("bFollowUp"),
+    QStringLiteral("bFollowUp"),      QStringLiteral("bCheckBoxesOnly"),
 };
 
 // The change marks of the records, which a Save's comparison with the
@@ -220,6 +221,15 @@ const QSet<QString> kChangeMarks = {
     QStringLiteral("bChanged301"),
     QStringLiteral("bChanged302"),
     QStringLiteral("bChanged308"),
+};
+
+// The field flags the Save's design check puts right before it stores (a
+// dependent field with no field before it, a linked constant without an
+// option set above it): a Save that then stored nothing keeps them, as it
+// keeps the change marks, and the next Save stores them.
+const QSet<QString> kSaveNormalized = {
+    QStringLiteral("bDependent"),
+    QStringLiteral("iLinkedConst"),
 };
 
 // The store's working marks of what its transaction wrote, set afresh by
@@ -351,7 +361,7 @@ QString judged(const QString &design, const SweepCommand &command, bool beforeIt
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
     if (command.saves && beforeIt)
-        dropped += kChangeMarks;
+        dropped += kChangeMarks + kSaveNormalized;
     return without(withoutVirtualGroups(sheetsDomain ? withoutSheetsDomain(design) : design),
                    dropped, true);
 }
