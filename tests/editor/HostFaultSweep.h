@@ -33,6 +33,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabBar>
 #include <QTimer>
 
@@ -171,6 +177,12 @@ public:
     void choose(const QString &item)
     {
         QAction *action = w->menuItem(item);
+        // In a sequence, a state where the item is disabled is the
+        // sequence's: the command is not given.
+        if ((!action || !action->isEnabled()) && inSequence) {
+            unprepared = true;
+            return;
+        }
         if (!action || !action->isEnabled())
             qFatal("the sweep chose the menu item %s, which is not there or not enabled",
                    qPrintable(item));
@@ -210,24 +222,70 @@ public:
     }
     void stopAnswering() { m_poll.reset(); }
 
-    // The demo form's rows (or those of form) of every design table, one
-    // text per row.
+    // What a Save stores of the run's form, one text per row: the rows of
+    // every design table; the technical documentation of its fields
+    // (kxadv150, which the store writes and deletes beside them); every
+    // label definition (kxadv140: the sheet and the label creation add
+    // labels the design names); and the runtime form the dump made of it
+    // last (sim_runtime_form), its design as text, without when it was
+    // made and the dump counter, which every dump sets afresh.
     QStringList designRows() const
     {
         const QString form = m_line.section(QLatin1Char(' '), 2, 2);
         QStringList all;
-        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+        const auto add = [&](const QString &name, const QString &select, const QVariantList &binds) {
             QSqlQuery query(f.dictionary.shared()->database());
-            query.prepare(QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND "
-                                         "cfrm = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
-                              .arg(QLatin1String(table)));
-            query.addBindValue(form);
-            query.exec();
+            query.prepare(select);
+            for (const QVariant &bind : binds)
+                query.addBindValue(bind);
+            if (!query.exec())
+                qFatal("the sweep could not read %s: %s", qPrintable(name),
+                       qPrintable(query.lastError().text()));
             while (query.next()) {
                 QStringList values;
                 for (int i = 0; i < query.record().count(); ++i)
                     values << query.value(i).toString();
-                all << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+                all << name + QLatin1Char(' ') + values.join(QLatin1Char('|'));
+            }
+        };
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            add(QLatin1String(table),
+                QStringLiteral("SELECT * FROM %1 WHERE cpac = 'dm' AND cmod = 'ord' AND cfrm = ? "
+                               "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")
+                    .arg(QLatin1String(table)),
+                {form});
+        }
+        add(QStringLiteral("kxadv150"),
+            QStringLiteral("SELECT * FROM kxadv150 WHERE cpac = 'dm' AND substr(rkey, 1, 12) = ? "
+                           "ORDER BY 1, 2, 3, 4, 5, 6, 7"),
+            {QStringLiteral("ord") + form});
+        add(QStringLiteral("kxadv140"),
+            QStringLiteral("SELECT * FROM kxadv140 ORDER BY 1, 2, 3, 4, 5"), {});
+        // The runtime form a row per member of its design, so that a
+        // difference names the row.
+        QSqlQuery dumps(f.dictionary.shared()->database());
+        dumps.prepare(QStringLiteral("SELECT clan, vers, rele, cust, dump FROM sim_runtime_form "
+                                     "WHERE cpac = 'dm' AND cmod = 'ord' AND cfrm = ? ORDER BY 1, "
+                                     "2, 3, 4"));
+        dumps.addBindValue(form);
+        if (!dumps.exec())
+            qFatal("the sweep could not read the runtime form: %s",
+                   qPrintable(dumps.lastError().text()));
+        while (dumps.next()) {
+            QString key = QStringLiteral("runtime form");
+            for (int i = 0; i < 4; ++i)
+                key += QLatin1Char(' ') + dumps.value(i).toString();
+            const QJsonObject dump = QJsonDocument::fromJson(dumps.value(4).toString().toUtf8()).object();
+            for (auto part = dump.constBegin(); part != dump.constEnd(); ++part) {
+                const QJsonArray rows = part.value().isArray() ? part.value().toArray()
+                                                               : QJsonArray {part.value()};
+                for (const QJsonValue &row : rows) {
+                    const QByteArray text = row.isObject()
+                        ? QJsonDocument(row.toObject()).toJson(QJsonDocument::Compact)
+                        : row.toVariant().toString().toUtf8();
+                    all << key + QLatin1Char(' ') + part.key() + QLatin1Char(' ')
+                            + QString::fromUtf8(text);
+                }
             }
         }
         return all;
@@ -236,6 +294,17 @@ public:
     // What the desktop's clipboard holds when the editor starts: a copy
     // another editor made, or a text the user copied elsewhere.
     QString clipboardAtStart = kUsersClipboard;
+
+    // In a sequence of commands: the node the next command acts on (in
+    // place of the one its table names), and whether the preparations that
+    // make a state for one command alone (a copy to paste, a change to
+    // save) are left out, since the commands before it made the state.
+    QString node;
+    bool inSequence = false;
+    // A preparation in a sequence that found its menu item disabled or its
+    // row missing: the command is not given.
+    bool unprepared = false;
+    QString at(const QString &key) const { return node.isEmpty() ? key : node; }
 
     EditorRunFixture f;
     frm_QuillmarEditor *w = nullptr;
@@ -304,6 +373,12 @@ struct SweepCommand
     // What the desktop's clipboard holds when the editor starts; made
     // before the run, in an editor of its own.
     std::function<QString()> clipboard;
+    // The menu item the command triggers; empty for a command of another
+    // kind.
+    QString item;
+    // The number of fields the design is grown to before the editor starts
+    // (see onGrownDesign); 0 for the design as the dictionary holds it.
+    int grownTo = 0;
 };
 
 // A menu item triggered with a node selected; prepared as the command
@@ -320,6 +395,7 @@ inline SweepCommand menuCommand(const CommandCase &c)
     SweepCommand command;
     command.name = QString::fromLatin1(c.row);
     command.line = demoLine(QStringLiteral(" "));
+    command.item = item;
     command.preparedChange = preparesChange(item);
     command.saves = command.preparedChange;
     command.prepare = [item, selected, effect, preparesChange](SweepRun &run) {
@@ -331,12 +407,12 @@ inline SweepCommand menuCommand(const CommandCase &c)
             gFormContext.bFormTypeOk = false;
             w.mSetMenuAvailability();
         }
-        if (effect == QLatin1String("pasted")) {
+        if (effect == QLatin1String("pasted") && !run.inSequence) {
             run.select(QStringLiteral("f_4"));
             run.openEditMenu();
             run.choose(QStringLiteral("mnuECopy"));
         }
-        run.select(selected);
+        run.select(run.at(selected));
         run.openEditMenu();
         if (QAction *view = w.menuItem(item); view->isCheckable() && view->isChecked()) {
             for (QAction *other : qobject_cast<QMenu *>(view->parent())->actions()) {
@@ -349,11 +425,11 @@ inline SweepCommand menuCommand(const CommandCase &c)
         // A change to store, so that Exit and Save have something to do:
         // Move up, which leaves the change flag as it is (the Save's and
         // Exit's preparation finds the moved field and raises it).
-        if (preparesChange(item)) {
+        if (preparesChange(item) && !run.inSequence) {
             run.select(QStringLiteral("f_4"));
             run.choose(QStringLiteral("mnuMUp"));
         }
-        run.select(selected);
+        run.select(run.at(selected));
     };
     command.give = [item](SweepRun &run) {
         if (item == QLatin1String("mnuHAbout")) {
@@ -373,7 +449,7 @@ inline SweepCommand keyCommand(const QString &name, QKeyCombination key, const Q
     command.name = name;
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [selected](SweepRun &run) {
-        run.select(selected);
+        run.select(run.at(selected));
         run.openEditMenu();
     };
     command.give = [key](SweepRun &run) {
@@ -481,18 +557,31 @@ struct SheetTyping
 // on page, where the command's button is.
 inline void openSheetAndType(SweepRun &run, const QList<SheetTyping> &typed, int page)
 {
+    // In a sequence a sheet that does not offer what the command types is
+    // the sequence's state: the command is not given. Alone, the sweep's
+    // table is wrong.
+    const auto cannot = [&run](const QString &what) {
+        if (!run.inSequence)
+            qFatal("%s", qPrintable(what));
+        run.unprepared = true;
+    };
     run.choose(QStringLiteral("mnuEProperties"));
+    if (run.unprepared)
+        return;
     PropertySheetDialog *dialog = sheetDialog(run);
     if (!dialog)
-        qFatal("no property sheet after Properties");
+        return cannot(QStringLiteral("no property sheet after Properties"));
     dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog))
-        qFatal("the property sheet does not become active");
+        return cannot(QStringLiteral("the property sheet does not become active"));
     SheetControls &c = dialog->controls();
     for (const SheetTyping &t : typed) {
         clickSheetTab(*dialog, t.page);
         if (c.value(QStringLiteral("tabProperties")) != t.page)
-            qFatal("the sheet did not go to page %d", t.page);
+            return cannot(QStringLiteral("the sheet did not go to page %1").arg(t.page));
+        QWidget *box = dialog->controls().widget(t.box);
+        if (!box || !box->isEnabled() || !box->isVisible())
+            return cannot(QStringLiteral("the sheet's box %1 is not there to type into").arg(t.box));
         if (t.text.isNull())
             clickSheet(*dialog, t.box);
         else
@@ -504,7 +593,7 @@ inline void openSheetAndType(SweepRun &run, const QList<SheetTyping> &typed, int
     for (const SheetTyping &t : typed) {
         if ((!t.text.isNull() && c.text(t.box) != t.text)
             || c.value(QStringLiteral("tabProperties")) != page)
-            qFatal("the sheet did not take %s", qPrintable(t.text));
+            return cannot(QStringLiteral("the sheet did not take %1").arg(t.text));
     }
 }
 
@@ -555,7 +644,7 @@ inline SweepCommand sheetCommand(const QString &name, int page,
         std::swap(typed[0], typed[1]);
     SweepCommand command = sheetButton(name, std::move(give));
     command.prepare = [typed, page](SweepRun &run) {
-        run.select(QStringLiteral("f_2"));
+        run.select(run.at(QStringLiteral("f_2")));
         openSheetAndType(run, typed, page);
     };
     command.input = sheetInput({QStringLiteral("txtMessage"), QStringLiteral("txtLabelCode")});
@@ -593,7 +682,7 @@ inline SweepCommand sheetOkUnchanged(const QString &key)
                                            clickSheet(dialog, QStringLiteral("cmdOk"));
                                        });
     command.prepare = [key](SweepRun &run) {
-        run.select(key);
+        run.select(run.at(key));
         openSheetAndType(run, {}, 1);
     };
     command.input = sheetInput({});
@@ -626,9 +715,15 @@ inline SweepCommand tableFieldAdd(const QString &name, const QString &column)
     command.line = demoLine(QStringLiteral(" "));
     command.prepare = [column](SweepRun &run) {
         run.choose(QStringLiteral("mnuOOneTableField"));
-        run.select(QStringLiteral("f_13"));
+        if (run.unprepared)
+            return;
+        run.select(run.at(QStringLiteral("f_13")));
         NodeTree &rows = run.w->tableFields()->tvwFields();
         Node *row = nodeByText(rows, column);
+        if (!row && run.inSequence) {
+            run.unprepared = true;
+            return;
+        }
         if (!row)
             qFatal("the picker lists no column %s", qPrintable(column));
         rows.setSelectedItem(row);
@@ -740,6 +835,7 @@ inline SweepCommand onGrownDesign(SweepCommand command, int fields)
 {
     command.fixture += grownDesignFixture(fields);
     command.name += QStringLiteral(" at %1 fields").arg(fields);
+    command.grownTo = fields;
     const auto prepare = command.prepare;
     command.prepare = [prepare, fields](SweepRun &run) {
         if (glActiveFieldCount() != fields)
@@ -820,6 +916,8 @@ inline const QStringList &commandsThatAsk()
 {
     static const QStringList names = {
         QStringLiteral("Exit"), QStringLiteral("Cut"), QStringLiteral("Delete"),
+        QStringLiteral("Delete of a field with a form command"),
+        QStringLiteral("Cut of a field with a form command"),
         QStringLiteral("Generate form"),
         QStringLiteral("Generate form on print orders over a stored design")};
     return names;
@@ -832,6 +930,13 @@ inline const QList<SweepCommand> &sweepCommands()
         QList<SweepCommand> all;
         for (const CommandCase &c : allMenuCases())
             all << menuCommand(c);
+        // Delete and Cut of the customer number, to which the form command
+        // "Customer details" is linked: each asks whether the command goes
+        // too (and Cut's copy takes the field with its command).
+        all << menuCommand({"Delete of a field with a form command", "mnuEDelete", "f_2", false, "",
+                            "unchanged", ""});
+        all << menuCommand({"Cut of a field with a form command", "mnuECut", "f_2", false, "",
+                            "clipboard", ""});
         all << keyCommand(QStringLiteral("Key F5"), Qt::Key_F5, QStringLiteral("f_7"));
         all << keyCommand(QStringLiteral("Key Ctrl+1"), Qt::CTRL | Qt::Key_1, QStringLiteral("f_13"));
         all << keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
@@ -927,8 +1032,15 @@ inline const QList<SweepCommand> &sweepCommands()
                               noteLabel,
                               {1, QStringLiteral("txtDomainPackage"), QStringLiteral("dm")},
                               {1, QStringLiteral("txtDomainCode"), QStringLiteral("note")}});
-        all << newFieldSheet(QStringLiteral("Sheet of a new field named actual.occ"),
-                             {{1, QStringLiteral("txtFieldName"), QStringLiteral("actual.occ")}});
+        // The name the load removes, also with blanks around it as a user
+        // may type it: the sheet's check must see through them.
+        for (const auto &[typed, named] :
+             {std::pair {" actual.occ", " with a blank before"}, {"actual.occ ", " with a blank after"},
+              {"actual.occ", ""}}) {
+            all << newFieldSheet(QStringLiteral("Sheet of a new field named actual.occ")
+                                     + QLatin1String(named),
+                                 {{1, QStringLiteral("txtFieldName"), QLatin1String(typed)}});
+        }
         // OK without a change on the sheet of every node of the demo.
         QStringList nodes = {QStringLiteral("g_1"), QStringLiteral("g_2")};
         for (int slot = 1; slot <= 13; ++slot)

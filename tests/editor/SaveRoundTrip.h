@@ -53,12 +53,15 @@ inline QString firstRowDifference(const QStringList &before, const QStringList &
     return QString();
 }
 
-// The design lines but those of the members named.
+// The design lines but those of the members named, and the number of
+// slots in use.
 inline QStringList withoutMembers(const QStringList &lines, const QStringList &members)
 {
     QStringList kept;
     for (const QString &line : lines) {
-        if (!members.contains(line.section(QLatin1Char(' '), 2, 2)))
+        // Nor the slots in use: the load packs the live fields, so slots a
+        // command left dead behind the last live one are not counted.
+        if (!members.contains(recordMember(line)) && !line.startsWith(QLatin1String("fields = ")))
             kept << line;
     }
     return kept;
@@ -67,8 +70,9 @@ inline QStringList withoutMembers(const QStringList &lines, const QStringList &m
 // Run right after a Save in f's window: the next start, a Save, Exit and a
 // start in mode "i", each on the form of line, as set out above. Every box
 // shown on the way is recorded and answered No or Cancel where it asks, so
-// that nothing is stored by an answer. The members named in leftOut are
-// not compared. One text per finding; none when the Save comes back as it
+// that nothing is stored by an answer. The members the load does not give
+// back (membersTheLoadDoesNotGiveBack) and those named in leftOut are not
+// compared. One text per finding; none when the Save comes back as it
 // was stored.
 inline QStringList saveRoundTripFindings(EditorRunFixture &f, const ModeLine &line,
                                          const QStringList &leftOut = {})
@@ -77,7 +81,8 @@ inline QStringList saveRoundTripFindings(EditorRunFixture &f, const ModeLine &li
     const QString form = line(QStringLiteral(" ")).section(QLatin1Char(' '), 2, 2);
     if (!f.window || f.window->programEnded() || gbDesignChanged)
         return {QStringLiteral("the Save did not store the design")};
-    const QStringList saved = withoutMembers(savedDesignLines(*f.window), leftOut);
+    const QStringList notCompared = membersTheLoadDoesNotGiveBack() + leftOut;
+    const QStringList saved = withoutMembers(savedDesignLines(*f.window), notCompared);
     const QStringList rows = f.designRows(form);
 
     ScriptedPrompts &prompts = f.platform->prompts;
@@ -113,7 +118,7 @@ inline QStringList saveRoundTripFindings(EditorRunFixture &f, const ModeLine &li
         if (gbDesignChanged)
             findings << QStringLiteral("the next start finds the design changed");
         const QString loaded
-            = recordDifferences(saved, withoutMembers(savedDesignLines(w), leftOut),
+            = recordDifferences(saved, withoutMembers(savedDesignLines(w), notCompared),
                                 QStringLiteral("saved"), QStringLiteral("loaded"));
         if (!loaded.isEmpty())
             findings << QStringLiteral("the next start loads another design: ") + loaded;

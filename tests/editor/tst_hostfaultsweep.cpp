@@ -20,15 +20,27 @@
 // run's Save is followed by the next start, compared whole with the model
 // saved, and by a further change whose Save must store.
 //
+// What the Save stores is compared row by row: the design tables, the
+// documentation of the form's fields, the label definitions and the
+// runtime form the dump made. Every rule that lets a run pass beside the
+// plain comparison (a read left for its next use, the domain a sheet still
+// open holds, the form commands left due or read, the retry's extra
+// press, a box beside a command carried out) is named in the run's log.
+//
+// Sequences of commands (see the sequences' part below) are held against
+// the same sequence without faults.
+//
 // By default a sample runs: a few commands of the table chosen by a seed
 // printed in the log, each with one of its calls and one of the faults,
-// and always the pastes of another form's copy and both Generate forms.
-// QME_SWEEP=all runs every call of every command; QME_SWEEP_COMMANDS=
-// <regular expression> keeps the commands whose name matches;
-// QME_SWEEP_SEED=<number> gives the sample of that seed again.
+// and always the pastes of another form's copy and both Generate forms;
+// and three sequences drawn from the same seed. QME_SWEEP=all runs every
+// call of every command; QME_SWEEP_COMMANDS=<regular expression> keeps the
+// commands whose name matches; QME_SWEEP_SEQUENCES=<first>-<last> runs the
+// sequences of those seeds; QME_SWEEP_SEED=<number> gives the sample of
+// that seed again.
 
 #include "HostFaultSweep.h"
-#include "SweepModelText.h"
+#include "DesignRecordText.h"
 
 #include "host/CallPath.h"
 #include "host/globals.h"
@@ -142,7 +154,23 @@ QString flagsText(SweepRun &run, qsizetype from)
                 .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWPROP"), QStringLiteral("-1")))
                 .arg(glGetRegDword(kRegistryKey, QStringLiteral("SHOWGRPPROP"), QStringLiteral("-1")));
     text += QStringLiteral("\nsessions: ") + sessionsStarted(*run.f.host, from);
+    // Whether a property sheet was opened (the recording one counts its
+    // loads) or is shown: it shows a field's form command, so the list must
+    // not be due while it is.
+    const PropertySheetDialog *dialog = sheetDialog(run);
+    text += QStringLiteral("\nsheet: %1")
+                .arg(run.sheet.loads > 0 || (dialog && dialog->isVisible()) ? QStringLiteral("shown")
+                                                                            : QStringLiteral("none"));
     return text;
+}
+
+// Whether a state shows a property sheet while the form commands are due:
+// the sheet would show a field's command as it was before Tools > Form
+// commands changed them.
+bool sheetWithCommandsDue(const QString &design)
+{
+    return design.contains(QStringLiteral("\nsheet: shown"))
+        && design.contains(QStringLiteral(" commandsNotLoaded=1 "));
 }
 
 QString treeText(const NodeTree &tree)
@@ -165,23 +193,23 @@ QString treeText(const NodeTree &tree)
 // another kind.
 QString memberOf(const QString &line)
 {
-    const qsizetype equals = line.indexOf(QStringLiteral(" = "));
-    if (equals < 0)
-        return QString();
-    const qsizetype dot = line.lastIndexOf(QLatin1Char('.'), equals);
-    return dot < 0 ? QString() : line.mid(dot + 1, equals - dot - 1);
+    return recordMember(line);
 }
 
-// The members that the layout and the tree's links work out from the tree
-// at every Save: a Save that stored nothing may have refreshed them, and
-// what they store is compared in the rows and in the next start.
+// The members that the layout (with whether a group holds check boxes
+// only) and the tree's links (with the group levels and whether a field
+// follows another) work out from the tree at every Save and every link
+// rebuild: a Save that stored nothing, or a command given back after its
+// rebuild, may have refreshed them, and what they store is compared in
+// the rows and in the next start.
 const QSet<QString> kDerivedMembers = {
     QStringLiteral("lParentGroup"), QStringLiteral("lPreviousGroup"), QStringLiteral("lNextGroup"),
     QStringLiteral("lChildGroup"),  QStringLiteral("lFirstField"),    QStringLiteral("lParentField"),
     QStringLiteral("lNextField"),   QStringLiteral("lChildField"),    QStringLiteral("nLabelXPos"),
     QStringLiteral("iFieldXPos"),   QStringLiteral("iFieldYPos"),     QStringLiteral("nFieldEndPos"),
     QStringLiteral("iColumnId"),    QStringLiteral("iGroupWidth"),    QStringLiteral("nOmod"),
-    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"),
+    QStringLiteral("lPreviousField"), QStringLiteral("Grpi"), QStringLiteral("lGroupLevel"),
+    QStringLiteral("bFollowUp"),      QStringLiteral("bCheckBoxesOnly"),
 };
 
 // The change marks of the records, which a Save's comparison with the
@@ -193,6 +221,15 @@ const QSet<QString> kChangeMarks = {
     QStringLiteral("bChanged301"),
     QStringLiteral("bChanged302"),
     QStringLiteral("bChanged308"),
+};
+
+// The field flags the Save's design check puts right before it stores (a
+// dependent field with no field before it, a linked constant without an
+// option set above it): a Save that then stored nothing keeps them, as it
+// keeps the change marks, and the next Save stores them.
+const QSet<QString> kSaveNormalized = {
+    QStringLiteral("bDependent"),
+    QStringLiteral("iLinkedConst"),
 };
 
 // The store's working marks of what its transaction wrote, set afresh by
@@ -294,12 +331,39 @@ QString withoutSheetsDomain(const QString &design)
     return text;
 }
 
-QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false)
+// The text without the virtual groups: the link rebuild a command runs
+// before it works (a copy, a paste, a store) frees them and makes them
+// afresh from the tree, in whatever slots are free, so a command given
+// back after its rebuild may hold them elsewhere; what they store is
+// compared in the rows and in the next start.
+QString withoutVirtualGroups(const QString &design)
+{
+    static const QRegularExpression virtualGroup(QStringLiteral("^group (\\d+)\\.bVirtualGroup = True$"),
+                                                 QRegularExpression::MultilineOption);
+    QSet<QString> groups;
+    for (auto m = virtualGroup.globalMatch(design); m.hasNext();)
+        groups << m.next().captured(1);
+    if (groups.isEmpty())
+        return design;
+    QString kept;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("group "))
+            && groups.contains(line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0)))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    kept.chop(1);
+    return kept;
+}
+
+QString judged(const QString &design, const SweepCommand &command, bool beforeIt = false,
+               bool sheetsDomain = true)
 {
     QSet<QString> dropped = kDerivedMembers + kWorkingMarks;
     if (command.saves && beforeIt)
-        dropped += kChangeMarks;
-    return without(withoutSheetsDomain(design), dropped, true);
+        dropped += kChangeMarks + kSaveNormalized;
+    return without(withoutVirtualGroups(sheetsDomain ? withoutSheetsDomain(design) : design),
+                   dropped, true);
 }
 
 // What a command may leave unread, to be asked for at its next use: the
@@ -337,15 +401,16 @@ QString withoutMembers(const QString &text, const QHash<QString, QSet<QString>> 
     return result;
 }
 
-void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
+// labels: whether label texts may be left unread (see labelsMayWait).
+void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread, bool labels = true)
 {
     static const QRegularExpression pattern = unreadField();
     for (auto match = pattern.globalMatch(text); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        QSet<QString> &members = unread[m.captured(1)];
         if (m.captured(2).startsWith(QLatin1String("bDocu"))) {
-            members << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
-        } else {
+            unread[m.captured(1)] << QStringLiteral("bDocuChecked") << QStringLiteral("bDocuAvailable");
+        } else if (labels) {
+            QSet<QString> &members = unread[m.captured(1)];
             members << m.captured(2).section(QLatin1Char(' '), 0, 0);
             if (m.captured(2).startsWith(QLatin1String("sLabelDescSO")))
                 members << QStringLiteral("tree");
@@ -353,19 +418,98 @@ void noteUnread(const QString &text, QHash<QString, QSet<QString>> &unread)
     }
 }
 
-std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b)
+std::pair<QString, QString> withoutReadsLeft(const QString &a, const QString &b, bool labels)
 {
     QHash<QString, QSet<QString>> unread;
-    noteUnread(a, unread);
-    noteUnread(b, unread);
+    noteUnread(a, unread, labels);
+    noteUnread(b, unread, labels);
     return {withoutMembers(a, unread), withoutMembers(b, unread)};
 }
 
-// Whether two states are the same but for what either left unread.
-bool sameButReadsLeft(const QString &a, const QString &b)
+// The lines either text holds and the other does not (the first few),
+// for the log of a rule that let them pass.
+QString differingLines(const QString &a, const QString &b)
 {
-    const auto [x, y] = withoutReadsLeft(a, b);
-    return x == y;
+    const QStringList la = a.split(QLatin1Char('\n'));
+    const QStringList lb = b.split(QLatin1Char('\n'));
+    const QSet<QString> sa(la.cbegin(), la.cend());
+    const QSet<QString> sb(lb.cbegin(), lb.cend());
+    QStringList differing;
+    for (const QString &line : la) {
+        if (!sb.contains(line))
+            differing << QStringLiteral("\"%1\"").arg(line.trimmed());
+    }
+    for (const QString &line : lb) {
+        if (!sa.contains(line))
+            differing << QStringLiteral("/ \"%1\"").arg(line.trimmed());
+    }
+    return differing.mid(0, 6).join(QStringLiteral(" "));
+}
+
+// Whether two states are the same but for what either left unread. A
+// view the command showed is the use of its label texts: the tree shows
+// them now, and nothing reads them again for it, so a view whose read got
+// no answer is no view carried out with its texts left for later
+// (labels false: label texts and their tree lines are compared).
+// rule, when given, says which lines the reads left let pass.
+bool sameButReadsLeft(const QString &a, const QString &b, QString *rule = nullptr, bool labels = true)
+{
+    if (a == b)
+        return true;
+    const auto [x, y] = withoutReadsLeft(a, b, labels);
+    if (x != y)
+        return false;
+    if (rule)
+        *rule = QStringLiteral("reads left for their next use: ") + differingLines(a, b);
+    return true;
+}
+
+// The View menu's ticks and the view stored of a state.
+QString viewOf(const QString &design)
+{
+    static const QRegularExpression view(QStringLiteral("\nview:[^\n]*"));
+    return view.match(design).captured();
+}
+
+// Whether a state may leave label texts for their next use: not when it
+// shows another view than the state before the command (see
+// sameButReadsLeft).
+bool labelsMayWait(const QString &state, const QString &before)
+{
+    return viewOf(state) == viewOf(before);
+}
+
+QString withoutSheetPage(const QString &design);
+
+// Whether two states are the same for the sweep, and which of its
+// allowances made them so, appended to rules for the run's log: the
+// domain a sheet still open holds (withoutSheetsDomain), and the reads
+// left for their next use (sameButReadsLeft). page: the sheet's page left
+// out (withoutSheetPage). beforeIt: as judged.
+bool sameState(const QString &a, const QString &b, const SweepCommand &command, bool beforeIt,
+               bool labels, bool page, QStringList &rules)
+{
+    const auto judge = [&](const QString &design, bool sheetsDomain) {
+        const QString text = judged(design, command, beforeIt, sheetsDomain);
+        return page ? withoutSheetPage(text) : text;
+    };
+    const QString a0 = judge(a, false);
+    const QString b0 = judge(b, false);
+    QString reads;
+    if (sameButReadsLeft(a0, b0, &reads, labels)) {
+        if (a0 != b0)
+            rules << reads;
+        return true;
+    }
+    const QString a1 = judge(a, true);
+    const QString b1 = judge(b, true);
+    if (!sameButReadsLeft(a1, b1, &reads, labels))
+        return false;
+    rules << QStringLiteral("the domain the open sheet holds, stored by its OK: ")
+            + differingLines(a0, b0).left(300);
+    if (a1 != b1)
+        rules << reads;
+    return true;
 }
 
 // A state with the property sheet's page left out: a check of the sheet
@@ -399,6 +543,17 @@ QStringList boxTexts(const QList<ScriptedPrompts::Shown> &shown)
     for (const ScriptedPrompts::Shown &s : shown)
         texts << (s.input ? QStringLiteral("[input] ") : QString()) + s.text.simplified();
     return texts;
+}
+
+// The texts of the boxes that asked the user something.
+QStringList questionTexts(const QList<ScriptedPrompts::Shown> &shown)
+{
+    QStringList questions;
+    for (const ScriptedPrompts::Shown &box : shown) {
+        if (isQuestion(box))
+            questions << boxTexts({box}).constFirst();
+    }
+    return questions;
 }
 
 bool isInUseBox(const QString &text)
@@ -495,7 +650,8 @@ bool furtherChange(SweepRun &run)
 
 // The members the next start does not give back as a run left them: the
 // documentation marks (the load does not ask for them), the table-field
-// definition's mark, element count and picker row (the load reads the
+// definition's mark, element count (whether it is an array is compared)
+// and picker row (the load reads the
 // definition afresh; a new field has it once it was checked, and the
 // picker's rows are those of its last fill), the parallel menus
 // of a zoom (the store writes the constant "1" whatever the field holds,
@@ -509,16 +665,18 @@ bool furtherChange(SweepRun &run)
 QString asReloaded(const QString &design)
 {
     QString kept;
-    const QSet<QString> notGivenBack = {QStringLiteral("bDocuChecked"),
-                                        QStringLiteral("bDocuAvailable"),
-                                        QStringLiteral("bTableFieldChecked"),
-                                        QStringLiteral("nTableNrOfElements"),
-                                        QStringLiteral("iTableFieldIndex"),
-                                        QStringLiteral("sZoomToParallelMenus")};
+    // The text row's mark and the multi-occurrence label text are
+    // compared here: the round trip reads the labels as a view does (see
+    // roundTrip), and the load reads every text row.
+    QSet<QString> notGivenBack(membersTheLoadDoesNotGiveBack().cbegin(),
+                               membersTheLoadDoesNotGiveBack().cend());
+    notGivenBack.remove(QStringLiteral("b302Loaded"));
+    notGivenBack.remove(QStringLiteral("sLabelDescMO"));
     for (const QString &line : without(design, kWorkingMarks + kChangeMarks + notGivenBack)
              .split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("selected ")) || line.startsWith(QLatin1String("clipboard: "))
             || line.startsWith(QLatin1String("input: ")) || line.startsWith(QLatin1String("sessions: "))
+            || line.startsWith(QLatin1String("sheet: "))
             || line.startsWith(QLatin1String("g_0 "))
             // The slots in use: the load packs the live fields, so slots a
             // command left dead behind the last live one are not counted.
@@ -529,10 +687,40 @@ QString asReloaded(const QString &design)
     return kept;
 }
 
+// The text without the form commands deleted and stored so: a command
+// deleted with its field stays in the model marked for deletion (link -1)
+// once the Save has deleted its row (not stored), where nothing reads it
+// and the next start does not read it. dropped: their sequence numbers.
+QString withoutDeletedCommands(const QString &design, QStringList *dropped = nullptr)
+{
+    static const QRegularExpression deleted(QStringLiteral("^command (\\d+)\\.lLinkId = -1$"),
+                                            QRegularExpression::MultilineOption);
+    QSet<QString> gone;
+    for (auto m = deleted.globalMatch(design); m.hasNext();) {
+        const QString number = m.next().captured(1);
+        if (design.contains(QStringLiteral("\ncommand %1.bStored = False\n").arg(number)))
+            gone << number;
+    }
+    if (gone.isEmpty())
+        return design;
+    if (dropped)
+        *dropped = QStringList(gone.cbegin(), gone.cend());
+    QString kept;
+    for (const QString &line : design.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("command "))
+            && gone.contains(line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('.'), 0, 0)))
+            continue;
+        kept += line + QLatin1Char('\n');
+    }
+    kept.chop(1);
+    return kept;
+}
+
 // The next start, and what it must give: the model as saved (when the last
 // Save stored), complete, without a box, with nothing changed (so that
 // Exit asks nothing), and a Save right then that stores nothing.
-QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::optional<State> &saved)
+QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::optional<State> &saved,
+                      QStringList *rules = nullptr)
 {
     QStringList findings;
     run.f.platform->prompts.clearShown();
@@ -563,7 +751,13 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
         static const QRegularExpression open(QStringLiteral("\ninput: sheet on (\\d+)"));
         if (const QRegularExpressionMatch m = open.match(saved->design); m.hasMatch())
             notRead[m.captured(1)] << QStringLiteral("nDomainIndex");
-        const QString want = withoutMembers(asReloaded(saved->design), notRead);
+        QStringList deletedCommands;
+        const QString savedDesign = withoutDeletedCommands(saved->design, &deletedCommands);
+        if (rules && !deletedCommands.isEmpty())
+            *rules << QStringLiteral("the next start: form commands deleted with their field, "
+                                     "kept in the saved model until then: ")
+                    + deletedCommands.join(QLatin1Char(','));
+        const QString want = withoutMembers(asReloaded(savedDesign), notRead);
         const QString got = withoutMembers(asReloaded(reloaded.design), notRead);
         // QME_SWEEP_DUMP=<folder> keeps both models of a difference whole.
         if (want != got && qEnvironmentVariableIsSet("QME_SWEEP_DUMP")) {
@@ -578,6 +772,10 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
             findings << QStringLiteral("the next start gives back another model than the one "
                                        "saved (saved / loaded): %1")
                             .arg(firstDifference(want, got));
+        else if (rules && asReloaded(savedDesign) != asReloaded(reloaded.design))
+            *rules << QStringLiteral("the next start, what the saved model had not read or the "
+                                     "open sheet's domain: ")
+                    + differingLines(asReloaded(savedDesign), asReloaded(reloaded.design));
         for (auto d = reloaded.domains.cbegin(); d != reloaded.domains.cend(); ++d) {
             const auto was = saved->domains.constFind(d.key());
             if (was != saved->domains.cend() && *was != d.value())
@@ -615,6 +813,7 @@ struct Control
     QString why; // why the control could not be had; empty when it could
     QStringList findings; // what the control's round trip found
     QStringList questions; // the boxes that asked the user something
+    QStringList rules; // the rules that let the control's round trip pass
 };
 
 // The state with the change flag raised: what the state before a command
@@ -690,6 +889,17 @@ QString clipboardOf(const SweepCommand &command)
     return command.clipboard ? command.clipboard() : kUsersClipboard;
 }
 
+// The rows without those of the runtime form when before holds none.
+QStringList withoutNewDump(const QStringList &rows, const QStringList &before)
+{
+    const auto isDump = [](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); };
+    if (std::any_of(before.cbegin(), before.cend(), isDump))
+        return rows;
+    QStringList kept = rows;
+    kept.removeIf(isDump);
+    return kept;
+}
+
 // What a run without a fault must not show, whatever the command: the same
 // box twice in a row (one answer is enough), a change flag raised by a
 // command that changed nothing, and the clipboard replaced by a command
@@ -710,7 +920,7 @@ QStringList oneAnswerFindings(const SweepCommand &command, const Control &contro
     if (before != after && withChangeRaised(before) == after)
         findings << QStringLiteral("the change flag is raised, though nothing changed");
     static const QRegularExpression clipboard(QStringLiteral("\nclipboard: [^\n]*"));
-    const QString base = command.name.section(QLatin1Char(','), 0, 0);
+    const QString base = command.name.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(','), 0, 0);
     if (base != QLatin1String("Copy") && base != QLatin1String("Cut")
         && clipboard.match(before).captured() != clipboard.match(after).captured())
         findings << QStringLiteral("the clipboard holds another text afterwards");
@@ -744,10 +954,7 @@ Control controlOf(int index)
         control.calls = sweepCalls(*run.f.host, mark);
         control.after = stateOf(run, command, mark);
         control.boxes = boxTexts(run.f.platform->prompts.shown());
-        for (const ScriptedPrompts::Shown &shown : run.f.platform->prompts.shown()) {
-            if (isQuestion(shown))
-                control.questions << boxTexts({shown}).constFirst();
-        }
+        control.questions = questionTexts(run.f.platform->prompts.shown());
         const bool stored = saveIfRunning(run);
         std::optional<State> saved;
         if (stored)
@@ -755,7 +962,9 @@ Control controlOf(int index)
         control.rows = run.designRows();
         if (command.preparedChange && control.rows == rowsBefore)
             control.why = QStringLiteral("the change the preparation made is not stored");
-        if (command.changesNothing && control.rows != rowsBefore)
+        // A Save dumps the runtime form also when it stores nothing: the
+        // dump is no change of the command's where there was none before.
+        if (command.changesNothing && withoutNewDump(control.rows, rowsBefore) != rowsBefore)
             control.findings << QStringLiteral("the Save after the command stores other rows, "
                                                "though the command changes nothing:%1")
                                     .arg(rowsDifference(rowsBefore, control.rows));
@@ -763,12 +972,19 @@ Control controlOf(int index)
             control.findings << QStringLiteral("the command shows boxes: ")
                     + control.boxes.join(QStringLiteral(" || "));
         control.findings += oneAnswerFindings(command, control);
+        for (const State *state : {&control.before, &control.after}) {
+            if (sheetWithCommandsDue(state->design))
+                control.findings << QStringLiteral("a property sheet shows while the form commands "
+                                                   "are due (%1 the command)")
+                                        .arg(state == &control.before ? QStringLiteral("before")
+                                                                      : QStringLiteral("after"));
+        }
         // Every question on the way is also answered No and Cancel.
         if (!control.questions.isEmpty() && command.answer == SweepAnswer::Yes && !command.commandsDue
             && !commandsThatAsk().contains(command.name))
             control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
                                                "only: name it among the commands that ask");
-        control.findings += roundTrip(run, command, saved);
+        control.findings += roundTrip(run, command, saved, &control.rules);
         // A further change and its Save store, after the next start.
         if (running(run) && furtherChange(run)) {
             const QStringList rowsBeforeFurther = run.designRows();
@@ -781,6 +997,240 @@ Control controlOf(int index)
     run.end();
     controls.insert(index, control);
     return control;
+}
+
+// What a command given with a fault is held against: the state before it
+// and after it in the run without a fault, that run's boxes and the
+// questions among them, and (with the form commands due) the state before
+// it with the list read.
+struct Expected
+{
+    State before;
+    State after;
+    QStringList boxes;
+    QStringList questions;
+    QString beforeCommandsRead;
+};
+
+// The verdict on a command given with a fault: whether it left the state
+// as it was (unchanged) or as the run without a fault left it (done), what
+// is wrong, and every rule that let it pass, for the run's log.
+struct Verdict
+{
+    bool unchanged = false;
+    bool done = false;
+    QStringList findings;
+    QStringList rules;
+};
+
+// The verdict on a command given with one call failed (kind, the call's
+// function), from the state before it, the state after it and its boxes.
+Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QString &function,
+                   const Expected &control, const State &before, const State &after,
+                   const QStringList &boxes)
+{
+    Verdict v;
+    // The states that count as unchanged, each named for the log. A Save
+    // that stored nothing leaves the design changed: the change flag that
+    // its preparation raised for the prepared change stays. The sheet's
+    // page is no state: a check that got no answer shows its box's page.
+    QList<std::pair<QString, QString>> unchangedStates = {
+        {QStringLiteral("as before"), before.design},
+        {QStringLiteral("as before, the form commands left due (read again at their next use)"),
+         withCommandsDue(before.design)}};
+    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 "))) {
+        unchangedStates << std::pair {QStringLiteral("as before, the form commands read as the run "
+                                                     "without a fault read them first"),
+                                      withCommandsRead(before.design, control.after.design)};
+    }
+    if (!control.beforeCommandsRead.isEmpty()) {
+        unchangedStates << std::pair {QStringLiteral("as before with the form commands read"),
+                                      control.beforeCommandsRead};
+    }
+    if (cmd.saves) {
+        for (const auto &[name, state] : decltype(unchangedStates)(unchangedStates)) {
+            unchangedStates << std::pair {name + QStringLiteral(", the change flag its Save's "
+                                                                "preparation raised"),
+                                          withChangeRaised(state)};
+        }
+    }
+    const bool labels = labelsMayWait(after.design, before.design);
+    QStringList unchangedRules;
+    for (const auto &[name, state] : std::as_const(unchangedStates)) {
+        QStringList rules;
+        if (sameState(after.design, state, cmd, true, labels, true, rules)) {
+            v.unchanged = true;
+            if (state != before.design)
+                unchangedRules << QStringLiteral("unchanged: ") + name;
+            for (const QString &rule : std::as_const(rules))
+                unchangedRules << QStringLiteral("unchanged: ") + rule;
+            break;
+        }
+    }
+    QStringList doneRules;
+    v.done = sameState(after.design, control.after.design, cmd, false, labels, false, doneRules);
+    // Where both hold, the one that needed no allowance decided.
+    if (v.unchanged && (!v.done || unchangedRules.isEmpty()))
+        v.rules += unchangedRules;
+    else if (v.done)
+        v.rules += doneRules;
+    if (!v.unchanged && !v.done) {
+        v.findings << QStringLiteral("the design or a state differs from before (%1) and from the "
+                                     "run without a fault (%2)")
+                          .arg(firstDifference(judged(before.design, cmd, true),
+                                               judged(after.design, cmd, true)),
+                               firstDifference(judged(control.after.design, cmd),
+                                               judged(after.design, cmd)));
+    }
+    if (sheetWithCommandsDue(after.design))
+        v.findings << QStringLiteral("a property sheet shows while the form commands are due");
+    for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
+        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
+                            control.after.domains.value(d.key())))
+            v.findings << QStringLiteral("%1 holds values the host did not give: %2")
+                              .arg(d.key(),
+                                   firstDifference(control.after.domains.value(d.key()), d.value()));
+    }
+
+    // One answer; and a run carried out shows no box that says otherwise:
+    // beside the boxes of the run without a fault at most the host's box
+    // of a refused call, which says only what the host answered.
+    const auto isPrefix = [](const QStringList &part, const QStringList &whole) {
+        return part.size() <= whole.size() && whole.mid(0, part.size()) == part;
+    };
+    qsizetype from = 0;
+    while (from < boxes.size() && from < control.boxes.size() && boxes.at(from) == control.boxes.at(from))
+        ++from;
+    const QStringList rest = boxes.mid(from);
+    const bool hostBox = !rest.isEmpty() && rest.first().contains(function);
+    // A question the fault kept from being asked leaves what its No or
+    // Cancel leaves: the answer of the fault stands in its place.
+    const bool questionNotAsked = std::any_of(
+        control.questions.cbegin(), control.questions.cend(),
+        [&boxes](const QString &question) { return !boxes.contains(question); });
+    if (v.done && !v.unchanged && questionNotAsked)
+        v.rules << QStringLiteral("a question the fault kept from being asked, answered by the fault");
+    if (v.done && !v.unchanged && !questionNotAsked) {
+        QStringList extra = boxes;
+        for (const QString &box : control.boxes)
+            extra.removeOne(box);
+        if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox
+            && extra.removeOne(rest.first()))
+            v.rules << QStringLiteral("the host's box of the refused call beside the command "
+                                      "carried out");
+        // Under a lock, the in-use box of a read says only that the host
+        // could not answer it: what the read was for (a text shown by its
+        // stand-in, a check shown as not made) is asked again at its next
+        // use, and the command was carried out. Once, as the host's box of
+        // a refusal is.
+        if (kind.error == sim::HostError::DictionaryBusy
+            && extra.removeOne(kDictionaryInUseReadText.simplified()))
+            v.rules << QStringLiteral("the in-use box of a read beside the command carried out");
+        // The boxes of the form's dump say that the design was stored and
+        // only the dump is left to do.
+        if (extra.removeIf([](const QString &box) {
+                return box == kDictionaryInUseDumpText.simplified()
+                    || box == kDictionaryInUseDumpAtExitText.simplified()
+                    || box.endsWith(QLatin1String("the design is saved."));
+            }) > 0)
+            v.rules << QStringLiteral("the dump's box beside the design stored");
+        if (!extra.isEmpty())
+            v.findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
+                    + extra.join(QStringLiteral(" || "));
+    }
+    const bool quiet = v.done && boxes == control.boxes;
+    if (!quiet && !(v.done && !v.unchanged && !questionNotAsked)) {
+        if (kind.error == sim::HostError::DictionaryBusy) {
+            QStringList others;
+            int inUse = 0;
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (isInUseBox(boxes.at(i))) {
+                    ++inUse;
+                    at = i;
+                } else {
+                    others << boxes.at(i);
+                }
+            }
+            if (inUse != 1)
+                v.findings << QStringLiteral("%1 in-use boxes where one is due").arg(inUse);
+            else if (at + 1 < boxes.size() && v.unchanged)
+                v.findings << QStringLiteral("a box after the in-use box");
+            if (!isPrefix(others, control.boxes))
+                v.findings << QStringLiteral("boxes beside the in-use box that the run without a "
+                                             "fault does not show");
+        } else {
+            // A question the run without a fault asks too may follow the
+            // answer (Exit asks whether to leave without storing).
+            QStringList later = rest.mid(1);
+            for (const QString &question : control.questions)
+                later.removeOne(question);
+            if (!hostBox)
+                v.findings << QStringLiteral("no box of the host names the refused call");
+            else if (later.size() > 1)
+                v.findings << QStringLiteral("%1 boxes after the host's box where one is the most")
+                                  .arg(later.size());
+        }
+    }
+    return v;
+}
+
+// The command given again without the fault, as the user gives it after
+// a fault that left everything as it was: it must leave what the run
+// without a fault left. A sheet that shows first what it will store (a
+// label code whose look-up got no answer is looked up and shown now, with
+// the boxes the run without a fault shows) takes the press once more, as
+// the user gives it (a rule, logged). before: the state before the first
+// give, for the view it showed.
+QStringList giveAgain(SweepRun &run, const SweepCommand &cmd, const Expected &control,
+                      const QString &before, QStringList &rules)
+{
+    QStringList findings;
+    run.f.platform->prompts.clearShown();
+    const qsizetype againMark = run.f.callMark();
+    cmd.give(run);
+    State again = stateOf(run, cmd, againMark);
+    const auto onlyBoxesOfTheControl = [&run, &control] {
+        const QStringList shown = boxTexts(run.f.platform->prompts.shown());
+        return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
+            return control.boxes.contains(box);
+        });
+    };
+    const auto same = [&](QStringList &used) {
+        return sameState(again.design, control.after.design, cmd, false,
+                         labelsMayWait(again.design, before), true, used);
+    };
+    QStringList used;
+    for (int press = 0; press < 2 && onlyBoxesOfTheControl()
+         && again.design.contains(QStringLiteral("\ninput: sheet on ")) && !same(used);
+         ++press) {
+        rules << QStringLiteral("the retry's extra press: %1")
+                     .arg(again.design.section(QStringLiteral("\ninput: "), 1).left(200));
+        used.clear();
+        cmd.give(run);
+        again = stateOf(run, cmd, againMark);
+    }
+    used.clear();
+    if (!same(used)) {
+        findings << QStringLiteral("given again without the fault, the command leaves another "
+                                   "state than the run without a fault: %1 (boxes: %2)")
+                        .arg(firstDifference(judged(control.after.design, cmd),
+                                             judged(again.design, cmd)),
+                             boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
+    }
+    for (const QString &rule : std::as_const(used))
+        rules << QStringLiteral("given again: ") + rule;
+    if (sheetWithCommandsDue(again.design))
+        findings << QStringLiteral("given again, a property sheet shows while the form commands "
+                                   "are due");
+    return findings;
+}
+
+// The rules that let a run pass, in its log.
+void logRules(const QString &what, const QStringList &rules)
+{
+    for (const QString &rule : rules)
+        qInfo("%s passed by a rule: %s", qPrintable(what), qPrintable(rule));
 }
 
 } // namespace
@@ -796,6 +1246,8 @@ private Q_SLOTS:
     void controlsRun();
     void sweep_data();
     void sweep();
+    void sequences_data();
+    void sequences();
 };
 
 namespace {
@@ -832,6 +1284,8 @@ bool alwaysSampled(const QString &name)
 
 // How many more commands the sample takes, chosen by its seed.
 constexpr int kSampledCommands = 10;
+// How many sequences of commands the sample gives.
+constexpr int kSampledSequences = 3;
 
 // The commands the run keeps (QME_SWEEP_COMMANDS); a sample keeps a few.
 const QList<int> &keptCommands()
@@ -851,8 +1305,9 @@ const QList<int> &keptCommands()
         for (const int i : std::as_const(matching)) {
             const QString &name = sweepCommands().at(i).name;
             // The designs grown to the most fields a Save stores take half a
-            // minute a run: the whole sweep runs them.
-            if (name.contains(QLatin1String(" fields")))
+            // minute a run: the whole sweep runs them. (Told by the grown
+            // count, not by the name: Table fields and its Add are drawn.)
+            if (sweepCommands().at(i).grownTo > 0)
                 continue;
             (alwaysSampled(name) ? chosen : others) << i;
         }
@@ -862,6 +1317,364 @@ const QList<int> &keptCommands()
         return chosen;
     }();
     return kept;
+}
+
+
+// ---- Sequences of commands ----------------------------------------------------
+//
+// Users give commands one after another, and some states only a sequence
+// reaches (a group deleted before Shift+9, the form commands read again
+// after a delete, a view picked before Table fields). A sequence is chosen
+// by its seed: the form (the demo; the print orders holding a copy of the
+// demo's design; or the print orders without a design, whose first
+// command is Generate form), the view the tree shows, whether the form
+// commands are due, what the clipboard holds, and 3 to 8 commands of the
+// sweep's table, each on a node of the tree as the commands before it
+// left it, each question answered Yes, No or Cancel as the seed says.
+// The sequence is given first without a fault (its control); then again,
+// with some of its commands given with one of their calls failed (in use,
+// refused, or a lock that lasts until the command has answered).
+//
+// Each command given with a fault is judged as the sweep judges one
+// (judgeFault): it leaves the state as before or as the control's same
+// command left it, with one answer; one that left it as before is given
+// again, as the user gives it after the box (giveAgain). Then the state
+// must be the control's after the same command: a sequence goes on only
+// from the state the control goes on from. A command given without a
+// fault must leave the control's state and show the control's boxes. At
+// the end a Save, whose rows must be the control's, and the next start
+// (roundTrip).
+//
+// The comparison rules beside the sweep's, each for a reason:
+// - A command whose prepared state is not there (its menu item disabled
+//   where the sequence put it) is prepared and not given, in both runs,
+//   so that both runs do the same.
+// - A property sheet a command leaves open is closed by its Cancel after
+//   the command (and its retry), in both runs: the commands after it are
+//   given from the main window, which the sheet keeps locked.
+// - The call failed is named as in the control (the nth call of its
+//   function): a read an earlier fault left for its next use is made in
+//   the run with faults, so the calls of a command may differ from the
+//   control's. A lasting lock starts at the call of the control's number.
+//   When the command does not make the call, no call is failed (logged).
+// - The form commands deleted with their field and kept in the model
+//   until the next start, the working marks of a store and the links a
+//   give-back or a Save rebuilds are left out as in the sweep (judged,
+//   withoutDeletedCommands).
+
+struct SequenceStep
+{
+    int command = -1;
+    QString node;
+    SweepAnswer answer = SweepAnswer::Yes;
+    // Given: false when the command's menu item was disabled after its
+    // preparation, or its preparation found a menu item it chose disabled
+    // or a row it picks missing.
+    bool given = true;
+    // The call failed, by its number among the command's calls; -1: none.
+    int call = -1;
+    int fault = 0;
+    QString function; // the failed call's function, for the log
+};
+
+enum class SequenceForm { Demo, PrintOrdersStored, PrintOrdersNew };
+
+struct Sequence
+{
+    uint seed = 0;
+    SequenceForm form = SequenceForm::Demo;
+    QString view; // the View menu item picked before the first command
+    bool commandsDue = false;
+    bool copied = false; // the clipboard holds a copy of the demo's details
+    QList<SequenceStep> steps;
+};
+
+// What a command of the control left: the states before it, after it and
+// after its sheet was closed, its boxes and questions, its calls.
+struct StepRecord
+{
+    State before;
+    State after;
+    State settled;
+    QStringList boxes;
+    QStringList questions;
+    QList<SweepCall> calls;
+};
+
+const QString &generateOnPrintOrdersName()
+{
+    static const QString name = QStringLiteral("Generate form on print orders");
+    return name;
+}
+
+// The commands of the table a sequence draws from: those given on a node
+// of the demo without a preparation of their own (a clipboard, a fixture,
+// a grown design, the form commands due, an answer), and not those that
+// end the program, open a window the sequence does not answer (the
+// preview, the help, the zooms), start other sessions than Tools > Form
+// commands, or insert before they are given (a Save after an insert, a new
+// field's sheet); of OK unchanged on a node, one row (the node is the
+// sequence's).
+const QList<int> &sequenceCommands()
+{
+    static const QList<int> pool = [] {
+        static const QStringList leftOut = {
+            QStringLiteral("Exit"), QStringLiteral("Save and exit"), QStringLiteral("Preview"),
+            QStringLiteral("Preview MO"), QStringLiteral("Contents"), QStringLiteral("Search"),
+            QStringLiteral("Glossary"), QStringLiteral("About"), QStringLiteral("Start session"),
+            QStringLiteral("Start session MO")};
+        QList<int> kept;
+        for (int i = 0; i < sweepCommands().size(); ++i) {
+            const SweepCommand &c = sweepCommands().at(i);
+            if (c.commandsDue || c.answer != SweepAnswer::Yes || c.grownTo > 0 || c.clipboard
+                || !c.fixture.isEmpty() || c.line != demoLine(QStringLiteral(" ")))
+                continue;
+            if (leftOut.contains(c.name) || c.name.endsWith(QLatin1String(", then Save"))
+                || c.name.startsWith(QLatin1String("Sheet of a new field"))
+                || c.name.startsWith(QLatin1String("Sheet zoom"))
+                || (c.name.startsWith(QLatin1String("Tools ")) && c.name != QLatin1String("Tools form commands"))
+                || (c.name.startsWith(QLatin1String("Sheet OK unchanged on "))
+                    && c.name != QLatin1String("Sheet OK unchanged on g_1")))
+                continue;
+            kept << i;
+        }
+        return kept;
+    }();
+    return pool;
+}
+
+int commandNamed(const QString &name)
+{
+    for (int i = 0; i < sweepCommands().size(); ++i) {
+        if (sweepCommands().at(i).name == name)
+            return i;
+    }
+    qFatal("the sweep has no command %s", qPrintable(name));
+}
+
+// Every node key of the tree, in its order.
+QStringList nodeKeys(const NodeTree &tree)
+{
+    QStringList keys;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            keys << node->key();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return keys;
+}
+
+// Whether a command can act on the node: a sheet whose boxes a command
+// types into is one of a table field.
+bool fitsNode(const SweepCommand &c, const Node &node)
+{
+    if (c.name.startsWith(QLatin1String("Sheet ")) && !c.name.startsWith(QLatin1String("Sheet OK unchanged")))
+        return node.key().startsWith(QLatin1String("f_")) && node.text().startsWith(QLatin1String("dmord100."));
+    return true;
+}
+
+QString sequenceLine(const Sequence &s)
+{
+    return s.form == SequenceForm::Demo ? demoLine(QStringLiteral(" ")) : printOrdersLine();
+}
+
+QString sequenceText(const Sequence &s)
+{
+    static const char *forms[] = {"the demo", "print orders holding the demo's design",
+                                  "print orders without a design"};
+    static const char *answers[] = {"Yes", "No", "Cancel"};
+    QString text = QStringLiteral("seed %1 on %2").arg(s.seed).arg(QLatin1String(forms[int(s.form)]));
+    if (!s.view.isEmpty())
+        text += QStringLiteral(", view ") + s.view;
+    if (s.commandsDue)
+        text += QStringLiteral(", form commands due");
+    if (s.copied)
+        text += QStringLiteral(", a copy of the details on the clipboard");
+    int n = 0;
+    for (const SequenceStep &step : s.steps) {
+        text += QStringLiteral("\n    %1. %2 on %3, answered %4").arg(++n).arg(
+            sweepCommands().at(step.command).name, step.node,
+            QLatin1String(answers[int(step.answer)]));
+        if (!step.given)
+            text += QStringLiteral(" (not given: disabled)");
+        if (step.call >= 0)
+            text += QStringLiteral(", its call %1 (%2) %3")
+                        .arg(step.call + 1)
+                        .arg(step.function, QLatin1String(faults().at(step.fault).name));
+    }
+    return text;
+}
+
+// A run of the sequence's editor, started as its seed says, before the
+// first command.
+bool startSequence(SweepRun &run, const Sequence &s)
+{
+    run.clipboardAtStart = s.copied ? demoCopy(QStringLiteral("g_2"))() : kUsersClipboard;
+    if (!run.start())
+        return false;
+    run.inSequence = true;
+    if (s.commandsDue)
+        makeCommandsDue(run);
+    if (!s.view.isEmpty()) {
+        if (QAction *view = run.w->menuItem(s.view); view && view->isEnabled() && !view->isChecked())
+            view->trigger();
+    }
+    run.f.platform->prompts.clearShown();
+    return true;
+}
+
+// The command of a step prepared on its node with its answer; whether it
+// can be given (its menu item enabled).
+bool prepareStep(SweepRun &run, const SweepCommand &cmd, const SequenceStep &step)
+{
+    run.f.platform->prompts.answerFor = [answer = step.answer](const ScriptedPrompts::Shown &shown) {
+        return sweepAnswerFor(answer, shown);
+    };
+    run.node = step.node;
+    run.unprepared = false;
+    cmd.prepare(run);
+    run.node.clear();
+    run.f.platform->prompts.clearShown();
+    if (run.unprepared)
+        return false;
+    if (cmd.item.isEmpty())
+        return true;
+    QAction *action = run.w->menuItem(cmd.item);
+    return action && action->isEnabled();
+}
+
+// A sheet left open closed by its Cancel.
+void closeSheet(SweepRun &run)
+{
+    if (PropertySheetDialog *dialog = sheetDialog(run); dialog && dialog->isVisible()) {
+        clickSheet(*dialog, QStringLiteral("cmdCancel"));
+        QCoreApplication::processEvents();
+    }
+}
+
+// The sequence of the seed, given without a fault: its plan, drawn as the
+// commands run, and what each command left. Findings of the control's own
+// (its round trip) in findings.
+struct SequenceControl
+{
+    Sequence plan;
+    QList<StepRecord> steps;
+    QStringList rows;
+    QStringList findings;
+    QStringList rules;
+    QString why;
+};
+
+SequenceControl sequenceControl(uint seed)
+{
+    SequenceControl c;
+    Sequence &s = c.plan;
+    s.seed = seed;
+    std::mt19937 random(seed);
+    const auto draw = [&random](quint32 n) { return quint32(random() % n); };
+    s.form = SequenceForm(draw(3));
+    const QStringList views = viewItems();
+    const quint32 view = draw(quint32(views.size()) + 1);
+    s.view = view == 0 ? QString() : views.at(view - 1);
+    s.commandsDue = draw(2) == 1;
+    s.copied = draw(2) == 1;
+    const int count = 3 + int(draw(6));
+
+    SweepRun run(sequenceLine(s), true,
+                 s.form == SequenceForm::PrintOrdersStored ? demoDesignAsPrintOrders() : QStringList());
+    if (!startSequence(run, s)) {
+        c.why = QStringLiteral("the editor did not start: ") + run.why();
+        return c;
+    }
+    const QList<int> &pool = sequenceCommands();
+    for (int n = 0; n < count && running(run); ++n) {
+        SequenceStep step;
+        if (n == 0 && s.form == SequenceForm::PrintOrdersNew) {
+            step.command = commandNamed(generateOnPrintOrdersName());
+            step.node = QStringLiteral("g_0");
+        } else {
+            // A command that fits a node of the tree of the moment.
+            const QStringList keys = nodeKeys(run.w->tvwGroups());
+            for (int tries = 0; tries < 20 && step.command < 0; ++tries) {
+                const int candidate = pool.at(int(draw(quint32(pool.size()))));
+                const QString key = keys.at(int(draw(quint32(keys.size()))));
+                const Node *node = run.w->tvwGroups().node(key);
+                // Generate form on the print orders asks for a table in a
+                // window of its own, which its own command answers.
+                if (node && fitsNode(sweepCommands().at(candidate), *node)
+                    && !(s.form != SequenceForm::Demo && sweepCommands().at(candidate).name == QLatin1String("Generate form"))) {
+                    step.command = candidate;
+                    step.node = key;
+                }
+            }
+            if (step.command < 0)
+                break;
+        }
+        const SweepCommand &cmd = sweepCommands().at(step.command);
+        const QString base = cmd.name.section(QLatin1Char(','), 0, 0);
+        if (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name))
+            step.answer = SweepAnswer(draw(3));
+        StepRecord record;
+        step.given = prepareStep(run, cmd, step);
+        const qsizetype mark = run.f.callMark();
+        record.before = stateOf(run, cmd, mark);
+        if (step.given)
+            cmd.give(run);
+        record.calls = sweepCalls(*run.f.host, mark);
+        record.after = stateOf(run, cmd, mark);
+        record.boxes = boxTexts(run.f.platform->prompts.shown());
+        record.questions = questionTexts(run.f.platform->prompts.shown());
+        for (const State *state : {&record.before, &record.after}) {
+            if (sheetWithCommandsDue(state->design))
+                c.findings << QStringLiteral("command %1 (%2): a property sheet shows while the form "
+                                             "commands are due (%3 it)")
+                                  .arg(n + 1)
+                                  .arg(cmd.name,
+                                       state == &record.before ? QStringLiteral("before")
+                                                               : QStringLiteral("after"));
+        }
+        closeSheet(run);
+        record.settled = stateOf(run, cmd, mark);
+        // Half of the commands that call the host get a fault.
+        if (step.given && !record.calls.isEmpty() && draw(2) == 0) {
+            step.call = int(draw(quint32(record.calls.size())));
+            step.fault = int(draw(quint32(faults().size())));
+            step.function = record.calls.at(step.call).function;
+        }
+        s.steps << step;
+        c.steps << record;
+    }
+    std::optional<State> saved;
+    if (saveIfRunning(run))
+        saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
+    c.rows = run.designRows();
+    c.findings += roundTrip(run, sweepCommands().at(s.steps.last().command), saved, &c.rules);
+    run.end();
+    return c;
+}
+
+// The seeds of the sequences to run: QME_SWEEP_SEQUENCES=<first>-<last>
+// (or one seed); in the sample, three drawn from the sample's seed.
+QList<uint> sequenceSeeds()
+{
+    const QString given = qEnvironmentVariable("QME_SWEEP_SEQUENCES");
+    QList<uint> seeds;
+    if (!given.isEmpty()) {
+        const uint first = given.section(QLatin1Char('-'), 0, 0).toUInt();
+        const uint last = given.contains(QLatin1Char('-')) ? given.section(QLatin1Char('-'), 1, 1).toUInt()
+                                                           : first;
+        for (uint seed = first; seed <= last; ++seed)
+            seeds << seed;
+        return seeds;
+    }
+    if (!sampling())
+        return seeds;
+    std::mt19937 random(sampleSeed() + 2);
+    for (int i = 0; i < kSampledSequences; ++i)
+        seeds << uint(random() % 1000000u);
+    return seeds;
 }
 
 } // namespace
@@ -883,6 +1696,7 @@ void TestHostFaultSweep::controlsRun()
     if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
         qInfo("%lld calls; boxes: [%s]", static_cast<long long>(control.calls.size()),
               qPrintable(control.boxes.join(QStringLiteral(" || "))));
+    logRules(sweepCommands().at(command).name, control.rules);
     if (!control.findings.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 without a fault:\n  - %2")
                              .arg(sweepCommands().at(command).name,
@@ -966,155 +1780,18 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd, mark);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    // A Save that stored nothing leaves the design changed: the change flag
-    // that its preparation raised for the prepared change stays. The
-    // sheet's page is no state: a check that got no answer shows its box's
-    // page.
-    const QString afterJudged = withoutSheetPage(judged(after.design, cmd, true));
-    QStringList unchangedStates = {before.design, withCommandsDue(before.design)};
-    if (before.design.contains(QStringLiteral(" commandsNotLoaded=1 ")))
-        unchangedStates << withCommandsRead(before.design, control.after.design);
-    if (!control.beforeCommandsRead.isEmpty())
-        unchangedStates << control.beforeCommandsRead;
-    if (cmd.saves) {
-        for (const QString &state : QStringList(unchangedStates))
-            unchangedStates << withChangeRaised(state);
-    }
-    const bool unchanged = std::any_of(unchangedStates.cbegin(), unchangedStates.cend(),
-                                       [&](const QString &state) {
-                                           return sameButReadsLeft(
-                                               afterJudged,
-                                               withoutSheetPage(judged(state, cmd, true)));
-                                       });
-    const bool done = sameButReadsLeft(judged(after.design, cmd), judged(control.after.design, cmd));
-    if (!unchanged && !done) {
-        findings << QStringLiteral("the design or a state differs from before (%1) and from the "
-                                   "run without a fault (%2)")
-                        .arg(firstDifference(judged(unchangedStates.last(), cmd, true),
-                                             judged(after.design, cmd, true)),
-                             firstDifference(judged(control.after.design, cmd),
-                                             judged(after.design, cmd)));
-    }
-    for (auto d = after.domains.cbegin(); d != after.domains.cend(); ++d) {
-        if (!givenByTheHost(d.value(), before.domains.value(d.key()),
-                            control.after.domains.value(d.key())))
-            findings << QStringLiteral("%1 holds values the host did not give: %2")
-                            .arg(d.key(),
-                                 firstDifference(control.after.domains.value(d.key()), d.value()));
-    }
-
-    // One answer; and a run carried out shows no box that says otherwise:
-    // beside the boxes of the run without a fault at most the host's box
-    // of a refused call, which says only what the host answered.
-    const auto isPrefix = [](const QStringList &part, const QStringList &whole) {
-        return part.size() <= whole.size() && whole.mid(0, part.size()) == part;
-    };
-    qsizetype from = 0;
-    while (from < boxes.size() && from < control.boxes.size() && boxes.at(from) == control.boxes.at(from))
-        ++from;
-    const QStringList rest = boxes.mid(from);
-    const bool hostBox = !rest.isEmpty() && rest.first().contains(target.function);
-    // A question the fault kept from being asked leaves what its No or
-    // Cancel leaves: the answer of the fault stands in its place.
-    const bool questionNotAsked = std::any_of(
-        control.questions.cbegin(), control.questions.cend(),
-        [&boxes](const QString &question) { return !boxes.contains(question); });
-    if (done && !unchanged && !questionNotAsked) {
-        QStringList extra = boxes;
-        for (const QString &box : control.boxes)
-            extra.removeOne(box);
-        if (!kind.lasting && kind.error != sim::HostError::DictionaryBusy && hostBox)
-            extra.removeOne(rest.first());
-        // Under a lock, the in-use box of a read says only that the host
-        // could not answer it: what the read was for (a text shown by its
-        // stand-in, a check shown as not made) is asked again at its next
-        // use, and the command was carried out. Once, as the host's box of
-        // a refusal is.
-        if (kind.error == sim::HostError::DictionaryBusy)
-            extra.removeOne(kDictionaryInUseReadText.simplified());
-        // The boxes of the form's dump say that the design was stored and
-        // only the dump is left to do.
-        extra.removeIf([](const QString &box) {
-            return box == kDictionaryInUseDumpText.simplified()
-                || box == kDictionaryInUseDumpAtExitText.simplified()
-                || box.endsWith(QLatin1String("the design is saved."));
-        });
-        if (!extra.isEmpty())
-            findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")
-                    + extra.join(QStringLiteral(" || "));
-    }
-    const bool quiet = done && boxes == control.boxes;
-    if (!quiet && !(done && !unchanged && !questionNotAsked)) {
-        if (kind.error == sim::HostError::DictionaryBusy) {
-            QStringList others;
-            int inUse = 0;
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < boxes.size(); ++i) {
-                if (isInUseBox(boxes.at(i))) {
-                    ++inUse;
-                    at = i;
-                } else {
-                    others << boxes.at(i);
-                }
-            }
-            if (inUse != 1)
-                findings << QStringLiteral("%1 in-use boxes where one is due").arg(inUse);
-            else if (at + 1 < boxes.size() && unchanged)
-                findings << QStringLiteral("a box after the in-use box");
-            if (!isPrefix(others, control.boxes))
-                findings << QStringLiteral("boxes beside the in-use box that the run without a "
-                                           "fault does not show");
-        } else {
-            // A question the run without a fault asks too may follow the
-            // answer (Exit asks whether to leave without storing).
-            QStringList after = rest.mid(1);
-            for (const QString &question : control.questions)
-                after.removeOne(question);
-            if (!hostBox)
-                findings << QStringLiteral("no box of the host names the refused call");
-            else if (after.size() > 1)
-                findings << QStringLiteral("%1 boxes after the host's box where one is the most")
-                                .arg(after.size());
-        }
-    }
+    const Expected expected {control.before, control.after, control.boxes, control.questions,
+                             control.beforeCommandsRead};
+    const Verdict verdict = judgeFault(cmd, kind, target.function, expected, before, after, boxes);
+    findings += verdict.findings;
+    QStringList rules = verdict.rules;
     const QString boxesLine = QStringLiteral("boxes: [%1]; without a fault: [%2]")
                                   .arg(boxes.join(QStringLiteral(" || ")),
                                        control.boxes.join(QStringLiteral(" || ")));
 
     // The command again, without the fault, unless it was carried out.
-    if (unchanged && !done && after.design.contains(QStringLiteral("ended=0"))) {
-        run.f.platform->prompts.clearShown();
-        const qsizetype againMark = run.f.callMark();
-        cmd.give(run);
-        State again = stateOf(run, cmd, againMark);
-        // A sheet that shows first what it will store (a label code whose
-        // look-up got no answer is looked up and shown now, with the boxes
-        // the run without a fault shows) takes the press once more, as the
-        // user gives it.
-        const auto onlyBoxesOfTheControl = [&run, &control] {
-            const QStringList shown = boxTexts(run.f.platform->prompts.shown());
-            return std::all_of(shown.cbegin(), shown.cend(), [&control](const QString &box) {
-                return control.boxes.contains(box);
-            });
-        };
-        for (int press = 0; press < 2 && onlyBoxesOfTheControl()
-             && again.design.contains(QStringLiteral("\ninput: sheet on "))
-             && !sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
-                                  withoutSheetPage(judged(control.after.design, cmd)));
-             ++press) {
-            if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
-                qInfo("pressed again: %s", qPrintable(again.design.section(QStringLiteral("\ninput: "), 1).left(300)));
-            cmd.give(run);
-            again = stateOf(run, cmd, againMark);
-        }
-        if (!sameButReadsLeft(withoutSheetPage(judged(again.design, cmd)),
-                              withoutSheetPage(judged(control.after.design, cmd))))
-            findings << QStringLiteral("given again without the fault, the command leaves another "
-                                       "state than the run without a fault: %1 (boxes: %2)")
-                            .arg(firstDifference(judged(control.after.design, cmd),
-                                                 judged(again.design, cmd)),
-                                 boxTexts(run.f.platform->prompts.shown()).join(QStringLiteral(" || ")));
-    }
+    if (verdict.unchanged && !verdict.done && after.design.contains(QStringLiteral("ended=0")))
+        findings += giveAgain(run, cmd, expected, before.design, rules);
     bool stored = saveIfRunning(run);
     const QStringList rows = run.designRows();
     if (rows != control.rows) {
@@ -1139,17 +1816,173 @@ void TestHostFaultSweep::sweep()
         saved = stateOf(run, cmd, mark);
 
     // The next start.
-    findings += roundTrip(run, cmd, saved);
+    findings += roundTrip(run, cmd, saved, &rules);
     run.end();
 
+    logRules(QStringLiteral("%1, call %2, %3").arg(cmd.name, target.function, QLatin1String(kind.name)),
+             rules);
     if (qEnvironmentVariableIsSet("QME_SWEEP_VERBOSE"))
         qInfo("%s", qPrintable(boxesLine));
     if (!findings.isEmpty()) {
         findings << boxesLine;
+        for (const QString &rule : std::as_const(rules))
+            findings << QStringLiteral("passed by a rule: ") + rule;
         QFAIL(qPrintable(QStringLiteral("%1, call %2 (%3), %4:\n  - %5")
                              .arg(cmd.name, target.function, target.text.left(200),
                                   QLatin1String(kind.name), findings.join(QStringLiteral("\n  - ")))));
     }
+}
+
+void TestHostFaultSweep::sequences_data()
+{
+    QTest::addColumn<uint>("seed");
+    if (qEnvironmentVariable("QME_SWEEP") == QLatin1String("list"))
+        return;
+    for (const uint seed : sequenceSeeds())
+        QTest::addRow("seed %u", seed) << seed;
+    if (sequenceSeeds().isEmpty())
+        QTest::newRow("no sequence") << 0u;
+}
+
+// A sequence of commands given with faults, each held against the same
+// sequence without them (see the sequences' rules above).
+void TestHostFaultSweep::sequences()
+{
+    QFETCH(uint, seed);
+    if (sequenceSeeds().isEmpty())
+        QSKIP("no sequence is asked for (QME_SWEEP_SEQUENCES)");
+    const SequenceControl control = sequenceControl(seed);
+    QVERIFY2(control.why.isEmpty(), qPrintable(control.why));
+    const Sequence &s = control.plan;
+    qInfo("sequence %s", qPrintable(sequenceText(s)));
+    QStringList findings;
+    for (const QString &finding : control.findings)
+        findings << QStringLiteral("without a fault: ") + finding;
+    QStringList rules;
+    for (const QString &rule : control.rules)
+        rules << QStringLiteral("without a fault: ") + rule;
+    int faulted = 0;
+    qsizetype calls = 0;
+    int trips = 1;
+
+    SweepRun run(sequenceLine(s), true,
+                 s.form == SequenceForm::PrintOrdersStored ? demoDesignAsPrintOrders() : QStringList());
+    QVERIFY2(startSequence(run, s), qPrintable(run.why()));
+    bool followed = true;
+    for (qsizetype n = 0; n < s.steps.size() && followed; ++n) {
+        const SequenceStep &step = s.steps.at(n);
+        const StepRecord &want = control.steps.at(n);
+        const SweepCommand &cmd = sweepCommands().at(step.command);
+        const QString named = QStringLiteral("command %1 (%2 on %3)").arg(n + 1).arg(cmd.name, step.node);
+        if (!running(run) || !run.w->tvwGroups().node(step.node)) {
+            findings << named + QStringLiteral(": the node the control acted on is not there");
+            followed = false;
+            break;
+        }
+        if (prepareStep(run, cmd, step) != step.given) {
+            findings << named + QStringLiteral(": its menu item is enabled otherwise than in the control");
+            followed = false;
+            break;
+        }
+        const qsizetype mark = run.f.callMark();
+        const State before = stateOf(run, cmd, mark);
+        QStringList stepRules;
+        // The call failed is the one of its number in this run (see above).
+        std::optional<Fault> kind;
+        SweepCall target;
+        if (step.given && step.call >= 0) {
+            kind = faults().at(step.fault);
+            target = want.calls.at(step.call);
+            if (kind->lasting)
+                run.f.host->injectLastingHostError(step.call + 1, kind->error);
+            else
+                run.f.host->injectHostError(target.library, target.function, target.nth, kind->error);
+        }
+        if (step.given)
+            cmd.give(run);
+        run.f.host->clearInjections();
+        const QList<SweepCall> made = sweepCalls(*run.f.host, mark);
+        calls += made.size();
+        const State after = stateOf(run, cmd, mark);
+        const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
+        if (kind && !std::any_of(made.cbegin(), made.cend(), [&target](const SweepCall &call) {
+                return call.library == target.library && call.function == target.function
+                    && call.nth == target.nth;
+            })) {
+            stepRules << QStringLiteral("the command did not make the call %1 #%2: no call was failed")
+                             .arg(target.function)
+                             .arg(target.nth);
+            kind.reset();
+        }
+        if (kind) {
+            ++faulted;
+            const Expected expected {before, want.after, want.boxes, want.questions, QString()};
+            const Verdict verdict = judgeFault(cmd, *kind, target.function, expected, before,
+                                               after, boxes);
+            for (const QString &finding : verdict.findings)
+                findings << named + QStringLiteral(" with call %1 (%2) %3: ")
+                                        .arg(step.call + 1)
+                                        .arg(target.text.left(120), QLatin1String(kind->name))
+                        + finding;
+            stepRules += verdict.rules;
+            if (verdict.unchanged && !verdict.done && after.design.contains(QStringLiteral("ended=0"))) {
+                for (const QString &finding : giveAgain(run, cmd, expected, before.design, stepRules))
+                    findings << named + QStringLiteral(" given again: ") + finding;
+            }
+            if (!verdict.findings.isEmpty())
+                findings << QStringLiteral("boxes: [%1]; without a fault: [%2]")
+                                .arg(boxes.join(QStringLiteral(" || ")),
+                                     want.boxes.join(QStringLiteral(" || ")));
+        } else {
+            if (!sameState(after.design, want.after.design, cmd, false,
+                           labelsMayWait(after.design, before.design), false, stepRules))
+                findings << named + QStringLiteral(" without a fault leaves another state than "
+                                                   "in the control: ")
+                        + firstDifference(judged(want.after.design, cmd), judged(after.design, cmd));
+            if (boxes != want.boxes)
+                findings << named + QStringLiteral(" without a fault shows other boxes than in the "
+                                                   "control: [%1]; in the control: [%2]")
+                                        .arg(boxes.join(QStringLiteral(" || ")),
+                                             want.boxes.join(QStringLiteral(" || ")));
+        }
+        closeSheet(run);
+        // The sequence goes on from the control's state only.
+        const State settled = stateOf(run, cmd, mark);
+        if (!sameState(settled.design, want.settled.design, cmd, false,
+                       labelsMayWait(settled.design, before.design), false, stepRules)) {
+            findings << named + QStringLiteral(": the sequence goes on from another state than "
+                                               "the control's: ")
+                    + firstDifference(judged(want.settled.design, cmd), judged(settled.design, cmd));
+            followed = false;
+        }
+        for (const QString &rule : std::as_const(stepRules))
+            rules << named + QStringLiteral(": ") + rule;
+    }
+    if (followed) {
+        const SweepCommand &last = sweepCommands().at(s.steps.last().command);
+        std::optional<State> saved;
+        if (saveIfRunning(run))
+            saved = stateOf(run, last, run.f.callMark());
+        const QStringList rows = run.designRows();
+        if (rows != control.rows)
+            findings << QStringLiteral("the Save stores other rows than the control's (%1 rows, "
+                                       "%2 in the control)%3")
+                            .arg(rows.size())
+                            .arg(control.rows.size())
+                            .arg(rowsDifference(control.rows, rows));
+        findings += roundTrip(run, last, saved, &rules);
+        ++trips;
+    }
+    run.end();
+
+    logRules(QStringLiteral("sequence %1").arg(seed), rules);
+    qInfo("sequence figures: 1 sequences, %lld commands, %lld calls, %d injections, %d round trips",
+          static_cast<long long>(s.steps.size()), static_cast<long long>(calls), faulted, trips);
+    if (!findings.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("sequence %1 (QME_SWEEP_SEQUENCES=%2 gives it again):\n  - %3")
+                             .arg(sequenceText(s))
+                             .arg(seed)
+                             .arg(findings.join(QStringLiteral("\n  - ")))));
 }
 
 QTEST_MAIN(TestHostFaultSweep)
