@@ -413,8 +413,11 @@ void PropertySheet::mFillFieldDataAndLabels()
     c.setText(QStringLiteral("txtLabelHeightMO"), number(field.iLabelHeightMO));
     const QString link = QStringLiteral("chkLinkLabLenToDispLen");
     if (field.iLabelLengthMO == kMoLengthLinked) {
+        // Linked, the label follows the field's length, in which the load
+        // and the label page look it up (for an amount more than its
+        // digits before the point).
         c.setValue(link, 1);
-        c.setText(QStringLiteral("txtLabelLengthMO"), c.text(QStringLiteral("txtMaxDispLen")));
+        c.setText(QStringLiteral("txtLabelLengthMO"), number(mCalculateFieldLength()));
     } else {
         c.setValue(link, 0);
         c.setText(QStringLiteral("txtLabelLengthMO"), number(field.iLabelLengthMO));
