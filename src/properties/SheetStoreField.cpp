@@ -153,7 +153,10 @@ bool PropertySheet::mbSaveFieldProperties()
     }
     if (!mbBoxesHoldNumbers(numbers))
         return false;
-    if (!moBlank && !moLinked && !mbMoLabelSizeStored(mCalculateFieldLength()))
+    // The field's length from the boxes (a display format's asks the host
+    // once), for the MO label's size and the record.
+    const qint16 displayLength = mCalculateFieldLength();
+    if (!moBlank && !moLinked && !mbMoLabelSizeStored(displayLength))
         return false;
 
     tField &f = gaFields[size_t(vars.mlIndex)];
@@ -212,7 +215,6 @@ bool PropertySheet::mbSaveFieldProperties()
     mAssignFieldAndSetChanged(c301, f.bDefault, ticked("chkDefault"), QStringLiteral("Default"));
     mAssignFieldAndSetChanged(c301, f.sMessage, text("txtMessage"), QStringLiteral("Message"));
     mAssignFieldAndSetChanged(c301, f.bEchoField, ticked("chkEchoField"), QStringLiteral("Echo"));
-    const qint16 displayLength = mCalculateFieldLength();
     mAssignFieldAndSetChanged(c301, f.iFieldLength, qint32(displayLength), QStringLiteral("Field Length"));
     mAssignFieldAndSetChanged(c301, f.bMandatoryInput,
                               !(f.bTableMandatory && f.bIsTableField) && ticked("chkMandatoryInput"),
