@@ -202,6 +202,9 @@ Node *TreeCommands::mInsertPictureNode(qint32 &lIndex)
         field.lControl = 4;
         field.sFieldName = QStringLiteral("picture.field");
         mMarkNewRecord(field, QStringLiteral("'picture.field' : New Picture"));
+        // What its sheet stores for it, so that OK without a change there
+        // stores nothing.
+        gSyncNewFieldWithDomain(slot);
     } else if (lIndex < 0) {
         return nullptr;
     }
@@ -278,7 +281,11 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
         }
         lIndex = index;
         if (!group.bStored) {
+            // A new group has no label code: no texts, as its sheet and
+            // the next start show it (the host answers the empty code
+            // with blanks).
             group.sFrameDesc.clear();
+            group.sTabDesc.clear();
             group.bChanged = true;
             gbDesignChanged = true;
         }

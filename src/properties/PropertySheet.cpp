@@ -631,6 +631,7 @@ void PropertySheet::mInitForSelectedNode()
 
 bool PropertySheet::mbSaveProperties()
 {
+    m_notStoredTold = false;
     if (!mbCheckUncheckedZoomBoxes())
         return false;
     const QString kind = tag();
@@ -708,6 +709,8 @@ bool PropertySheet::mbShowNewLabelFirst()
 // box that names it.
 void PropertySheet::mTellNotStored()
 {
+    if (m_notStoredTold)
+        return;
     if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand()
         && !gbLoadRemovalToldInCommand())
         glShowMessage(2, 11, 48);

@@ -90,7 +90,8 @@ public:
     bool mbFillProperties();
     bool mbSaveProperties();
     // Says that the properties were not stored, unless the dictionary in
-    // use, told already, was the reason.
+    // use, told already, was the reason, or the store has told its own
+    // reason.
     void mTellNotStored();
     bool mbShowNewLabelFirst();
     // The field sheet's label code box has the focus: OK, Next and Previous
@@ -513,12 +514,20 @@ private:
     // False, after error 23 with the box's page shown and the focus in it,
     // when one of boxes holds no 16-bit number.
     bool mbBoxesHoldNumbers(const QStringList &boxes);
+    // False, after the warning that the label does not exist in that size
+    // with the MO length box shown and focused, when a one-line MO label
+    // shorter than the field (fieldLength) would be stored in the field's
+    // length and the label does not exist there.
+    bool mbMoLabelSizeStored(qint16 fieldLength);
     // The selected node's text, and its parent's when that is a field.
     void mRebuildFieldNodeTexts();
     void dispatch(const QString &control, SheetEvent event, int *a = nullptr, int *b = nullptr);
 
     SheetControls &m_c;
     std::function<QSize()> m_screenTwips;
+    // The store running has refused with a box of its own that says why:
+    // no second box says that nothing was stored.
+    bool m_notStoredTold = false;
     // The captions, lists and centring of the first load are done.
     bool m_setUpDone = false;
     // Whether the captions' and the lists' last fill missed a host answer:

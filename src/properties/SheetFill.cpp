@@ -413,8 +413,12 @@ void PropertySheet::mFillFieldDataAndLabels()
     c.setText(QStringLiteral("txtLabelHeightMO"), number(field.iLabelHeightMO));
     const QString link = QStringLiteral("chkLinkLabLenToDispLen");
     if (field.iLabelLengthMO == kMoLengthLinked) {
+        // Linked, the label follows the field's length, in which the load
+        // and the label page look it up (for an amount more than its
+        // digits before the point): the record's, which the boxes as
+        // filled give, without asking the host for a format's length.
         c.setValue(link, 1);
-        c.setText(QStringLiteral("txtLabelLengthMO"), c.text(QStringLiteral("txtMaxDispLen")));
+        c.setText(QStringLiteral("txtLabelLengthMO"), number(field.iFieldLength));
     } else {
         c.setValue(link, 0);
         c.setText(QStringLiteral("txtLabelLengthMO"), number(field.iLabelLengthMO));

@@ -13,6 +13,7 @@
 #include "model/globals.h"
 #include "platform/NodeTree.h"
 #include "properties/DisplayLength.h"
+#include "properties/LabelSupport.h"
 #include "validation/SheetChoices.h"
 #include "validation/SheetInventory.h"
 #include "properties/EnumLists.h"
@@ -74,6 +75,22 @@ qint16 shortOf(const QString &text)
     return qint16(text.trimmed().toInt());
 }
 
+// The page of box shown and the focus put in it, after a box that told
+// why OK stored nothing.
+void showBox(SheetControls &c, const QString &box)
+{
+    QString frame = c.container(box);
+    for (int depth = 0; depth < 6 && !frame.isEmpty(); ++depth) {
+        if (frame.startsWith(QLatin1String("fraProperties("))) {
+            c.setValue(QString::fromLatin1(kSheetTabStripName), frame.mid(14, frame.size() - 15).toInt());
+            break;
+        }
+        frame = c.container(frame);
+    }
+    if (c.canTakeFocus(box))
+        c.setFocus(box);
+}
+
 } // namespace
 
 bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
@@ -82,20 +99,33 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
         if (isShortNumber(m_c.text(box)))
             continue;
         glShowMessage(2, 23, 48);
-        QString frame = m_c.container(box);
-        for (int depth = 0; depth < 6 && !frame.isEmpty(); ++depth) {
-            if (frame.startsWith(QLatin1String("fraProperties("))) {
-                m_c.setValue(QString::fromLatin1(kSheetTabStripName),
-                             frame.mid(14, frame.size() - 15).toInt());
-                break;
-            }
-            frame = m_c.container(frame);
-        }
-        if (m_c.canTakeFocus(box))
-            m_c.setFocus(box);
+        showBox(m_c, box);
         return false;
     }
     return true;
+}
+
+bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
+{
+    // A one-line MO label shorter than the field is stored as long as the
+    // field, and the load and the label page look it up in that size. A
+    // size in which the label does not exist is told here, once, and OK
+    // stores nothing until the user gives a size in which it does (a
+    // look-up the host did not answer has been told by the call path).
+    constexpr qint16 kLabelTextOption = 1;
+    const QString code = m_c.text(labels::kCode);
+    if (code.trimmed().isEmpty() || gbMainTableUnavailable()
+        || m_c.text(labels::kDomainPackage).isEmpty())
+        return true;
+    const qint16 length = shortOf(m_c.text(labels::kLengthMO));
+    const qint16 height = shortOf(m_c.text(labels::kHeightMO));
+    if (length == 0 || height >= 2 || fieldLength <= length)
+        return true;
+    if (labels::lookUpMoLabel(m_c, code, fieldLength, height, kLabelTextOption))
+        return true;
+    showBox(m_c, labels::kLengthMO);
+    m_notStoredTold = true;
+    return false;
 }
 
 bool PropertySheet::mbSaveFieldProperties()
@@ -122,6 +152,11 @@ bool PropertySheet::mbSaveFieldProperties()
         numbers << QStringLiteral("txtLabelHeightMO");
     }
     if (!mbBoxesHoldNumbers(numbers))
+        return false;
+    // The field's length from the boxes (a display format's asks the host
+    // once), for the MO label's size and the record.
+    const qint16 displayLength = mCalculateFieldLength();
+    if (!moBlank && !moLinked && !mbMoLabelSizeStored(displayLength))
         return false;
 
     tField &f = gaFields[size_t(vars.mlIndex)];
@@ -180,7 +215,6 @@ bool PropertySheet::mbSaveFieldProperties()
     mAssignFieldAndSetChanged(c301, f.bDefault, ticked("chkDefault"), QStringLiteral("Default"));
     mAssignFieldAndSetChanged(c301, f.sMessage, text("txtMessage"), QStringLiteral("Message"));
     mAssignFieldAndSetChanged(c301, f.bEchoField, ticked("chkEchoField"), QStringLiteral("Echo"));
-    const qint16 displayLength = mCalculateFieldLength();
     mAssignFieldAndSetChanged(c301, f.iFieldLength, qint32(displayLength), QStringLiteral("Field Length"));
     mAssignFieldAndSetChanged(c301, f.bMandatoryInput,
                               !(f.bTableMandatory && f.bIsTableField) && ticked("chkMandatoryInput"),

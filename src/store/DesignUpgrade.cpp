@@ -1,5 +1,6 @@
 #include "store/DesignUpgrade.h"
 
+#include "model/Items.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
@@ -8,6 +9,8 @@
 #include "store/globals.h"
 
 #include <QString>
+
+#include <type_traits>
 
 namespace qme {
 
@@ -29,6 +32,18 @@ constexpr qint32 kControlListBox = 2;
 constexpr qint32 kControlLabelOnly = 5;
 constexpr qint32 kControlText = 6;
 constexpr qint32 kControlPicture = 4;
+constexpr qint32 kControlOptionSet = 3;
+constexpr qint32 kControlUrlArea = 10;
+
+// The other data types the field sheet's rules look at.
+constexpr qint16 kTypeAmount = 4;
+constexpr qint16 kTypeNumber = 5;
+constexpr qint16 kTypeDate = 9;
+constexpr qint16 kTypeText = 10;
+
+// The label position left of the field, the one position of a check box
+// and an option set.
+constexpr qint32 kLabelLeftOfField = 1;
 
 // Level offset and width offset of designs below form version 5.
 constexpr qint16 kOldLevelOffset = 100;
@@ -151,6 +166,106 @@ bool syncFieldWithDomain(qint32 slot)
     return changed;
 }
 
+// What the field and picture sheets store for a record they show unchanged
+// (the fill's rules and the store's), given to a field or picture just
+// made, so that OK without a change on its sheet finds nothing to store.
+// Each rule names the sheet's control that gives the value.
+void giveSheetValues(tField &f)
+{
+    bool changed301 = false;
+    bool changed308 = false;
+    const auto set = [](auto &member, auto value, bool &changed) {
+        using Member = std::remove_reference_t<decltype(member)>;
+        if (member != Member(value)) {
+            member = Member(value);
+            changed = true;
+        }
+    };
+    if (f.lControl == kControlPicture) {
+        // A picture without an icon has its size boxes, and no link to a
+        // domain for its width.
+        if (f.sIconName.trimmed().isEmpty())
+            set(f.bLinkMaxDisplLenToDomain, false, changed301);
+    } else if (f.sDomainPackage.isEmpty()) {
+        // A label-only field: the sheet shows the field type "display",
+        // no mandatory input and no data alignment.
+        const qint32 display = glGetEnumValue(gaFieldTypes, QStringLiteral("display"));
+        if (display >= 0)
+            set(f.lFieldType, display, changed301);
+        set(f.bMandatoryInput, false, changed301);
+        set(f.iDataAli, 0, changed308);
+    } else if (gbFieldDomainRead(f)) {
+        const tDomain &domain = domainOf(f);
+        const qint16 t = domain.lDataType;
+        const bool digits = t == kTypeAmount || t == kTypeNumber;
+        const bool string = isStringType(t);
+        // No display format, nor a link to one, on a string, an
+        // enumeration or a text.
+        if (string || t == kTypeEnumerated || t == kTypeText) {
+            set(f.bLinkDisplFormatToDomain, false, changed301);
+            if (!f.sDisplayFormat.isEmpty()) {
+                f.sDisplayFormat.clear();
+                changed301 = true;
+            }
+        }
+        // The input length is the user's only on amounts, numbers and
+        // strings (linked on a segmented string); any other takes its
+        // domain's, unlinked.
+        if (string && domain.bSegmented) {
+            set(f.bLinkMaxInpLenToDomain, true, changed301);
+            set(f.iMaxInpLen, domain.iMaxInpLen, changed301);
+        } else if (!digits && !string) {
+            set(f.bLinkMaxInpLenToDomain, false, changed301);
+            set(f.iMaxInpLen, domain.iMaxInpLen, changed301);
+        }
+        // The display length of a text and of a check box is the field's
+        // own; a segmented string's follows its domain.
+        if (t == kTypeText || (t == kTypeEnumerated && f.lControl == kControlCheckBox))
+            set(f.bLinkMaxDisplLenToDomain, false, changed301);
+        else if (string && domain.bSegmented)
+            set(f.bLinkMaxDisplLenToDomain, true, changed301);
+        // One line high, but for a text and a string shown as a URL or
+        // text area, whose height is the user's.
+        if (t != kTypeText && !(string && f.lControl == kControlUrlArea))
+            set(f.iFieldHeight, 1, changed308);
+        // A data alignment only on numbers and amounts (and the plain
+        // types below 4).
+        if (string || t == kTypeEnumerated || t == kTypeDate || t == kTypeText || t == kTypeTime)
+            set(f.iDataAli, 0, changed308);
+        // A unit only on numbers, amounts, dates and times.
+        if (!digits && t != kTypeDate && t != kTypeTime && !f.sLanguageUnitExpression.isEmpty()) {
+            f.sLanguageUnitExpression.clear();
+            changed301 = true;
+        }
+        // A check box and an option set have their label left of them.
+        if (t == kTypeEnumerated && (f.lControl == kControlCheckBox || f.lControl == kControlOptionSet))
+            set(f.lLabelPosition, kLabelLeftOfField, changed308);
+    }
+    if (f.lControl != kControlPicture) {
+        if (f.sLabelCode.trimmed().isEmpty()) {
+            // No label: no label sizes either.
+            if (f.iLabelLengthSO <= 0) {
+                set(f.iLabelLengthSO, 0, changed308);
+                set(f.iLabelHeightSO, 1, changed308);
+            }
+            set(f.iLabelLengthMO, 0, changed308);
+            set(f.iLabelHeightMO, 1, changed308);
+        } else if (f.iLabelLengthMO == kLabelLengthOfField && f.iLabelHeightMO < 2
+                   && f.iLabelLengthSO > f.iFieldLength) {
+            // A one-line multi-occurrence label follows the field's length,
+            // in which a label longer than the field is not known to
+            // exist: it keeps the size its single-occurrence label has.
+            set(f.iLabelLengthMO, f.iLabelLengthSO, changed308);
+        }
+    }
+    if (changed301)
+        f.bChanged301 = true;
+    if (changed308)
+        f.bChanged308 = true;
+    if (changed301 || changed308)
+        f.bChanged = true;
+}
+
 } // namespace
 
 bool gSyncFieldWithDomain(qint32 slot)
@@ -164,6 +279,9 @@ bool gSyncFieldWithDomain(qint32 slot)
 void gSyncNewFieldWithDomain(qint32 slot)
 {
     syncFieldWithDomain(slot);
+    if (slot >= 1 && slot <= giNrOfFields && size_t(slot) < gaFields.size()
+        && gaFields[size_t(slot)].lFieldId != -1)
+        giveSheetValues(gaFields[size_t(slot)]);
 }
 
 void gSyncFieldsWithDomains()

@@ -20,11 +20,23 @@ void gSyncFieldsWithDomains();
 // change. A field whose domain was not read yet (data type 0) is left as
 // it is.
 bool gSyncFieldWithDomain(qint32 slot);
-// The same for a field just made, which then holds at once what the load
-// after its first Save brings it to: what the Save stores, the next start
-// gives back unchanged. The field's own change flags are raised where a
-// rule changes it; whether the design changed is the making command's to
-// say.
+// The same for a field or picture just made, which then holds at once what
+// the load after its first Save brings it to, and what its property sheet
+// stores when OK is pressed on it without a change: the fill's and the
+// store's rules by the domain's data type (no display format or link to
+// one on a string, an enumeration or a text; the domain's input length,
+// unlinked, on a type whose input length the sheet does not let the user
+// set; the own display length of a text and a check box; one line high
+// but for a text and a URL or text area; no data alignment but on the
+// numeric types), a label-only field of the type "display" with no data
+// alignment, a picture without an icon unlinked from any domain, no label
+// sizes without a label code, and a one-line multi-occurrence label that
+// would follow a field shorter than its single-occurrence label kept in
+// that label's size. Every command that makes a field or picture gives it
+// these, so that what the Save stores, the sheet shows unchanged and the
+// next start gives back unchanged. The field's own change flags are raised
+// where a rule changes it; whether the design changed is the making
+// command's to say.
 void gSyncNewFieldWithDomain(qint32 slot);
 
 // The group and field rules by stored form version, for a design stored

@@ -10,7 +10,10 @@
 
 #include "DesignRecordText.h"
 #include "EditorRunFixture.h"
+#include "PlatformDoubles.h"
 
+#include "platform/NodeTree.h"
+#include "platform/Prompts.h"
 #include "store/globals.h"
 
 #include <functional>
@@ -19,6 +22,42 @@ namespace qme::test {
 
 // The command line of a form by mode letter (" " for normal editing).
 using ModeLine = std::function<QString(const QString &mode)>;
+
+// The print-orders form's command line by mode letter.
+inline QString printOrdersLine(const QString &mode)
+{
+    return QStringLiteral(
+               "dm ord 1130s0001 2   2 D01  00               4,%1,Print orders,erp,%1,2020")
+        .arg(mode);
+}
+
+// The keys of every node of the tree, in its order.
+inline QStringList treeKeys(const NodeTree &tree)
+{
+    QStringList keys;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            keys << node->key();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return keys;
+}
+
+// The answer that stores nothing: Cancel where a box offers it, else No,
+// else OK.
+inline int answerStoringNothing(const ScriptedPrompts::Shown &box)
+{
+    switch (box.style & 7) {
+    case vbYesNoCancel:
+        return int(vbCancel);
+    case vbYesNo:
+        return int(vbNo);
+    default:
+        return int(vbOK);
+    }
+}
 
 // The whole design of a running editor: its records, its tree (key, text
 // and image of every node at its depth) and the form version its rows
@@ -89,16 +128,7 @@ inline QStringList saveRoundTripFindings(EditorRunFixture &f, const ModeLine &li
     const bool wasLenient = prompts.lenient;
     const auto wasAnswering = prompts.answerFor;
     prompts.lenient = true;
-    prompts.answerFor = [](const ScriptedPrompts::Shown &box) {
-        switch (box.style & 7) {
-        case vbYesNoCancel:
-            return int(vbCancel);
-        case vbYesNo:
-            return int(vbNo);
-        default:
-            return int(vbOK);
-        }
-    };
+    prompts.answerFor = answerStoringNothing;
     const auto boxesSince = [&prompts](qsizetype from) {
         QStringList texts;
         for (qsizetype i = from; i < prompts.shown().size(); ++i)

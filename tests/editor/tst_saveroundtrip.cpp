@@ -24,21 +24,6 @@ const QString kSheetWindow = QStringLiteral("frm_Properties");
 const QString kTabs = QStringLiteral("tabProperties");
 constexpr int kLabelPage = 2;
 
-QString printOrdersLine(const QString &mode)
-{
-    return QStringLiteral(
-               "dm ord 1130s0001 2   2 D01  00               4,%1,Print orders,erp,%1,2020")
-        .arg(mode);
-}
-
-void collectKeys(const Node *node, QStringList &keys)
-{
-    for (; node; node = node->next()) {
-        keys << node->key();
-        collectKeys(node->firstChild(), keys);
-    }
-}
-
 // The records of the design that carry a change flag.
 QStringList flaggedRecords()
 {
@@ -96,8 +81,7 @@ private:
 // no box, also when it is filled from what an OK stored.
 void TestSaveRoundTrip::okOnEverySheet(frm_QuillmarEditor &w)
 {
-    QStringList keys;
-    collectKeys(w.tvwGroups().firstRootNode(), keys);
+    const QStringList keys = treeKeys(w.tvwGroups());
     for (int pass = 1; pass <= 2; ++pass) {
         for (const QString &key : std::as_const(keys)) {
             PropertySheet &sheet = openSheet(w, key);

@@ -199,31 +199,32 @@ void TestTableFieldInsert::mainTableColumn_data()
     QTest::addColumn<QString>("inpRefExpr");
     QTest::addColumn<QString>("labelCode");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inputLinked"); // the input length linked to the domain
 
     QTest::newRow("column of the main table")
         << "t_1" << "dmord100.orno" << int(kInput) << false << false << 6 << 9 << "1" << "dmorno"
-        << "dmord100.orno - Order";
+        << "dmord100.orno - Order" << true;
     QTest::newRow("reference column")
         << "t_2" << "dmord100.cuno" << int(kInput) << false << true << 6 << 6 << "1" << "dmcuno"
-        << "dmord100.cuno - Customer";
+        << "dmord100.cuno - Customer" << true;
     // A column listed under a reference takes no label from its row.
     QTest::newRow("column under a reference")
         << "t_3" << "dmcom010.dsca" << int(kDisplay) << true << false << 6 << 30
-        << "dmord100.cuno" << "" << "dmcom010.dsca - ";
+        << "dmord100.cuno" << "" << "dmcom010.dsca - " << true;
     QTest::newRow("two references deep")
         << "t_5" << "dmcom020.dsca" << int(kDisplay) << true << false << 6 << 30
-        << "dmord100.cuno,dmcom010.cgrp" << "" << "dmcom020.dsca - ";
+        << "dmord100.cuno,dmcom010.cgrp" << "" << "dmcom020.dsca - " << true;
     QTest::newRow("workflow status") << "t_6" << "kxocm999.stts" << int(kWorkflowStatus) << false
                                      << false << 2 << 10 << "1" << "dmstts"
-                                     << "kxocm999.stts - ";
+                                     << "kxocm999.stts - " << false;
     QTest::newRow("check box") << "t_8" << "dmord100.appr" << int(kInput) << false << false << 1
-                               << 3 << "1" << "dmappr" << "dmord100.appr - ";
+                               << 3 << "1" << "dmappr" << "dmord100.appr - " << false;
     QTest::newRow("text") << "t_9" << "dmord100.note" << int(kInput) << false << false << 0 << 50
-                          << "1" << "dmnote" << "dmord100.note - ";
+                          << "1" << "dmnote" << "dmord100.note - " << false;
     QTest::newRow("date") << "t_10" << "dmord100.odat" << int(kInput) << false << false << 0 << 10
-                          << "1" << "dmodat" << "dmord100.odat - ";
+                          << "1" << "dmodat" << "dmord100.odat - " << false;
     QTest::newRow("array element") << "t_11" << "dmord100.dlad" << int(kInput) << false << false
-                                   << 6 << 30 << "1" << "dmdlad" << "dmord100.dlad( 2) - ";
+                                   << 6 << 30 << "1" << "dmdlad" << "dmord100.dlad( 2) - " << true;
 }
 
 void TestTableFieldInsert::mainTableColumn()
@@ -238,6 +239,7 @@ void TestTableFieldInsert::mainTableColumn()
     QFETCH(QString, inpRefExpr);
     QFETCH(QString, labelCode);
     QFETCH(QString, text);
+    QFETCH(bool, inputLinked);
     session(true);
     const tTableField &source = gaTableFields[size_t(glKeyIndex(row))];
 
@@ -251,9 +253,11 @@ void TestTableFieldInsert::mainTableColumn()
     QCOMPARE(int(f.lControl), control);
     QCOMPARE(int(f.iMaxDispLen), length);
     QCOMPARE(int(f.iFieldLength), length);
-    // The linked input length is the domain's, as the next load makes it
-    // (also for a text, whose display length is its own).
-    QVERIFY(f.bLinkMaxInpLenToDomain);
+    // The input length is the domain's, as the next load makes it (also
+    // for a text, whose display length is its own); linked only where the
+    // property sheet lets the user set one (a number or a string), as the
+    // sheet stores it.
+    QCOMPARE(f.bLinkMaxInpLenToDomain, inputLinked);
     QCOMPARE(f.iMaxInpLen, gaDomains[size_t(source.iDomainIndex)].iMaxInpLen);
     QCOMPARE(f.sInpRefExpr, inpRefExpr);
     QCOMPARE(f.sLabelCode, labelCode);
@@ -310,39 +314,40 @@ void TestTableFieldInsert::selectionFormField_data()
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("defaultValue");
     QTest::addColumn<int>("control");
+    QTest::addColumn<bool>("inputLinked"); // the input length linked to the domain
 
     const int in = kInput;
     const int shown = kDisplay;
     QTest::newRow("to-field") << false << "t_1" << false << false << false << "orno.t" << in
                               << true << "dmgen.to.lc" << "" << 3 << 10 << 0 << "orno" << "fmax($#)"
-                              << 6;
+                              << 6 << true;
     QTest::newRow("to-field on the from-field's line")
         << false << "t_1" << false << false << true << "orno.t" << in << true << "dmgen.hyphen"
-        << "" << 1 << 1 << 0 << "orno" << "fmax($#)" << 6;
+        << "" << 1 << 1 << 0 << "orno" << "fmax($#)" << 6 << true;
     QTest::newRow("from-field") << false << "t_1" << true << false << false << "orno.f" << in
                                 << false << "dmgen.from.lc" << "" << 3 << 10 << 0 << "orno" << ""
-                                << 6;
+                                << 6 << true;
     QTest::newRow("from-field with the to-field on its line")
         << false << "t_1" << true << false << true << "orno.f" << in << false << "dmorno" << "Order" << 1
-        << 5 << 0 << "orno" << "" << 6;
+        << 5 << 0 << "orno" << "" << 6 << true;
     QTest::newRow("yes/no companion") << false << "t_1" << false << true << false << "orno.txt"
                                       << in << false << "dmorno" << "Order" << 1 << 5 << 1 << "yeno"
-                                      << "dmyeno.no" << 2;
+                                      << "dmyeno.no" << 2 << false;
     QTest::newRow("column of another table")
         << false << "t_3" << false << false << false << "dsca.t" << shown << true << "" << "" << 1 << 0
-        << 1 << "dsca" << "fmax($#)" << 6;
+        << 1 << "dsca" << "fmax($#)" << 6 << true;
     QTest::newRow("from-heading, one line") << true << "" << true << false << true << "label.only"
                                             << shown << true << "dmgen.from.uc" << "" << 2 << 10 << 0
-                                            << "" << "" << 5;
+                                            << "" << "" << 5 << true;
     QTest::newRow("to-heading, one line") << true << "" << false << false << true << "label.only"
                                           << shown << true << "dmgen.to.uc" << "" << 2 << 10 << 0 << ""
-                                          << "" << 5;
+                                          << "" << 5 << true;
     QTest::newRow("to-heading") << true << "" << false << false << false << "label.only" << shown
-                                << true << "dmgen.to.uc" << "" << 1 << 10 << 0 << "" << "" << 5;
+                                << true << "dmgen.to.uc" << "" << 1 << 10 << 0 << "" << "" << 5 << true;
     // The heading above a from- and a to-field on lines of their own
     // carries the column's label.
     QTest::newRow("label heading") << true << "t_1" << true << false << false << "label.only"
-                                   << shown << true << "dmorno" << "Order" << 1 << 5 << 0 << "" << "" << 5;
+                                   << shown << true << "dmorno" << "Order" << 1 << 5 << 0 << "" << "" << 5 << true;
 }
 
 void TestTableFieldInsert::selectionFormField()
@@ -363,6 +368,7 @@ void TestTableFieldInsert::selectionFormField()
     QFETCH(QString, domain);
     QFETCH(QString, defaultValue);
     QFETCH(int, control);
+    QFETCH(bool, inputLinked);
     session(false);
     m_env->commands.mbType4A = type4A;
     pick(row.isEmpty() ? QStringLiteral("t_1") : row);
@@ -386,9 +392,11 @@ void TestTableFieldInsert::selectionFormField()
     QCOMPARE(f.sDefaultValue, defaultValue);
     QCOMPARE(f.bDefault, !defaultValue.isEmpty());
     QCOMPARE(int(f.lControl), control);
-    // The linked input length is the domain's, as the next load makes it; a
-    // heading has no domain and none.
-    QVERIFY(f.bLinkMaxInpLenToDomain);
+    // The input length is the domain's, as the next load makes it; a
+    // heading has no domain and none. It is linked but on a type whose
+    // input length the property sheet does not let the user set (the
+    // yes/no companion's enumeration), as the sheet stores it.
+    QCOMPARE(f.bLinkMaxInpLenToDomain, inputLinked);
     QCOMPARE(int(f.iMaxInpLen),
              domain.isEmpty()
                  ? 0

@@ -337,8 +337,10 @@ void TestSheetFill::linkedLengths_data()
     QTest::addColumn<bool>("linkedDisplay");
     QTest::addColumn<int>("moLength");
     QTest::addColumn<QStringList>("expected");
+    // Linked, the MO length shown is the field's length (here a number's
+    // digits, point and decimals), in which the label is looked up.
     QTest::newRow("MO length linked") << 5 << false << 999
-                                      << QStringList {"chkLinkLabLenToDispLen on 1", "txtLabelLengthMO off 24",
+                                      << QStringList {"chkLinkLabLenToDispLen on 1", "txtLabelLengthMO off 27",
                                                       "chkLinkMaxDisplLenToDomain on 0"};
     QTest::newRow("MO length of its own") << 5 << false << 7
                                           << QStringList {"chkLinkLabLenToDispLen on 0", "txtLabelLengthMO on 7",
@@ -356,6 +358,7 @@ void TestSheetFill::linkedLengths()
     QFETCH(QStringList, expected);
     tField &field = newField(1, QStringLiteral("t%1").arg(dataType), qint16(dataType));
     field.iMaxDispLen = 24;
+    field.iFieldLength = 27;
     field.bLinkMaxDisplLenToDomain = linkedDisplay;
     field.iLabelLengthMO = qint16(moLength);
     show(1, nullptr);

@@ -480,8 +480,12 @@ private:
                 f.lLabelPosition = kLabelAbove;
                 f.iLabelHeightSO = qint16(m_random.chance(20) ? 2 : 1);
             }
-            f.iLabelLengthMO = f.iLabelLengthSO;
+            // A one-line multi-occurrence label is at least as long as the
+            // field, as the property sheet stores it.
             f.iLabelHeightMO = f.iLabelHeightSO;
+            f.iLabelLengthMO = f.iLabelHeightMO < 2 && kind != Kind::LabelOnly
+                ? qMax(f.iLabelLengthSO, f.iFieldLength)
+                : f.iLabelLengthSO;
             f.sLabelDescSO = QStringLiteral("Label %1").arg(slot).left(f.iLabelLengthSO);
             f.sLabelDescMO = f.sLabelDescSO;
         }

@@ -162,13 +162,15 @@ SELECT '2', 'dm', 'D01', '00', '', 'ord', '1110m0001',
 -- from the end of the layout column before; the picture has no label and
 -- keeps 0). A one-line multi-occurrence label is as long as its field at
 -- least, and the label exists in that size (above); a string has the
--- control of a text box, a text none, an amount is aligned right.
+-- control of a text box, a text none, an amount is aligned right. The
+-- label alignment (lali) is 2, as the editor gives every field it makes or
+-- pastes.
 INSERT INTO kxadv308 (clan, cpac, vers, rele, cust, cmod, cfrm,
                       sequ, grpi, pare, next, chld, fwup, behi, inso, inmo, lali, lxpo, depe, lpos,
                       llso, lhso, llmo, lhmo, xend, colu, optx, za_hght, za_view, za_yesv, za_srch,
                       za_cnst, za_icon, za_zind, ctrl, za_adju, za_able, za_misc, zb_uuid, aggr)
 SELECT '2', 'dm', 'D01', '00', '', 'ord', '1110m0001',
-       column1, column2, column3, column4, column5, column6, 2, 1, column7, 0, column15, column6, 1,
+       column1, column2, column3, column4, column5, column6, 2, 1, column7, 2, column15, column6, 1,
        column8, 1, column9, 1, column16, column17, 0, column10, 2, column11, '',
        0, column12, 0, column13, column14, 2, 0, '', 2 FROM (VALUES
     -- sequ grpi pare next chld fwup inmo llso llmo hght yesv icon ctrl adju lxpo xend colu

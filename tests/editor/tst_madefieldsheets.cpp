@@ -1,0 +1,447 @@
+// What the editor's own commands make, its property sheet shows as it is
+// stored: after each command that makes fields, pictures or groups, OK
+// without a change on the sheet of every node it made or changed stores
+// nothing, raises no change flag and shows no box; and the same after a
+// Save and a new start, where Exit then asks nothing. And OK on a field
+// whose one-line multi-occurrence label the field's length would raise to
+// a size the label does not exist in tells so once and stores nothing.
+
+#include "InstalledClipboard.h"
+#include "SaveRoundTrip.h"
+#include "SheetRun.h"
+#include "TableDialogAnswer.h"
+
+#include "editor/TableFields.h"
+#include "editor/TreeCommands.h"
+#include "model/CommandScope.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+const QString kSheetWindow = QStringLiteral("frm_Properties");
+const QString kTabs = QStringLiteral("tabProperties");
+constexpr int kLabelPage = 2;
+
+// The node of a tree whose text starts with prefix; null when none does.
+Node *nodeByText(NodeTree &tree, const QString &prefix)
+{
+    const std::function<Node *(Node *)> walk = [&](Node *node) -> Node * {
+        for (; node; node = node->next()) {
+            if (node->text().startsWith(prefix))
+                return node;
+            if (Node *inner = walk(node->firstChild()))
+                return inner;
+        }
+        return nullptr;
+    };
+    return walk(tree.firstRootNode());
+}
+
+// The record lines of the node with key, as designRecordLines names them.
+QStringList recordOf(const QStringList &design, const QString &key)
+{
+    const QString prefix = (key.startsWith(QLatin1String("g_")) ? QStringLiteral("group ")
+                                                                 : QStringLiteral("field "))
+        + key.mid(2) + QLatin1Char(' ');
+    QStringList lines;
+    for (const QString &line : design) {
+        if (line.startsWith(prefix))
+            lines << line;
+    }
+    return lines;
+}
+
+// Every line of the design that OK changed, as "member before -> after".
+QString changedMembers(const QStringList &before, const QStringList &after)
+{
+    QStringList changed;
+    for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i) {
+        const QString b = before.value(i);
+        const QString a = after.value(i);
+        if (b == a)
+            continue;
+        const qsizetype at = b.indexOf(QStringLiteral(" = "));
+        if (at > 0 && a.startsWith(b.left(at + 3)))
+            changed << b.left(at) + QLatin1Char(' ') + b.mid(at + 3) + QStringLiteral(" -> ")
+                    + a.mid(at + 3);
+        else
+            changed << b + QStringLiteral(" -> ") + a;
+    }
+    return changed.join(QStringLiteral("; "));
+}
+
+enum class Maker {
+    LabelField,
+    Picture,
+    WorkflowField,
+    Group,
+    GenerateDemo,
+    GeneratePrintOrders,
+    GeneratePrintOrdersSeparateLines,
+    TableFieldsAdd,
+    TableFieldsDrag,
+    HiddenTableFields,
+};
+
+} // namespace
+
+class TestMadeFieldSheets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        f.platform->prompts.lenient = false;
+        f.platform->prompts.answerFor = nullptr;
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+        gsMainTable.clear();
+    }
+
+    void okWithoutAChangeStoresNothing_data();
+    void okWithoutAChangeStoresNothing();
+
+    void moLabelInASizeThatExists_data();
+    void moLabelInASizeThatExists();
+    void fieldMovedThroughTheClipboardKeepsItsRows();
+
+private:
+    void make(frm_QuillmarEditor &w, Maker maker, const QStringList &columns);
+    // OK without a change on the sheet of every node of the tree; one text
+    // per node where it stored something, was refused or showed a box.
+    QStringList okOnEveryNode(frm_QuillmarEditor &w, const QString &when, const QStringList &keys);
+
+    EditorRunFixture f;
+};
+
+void TestMadeFieldSheets::make(frm_QuillmarEditor &w, Maker maker, const QStringList &columns)
+{
+    const auto choose = [&w](const char *item) {
+        QAction *action = w.menuItem(QLatin1String(item));
+        QVERIFY2(action && action->isEnabled(), item);
+        action->trigger();
+    };
+    const auto select = [&w](const char *key) {
+        Node *node = w.tvwGroups().node(QLatin1String(key));
+        QVERIFY2(node, key);
+        w.mSelectNode(node);
+        w.mUpdateCommandStates();
+    };
+    ScriptedPrompts &prompts = f.platform->prompts;
+    // The overview deleted (Yes, and Yes to its linked command), so that
+    // the order's columns it shows have no field on the form.
+    const auto deleteOverview = [&] {
+        prompts.lenient = true;
+        prompts.answerFor = [](const ScriptedPrompts::Shown &) { return int(vbYes); };
+        select("g_1");
+        choose("mnuEDelete");
+        prompts.lenient = false;
+        prompts.answerFor = nullptr;
+        prompts.clearShown();
+        QVERIFY(!w.tvwGroups().node(QStringLiteral("g_1")));
+    };
+    switch (maker) {
+    case Maker::LabelField:
+        select("f_13");
+        choose("mnuEInsertField");
+        select("g_1");
+        choose("mnuEInsertField");
+        break;
+    case Maker::Picture:
+        select("f_13");
+        choose("mnuInsertPicture");
+        break;
+    case Maker::WorkflowField:
+        select("f_13");
+        choose("mnuInsertWorkflow");
+        break;
+    case Maker::Group:
+        select("g_2");
+        choose("mnuEInsertGroup");
+        break;
+    case Maker::GenerateDemo:
+        f.expectHostBox(QStringLiteral("qmrs0010"), vbYesNo + vbExclamation, vbYes);
+        choose("mnuOGenerateForm");
+        break;
+    case Maker::GeneratePrintOrders:
+    case Maker::GeneratePrintOrdersSeparateLines:
+        answerTableDialog(QStringLiteral("dmord100"),
+                          maker == Maker::GeneratePrintOrdersSeparateLines);
+        choose("mnuOGenerateForm");
+        break;
+    case Maker::TableFieldsAdd:
+    case Maker::TableFieldsDrag: {
+        deleteOverview();
+        select("f_13");
+        choose("mnuOOneTableField");
+        frm_TableFields *picker = w.tableFields();
+        QVERIFY(picker);
+        for (const QString &column : columns) {
+            Node *row = nodeByText(picker->tvwFields(), column);
+            if (!row) {
+                QStringList listed;
+                const std::function<void(Node *)> walk = [&](Node *node) {
+                    for (; node; node = node->next()) {
+                        listed << node->text();
+                        walk(node->firstChild());
+                    }
+                };
+                walk(picker->tvwFields().firstRootNode());
+                QFAIL(qPrintable(QStringLiteral("the picker lists no ") + column
+                                 + QStringLiteral(" but ") + listed.join(QStringLiteral(" | "))));
+            }
+            picker->tvwFields().setSelectedItem(row);
+            if (maker == Maker::TableFieldsAdd) {
+                picker->findChild<QPushButton *>(QStringLiteral("cmdApply"))->click();
+            } else {
+                // Dropped onto the details group, as a drag from the
+                // picker drops it.
+                Node *group = w.tvwGroups().node(QStringLiteral("g_2"));
+                w.treeCommands().mDragOverFromTableFields(row->key(), group);
+                QVERIFY(w.treeCommands().mDropFromPicker());
+            }
+        }
+        // The picker closed, as its Close button closes it.
+        picker->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        break;
+    }
+    case Maker::HiddenTableFields: {
+        deleteOverview();
+        select("f_7");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier);
+        w.mHandleKey(&press, true);
+        break;
+    }
+    }
+}
+
+QStringList TestMadeFieldSheets::okOnEveryNode(frm_QuillmarEditor &w, const QString &when,
+                                               const QStringList &keys)
+{
+    QStringList findings;
+    ScriptedPrompts &prompts = f.platform->prompts;
+    for (const QString &key : keys) {
+        // OK on the page the sheet opens with, and again from the label
+        // page, which looks the multi-occurrence label up where it differs
+        // from the single-occurrence one.
+        for (const bool labelPage : {false, true}) {
+            const QStringList before = designRecordLines();
+            const qsizetype boxes = prompts.shown().size();
+            PropertySheet &sheet = openSheet(w, key);
+            SheetControls &c = sheet.controls();
+            if (labelPage && gbIsFieldKey(key) && c.visible(kTabs))
+                c.setValue(kTabs, kLabelPage);
+            sheet.cmdOk_Click();
+            const QString node = when + QStringLiteral(", ") + key + QStringLiteral(" \"")
+                + (w.tvwGroups().node(key) ? w.tvwGroups().node(key)->text() : QString())
+                + (labelPage ? QStringLiteral("\" from the label page") : QStringLiteral("\""));
+            if (c.visible(kSheetWindow)) {
+                findings << node + QStringLiteral(": OK was refused");
+                sheet.cmdCancel_Click();
+            }
+            for (qsizetype i = boxes; i < prompts.shown().size(); ++i)
+                findings << node + QStringLiteral(": box ") + prompts.shown().at(i).text.simplified();
+            const QString stored = changedMembers(before, designRecordLines());
+            if (!stored.isEmpty())
+                findings << node + QStringLiteral(": OK stores ") + stored;
+        }
+    }
+    return findings;
+}
+
+void TestMadeFieldSheets::okWithoutAChangeStoresNothing_data()
+{
+    QTest::addColumn<Maker>("maker");
+    QTest::addColumn<bool>("printOrders");
+    QTest::addColumn<QStringList>("columns"); // the picker's rows added
+
+    // The columns the overview showed.
+    const QStringList orders = {QStringLiteral("dmord100.orno "), QStringLiteral("dmord100.cuno "),
+                                QStringLiteral("dmord100.odat "), QStringLiteral("dmord100.stat ")};
+    QTest::newRow("Insert > Field") << Maker::LabelField << false << QStringList();
+    QTest::newRow("Insert > Picture") << Maker::Picture << false << QStringList();
+    QTest::newRow("Insert > Workflow status field") << Maker::WorkflowField << false
+                                                    << QStringList();
+    QTest::newRow("Insert > Group") << Maker::Group << false << QStringList();
+    QTest::newRow("Generate form, demo") << Maker::GenerateDemo << false << QStringList();
+    QTest::newRow("Generate form, print orders")
+        << Maker::GeneratePrintOrders << true << QStringList();
+    QTest::newRow("Generate form, print orders, from and to on lines of their own")
+        << Maker::GeneratePrintOrdersSeparateLines << true << QStringList();
+    QTest::newRow("Table fields Add") << Maker::TableFieldsAdd << false << orders;
+    QTest::newRow("Table fields drag") << Maker::TableFieldsDrag << false << orders;
+    QTest::newRow("Shift+9") << Maker::HiddenTableFields << false << QStringList();
+}
+
+void TestMadeFieldSheets::okWithoutAChangeStoresNothing()
+{
+    QFETCH(Maker, maker);
+    QFETCH(bool, printOrders);
+    QFETCH(QStringList, columns);
+    const InstalledPropertyChecks checks;
+    const auto line = [printOrders](const QString &mode) {
+        return printOrders ? printOrdersLine(mode) : demoLine(mode);
+    };
+
+    frm_QuillmarEditor &w = f.openLine(line(QStringLiteral(" ")));
+    QVERIFY(!w.programEnded());
+    QVERIFY(!gbDesignChanged);
+    const QStringList keysBefore = treeKeys(w.tvwGroups());
+    const QStringList designBefore = designRecordLines();
+    make(w, maker, columns);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY2(gbDesignChanged, "the command made nothing");
+    QVERIFY(treeKeys(w.tvwGroups()) != keysBefore);
+
+    // Every box from here on is a finding: recorded, answered No or Cancel.
+    ScriptedPrompts &prompts = f.platform->prompts;
+    prompts.lenient = true;
+    prompts.answerFor = answerStoringNothing;
+    prompts.clearShown();
+    // The nodes the command made or changed.
+    QStringList made;
+    const QStringList designAfter = designRecordLines();
+    for (const QString &key : treeKeys(w.tvwGroups())) {
+        if (!keysBefore.contains(key) || recordOf(designBefore, key) != recordOf(designAfter, key))
+            made << key;
+    }
+    QStringList findings = okOnEveryNode(w, QStringLiteral("made"), made);
+
+    w.mnuFSave_Click();
+    QVERIFY2(!gbDesignChanged,
+             qPrintable(QStringLiteral("the Save did not store the design: ")
+                        + (prompts.shown().isEmpty() ? QString()
+                                                     : prompts.shown().last().text.simplified())));
+    prompts.clearShown();
+    f.window.reset();
+    frm_QuillmarEditor &again = f.openLine(line(QStringLiteral(" ")));
+    QVERIFY(!again.programEnded());
+    if (!prompts.shown().isEmpty())
+        findings << QStringLiteral("the next start shows ") + prompts.shown().first().text;
+    if (gbDesignChanged)
+        findings << QStringLiteral("the next start finds the design changed");
+    // The same nodes, as the load gives them back; where it numbers them
+    // otherwise, every node.
+    const QStringList keysAgain = treeKeys(again.tvwGroups());
+    const bool sameKeys = std::all_of(made.cbegin(), made.cend(), [&](const QString &key) {
+        return keysAgain.contains(key);
+    });
+    findings << okOnEveryNode(again, QStringLiteral("saved"), sameKeys ? made : keysAgain);
+    if (gbDesignChanged)
+        findings << QStringLiteral("OK without a change on the saved design changed it");
+    const qsizetype boxes = prompts.shown().size();
+    again.mnuFExit_Click();
+    if (prompts.shown().size() > boxes)
+        findings << QStringLiteral("Exit asks: ") + prompts.shown().at(boxes).text.simplified();
+    QVERIFY(again.programEnded());
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+void TestMadeFieldSheets::moLabelInASizeThatExists_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QStringList>("typed"); // box=text pairs on its sheet
+    QTest::addColumn<int>("stored"); // the MO label length stored, 0 for OK refused
+
+    // The customer (field length 6) has its label dmcuno in the sizes 8
+    // and 20, one line high, and its MO label unlinked at 8; the note
+    // (field length 50) its label dmnote in 4, 20 and 50, its MO label
+    // unlinked at 50.
+    constexpr int kCustomer = 2;
+    constexpr int kNote = 9;
+    QTest::newRow("the display length raised past the MO label's size")
+        << kNote << QStringList {"txtMaxDispLen=60"} << 0;
+    QTest::newRow("an MO length below the field's") << kCustomer
+                                                    << QStringList {"txtLabelLengthMO=5"} << 0;
+    QTest::newRow("an MO length in which the label exists")
+        << kCustomer << QStringList {"txtLabelLengthMO=20"} << 20;
+    QTest::newRow("an MO length below the field's on two lines")
+        << kCustomer << QStringList {"txtLabelLengthMO=5", "txtLabelHeightMO=2"} << 5;
+}
+
+// A one-line MO label shorter than the field is stored in the field's
+// length: OK where the label does not exist in that size says so once and
+// stores nothing; where it exists, OK stores it.
+void TestMadeFieldSheets::moLabelInASizeThatExists()
+{
+    QFETCH(int, slot);
+    QFETCH(QStringList, typed);
+    QFETCH(int, stored);
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_%1").arg(slot));
+    SheetControls &c = sheet.controls();
+    c.setValue(kTabs, kLabelPage);
+    for (const QString &pair : std::as_const(typed))
+        c.setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    const QStringList before = designRecordLines();
+    if (stored == 0) {
+        f.platform->prompts.expectMessage(
+            QStringLiteral("The label does not exist in the size given (Multi-occurrence)"),
+            vbExclamation);
+    }
+    sheet.cmdOk_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    if (stored == 0) {
+        QCOMPARE(f.platform->prompts.shown().size(), 1);
+        QVERIFY(c.visible(kSheetWindow));
+        QCOMPARE(c.activeControl(), QStringLiteral("txtLabelLengthMO"));
+        QCOMPARE(designRecordLines(), before);
+        sheet.cmdCancel_Click();
+        QVERIFY(!gbDesignChanged);
+    } else {
+        QVERIFY(f.platform->prompts.shown().isEmpty());
+        QVERIFY(!c.visible(kSheetWindow));
+        QCOMPARE(int(gaFields[size_t(slot)].iLabelLengthMO), stored);
+    }
+}
+
+// A field moved through the clipboard (Cut, then Paste) is stored with the
+// placement row it had, the label alignment included, which no window
+// shows and the copy does not carry: the demo's fields hold what the
+// editor gives every field it makes or pastes.
+void TestMadeFieldSheets::fieldMovedThroughTheClipboardKeepsItsRows()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const InstalledClipboard clipboard;
+    const QString name = QStringLiteral("dmord100.amnt");
+    const qint32 cut = EditorRunFixture::slotOf(name);
+    QVERIFY(cut > 0);
+    const QVariantMap before = f.fieldRow(QStringLiteral("kxadv308"), cut);
+    ScriptedPrompts &prompts = f.platform->prompts;
+    // The Cut's questions answered Yes.
+    prompts.lenient = true;
+    prompts.answerFor = [](const ScriptedPrompts::Shown &) { return int(vbYes); };
+    w.SetFocusToNode(QStringLiteral("f_%1").arg(cut));
+    w.mnuECut_Click();
+    QCOMPARE(EditorRunFixture::slotOf(name), -1);
+    w.SetFocusToNode(QStringLiteral("f_13"));
+    w.mnuEPaste_Click();
+    const qint32 pasted = EditorRunFixture::slotOf(name);
+    QVERIFY(pasted > 0);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    const QVariantMap after = f.fieldRow(QStringLiteral("kxadv308"), pasted);
+    QCOMPARE(after.value(QStringLiteral("lali")).toInt(), before.value(QStringLiteral("lali")).toInt());
+    QCOMPARE(after.value(QStringLiteral("lali")).toInt(), int(gaFields[size_t(pasted)].lLabelAlignment));
+}
+
+QTEST_MAIN(TestMadeFieldSheets)
+#include "tst_madefieldsheets.moc"
