@@ -6,6 +6,7 @@
 // whose one-line multi-occurrence label the field's length would raise to
 // a size the label does not exist in tells so once and stores nothing.
 
+#include "DesignRecordText.h"
 #include "InstalledClipboard.h"
 #include "SaveRoundTrip.h"
 #include "SheetRun.h"
@@ -65,11 +66,18 @@ QStringList recordOf(const QStringList &design, const QString &key)
 // Every line of the design that OK changed, as "member before -> after".
 QString changedMembers(const QStringList &before, const QStringList &after)
 {
+    // The marks of which reads the run has made and the texts it read for
+    // a window (the table-field definition looked up, the multi-occurrence
+    // label the label page asks for) are no value OK stores: the next
+    // start does not give them back either.
+    const QStringList &reads = membersTheLoadDoesNotGiveBack();
     QStringList changed;
     for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i) {
         const QString b = before.value(i);
         const QString a = after.value(i);
         if (b == a)
+            continue;
+        if (reads.contains(recordMember(b)) && recordMember(b) == recordMember(a))
             continue;
         const qsizetype at = b.indexOf(QStringLiteral(" = "));
         if (at > 0 && a.startsWith(b.left(at + 3)))
