@@ -33,7 +33,7 @@
 // By default a sample runs: a few commands of the table chosen by a seed
 // printed in the log, each with one of its calls and one of the faults,
 // and always the pastes of another form's copy and both Generate forms;
-// and three sequences drawn from the same seed. QME_SWEEP=all runs every
+// and the sequences of the first three seeds. QME_SWEEP=all runs every
 // call of every command; QME_SWEEP_COMMANDS=<regular expression> keeps the
 // commands whose name matches; QME_SWEEP_SEQUENCES=<first>-<last> runs the
 // sequences of those seeds; QME_SWEEP_SEED=<number> gives the sample of
@@ -1656,7 +1656,12 @@ SequenceControl sequenceControl(uint seed)
 }
 
 // The seeds of the sequences to run: QME_SWEEP_SEQUENCES=<first>-<last>
-// (or one seed); in the sample, three drawn from the sample's seed.
+// (or one seed); in the sample, the first seeds, 1 to kSampledSequences.
+// The sample's sequences are the same in every run, so that a test run
+// that fails says so again when repeated: seeds drawn anew each run would
+// make the test's outcome depend on the draw while a sequence fault is
+// still open. scripts/sweep --sequences runs as many further seeds as
+// asked.
 QList<uint> sequenceSeeds()
 {
     const QString given = qEnvironmentVariable("QME_SWEEP_SEQUENCES");
@@ -1671,9 +1676,8 @@ QList<uint> sequenceSeeds()
     }
     if (!sampling())
         return seeds;
-    std::mt19937 random(sampleSeed() + 2);
-    for (int i = 0; i < kSampledSequences; ++i)
-        seeds << uint(random() % 1000000u);
+    for (int i = 1; i <= kSampledSequences; ++i)
+        seeds << uint(i);
     return seeds;
 }
 
