@@ -11,7 +11,6 @@
 #include "host/FormData.h"
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
-#include "model/DesignSnapshot.h"
 #include "model/ClipboardXmlServices.h"
 #include "model/DesignSnapshot.h"
 #include "model/FormVersions.h"
@@ -235,19 +234,17 @@ void TreeCommands::mInsertHiddenTableFields()
             rows.setSelectedItem(row);
         }
         m_fieldCountCheckedAtEnd = false;
-        if (!reads.allReal()) {
-            before.restore();
-            m_window.showTreeAfterBulkWork();
-            quiet.reset();
-            mbPickerRowsRead(reads, kNoFieldAddedText);
-            return;
-        }
+        // A read not answered, or a design a Save could not store: the
+        // design goes back as it was, then the one answer is given.
         const qint32 count = glActiveFieldCount();
-        if (!gbFieldCountStored(count)) {
+        if (!reads.allReal() || !gbFieldCountStored(count)) {
             before.restore();
             m_window.showTreeAfterBulkWork();
             quiet.reset();
-            (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
+            if (!reads.allReal())
+                mbPickerRowsRead(reads, kNoFieldAddedText);
+            else
+                (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
             return;
         }
         m_window.showTreeAfterBulkWork();

@@ -242,8 +242,7 @@ public:
     // selected node through the clipboard's seam; Cut writes the clipboard
     // only once its delete is carried out, and gives the delete back when
     // the clipboard does not take the copy. mShowDebugView writes the
-    // selected node's debug
-    // file and hands it to the desktop's viewer.
+    // selected node's debug file and hands it to the desktop's viewer.
     void mnuEdit_Click();
     void mnuECopy_Click();
     void mnuECut_Click();

@@ -35,14 +35,14 @@
 //
 // What each command gives back:
 // - Generate form: everything, with the main tree (restore()).
-// - The paste: everything, with the main tree (restore()), which takes
-//   out the nodes it added first: the nodes that stayed get back what they
-//   showed (a group the paste opened is closed again) at little cost, as
-//   they stand where they stood.
 // - Shift+0's copies: everything, with the main tree (restore()), when a
 //   copy is refused; the selection and the drop highlight as they were.
 // - Cut: everything, with the main tree (restore()), when the clipboard
-//   did not take the copy of what its delete took away. Besides the records, the link rebuild and
+//   did not take the copy of what its delete took away.
+// - The paste: everything, with the main tree (restore()), which takes
+//   out the nodes it added first: the nodes that stayed get back what they
+//   showed (a group the paste opened is closed again) at little cost, as
+//   they stand where they stood. Besides the records, the link rebuild and
 //   the layout of its column check change the omod overflow mark and the
 //   layout grid; the snapshots within the paste, of the records read back
 //   and of the layout's own changes, are taken without the tree.

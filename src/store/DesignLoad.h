@@ -41,8 +41,9 @@ inline const QString kFormCommandsNotReadText
 // Reloads the form commands (they are due: gbCommandsNotLoaded), replacing
 // the whole list, and links them to the fields. A stored command this run
 // marked for deletion (lLinkId -1) stays marked in the list read: the
-// next store deletes it. True when the list was read completely. Otherwise nothing changes: the list, the notes of its
-// stored rows and the fields' links to it stay as they were, and so does
+// next store deletes it. True when the list was read completely.
+// Otherwise nothing changes: the list, the notes of its stored rows and
+// the fields' links to it stay as they were, and so does
 // gbCommandsNotLoaded, so that the next command that needs the list reads
 // it again; "not loaded completely" (gbDesignIncomplete) belongs to the
 // start's load only. A list read completely is shown at once: the main
