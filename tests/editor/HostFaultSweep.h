@@ -305,6 +305,9 @@ public:
     // row missing: the command is not given.
     bool unprepared = false;
     QString at(const QString &key) const { return node.isEmpty() ? key : node; }
+    // Whether the run shows the program's own property sheet (or the
+    // recording double).
+    bool realSheet() const { return m_realSheet; }
 
     EditorRunFixture f;
     frm_QuillmarEditor *w = nullptr;

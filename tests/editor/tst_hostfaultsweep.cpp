@@ -18,7 +18,9 @@
 //
 // Without a fault each command is first given once (its control): that
 // run's Save is followed by the next start, compared whole with the model
-// saved, and by a further change whose Save must store.
+// saved, and by a further change whose Save must store; OK without a change
+// on the sheet of every node the command made or changed, after the Save
+// and again after the next start, must store nothing and show no box.
 //
 // What the Save stores is compared row by row: the design tables, the
 // documentation of the form's fields, the label definitions and the
@@ -41,6 +43,7 @@
 
 #include "HostFaultSweep.h"
 #include "DesignRecordText.h"
+#include "SheetOkCheck.h"
 
 #include "host/CallPath.h"
 #include "host/globals.h"
@@ -682,6 +685,15 @@ QString asReloaded(const QString &design)
             // command left dead behind the last live one are not counted.
             || line.startsWith(QLatin1String("fields = ")))
             continue;
+        // An omod entry's out-of-order mark is the renumbering's working
+        // mark, which nothing reads once the renumbering is done: the
+        // renumbering (the load's among them) always marks the last entry,
+        // the other roads that build the list (a paste, the rebuild of a
+        // command) mark none.
+        if (line.startsWith(QLatin1String("omod ")) && line.endsWith(QLatin1String(" out of order"))) {
+            kept += line.chopped(13) + QLatin1Char('\n');
+            continue;
+        }
         kept += line + QLatin1Char('\n');
     }
     return kept;
@@ -792,6 +804,50 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
         findings << QStringLiteral("a Save right after the next start stores (%1 writes)%2")
                         .arg(stores.size())
                         .arg(rowsDifference(rows, run.designRows()));
+    return findings;
+}
+
+// Every node key of the tree, in its order.
+QStringList nodeKeys(const NodeTree &tree)
+{
+    QStringList keys;
+    const std::function<void(const Node *)> walk = [&](const Node *node) {
+        for (; node; node = node->next()) {
+            keys << node->key();
+            walk(node->firstChild());
+        }
+    };
+    walk(tree.firstRootNode());
+    return keys;
+}
+
+// A sheet left open closed by its Cancel.
+void closeSheet(SweepRun &run)
+{
+    if (PropertySheetDialog *dialog = sheetDialog(run); dialog && dialog->isVisible()) {
+        clickSheet(*dialog, QStringLiteral("cmdCancel"));
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the editor makes, its own sheet stores unchanged: OK without a
+// change on the program's own sheet of every node of keys the tree holds
+// stores nothing, raises no change flag and shows no box. when names the
+// moment in the findings. A sheet the command left open is closed by its
+// Cancel first. The run's sheet (the program's own, or the recording
+// double of a command that gives no sheet buttons) comes back afterwards.
+QStringList unchangedSheetFindings(SweepRun &run, const QStringList &keys, const QString &when)
+{
+    if (!running(run) || keys.isEmpty())
+        return {};
+    closeSheet(run);
+    run.w->setPropertySheetWindow(nullptr);
+    ScriptedPrompts &prompts = run.f.platform->prompts;
+    QStringList findings;
+    for (const QString &finding : okWithoutAChangeFindings(*run.w, prompts, when, keys))
+        findings << QStringLiteral("OK without a change on the sheet of ") + finding;
+    if (!run.realSheet())
+        run.w->setPropertySheetWindow(&run.sheet);
     return findings;
 }
 
@@ -950,9 +1006,17 @@ Control controlOf(int index)
         const qsizetype mark = run.f.callMark();
         control.before = stateOf(run, command, mark);
         const QStringList rowsBefore = run.designRows();
+        const QStringList keysBefore = nodeKeys(run.w->tvwGroups());
+        const QStringList designBefore = designRecordLines();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
         control.after = stateOf(run, command, mark);
+        // The nodes the command made or changed, for the sheet's check after
+        // the Save and after the next start.
+        const QStringList made = running(run)
+            ? nodesMadeOrChanged(nodeKeys(run.w->tvwGroups()), keysBefore, designBefore,
+                                 designRecordLines())
+            : QStringList();
         control.boxes = boxTexts(run.f.platform->prompts.shown());
         control.questions = questionTexts(run.f.platform->prompts.shown());
         const bool stored = saveIfRunning(run);
@@ -984,6 +1048,8 @@ Control controlOf(int index)
             && !commandsThatAsk().contains(command.name))
             control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
                                                "only: name it among the commands that ask");
+        if (stored)
+            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"));
         control.findings += roundTrip(run, command, saved, &control.rules);
         // A further change and its Save store, after the next start.
         if (running(run) && furtherChange(run)) {
@@ -993,6 +1059,11 @@ Control controlOf(int index)
             if (*control.furtherRows == rowsBeforeFurther)
                 control.findings << QStringLiteral("the Save of a further change stores nothing");
         }
+        // After the further change, so that what the check finds changes
+        // no rows the runs with a fault are held against. The load numbers
+        // the slots afresh: a node of another number is checked as well.
+        if (stored)
+            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"));
     }
     run.end();
     controls.insert(index, control);
@@ -1452,20 +1523,6 @@ int commandNamed(const QString &name)
     qFatal("the sweep has no command %s", qPrintable(name));
 }
 
-// Every node key of the tree, in its order.
-QStringList nodeKeys(const NodeTree &tree)
-{
-    QStringList keys;
-    const std::function<void(const Node *)> walk = [&](const Node *node) {
-        for (; node; node = node->next()) {
-            keys << node->key();
-            walk(node->firstChild());
-        }
-    };
-    walk(tree.firstRootNode());
-    return keys;
-}
-
 // Whether a command can act on the node: a sheet whose boxes a command
 // types into is one of a table field.
 bool fitsNode(const SweepCommand &c, const Node &node)
@@ -1545,15 +1602,6 @@ bool prepareStep(SweepRun &run, const SweepCommand &cmd, const SequenceStep &ste
     return action && action->isEnabled();
 }
 
-// A sheet left open closed by its Cancel.
-void closeSheet(SweepRun &run)
-{
-    if (PropertySheetDialog *dialog = sheetDialog(run); dialog && dialog->isVisible()) {
-        clickSheet(*dialog, QStringLiteral("cmdCancel"));
-        QCoreApplication::processEvents();
-    }
-}
-
 // The sequence of the seed, given without a fault: its plan, drawn as the
 // commands run, and what each command left. Findings of the control's own
 // (its round trip) in findings.
@@ -1588,6 +1636,8 @@ SequenceControl sequenceControl(uint seed)
         c.why = QStringLiteral("the editor did not start: ") + run.why();
         return c;
     }
+    const QStringList keysAtStart = nodeKeys(run.w->tvwGroups());
+    const QStringList designAtStart = designRecordLines();
     const QList<int> &pool = sequenceCommands();
     for (int n = 0; n < count && running(run); ++n) {
         SequenceStep step;
@@ -1646,11 +1696,23 @@ SequenceControl sequenceControl(uint seed)
         s.steps << step;
         c.steps << record;
     }
+    // The nodes the sequence made or changed, for the sheet's check after
+    // the Save and after the next start; the check comes after the rows
+    // are taken, so that what it finds changes no rows the sequence with
+    // faults is held against.
+    const QStringList made = running(run)
+        ? nodesMadeOrChanged(nodeKeys(run.w->tvwGroups()), keysAtStart, designAtStart,
+                             designRecordLines())
+        : QStringList();
     std::optional<State> saved;
     if (saveIfRunning(run))
         saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
     c.rows = run.designRows();
+    if (saved)
+        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"));
     c.findings += roundTrip(run, sweepCommands().at(s.steps.last().command), saved, &c.rules);
+    if (saved)
+        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"));
     run.end();
     return c;
 }

@@ -9,6 +9,7 @@
 #include "DesignRecordText.h"
 #include "InstalledClipboard.h"
 #include "SaveRoundTrip.h"
+#include "SheetOkCheck.h"
 #include "SheetRun.h"
 #include "TableDialogAnswer.h"
 
@@ -50,45 +51,6 @@ Node *nodeByText(NodeTree &tree, const QString &prefix)
 }
 
 // The record lines of the node with key, as designRecordLines names them.
-QStringList recordOf(const QStringList &design, const QString &key)
-{
-    const QString prefix = (key.startsWith(QLatin1String("g_")) ? QStringLiteral("group ")
-                                                                 : QStringLiteral("field "))
-        + key.mid(2) + QLatin1Char(' ');
-    QStringList lines;
-    for (const QString &line : design) {
-        if (line.startsWith(prefix))
-            lines << line;
-    }
-    return lines;
-}
-
-// Every line of the design that OK changed, as "member before -> after".
-QString changedMembers(const QStringList &before, const QStringList &after)
-{
-    // The marks of which reads the run has made and the texts it read for
-    // a window (the table-field definition looked up, the multi-occurrence
-    // label the label page asks for) are no value OK stores: the next
-    // start does not give them back either.
-    const QStringList &reads = membersTheLoadDoesNotGiveBack();
-    QStringList changed;
-    for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i) {
-        const QString b = before.value(i);
-        const QString a = after.value(i);
-        if (b == a)
-            continue;
-        if (reads.contains(recordMember(b)) && recordMember(b) == recordMember(a))
-            continue;
-        const qsizetype at = b.indexOf(QStringLiteral(" = "));
-        if (at > 0 && a.startsWith(b.left(at + 3)))
-            changed << b.left(at) + QLatin1Char(' ') + b.mid(at + 3) + QStringLiteral(" -> ")
-                    + a.mid(at + 3);
-        else
-            changed << b + QStringLiteral(" -> ") + a;
-    }
-    return changed.join(QStringLiteral("; "));
-}
-
 enum class Maker {
     LabelField,
     Picture,
@@ -128,9 +90,6 @@ private Q_SLOTS:
 
 private:
     void make(frm_QuillmarEditor &w, Maker maker, const QStringList &columns);
-    // OK without a change on the sheet of every node of the tree; one text
-    // per node where it stored something, was refused or showed a box.
-    QStringList okOnEveryNode(frm_QuillmarEditor &w, const QString &when, const QStringList &keys);
 
     EditorRunFixture f;
 };
@@ -236,40 +195,6 @@ void TestMadeFieldSheets::make(frm_QuillmarEditor &w, Maker maker, const QString
     }
 }
 
-QStringList TestMadeFieldSheets::okOnEveryNode(frm_QuillmarEditor &w, const QString &when,
-                                               const QStringList &keys)
-{
-    QStringList findings;
-    ScriptedPrompts &prompts = f.platform->prompts;
-    for (const QString &key : keys) {
-        // OK on the page the sheet opens with, and again from the label
-        // page, which looks the multi-occurrence label up where it differs
-        // from the single-occurrence one.
-        for (const bool labelPage : {false, true}) {
-            const QStringList before = designRecordLines();
-            const qsizetype boxes = prompts.shown().size();
-            PropertySheet &sheet = openSheet(w, key);
-            SheetControls &c = sheet.controls();
-            if (labelPage && gbIsFieldKey(key) && c.visible(kTabs))
-                c.setValue(kTabs, kLabelPage);
-            sheet.cmdOk_Click();
-            const QString node = when + QStringLiteral(", ") + key + QStringLiteral(" \"")
-                + (w.tvwGroups().node(key) ? w.tvwGroups().node(key)->text() : QString())
-                + (labelPage ? QStringLiteral("\" from the label page") : QStringLiteral("\""));
-            if (c.visible(kSheetWindow)) {
-                findings << node + QStringLiteral(": OK was refused");
-                sheet.cmdCancel_Click();
-            }
-            for (qsizetype i = boxes; i < prompts.shown().size(); ++i)
-                findings << node + QStringLiteral(": box ") + prompts.shown().at(i).text.simplified();
-            const QString stored = changedMembers(before, designRecordLines());
-            if (!stored.isEmpty())
-                findings << node + QStringLiteral(": OK stores ") + stored;
-        }
-    }
-    return findings;
-}
-
 void TestMadeFieldSheets::okWithoutAChangeStoresNothing_data()
 {
     QTest::addColumn<Maker>("maker");
@@ -322,13 +247,9 @@ void TestMadeFieldSheets::okWithoutAChangeStoresNothing()
     prompts.answerFor = answerStoringNothing;
     prompts.clearShown();
     // The nodes the command made or changed.
-    QStringList made;
-    const QStringList designAfter = designRecordLines();
-    for (const QString &key : treeKeys(w.tvwGroups())) {
-        if (!keysBefore.contains(key) || recordOf(designBefore, key) != recordOf(designAfter, key))
-            made << key;
-    }
-    QStringList findings = okOnEveryNode(w, QStringLiteral("made"), made);
+    const QStringList made =
+        nodesMadeOrChanged(treeKeys(w.tvwGroups()), keysBefore, designBefore, designRecordLines());
+    QStringList findings = okWithoutAChangeFindings(w, prompts, QStringLiteral("made"), made);
 
     w.mnuFSave_Click();
     QVERIFY2(!gbDesignChanged,
@@ -349,7 +270,7 @@ void TestMadeFieldSheets::okWithoutAChangeStoresNothing()
     const bool sameKeys = std::all_of(made.cbegin(), made.cend(), [&](const QString &key) {
         return keysAgain.contains(key);
     });
-    findings << okOnEveryNode(again, QStringLiteral("saved"), sameKeys ? made : keysAgain);
+    findings << okWithoutAChangeFindings(again, prompts, QStringLiteral("saved"), sameKeys ? made : keysAgain);
     if (gbDesignChanged)
         findings << QStringLiteral("OK without a change on the saved design changed it");
     const qsizetype boxes = prompts.shown().size();
