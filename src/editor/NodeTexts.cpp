@@ -451,6 +451,24 @@ QString msFieldProps(qint32 nFldi, const QString &oKey, qint16 iShowProp)
     return msFieldText(nFldi, oKey, mNodeOf(oKey), iShowProp);
 }
 
+PlaceTextsAfterMove::PlaceTextsAfterMove(Node *moved, qint16 view)
+    : m_moved(view == kFieldViewPosition ? moved : nullptr),
+      m_oldNext(m_moved ? m_moved->next() : nullptr),
+      m_oldParent(m_moved ? m_moved->parent() : nullptr),
+      m_view(view)
+{
+}
+
+PlaceTextsAfterMove::~PlaceTextsAfterMove()
+{
+    if (!m_moved)
+        return;
+    for (Node *node : {m_moved, m_oldNext, m_moved->next(), m_oldParent, m_moved->parent()}) {
+        if (node && gbIsFieldKey(node->key()))
+            node->setText(msFieldProps(glKeyIndex(node->key()), node->key(), m_view));
+    }
+}
+
 QString msDefaultFieldName(qint32 lFldi)
 {
     if (!gbIsFieldSlot(lFldi))

@@ -64,6 +64,30 @@ inline constexpr qint16 kGroupViewCount = 2;
 // fetches the missing enumeration constants on every call.
 QString msFieldProps(qint32 nFldi, const QString &oKey, qint16 iShowProp);
 
+// In the position view a field's text shows what its place gives it:
+// dependent after a field or below one, behind with children of its own,
+// the constant of an option set above it. A move changes the place of the
+// moved node, the node before the nodes that followed it at its old and
+// its new place, and the children of the parents it leaves and joins: made
+// before a move of the node and destroyed once it is done, this writes
+// their texts again as the next start writes them. The other views show
+// nothing of a node's place.
+class PlaceTextsAfterMove
+{
+public:
+    PlaceTextsAfterMove(Node *moved, qint16 view);
+    ~PlaceTextsAfterMove();
+
+    PlaceTextsAfterMove(const PlaceTextsAfterMove &) = delete;
+    PlaceTextsAfterMove &operator=(const PlaceTextsAfterMove &) = delete;
+
+private:
+    Node *m_moved;
+    Node *m_oldNext;
+    Node *m_oldParent;
+    qint16 m_view;
+};
+
 // The name a field's node starts with: the trimmed single-occurrence label
 // text of a label-only field; else the trimmed field name, followed for an
 // array of two or more elements by the element in brackets with a blank

@@ -5,6 +5,8 @@
 
 #include "editor/TreeCommands.h"
 
+#include "editor/NodeTexts.h"
+
 #include "model/Items.h"
 #include "model/Messages.h"
 #include "model/globals.h"
@@ -93,6 +95,7 @@ void TreeCommands::mMoveDraggedNode(const QString &sTargetKey)
     Node *t = m_tree.node(sTargetKey);
     if (!s || !t)
         return;
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     const bool sIsGroup = gbIsGroupKey(s->key());
     tGroup *dragged = groupOfNode(s);
     // The drag-over rules keep these out; a drop that slipped past them

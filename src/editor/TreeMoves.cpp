@@ -8,10 +8,12 @@
 
 #include "editor/TreeCommands.h"
 
+#include "editor/NodeTexts.h"
 #include "model/Items.h"
 #include "model/globals.h"
 
 namespace qme {
+
 
 void TreeCommands::mMoveGroupCount(const Node *node, const Node *from, const Node *to)
 {
@@ -82,6 +84,7 @@ void TreeCommands::mMoveSelectedUp()
     Node *s = m_tree.selectedItem();
     if (!s || s->key() == kRootKey)
         return;
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     m_window.hideTreeForBulkWork();
     mMoveNodeUpOne();
     mScrollInView();
@@ -93,6 +96,7 @@ void TreeCommands::mMoveSelectedDown()
     Node *s = m_tree.selectedItem();
     if (!s || s->key() == kRootKey)
         return;
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     m_window.hideTreeForBulkWork();
     mMoveNodeDownOne();
     mScrollInView();
@@ -104,6 +108,7 @@ void TreeCommands::mMoveSelectedLeft()
     Node *s = m_tree.selectedItem();
     if (!s)
         return;
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     Node *p = s->parent();
     if (!p || p->key() == kRootKey)
         return;
@@ -126,6 +131,7 @@ void TreeCommands::mMoveSelectedRight()
     Node *s = m_tree.selectedItem();
     if (!s || !s->previous())
         return;
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     Node *v = s->previous();
     const bool sIsGroup = gbIsGroupKey(s->key());
     if (gbIsFieldKey(v->key())) {

@@ -100,9 +100,15 @@ inline QStringList okWithoutAChangeFindings(frm_QuillmarEditor &w, ScriptedPromp
             const qsizetype boxes = prompts.shown().size();
             w.tvwGroups().setSelectedItem(node);
             w.mShowProperties();
-            auto *dialog = w.findChild<PropertySheetDialog *>(sheetWindow);
+            // The sheet Properties showed (a window may hold more than one:
+            // a test's run may have made its own before).
+            PropertySheetDialog *dialog = nullptr;
+            for (PropertySheetDialog *d : w.findChildren<PropertySheetDialog *>(sheetWindow)) {
+                if (d->sheet().controls().visible(sheetWindow))
+                    dialog = d;
+            }
             SheetControls *c = dialog ? &dialog->sheet().controls() : nullptr;
-            if (!c || !c->visible(sheetWindow)) {
+            if (!c) {
                 findings << named + QStringLiteral(": Properties shows no sheet");
             } else {
                 if (fromLabelPage && gbIsFieldKey(key) && c->visible(tabs))

@@ -121,6 +121,20 @@ QStringList nodeTexts(const NodeTree &tree)
     return lines;
 }
 
+// Each node's key and text, walked in tree order, indented by its depth.
+QStringList placedTexts(const NodeTree &tree)
+{
+    QStringList lines;
+    const std::function<void(const Node *, int)> walk = [&](const Node *node, int depth) {
+        for (; node; node = node->next()) {
+            lines << QString(depth * 2, QLatin1Char(' ')) + node->key() + QLatin1Char(' ') + node->text();
+            walk(node->firstChild(), depth + 1);
+        }
+    };
+    walk(tree.firstRootNode(), 0);
+    return lines;
+}
+
 } // namespace
 
 class TestCommandSequences : public QObject
@@ -145,6 +159,8 @@ private Q_SLOTS:
     void tableFieldAddInLabelView();
     void ownLabelCodeTypedBackAfterNameChange();
     void pasteInPositionViewShowsWhatTheNextStartShows();
+    void moveInPositionViewShowsWhatTheNextStartShows_data();
+    void moveInPositionViewShowsWhatTheNextStartShows();
     void overviewCopiesWithTooFewFreeSlots_data();
     void overviewCopiesWithTooFewFreeSlots();
     void stepAfterALock_data();
@@ -527,6 +543,68 @@ void TestCommandSequences::pasteInPositionViewShowsWhatTheNextStartShows()
     QVERIFY(!again.programEnded());
     again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
     QCOMPARE(nodeTexts(again.tvwGroups()), shown);
+}
+
+// ---- A move in the position view ------------------------------------------------------
+
+void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows_data()
+{
+    QTest::addColumn<QStringList>("moves"); // "<node> <Move command's menu item>", in order
+    // On the print orders' generated selection group: the field "From"
+    // (f_1) holds its dependent "To" (f_2), and the order number's "from"
+    // field (f_3), after it, holds its dependent "to" field (f_4).
+    QTest::newRow("a dependent field left, after its parent")
+        << QStringList {QStringLiteral("f_2 mnuMLeft")};
+    QTest::newRow("a dependent field made first of its group")
+        << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_2 mnuMUp")};
+    QTest::newRow("a dependent field first, then a field moved before it")
+        << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_2 mnuMUp"),
+                        QStringLiteral("f_1 mnuMUp")};
+    QTest::newRow("a dependent field up, out of its parent into the field before")
+        << QStringList {QStringLiteral("f_4 mnuMUp")};
+    QTest::newRow("a field down past the field after it") << QStringList {QStringLiteral("f_1 mnuMDown")};
+    QTest::newRow("a group down") << QStringList {QStringLiteral("g_1 mnuMDown")};
+}
+
+// Moves in the position view: the texts of the nodes whose place they
+// changed (dependent after a field or below one) are those the next start
+// shows, after each move and after the Save.
+void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
+{
+    QFETCH(QStringList, moves);
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.openLine(kPrintOrdersLine);
+    QVERIFY(!w.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    const QStringList before = placedTexts(w.tvwGroups());
+    for (const QString &move : moves) {
+        const QString key = move.section(QLatin1Char(' '), 0, 0);
+        const QString itemName = move.section(QLatin1Char(' '), 1, 1);
+        QVERIFY2(w.tvwGroups().node(key), qPrintable(move));
+        w.mSelectNode(w.tvwGroups().node(key));
+        w.mUpdateCommandStates();
+        QAction *item = w.menuItem(itemName);
+        QVERIFY2(item && item->isEnabled(), qPrintable(move));
+        item->trigger();
+    }
+    const QStringList shown = placedTexts(w.tvwGroups());
+    QVERIFY2(shown != before, "the moves moved nothing");
+    // The same view asked for again writes every text anew.
+    w.menuItem(QStringLiteral("mnuVDefault"))->trigger();
+    w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    QCOMPARE(placedTexts(w.tvwGroups()), shown);
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    f.window.reset();
+    frm_QuillmarEditor &again = f.openLine(kPrintOrdersLine);
+    QVERIFY(!again.programEnded());
+    again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    QCOMPARE(placedTexts(again.tvwGroups()), shown);
 }
 
 // ---- Shift+0 with few free field slots ------------------------------------------------

@@ -834,14 +834,15 @@ void closeSheet(SweepRun &run)
 // change on the program's own sheet of every node of keys the tree holds
 // stores nothing, raises no change flag and shows no box. when names the
 // moment in the findings. A sheet the command left open is closed by its
-// Cancel first. The run's sheet (the program's own, or the recording
-// double of a command that gives no sheet buttons) comes back afterwards.
+// Cancel first. A run with the recording double of the sheet gets the
+// program's own for the check, and the double back afterwards.
 QStringList unchangedSheetFindings(SweepRun &run, const QStringList &keys, const QString &when)
 {
     if (!running(run) || keys.isEmpty())
         return {};
     closeSheet(run);
-    run.w->setPropertySheetWindow(nullptr);
+    if (!run.realSheet())
+        run.w->setPropertySheetWindow(nullptr);
     ScriptedPrompts &prompts = run.f.platform->prompts;
     QStringList findings;
     for (const QString &finding : okWithoutAChangeFindings(*run.w, prompts, when, keys))
