@@ -164,6 +164,11 @@ void TreeCommands::mGenerateFormCommand()
         // rebuild does not stop for them; a design it could not link is
         // not kept all the same.
         linked = gRebuildPointers();
+        // The nodes' texts of the view, written over the linked design: a
+        // property's name the host did not give would stand in as its code,
+        // so they are read before the design is kept.
+        if (linked && reads.allReal())
+            m_window.mShowPropertyView(true, true);
     }
     if (!linked || !reads.allReal()) {
         m_window.detachTreeView();
@@ -173,7 +178,6 @@ void TreeCommands::mGenerateFormCommand()
         return;
     }
     mScrollInView();
-    m_window.mShowPropertyView(true, true);
     mSelectNode(m_tree.node(kRootKey));
     m_window.scrollToNode(m_tree.selectedItem());
 }

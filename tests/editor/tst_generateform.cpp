@@ -809,6 +809,10 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
     // The print orders hold the demo's stored design, with its form
     // commands and documented fields: the design given back holds them.
     QTest::addColumn<bool>("storedDesign");
+    // The field view shown before Generate form (none: the default), and
+    // a text the failed call holds.
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("callHolds");
 
     const struct
     {
@@ -818,6 +822,8 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
         const char *function;
         int nth;
         bool storedDesign = false;
+        const char *view = "";
+        const char *callHolds = "";
     } calls[] = {
         // The customer table, which the order's customer column refers to.
         {"demo, referenced table's version", false, kLibExtInt, "get.table.vrc", 2},
@@ -829,12 +835,17 @@ void TestGenerateForm::readNotAnsweredChangesNothing_data()
         {"print orders, group labels", true, kLibExtInt, "get.group.labels.set", 1},
         {"print orders over a stored design, field labels", true, kLibExtInt, "get.label.set", 1,
          true},
+        // The name of a property the position view's texts show, read as
+        // the view writes the generated nodes' texts at the end (its last
+        // read).
+        {"print orders in the position view, a property's name", true, kLibExtInt, "get.label",
+         11, false, "mnuVPosition", "qmprop.depe"},
     };
     for (const auto &c : calls) {
         for (const bool inUse : {true, false}) {
             QTest::addRow("%s, %s", c.name, inUse ? "in use" : "refused")
                 << c.printOrders << c.library << QString::fromLatin1(c.function) << c.nth << inUse
-                << c.storedDesign;
+                << c.storedDesign << QString::fromLatin1(c.view) << QString::fromLatin1(c.callHolds);
         }
     }
 }
@@ -847,6 +858,8 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
     QFETCH(int, nth);
     QFETCH(bool, inUse);
     QFETCH(bool, storedDesign);
+    QFETCH(QString, view);
+    QFETCH(QString, callHolds);
     const QStringList control = controlRows(printOrders, storedDesign);
     if (storedDesign) {
         QVERIFY(storeDemoDesignAsPrintOrders());
@@ -857,6 +870,8 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
     f.platform->prompts.lenient = true;
     frm_QuillmarEditor &w = printOrders ? f.openLine(printOrdersLine()) : f.open();
     QVERIFY(!w.programEnded());
+    if (!view.isEmpty())
+        w.menuItem(view)->trigger();
     const QString before = designState(w.tvwGroups());
     const QStringList shapeBefore = design(w.tvwGroups());
     const QStringList rowsBefore = designRows(f, printOrders ? kPrintOrders : kDemoForm);
@@ -866,7 +881,9 @@ void TestGenerateForm::readNotAnsweredChangesNothing()
                             inUse ? sim::HostError::DictionaryBusy : sim::HostError::Dictionary);
     QStringList boxes = generate(w, printOrders);
     f.host->clearInjections();
-    QVERIFY2(f.calls({function}, mark).size() >= nth, "the call is made");
+    const QStringList made = f.calls({function}, mark);
+    QVERIFY2(made.size() >= nth, "the call is made");
+    QVERIFY2(made.at(nth - 1).contains(callHolds), qPrintable(made.at(nth - 1)));
 
     QCOMPARE(designState(w.tvwGroups()), before);
     // The question of a form that has a design comes first.
