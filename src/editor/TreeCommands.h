@@ -11,6 +11,8 @@
 
 #include "platform/NodeTree.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -171,6 +173,11 @@ public:
     void mMoveSelectedDown();
     void mMoveSelectedLeft();
     void mMoveSelectedRight();
+    // A move of the selected node (a Move command, a drop) given as the
+    // user's command: in the position view the texts of the nodes whose
+    // place it changed are written again, and when the host did not give
+    // their texts the move is given back with one answer.
+    void mMoveAsCommand(const std::function<void()> &move);
 
     // ---- Drag and drop (editor/TreeDrag.cpp) -------------------------------------------
     // The node of sAncestorKey lies above the node of sKey.

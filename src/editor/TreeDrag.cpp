@@ -95,7 +95,6 @@ void TreeCommands::mMoveDraggedNode(const QString &sTargetKey)
     Node *t = m_tree.node(sTargetKey);
     if (!s || !t)
         return;
-    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     const bool sIsGroup = gbIsGroupKey(s->key());
     tGroup *dragged = groupOfNode(s);
     // The drag-over rules keep these out; a drop that slipped past them

@@ -88,7 +88,7 @@ void frm_QuillmarEditor::mnuEDelete_Click()
 void frm_QuillmarEditor::mRunMove(void (TreeCommands::*move)())
 {
     gbTreeVisible = false;
-    (m_commands.*move)();
+    m_commands.mMoveAsCommand([this, move] { (m_commands.*move)(); });
     gbTreeVisible = true;
     m_treeView->setTreeVisible(true);
     mUpdateCommandStates();
@@ -330,7 +330,8 @@ bool frm_QuillmarEditor::nodeDrop(NodeTreeView *view, const QMimeData *data, con
         return false;
     busyPointer().setBusy(true);
     gbTreeVisible = false;
-    m_commands.mMoveDraggedNode(target->key());
+    const QString targetKey = target->key();
+    m_commands.mMoveAsCommand([this, &targetKey] { m_commands.mMoveDraggedNode(targetKey); });
     gbTreeVisible = true;
     m_treeView->setTreeVisible(true);
     busyPointer().setBusy(false);

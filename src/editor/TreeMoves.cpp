@@ -9,6 +9,10 @@
 #include "editor/TreeCommands.h"
 
 #include "editor/NodeTexts.h"
+#include "host/CallPath.h"
+#include "host/globals.h"
+#include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Items.h"
 #include "model/globals.h"
 
@@ -84,7 +88,6 @@ void TreeCommands::mMoveSelectedUp()
     Node *s = m_tree.selectedItem();
     if (!s || s->key() == kRootKey)
         return;
-    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     m_window.hideTreeForBulkWork();
     mMoveNodeUpOne();
     mScrollInView();
@@ -96,7 +99,6 @@ void TreeCommands::mMoveSelectedDown()
     Node *s = m_tree.selectedItem();
     if (!s || s->key() == kRootKey)
         return;
-    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     m_window.hideTreeForBulkWork();
     mMoveNodeDownOne();
     mScrollInView();
@@ -108,7 +110,6 @@ void TreeCommands::mMoveSelectedLeft()
     Node *s = m_tree.selectedItem();
     if (!s)
         return;
-    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     Node *p = s->parent();
     if (!p || p->key() == kRootKey)
         return;
@@ -131,7 +132,6 @@ void TreeCommands::mMoveSelectedRight()
     Node *s = m_tree.selectedItem();
     if (!s || !s->previous())
         return;
-    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     Node *v = s->previous();
     const bool sIsGroup = gbIsGroupKey(s->key());
     if (gbIsFieldKey(v->key())) {
@@ -155,6 +155,35 @@ void TreeCommands::mMoveSelectedRight()
     }
     mScrollInView();
     m_window.showTreeAfterBulkWork();
+}
+
+void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
+{
+    // Only the position view shows what a place gives a node; the other
+    // views' texts stay as they are, and a move asks the host nothing.
+    Node *s = m_tree.selectedItem();
+    const qint16 view = m_window.fieldView();
+    if (!s || view != kFieldViewPosition) {
+        move();
+        return;
+    }
+    // The texts name properties by the host's texts: a move whose texts
+    // the host did not give is given back, with one answer, so that the
+    // view never shows a property's code in place of its name.
+    const DesignSnapshot before(m_tree);
+    const HostAnswerWatch reads;
+    const DictionaryInUseWatch inUse;
+    {
+        const DictionaryInUseQuiet quiet;
+        const PlaceTextsAfterMove texts(s, view);
+        move();
+    }
+    if (reads.allReal())
+        return;
+    before.restore();
+    // A refusal has been told by the host's box.
+    if (inUse.met())
+        gTellDictionaryInUse(kDictionaryInUseReadText);
 }
 
 } // namespace qme

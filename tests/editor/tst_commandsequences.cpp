@@ -161,6 +161,8 @@ private Q_SLOTS:
     void pasteInPositionViewShowsWhatTheNextStartShows();
     void moveInPositionViewShowsWhatTheNextStartShows_data();
     void moveInPositionViewShowsWhatTheNextStartShows();
+    void moveWhoseTextsAreNotRead_data();
+    void moveWhoseTextsAreNotRead();
     void overviewCopiesWithTooFewFreeSlots_data();
     void overviewCopiesWithTooFewFreeSlots();
     void stepAfterALock_data();
@@ -605,6 +607,73 @@ void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
     QVERIFY(!again.programEnded());
     again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
     QCOMPARE(placedTexts(again.tvwGroups()), shown);
+}
+
+void TestCommandSequences::moveWhoseTextsAreNotRead_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("nth"); // the property name's read failed
+    QTest::newRow("in use, the first") << int(kHostDictionaryInUse) << 1;
+    QTest::newRow("in use, the last") << int(kHostDictionaryInUse) << 0;
+    QTest::newRow("refused, the first") << int(sim::HostError::Dictionary) << 1;
+}
+
+// A move in the position view whose texts the host did not give (a
+// property's name of a node whose place changed): the move is given back
+// with one answer; given again, it moves as without the fault.
+void TestCommandSequences::moveWhoseTextsAreNotRead()
+{
+    QFETCH(int, error);
+    QFETCH(int, nth);
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.openLine(kPrintOrdersLine);
+    QVERIFY(!w.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+    w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    const auto move = [&w](const QString &key, const QString &item) {
+        w.mSelectNode(w.tvwGroups().node(key));
+        w.mUpdateCommandStates();
+        QAction *action = w.menuItem(item);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    };
+    // "To" out of "From", then first of its group: it is no longer shown as
+    // dependent.
+    QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMLeft")));
+    const QStringList before = designState(w);
+    const QStringList textsBefore = placedTexts(w.tvwGroups());
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    // The number of the move's reads of texts, from a move given and taken
+    // back by the opposite one.
+    qsizetype mark = f.callMark();
+    QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
+    const qsizetype reads = f.calls({QStringLiteral("get.label")}, mark).size();
+    QVERIFY2(reads > 0, "the move reads no text");
+    const QStringList moved = placedTexts(w.tvwGroups());
+    QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMDown")));
+    QCOMPARE(placedTexts(w.tvwGroups()), textsBefore);
+    const QStringList stateBefore = designState(w);
+    QCOMPARE(stateBefore, before);
+
+    mark = f.callMark();
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), nth > 0 ? nth : int(reads), error);
+    QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
+    f.host->clearInjections();
+    const QStringList shown = boxTexts(f.platform->prompts, boxes);
+    QCOMPARE(shown.size(), 1);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
+    else
+        QVERIFY2(shown.first().contains(QLatin1String("get.label")), qPrintable(shown.first()));
+    QCOMPARE(designState(w), stateBefore);
+    QCOMPARE(placedTexts(w.tvwGroups()), textsBefore);
+
+    QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
+    QCOMPARE(placedTexts(w.tvwGroups()), moved);
+    QCOMPARE(boxTexts(f.platform->prompts, boxes).size(), 1);
 }
 
 // ---- Shift+0 with few free field slots ------------------------------------------------
