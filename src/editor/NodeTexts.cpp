@@ -459,7 +459,7 @@ PlaceTextsAfterMove::PlaceTextsAfterMove(Node *moved, qint16 view)
 {
 }
 
-PlaceTextsAfterMove::~PlaceTextsAfterMove()
+void PlaceTextsAfterMove::write() const
 {
     if (!m_moved)
         return;

@@ -69,17 +69,14 @@ QString msFieldProps(qint32 nFldi, const QString &oKey, qint16 iShowProp);
 // the constant of an option set above it. A move changes the place of the
 // moved node, the node before the nodes that followed it at its old and
 // its new place, and the children of the parents it leaves and joins: made
-// before a move of the node and destroyed once it is done, this writes
-// their texts again as the next start writes them. The other views show
-// nothing of a node's place.
+// before a move of the node, write() writes their texts again once it is
+// done, as the next start writes them. The other views show nothing of a
+// node's place: there write() does nothing.
 class PlaceTextsAfterMove
 {
 public:
     PlaceTextsAfterMove(Node *moved, qint16 view);
-    ~PlaceTextsAfterMove();
-
-    PlaceTextsAfterMove(const PlaceTextsAfterMove &) = delete;
-    PlaceTextsAfterMove &operator=(const PlaceTextsAfterMove &) = delete;
+    void write() const;
 
 private:
     Node *m_moved;

@@ -157,14 +157,53 @@ void TreeCommands::mMoveSelectedRight()
     m_window.showTreeAfterBulkWork();
 }
 
+namespace {
+
+// Whether every node below node stands where the insert-position rule lets
+// a node stand: each one with a previous sibling may follow it. Below a
+// field that is not the first child of a field the fields form a single
+// line, one child each; a field with more children there is what the
+// store's chains cannot hold, and the next start would place them
+// otherwise.
+bool fieldLinesKept(const Node *node)
+{
+    for (const Node *child = node ? node->firstChild() : nullptr; child; child = child->next()) {
+        if (child->previous() && !TreeCommands::mbInsertPositionAllowed(child->previous()))
+            return false;
+        if (!fieldLinesKept(child))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
 {
-    // Only the position view shows what a place gives a node; the other
-    // views' texts stay as they are, and a move asks the host nothing.
     Node *s = m_tree.selectedItem();
-    const qint16 view = m_window.fieldView();
-    if (!s || view != kFieldViewPosition) {
+    if (!s) {
         move();
+        return;
+    }
+    // A move that would leave fields where the store's chains cannot hold
+    // them (a field with children of its own moved into a line below a
+    // field) does nothing, as a move the rules refuse; a design loaded in
+    // such a shape is not held to it.
+    const bool linesKept = gbIsFieldKey(s->key()) && fieldLinesKept(m_tree.firstRootNode());
+    Node *oldParent = s->parent();
+    Node *oldPrevious = s->previous();
+    // Only the position view shows what a place gives a node; in the other
+    // views a move asks the host nothing.
+    const qint16 view = m_window.fieldView();
+    if (view != kFieldViewPosition) {
+        move();
+        if (linesKept && !fieldLinesKept(m_tree.firstRootNode())) {
+            if (oldPrevious)
+                m_tree.move(s, NodeTree::Next, oldPrevious);
+            else
+                m_tree.move(s, NodeTree::First, oldParent);
+            mSelectNode(s);
+        }
         return;
     }
     // The texts name properties by the host's texts: a move whose texts
@@ -177,6 +216,11 @@ void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
         const DictionaryInUseQuiet quiet;
         const PlaceTextsAfterMove texts(s, view);
         move();
+        if (linesKept && !fieldLinesKept(m_tree.firstRootNode())) {
+            before.restore();
+            return;
+        }
+        texts.write();
     }
     if (reads.allReal())
         return;

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void moveInPositionViewShowsWhatTheNextStartShows();
     void moveWhoseTextsAreNotRead_data();
     void moveWhoseTextsAreNotRead();
+    void moveKeepsFieldLines_data();
+    void moveKeepsFieldLines();
     void overviewCopiesWithTooFewFreeSlots_data();
     void overviewCopiesWithTooFewFreeSlots();
     void stepAfterALock_data();
@@ -674,6 +676,57 @@ void TestCommandSequences::moveWhoseTextsAreNotRead()
     QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
     QCOMPARE(placedTexts(w.tvwGroups()), moved);
     QCOMPARE(boxTexts(f.platform->prompts, boxes).size(), 1);
+}
+
+void TestCommandSequences::moveKeepsFieldLines_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("picture"); // a picture inserted behind "to"
+    for (const char *view : {"mnuVDefault", "mnuVPosition"}) {
+        QTest::addRow("%s, one child", view) << QString::fromLatin1(view) << false;
+        QTest::addRow("%s, two children", view) << QString::fromLatin1(view) << true;
+    }
+}
+
+// Move right of the order number's "from" field into the line below
+// "From": with its one child ("to") it moves; with a second child (a
+// picture) it would hold two fields where the fields below a field form a
+// single line, which the next start would place otherwise: the move does
+// nothing. Either way the next start shows the tree the Save left.
+void TestCommandSequences::moveKeepsFieldLines()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, picture);
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.openLine(kPrintOrdersLine);
+    QVERIFY(!w.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+    w.menuItem(view)->trigger();
+    if (picture) {
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_4")));
+        w.mnuInsertPicture_Click();
+        QVERIFY(w.tvwGroups().node(QStringLiteral("p_6")));
+    }
+    const QStringList before = placedTexts(w.tvwGroups());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_3")));
+    w.mUpdateCommandStates();
+    QVERIFY(w.menuItem(QStringLiteral("mnuMRight"))->isEnabled());
+    w.menuItem(QStringLiteral("mnuMRight"))->trigger();
+    const QStringList shown = placedTexts(w.tvwGroups());
+    if (picture)
+        QCOMPARE(shown, before);
+    else
+        QVERIFY2(shown != before, "the move moved nothing");
+    QCOMPARE(w.tvwGroups().selectedItem(), w.tvwGroups().node(QStringLiteral("f_3")));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    f.window.reset();
+    frm_QuillmarEditor &again = f.openLine(kPrintOrdersLine);
+    QVERIFY(!again.programEnded());
+    again.menuItem(view)->trigger();
+    QCOMPARE(placedTexts(again.tvwGroups()), shown);
 }
 
 // ---- Shift+0 with few free field slots ------------------------------------------------
