@@ -273,6 +273,13 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     if (!state.mbSameForm) {
         f.bDocuAvailable = false;
         f.bDocuChecked = false;
+        // A multi-occurrence label of no height (made on a selection form,
+        // which shows none) is one line high on this one: the sheet looks
+        // the label up in no smaller size, and makes it follow the
+        // single-occurrence label only where both are alike. A copy of
+        // this form's own field keeps what the field holds.
+        if (f.iLabelHeightMO < 1)
+            f.iLabelHeightMO = 1;
     }
     state.maPastedFields.append(s);
     if (gaOmodList.empty())

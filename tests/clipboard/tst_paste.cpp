@@ -350,6 +350,10 @@ void TestPaste::roundTripMembers()
             expected = QString();
         if (!docu && docuElements.contains(name))
             expected = false;
+        // From another form, a multi-occurrence label of no height is
+        // pasted one line high.
+        if (!docu && name == QLatin1String("ilabelheightmo") && expected.toInt() < 1)
+            expected = QVariant::fromValue(qint16(1));
         if (n < 1 || n > 5)
             QCOMPARE(gvFieldValue(pasted, e.member), expected);
         ++n;

@@ -10,9 +10,12 @@
 #include "PlatformDoubles.h"
 
 #include "editor/MainWindow.h"
+#include "host/Catalogue.h"
+#include "host/globals.h"
 #include "model/Items.h"
 #include "platform/NodeTree.h"
 #include "platform/SheetControls.h"
+#include "properties/LabelSupport.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
 
@@ -74,6 +77,31 @@ inline QStringList nodesMadeOrChanged(const QStringList &keys, const QStringList
     return made;
 }
 
+// Whether the host holds no multi-occurrence label of the field's code in
+// the size its sheet looks it up in (a one-line label shorter than the
+// field, or one linked to it, in the field's length): the sheet's box
+// saying so is then its one true answer, at every OK, until the user gives
+// a size or a code the host has.
+inline bool noMoLabelInItsSize(const QString &key)
+{
+    const qint32 slot = glKeyIndex(key);
+    if (!gbIsFieldKey(key) || !gbIsFieldSlot(slot))
+        return false;
+    const tField &f = gaFields[size_t(slot)];
+    if (f.sLabelCode.trimmed().isEmpty() || f.sDomainPackage.isEmpty())
+        return false;
+    constexpr qint16 kLinked = 999;
+    qint16 length = f.iLabelLengthMO;
+    if (length == kLinked || (length < f.iFieldLength && f.iLabelHeightMO < 2))
+        length = f.iFieldLength;
+    qint16 height = f.iLabelHeightMO;
+    QString text;
+    bool failed = false;
+    const qint32 result = glGetLabel(gFormContext.sPackage, labels::paddedCode(f.sLabelCode),
+                                     gFormContext.sFormLanguage, text, length, height, 0, 1, &failed);
+    return !failed && result != 0;
+}
+
 // OK without a change on the sheet of every node of keys the tree holds:
 // on the page the sheet opens with, and again from the label page, which
 // looks the multi-occurrence label up where it differs from the
@@ -82,8 +110,11 @@ inline QStringList nodesMadeOrChanged(const QStringList &keys, const QStringList
 // raised the change flag; when names the moment. The prompts answer what
 // they are set to answer; every box shown counts.
 inline QStringList okWithoutAChangeFindings(frm_QuillmarEditor &w, ScriptedPrompts &prompts,
-                                            const QString &when, const QStringList &keys)
+                                            const QString &when, const QStringList &keys,
+                                            QStringList *rules = nullptr)
 {
+    static const QString noSuchSize
+        = QStringLiteral("The label does not exist in the size given (Multi-occurrence).");
     static const QString sheetWindow = QStringLiteral("frm_Properties");
     static const QString tabs = QStringLiteral("tabProperties");
     constexpr int labelPage = 2;
@@ -119,8 +150,16 @@ inline QStringList okWithoutAChangeFindings(frm_QuillmarEditor &w, ScriptedPromp
                     dialog->sheet().cmdCancel_Click();
                 }
             }
-            for (qsizetype i = boxes; i < prompts.shown().size(); ++i)
-                findings << named + QStringLiteral(": box ") + prompts.shown().at(i).text.simplified();
+            for (qsizetype i = boxes; i < prompts.shown().size(); ++i) {
+                const QString box = prompts.shown().at(i).text.simplified();
+                if (box == noSuchSize && noMoLabelInItsSize(key)) {
+                    if (rules)
+                        *rules << named + QStringLiteral(": the sheet's box that the host has no "
+                                                         "multi-occurrence label in its size");
+                    continue;
+                }
+                findings << named + QStringLiteral(": box ") + box;
+            }
             // The record text holds the change flag: a raised flag shows
             // here as "design changed".
             const QString stored = changedMembers(before, designRecordLines());

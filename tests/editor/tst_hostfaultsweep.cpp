@@ -836,7 +836,8 @@ void closeSheet(SweepRun &run)
 // moment in the findings. A sheet the command left open is closed by its
 // Cancel first. A run with the recording double of the sheet gets the
 // program's own for the check, and the double back afterwards.
-QStringList unchangedSheetFindings(SweepRun &run, const QStringList &keys, const QString &when)
+QStringList unchangedSheetFindings(SweepRun &run, const QStringList &keys, const QString &when,
+                                   QStringList &rules)
 {
     if (!running(run) || keys.isEmpty())
         return {};
@@ -845,8 +846,11 @@ QStringList unchangedSheetFindings(SweepRun &run, const QStringList &keys, const
         run.w->setPropertySheetWindow(nullptr);
     ScriptedPrompts &prompts = run.f.platform->prompts;
     QStringList findings;
-    for (const QString &finding : okWithoutAChangeFindings(*run.w, prompts, when, keys))
+    QStringList sheetRules;
+    for (const QString &finding : okWithoutAChangeFindings(*run.w, prompts, when, keys, &sheetRules))
         findings << QStringLiteral("OK without a change on the sheet of ") + finding;
+    for (const QString &rule : std::as_const(sheetRules))
+        rules << QStringLiteral("OK without a change on the sheet of ") + rule;
     if (!run.realSheet())
         run.w->setPropertySheetWindow(&run.sheet);
     return findings;
@@ -1050,7 +1054,8 @@ Control controlOf(int index)
             control.findings << QStringLiteral("the command asks, but the sweep answers it Yes "
                                                "only: name it among the commands that ask");
         if (stored)
-            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"));
+            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"),
+                                                       control.rules);
         control.findings += roundTrip(run, command, saved, &control.rules);
         // A further change and its Save store, after the next start.
         if (running(run) && furtherChange(run)) {
@@ -1064,7 +1069,8 @@ Control controlOf(int index)
         // no rows the runs with a fault are held against. The load numbers
         // the slots afresh: a node of another number is checked as well.
         if (stored)
-            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"));
+            control.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"),
+                                                       control.rules);
     }
     run.end();
     controls.insert(index, control);
@@ -1141,6 +1147,17 @@ Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QString &fu
     }
     QStringList doneRules;
     v.done = sameState(after.design, control.after.design, cmd, false, labels, false, doneRules);
+    // Carried out, with the form commands that the run without a fault read
+    // at its end left due: a read of the list not answered leaves it to be
+    // read again before its next use (Tools > Form commands reads it at
+    // once for a tree that shows the fields' commands).
+    if (!v.done
+        && sameState(after.design, withCommandsDue(control.after.design), cmd, false, labels, false,
+                     doneRules)) {
+        v.done = true;
+        doneRules << QStringLiteral("carried out, the form commands left due (read again at "
+                                    "their next use)");
+    }
     // Where both hold, the one that needed no allowance decided.
     if (v.unchanged && (!v.done || unchangedRules.isEmpty()))
         v.rules += unchangedRules;
@@ -1710,10 +1727,10 @@ SequenceControl sequenceControl(uint seed)
         saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
     c.rows = run.designRows();
     if (saved)
-        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"));
+        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"), c.rules);
     c.findings += roundTrip(run, sweepCommands().at(s.steps.last().command), saved, &c.rules);
     if (saved)
-        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"));
+        c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the next start"), c.rules);
     run.end();
     return c;
 }
@@ -1936,6 +1953,9 @@ void TestHostFaultSweep::sequences()
                  s.form == SequenceForm::PrintOrdersStored ? demoDesignAsPrintOrders() : QStringList());
     QVERIFY2(startSequence(run, s), qPrintable(run.why()));
     bool followed = true;
+    // Set while the run holds the form commands due where the control has
+    // read them (see the settled state below).
+    bool commandsLeftDue = false;
     for (qsizetype n = 0; n < s.steps.size() && followed; ++n) {
         const SequenceStep &step = s.steps.at(n);
         const StepRecord &want = control.steps.at(n);
@@ -1983,9 +2003,27 @@ void TestHostFaultSweep::sequences()
         }
         if (kind) {
             ++faulted;
-            const Expected expected {before, want.after, want.boxes, want.questions, QString()};
-            const Verdict verdict = judgeFault(cmd, *kind, target.function, expected, before,
-                                               after, boxes);
+            Expected expected {before, want.after, want.boxes, want.questions, QString()};
+            Verdict verdict = judgeFault(cmd, *kind, target.function, expected, before, after,
+                                         boxes);
+            // A command given while the form commands were due reads them
+            // first; a later call not answered leaves the list as read. The
+            // sequence has no run that read them before the command (the
+            // single commands' sweep has): the list is read again here, and
+            // where that changes nothing, the list the command left is the
+            // host's, and the state before with it read stands for "as
+            // before". A list the command changed is changed back by the
+            // read, and the finding stays.
+            if (!verdict.unchanged && !verdict.done
+                && before.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
+                && after.design.contains(QStringLiteral(" commandsNotLoaded=0 "))
+                && gLoadSpecificCommands() && stateOf(run, cmd, mark).design == after.design) {
+                expected.beforeCommandsRead = withCommandsRead(before.design, after.design);
+                verdict = judgeFault(cmd, *kind, target.function, expected, before, after, boxes);
+                if (verdict.unchanged)
+                    verdict.rules << QStringLiteral("the form commands as read by the command, "
+                                                    "the same when read again");
+            }
             for (const QString &finding : verdict.findings)
                 findings << named + QStringLiteral(" with call %1 (%2) %3: ")
                                         .arg(step.call + 1)
@@ -2001,8 +2039,17 @@ void TestHostFaultSweep::sequences()
                                 .arg(boxes.join(QStringLiteral(" || ")),
                                      want.boxes.join(QStringLiteral(" || ")));
         } else {
-            if (!sameState(after.design, want.after.design, cmd, false,
-                           labelsMayWait(after.design, before.design), false, stepRules))
+            const bool labelsWait = labelsMayWait(after.design, before.design);
+            bool same = sameState(after.design, want.after.design, cmd, false, labelsWait, false,
+                                  stepRules);
+            if (!same && commandsLeftDue
+                && sameState(after.design, withCommandsDue(want.after.design), cmd, false,
+                             labelsWait, false, stepRules)) {
+                same = true;
+                stepRules << QStringLiteral("the form commands an earlier fault left due, not "
+                                            "read by this command");
+            }
+            if (!same)
                 findings << named + QStringLiteral(" without a fault leaves another state than "
                                                    "in the control: ")
                         + firstDifference(judged(want.after.design, cmd), judged(after.design, cmd));
@@ -2015,8 +2062,21 @@ void TestHostFaultSweep::sequences()
         closeSheet(run);
         // The sequence goes on from the control's state only.
         const State settled = stateOf(run, cmd, mark);
-        if (!sameState(settled.design, want.settled.design, cmd, false,
-                       labelsMayWait(settled.design, before.design), false, stepRules)) {
+        // A list of form commands left due is read again before its next
+        // use, which the next command's calls then show.
+        const bool labelsWait = labelsMayWait(settled.design, before.design);
+        bool goesOn = sameState(settled.design, want.settled.design, cmd, false, labelsWait, false,
+                                stepRules);
+        if (!goesOn && (kind || commandsLeftDue)
+            && sameState(settled.design, withCommandsDue(want.settled.design), cmd, false,
+                         labelsWait, false, stepRules)) {
+            goesOn = true;
+            stepRules << QStringLiteral("goes on with the form commands left due (read again at "
+                                        "their next use)");
+        }
+        commandsLeftDue = settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
+            && !want.settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "));
+        if (!goesOn) {
             findings << named + QStringLiteral(": the sequence goes on from another state than "
                                                "the control's: ")
                     + firstDifference(judged(want.settled.design, cmd), judged(settled.design, cmd));

@@ -112,6 +112,12 @@ void asPasted(CopiedItem &item, bool top, bool oneLevelDeep, bool samePackage, b
     if (!sameForm && !item.group) {
         set("bdocuavailable", "False");
         set("bdocuchecked", "False");
+        // A multi-occurrence label of no height is one line high.
+        const QString heightMO = QStringLiteral("ilabelheightmo");
+        bool number = false;
+        const qlonglong height = item.values.value(heightMO).trimmed().toLongLong(&number);
+        if (number && height < 1)
+            item.values.insert(heightMO, numberText(1));
     }
     for (CopiedItem &child : item.children)
         asPasted(child, false, oneLevelDeep, samePackage, sameForm);
