@@ -35,7 +35,8 @@
 // By default a sample runs: a few commands of the table chosen by a seed
 // printed in the log, each with one of its calls and one of the faults,
 // and always the pastes of another form's copy and both Generate forms;
-// and the sequences of the first three seeds. QME_SWEEP=all runs every
+// and the sequences of the first three seeds with the sweep's own
+// (fixedSequences). QME_SWEEP=all runs every
 // call of every command; QME_SWEEP_COMMANDS=<regular expression> keeps the
 // commands whose name matches; QME_SWEEP_SEQUENCES=<first>-<last> runs the
 // sequences of those seeds; QME_SWEEP_SEED=<number> gives the sample of
@@ -728,6 +729,18 @@ QString withoutDeletedCommands(const QString &design, QStringList *dropped = nul
     return kept;
 }
 
+// The rows without those of the runtime form when before holds none.
+QStringList withoutNewDump(const QStringList &rows, const QStringList &before)
+{
+    const auto isDump
+        = [](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); };
+    if (std::any_of(before.cbegin(), before.cend(), isDump))
+        return rows;
+    QStringList kept = rows;
+    kept.removeIf(isDump);
+    return kept;
+}
+
 // The next start, and what it must give: the model as saved (when the last
 // Save stored), complete, without a box, with nothing changed (so that
 // Exit asks nothing), and a Save right then that stores nothing.
@@ -800,10 +813,26 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
     const QStringList rows = run.designRows();
     saveIfRunning(run);
     const QStringList stores = callTexts(*run.f.host, {QStringLiteral("execute.kirv.set")}, mark);
-    if (!stores.isEmpty() || run.designRows() != rows)
+    QStringList after = run.designRows();
+    // A Save of an unchanged design has the host dump the stored form
+    // again. When the last Save stored nothing (its design checks' question
+    // answered No, a store refused), it asked for no dump, and a form the
+    // host has no runtime form of gets its first one here: the design as
+    // stored, no store of this Save's. After a Save that stored, that
+    // Save's own dump made the runtime form, and one missing here is a
+    // finding.
+    if (!saved && stores.isEmpty()) {
+        const QStringList withoutFirstDump = withoutNewDump(after, rows);
+        if (withoutFirstDump != after && rules)
+            *rules << QStringLiteral("a Save right after the next start: the first runtime form "
+                                     "of the stored design, which the last Save, storing nothing, "
+                                     "did not dump");
+        after = withoutFirstDump;
+    }
+    if (!stores.isEmpty() || after != rows)
         findings << QStringLiteral("a Save right after the next start stores (%1 writes)%2")
                         .arg(stores.size())
-                        .arg(rowsDifference(rows, run.designRows()));
+                        .arg(rowsDifference(rows, after));
     return findings;
 }
 
@@ -948,17 +977,6 @@ bool startPrepared(SweepRun &run, const SweepCommand &command, const QString &cl
 QString clipboardOf(const SweepCommand &command)
 {
     return command.clipboard ? command.clipboard() : kUsersClipboard;
-}
-
-// The rows without those of the runtime form when before holds none.
-QStringList withoutNewDump(const QStringList &rows, const QStringList &before)
-{
-    const auto isDump = [](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); };
-    if (std::any_of(before.cbegin(), before.cend(), isDump))
-        return rows;
-    QStringList kept = rows;
-    kept.removeIf(isDump);
-    return kept;
 }
 
 // What a run without a fault must not show, whatever the command: the same
@@ -1471,11 +1489,17 @@ enum class SequenceForm { Demo, PrintOrdersStored, PrintOrdersNew };
 struct Sequence
 {
     uint seed = 0;
+    // A sequence of the sweep's own (see fixedSequences): its name in
+    // place of a seed; its steps are given as planned, without faults.
+    QString name;
     SequenceForm form = SequenceForm::Demo;
     QString view; // the View menu item picked before the first command
     bool commandsDue = false;
     bool copied = false; // the clipboard holds a copy of the demo's details
     QList<SequenceStep> steps;
+    // How the question of the Save after the steps is answered; without
+    // it, as the last step's were.
+    std::optional<SweepAnswer> saveAnswer;
 };
 
 // What a command of the control left: the states before it, after it and
@@ -1560,7 +1584,8 @@ QString sequenceText(const Sequence &s)
     static const char *forms[] = {"the demo", "print orders holding the demo's design",
                                   "print orders without a design"};
     static const char *answers[] = {"Yes", "No", "Cancel"};
-    QString text = QStringLiteral("seed %1 on %2").arg(s.seed).arg(QLatin1String(forms[int(s.form)]));
+    QString text = (s.name.isEmpty() ? QStringLiteral("seed %1").arg(s.seed) : s.name)
+        + QStringLiteral(" on ") + QLatin1String(forms[int(s.form)]);
     if (!s.view.isEmpty())
         text += QStringLiteral(", view ") + s.view;
     if (s.commandsDue)
@@ -1579,7 +1604,22 @@ QString sequenceText(const Sequence &s)
                         .arg(step.call + 1)
                         .arg(step.function, QLatin1String(faults().at(step.fault).name));
     }
+    if (s.saveAnswer)
+        text += QStringLiteral("\n    then Save, answered ")
+            + QLatin1String(answers[int(*s.saveAnswer)]);
     return text;
+}
+
+// The Save after the steps, with the sequence's answer when it has one.
+bool saveSequence(SweepRun &run, const Sequence &s)
+{
+    if (s.saveAnswer) {
+        run.f.platform->prompts.answerFor
+            = [answer = *s.saveAnswer](const ScriptedPrompts::Shown &shown) {
+                  return sweepAnswerFor(answer, shown);
+              };
+    }
+    return saveIfRunning(run);
 }
 
 // A run of the sequence's editor, started as its seed says, before the
@@ -1633,20 +1673,27 @@ struct SequenceControl
     QString why;
 };
 
-SequenceControl sequenceControl(uint seed)
+SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullptr)
 {
     SequenceControl c;
     Sequence &s = c.plan;
     s.seed = seed;
     std::mt19937 random(seed);
     const auto draw = [&random](quint32 n) { return quint32(random() % n); };
-    s.form = SequenceForm(draw(3));
-    const QStringList views = viewItems();
-    const quint32 view = draw(quint32(views.size()) + 1);
-    s.view = view == 0 ? QString() : views.at(view - 1);
-    s.commandsDue = draw(2) == 1;
-    s.copied = draw(2) == 1;
-    const int count = 3 + int(draw(6));
+    int count = 0;
+    if (fixed) {
+        s = *fixed;
+        s.steps.clear();
+        count = int(fixed->steps.size());
+    } else {
+        s.form = SequenceForm(draw(3));
+        const QStringList views = viewItems();
+        const quint32 view = draw(quint32(views.size()) + 1);
+        s.view = view == 0 ? QString() : views.at(view - 1);
+        s.commandsDue = draw(2) == 1;
+        s.copied = draw(2) == 1;
+        count = 3 + int(draw(6));
+    }
 
     SweepRun run(sequenceLine(s), true,
                  s.form == SequenceForm::PrintOrdersStored ? demoDesignAsPrintOrders() : QStringList());
@@ -1659,7 +1706,11 @@ SequenceControl sequenceControl(uint seed)
     const QList<int> &pool = sequenceCommands();
     for (int n = 0; n < count && running(run); ++n) {
         SequenceStep step;
-        if (n == 0 && s.form == SequenceForm::PrintOrdersNew) {
+        if (fixed) {
+            step.command = fixed->steps.at(n).command;
+            step.node = fixed->steps.at(n).node;
+            step.answer = fixed->steps.at(n).answer;
+        } else if (n == 0 && s.form == SequenceForm::PrintOrdersNew) {
             step.command = commandNamed(generateOnPrintOrdersName());
             step.node = QStringLiteral("g_0");
         } else {
@@ -1682,7 +1733,7 @@ SequenceControl sequenceControl(uint seed)
         }
         const SweepCommand &cmd = sweepCommands().at(step.command);
         const QString base = cmd.name.section(QLatin1Char(','), 0, 0);
-        if (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name))
+        if (!fixed && (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name)))
             step.answer = SweepAnswer(draw(3));
         StepRecord record;
         step.given = prepareStep(run, cmd, step);
@@ -1706,7 +1757,7 @@ SequenceControl sequenceControl(uint seed)
         closeSheet(run);
         record.settled = stateOf(run, cmd, mark);
         // Half of the commands that call the host get a fault.
-        if (step.given && !record.calls.isEmpty() && draw(2) == 0) {
+        if (!fixed && step.given && !record.calls.isEmpty() && draw(2) == 0) {
             step.call = int(draw(quint32(record.calls.size())));
             step.fault = int(draw(quint32(faults().size())));
             step.function = record.calls.at(step.call).function;
@@ -1723,7 +1774,7 @@ SequenceControl sequenceControl(uint seed)
                              designRecordLines())
         : QStringList();
     std::optional<State> saved;
-    if (saveIfRunning(run))
+    if (saveSequence(run, s))
         saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
     c.rows = run.designRows();
     if (saved)
@@ -1759,6 +1810,38 @@ QList<uint> sequenceSeeds()
     for (int i = 1; i <= kSampledSequences; ++i)
         seeds << uint(i);
     return seeds;
+}
+
+// The sequences of the sweep's own, given in the sample beside the seeds'
+// and as planned (no draw, no fault): each holds a road that once found a
+// fault of the sweep's rules or of the program, so that the road stays
+// covered whatever the seeds draw.
+const QList<Sequence> &fixedSequences()
+{
+    static const QList<Sequence> sequences = [] {
+        QList<Sequence> all;
+        // The order number added once more: the design checks find it
+        // entered twice, and the Save's question whether to store anyway
+        // is answered No, so the Save stores nothing and dumps nothing;
+        // the next start's Save dumps the stored design, a first runtime
+        // form of the demo.
+        Sequence declined;
+        declined.name = QStringLiteral("a Save answered No at the design checks");
+        SequenceStep add;
+        add.command = commandNamed(QStringLiteral("Table fields Add order"));
+        add.node = QStringLiteral("f_2");
+        declined.steps << add;
+        declined.saveAnswer = SweepAnswer::No;
+        all << declined;
+        return all;
+    }();
+    return sequences;
+}
+
+// Whether the sweep's own sequences run: in the sample only.
+bool fixedSequencesRun()
+{
+    return sampling() && qEnvironmentVariable("QME_SWEEP_SEQUENCES").isEmpty();
 }
 
 } // namespace
@@ -1920,12 +2003,18 @@ void TestHostFaultSweep::sweep()
 void TestHostFaultSweep::sequences_data()
 {
     QTest::addColumn<uint>("seed");
+    // An index into fixedSequences, or -1 for the sequence of the seed.
+    QTest::addColumn<int>("fixed");
     if (qEnvironmentVariable("QME_SWEEP") == QLatin1String("list"))
         return;
     for (const uint seed : sequenceSeeds())
-        QTest::addRow("seed %u", seed) << seed;
-    if (sequenceSeeds().isEmpty())
-        QTest::newRow("no sequence") << 0u;
+        QTest::addRow("seed %u", seed) << seed << -1;
+    if (fixedSequencesRun()) {
+        for (qsizetype i = 0; i < fixedSequences().size(); ++i)
+            QTest::newRow(qPrintable(fixedSequences().at(i).name)) << 0u << int(i);
+    }
+    if (sequenceSeeds().isEmpty() && !fixedSequencesRun())
+        QTest::newRow("no sequence") << 0u << -1;
 }
 
 // A sequence of commands given with faults, each held against the same
@@ -1933,9 +2022,11 @@ void TestHostFaultSweep::sequences_data()
 void TestHostFaultSweep::sequences()
 {
     QFETCH(uint, seed);
-    if (sequenceSeeds().isEmpty())
+    QFETCH(int, fixed);
+    if (sequenceSeeds().isEmpty() && fixed < 0)
         QSKIP("no sequence is asked for (QME_SWEEP_SEQUENCES)");
-    const SequenceControl control = sequenceControl(seed);
+    const SequenceControl control
+        = sequenceControl(seed, fixed < 0 ? nullptr : &fixedSequences().at(fixed));
     QVERIFY2(control.why.isEmpty(), qPrintable(control.why));
     const Sequence &s = control.plan;
     qInfo("sequence %s", qPrintable(sequenceText(s)));
@@ -2088,7 +2179,7 @@ void TestHostFaultSweep::sequences()
     if (followed) {
         const SweepCommand &last = sweepCommands().at(s.steps.last().command);
         std::optional<State> saved;
-        if (saveIfRunning(run))
+        if (saveSequence(run, s))
             saved = stateOf(run, last, run.f.callMark());
         const QStringList rows = run.designRows();
         if (rows != control.rows)
@@ -2102,13 +2193,15 @@ void TestHostFaultSweep::sequences()
     }
     run.end();
 
-    logRules(QStringLiteral("sequence %1").arg(seed), rules);
+    logRules(QStringLiteral("sequence %1").arg(s.name.isEmpty() ? QString::number(seed) : s.name),
+             rules);
     qInfo("sequence figures: 1 sequences, %lld commands, %lld calls, %d injections, %d round trips",
           static_cast<long long>(s.steps.size()), static_cast<long long>(calls), faulted, trips);
     if (!findings.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("sequence %1 (QME_SWEEP_SEQUENCES=%2 gives it again):\n  - %3")
+        QFAIL(qPrintable(QStringLiteral("sequence %1 (%2 gives it again):\n  - %3")
                              .arg(sequenceText(s))
-                             .arg(seed)
+                             .arg(fixed < 0 ? QStringLiteral("QME_SWEEP_SEQUENCES=%1").arg(seed)
+                                            : QStringLiteral("the sample's row \"%1\"").arg(s.name))
                              .arg(findings.join(QStringLiteral("\n  - ")))));
 }
 
