@@ -54,6 +54,9 @@ public:
     // The focus rules kept moving the focus and the move was ended, the
     // focus left on control (see SheetFocusProtocol). Nothing by default.
     virtual void sheetFocusNotSettled(const QString &control) { Q_UNUSED(control); }
+    // A press of the mouse on control that the focus rules sent elsewhere
+    // before it reached the control: no click ends it. Nothing by default.
+    virtual void sheetPressWithoutClick(const QString &control) { Q_UNUSED(control); }
 };
 
 // Whether a text box can hold the character at all, typed or pasted: no

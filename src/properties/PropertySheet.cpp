@@ -917,6 +917,16 @@ void PropertySheet::sheetPastedKeyPress(const QString &control, int &keyAscii)
         dispatch(control, SheetEvent::KeyPress, &keyAscii);
 }
 
+// A press of OK, Next or Previous whose box check met the dictionary in
+// use and sent the focus back to the box ends without a click: the press
+// has had its one answer, and the next press of the button is a press of
+// its own.
+void PropertySheet::sheetPressWithoutClick(const QString &control)
+{
+    if (control == m_sClickAfterInUse)
+        m_sClickAfterInUse.clear();
+}
+
 void PropertySheet::sheetFocusNotSettled(const QString &control)
 {
     gLogMessage(QStringLiteral("The sheet's focus rules kept moving the focus; the move was ended in ")

@@ -495,6 +495,7 @@ public:
     void sheetPastedKeyPress(const QString &control, int &keyAscii) override;
     // Written to the log: the focus rules did not settle.
     void sheetFocusNotSettled(const QString &control) override;
+    void sheetPressWithoutClick(const QString &control) override;
 
 private:
     // The focus check; bCancelPasses lets it pass at once while the focus

@@ -843,7 +843,11 @@ bool WidgetSheetControls::mousePress(Control &control)
     // rules sent it elsewhere, the press does nothing more.
     if (!sheetKindTakesFocus(control.kind) || !(control.widget->focusPolicy() & Qt::ClickFocus))
         return false;
-    return controlOf(QApplication::focusWidget()) != &control;
+    if (controlOf(QApplication::focusWidget()) == &control)
+        return false;
+    if (m_sink)
+        m_sink->sheetPressWithoutClick(control.name);
+    return true;
 }
 
 namespace {

@@ -782,24 +782,29 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
 void TestCommandSequences::stepAfterALock_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("atTheStep"); // the lock met by the step, else by the label check
+    // Where the lock is met: 0 by the step, 1 as the label code box was
+    // left for the message page, 2 as it was left for the button itself.
+    QTest::addColumn<int>("where");
     for (const char *button : {"cmdNext", "cmdPrev"}) {
-        QTest::addRow("%s, the lock met by the step", button) << button << true;
-        QTest::addRow("%s, the lock met as the label code box was left", button) << button
-                                                                                 << false;
+        QTest::addRow("%s, the lock met by the step", button) << button << 0;
+        QTest::addRow("%s, the lock met as the label code box was left", button) << button << 1;
+        QTest::addRow("%s, the lock met as the label code box was left for it", button)
+            << button << 2;
     }
 }
 
 // The customer's sheet: another label code typed and left for the message
-// page, a message typed, then Next or Previous clicked. Another program
-// holding the dictionary while the label code box is left, or while the
-// step checks the message, gets one box; once it is gone, one press of the
-// button does what the press does without the lock, and Cancel then keeps
-// what the step stored.
+// page, a message typed, then Next or Previous clicked (or the label code
+// box left by the press of the button itself). Another program holding the
+// dictionary while the label code box is left, or while the step checks
+// the message, gets one box; once it is gone, one press of the button does
+// what the press does without the lock, and Cancel then keeps what the
+// step stored.
 void TestCommandSequences::stepAfterALock()
 {
     QFETCH(QString, button);
-    QFETCH(bool, atTheStep);
+    QFETCH(int, where);
+    const bool atTheStep = where == 0;
     InstalledPropertyChecks checks;
     QString controlOutcome;
     for (const bool fault : {false, true}) {
@@ -825,15 +830,41 @@ void TestCommandSequences::stepAfterALock()
             QWidget *widget = c.widget(button);
             QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
         };
-        const auto outcome = [&dialog] {
+        const auto outcome = [&dialog, &c] {
             const tField &field = gaFields[2];
-            return QStringLiteral("sheet on %1, message %2, label %3")
+            return QStringLiteral("sheet on %1, message %2, label %3, shown %4")
                 .arg(dialog.sheet().vars.mlIndex)
-                .arg(field.sMessage.trimmed(), field.sLabelCode.trimmed());
+                .arg(field.sMessage.trimmed(), field.sLabelCode.trimmed(),
+                     c.text(QStringLiteral("lblLabelDescSOText")));
         };
 
         clickTab(2);
         retype(QStringLiteral("txtLabelCode"), QStringLiteral("dmappr"));
+        if (where == 2) {
+            // The press that leaves the box meets the lock; the box takes
+            // the focus back, and no click ends that press.
+            if (fault) {
+                f.host->injectLastingHostError(1, kHostDictionaryInUse);
+                click();
+                f.host->clearInjections();
+                QCOMPARE(boxTexts(f.platform->prompts, 0),
+                         QStringList {kDictionaryInUseReadText.simplified()});
+            }
+            const qsizetype boxes = f.platform->prompts.shown().size();
+            click();
+            QCOMPARE(f.platform->prompts.shown().size(), boxes);
+            if (!fault) {
+                controlOutcome = outcome();
+                QVERIFY2(controlOutcome.contains(QLatin1String("shown Approved")),
+                         qPrintable(controlOutcome));
+            } else {
+                QCOMPARE(outcome(), controlOutcome);
+            }
+            dialog.sheet().cmdCancel_Click();
+            f.tearDown();
+            QVERIFY2(f.setUp(), qPrintable(f.reason()));
+            continue;
+        }
         if (fault && !atTheStep)
             f.host->injectLastingHostError(1, kHostDictionaryInUse);
         clickTab(5);
