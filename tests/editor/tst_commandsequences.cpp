@@ -804,7 +804,6 @@ void TestCommandSequences::stepAfterALock()
 {
     QFETCH(QString, button);
     QFETCH(int, where);
-    const bool atTheStep = where == 0;
     InstalledPropertyChecks checks;
     QString controlOutcome;
     for (const bool fault : {false, true}) {
@@ -840,37 +839,17 @@ void TestCommandSequences::stepAfterALock()
 
         clickTab(2);
         retype(QStringLiteral("txtLabelCode"), QStringLiteral("dmappr"));
-        if (where == 2) {
-            // The press that leaves the box meets the lock; the box takes
-            // the focus back, and no click ends that press.
-            if (fault) {
+        if (where != 2) {
+            if (fault && where == 1)
                 f.host->injectLastingHostError(1, kHostDictionaryInUse);
-                click();
-                f.host->clearInjections();
-                QCOMPARE(boxTexts(f.platform->prompts, 0),
-                         QStringList {kDictionaryInUseReadText.simplified()});
-            }
-            const qsizetype boxes = f.platform->prompts.shown().size();
-            click();
-            QCOMPARE(f.platform->prompts.shown().size(), boxes);
-            if (!fault) {
-                controlOutcome = outcome();
-                QVERIFY2(controlOutcome.contains(QLatin1String("shown Approved")),
-                         qPrintable(controlOutcome));
-            } else {
-                QCOMPARE(outcome(), controlOutcome);
-            }
-            dialog.sheet().cmdCancel_Click();
-            f.tearDown();
-            QVERIFY2(f.setUp(), qPrintable(f.reason()));
-            continue;
+            clickTab(5);
+            f.host->clearInjections();
+            retype(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
         }
-        if (fault && !atTheStep)
-            f.host->injectLastingHostError(1, kHostDictionaryInUse);
-        clickTab(5);
-        f.host->clearInjections();
-        retype(QStringLiteral("txtMessage"), QStringLiteral("dmord0001"));
-        if (fault && atTheStep) {
+        if (fault && where != 1) {
+            // The step meets the lock, or the press that leaves the label
+            // code box does: the box takes the focus back, and no click
+            // ends that press.
             f.host->injectLastingHostError(1, kHostDictionaryInUse);
             click();
             f.host->clearInjections();
@@ -886,8 +865,9 @@ void TestCommandSequences::stepAfterALock()
         QCOMPARE(f.platform->prompts.shown().size(), boxes);
         if (!fault) {
             controlOutcome = outcome();
-            QVERIFY2(controlOutcome.contains(QLatin1String("message dmord0001, label dmappr")),
-                     qPrintable(controlOutcome));
+            const QLatin1String shows = where == 2 ? QLatin1String("shown Approved")
+                                                   : QLatin1String("message dmord0001, label dmappr");
+            QVERIFY2(controlOutcome.contains(shows), qPrintable(controlOutcome));
         } else {
             QCOMPARE(outcome(), controlOutcome);
         }

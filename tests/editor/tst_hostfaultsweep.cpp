@@ -44,6 +44,7 @@
 
 #include "HostFaultSweep.h"
 #include "DesignRecordText.h"
+#include "SaveRoundTrip.h"
 #include "SheetOkCheck.h"
 
 #include "host/CallPath.h"
@@ -836,20 +837,6 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
     return findings;
 }
 
-// Every node key of the tree, in its order.
-QStringList nodeKeys(const NodeTree &tree)
-{
-    QStringList keys;
-    const std::function<void(const Node *)> walk = [&](const Node *node) {
-        for (; node; node = node->next()) {
-            keys << node->key();
-            walk(node->firstChild());
-        }
-    };
-    walk(tree.firstRootNode());
-    return keys;
-}
-
 // A sheet left open closed by its Cancel.
 void closeSheet(SweepRun &run)
 {
@@ -1029,7 +1016,7 @@ Control controlOf(int index)
         const qsizetype mark = run.f.callMark();
         control.before = stateOf(run, command, mark);
         const QStringList rowsBefore = run.designRows();
-        const QStringList keysBefore = nodeKeys(run.w->tvwGroups());
+        const QStringList keysBefore = treeKeys(run.w->tvwGroups());
         const QStringList designBefore = designRecordLines();
         command.give(run);
         control.calls = sweepCalls(*run.f.host, mark);
@@ -1037,7 +1024,7 @@ Control controlOf(int index)
         // The nodes the command made or changed, for the sheet's check after
         // the Save and after the next start.
         const QStringList made = running(run)
-            ? nodesMadeOrChanged(nodeKeys(run.w->tvwGroups()), keysBefore, designBefore,
+            ? nodesMadeOrChanged(treeKeys(run.w->tvwGroups()), keysBefore, designBefore,
                                  designRecordLines())
             : QStringList();
         control.boxes = boxTexts(run.f.platform->prompts.shown());
@@ -1701,7 +1688,7 @@ SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullptr)
         c.why = QStringLiteral("the editor did not start: ") + run.why();
         return c;
     }
-    const QStringList keysAtStart = nodeKeys(run.w->tvwGroups());
+    const QStringList keysAtStart = treeKeys(run.w->tvwGroups());
     const QStringList designAtStart = designRecordLines();
     const QList<int> &pool = sequenceCommands();
     for (int n = 0; n < count && running(run); ++n) {
@@ -1715,7 +1702,7 @@ SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullptr)
             step.node = QStringLiteral("g_0");
         } else {
             // A command that fits a node of the tree of the moment.
-            const QStringList keys = nodeKeys(run.w->tvwGroups());
+            const QStringList keys = treeKeys(run.w->tvwGroups());
             for (int tries = 0; tries < 20 && step.command < 0; ++tries) {
                 const int candidate = pool.at(int(draw(quint32(pool.size()))));
                 const QString key = keys.at(int(draw(quint32(keys.size()))));
@@ -1770,7 +1757,7 @@ SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullptr)
     // are taken, so that what it finds changes no rows the sequence with
     // faults is held against.
     const QStringList made = running(run)
-        ? nodesMadeOrChanged(nodeKeys(run.w->tvwGroups()), keysAtStart, designAtStart,
+        ? nodesMadeOrChanged(treeKeys(run.w->tvwGroups()), keysAtStart, designAtStart,
                              designRecordLines())
         : QStringList();
     std::optional<State> saved;
