@@ -62,6 +62,8 @@
 #include <QAction>
 #include <QMimeData>
 
+#include <functional>
+
 using namespace qme;
 using namespace qme::bench;
 using namespace qme::test;
@@ -330,7 +332,7 @@ public:
         measure(
             row,
             [&] {
-                if (!rebuild())
+                if (!rebuild() || (fieldKind && !makeRoomForOneField()))
                     return false;
                 const Node *group = tree().node(m_groupKey);
                 const Node *last = group ? group->lastChild() : nullptr;
@@ -357,6 +359,33 @@ public:
             });
         row.notes << QStringLiteral("%1 selected").arg(selectedKey);
         return row;
+    }
+
+    // The design holds the 999 fields a Save stores, past which a field or
+    // picture is refused: a field without children outside the measured
+    // group is deleted first (its question answered Yes), untimed.
+    bool makeRoomForOneField()
+    {
+        const Node *group = tree().node(m_groupKey);
+        const Node *spare = nullptr;
+        const std::function<void(const Node *)> walk = [&](const Node *node) {
+            for (; node && !spare; node = node->next()) {
+                if (node == group)
+                    continue;
+                if (gbIsFieldKey(node->key()) && !node->firstChild())
+                    spare = node;
+                else
+                    walk(node->firstChild());
+            }
+        };
+        walk(tree().firstRootNode());
+        if (!spare || !select(spare->key()))
+            return false;
+        const int nodesBefore = tree().count();
+        m_messages->answers = {vbYes, vbYes};
+        m_window->mnuEDelete_Click();
+        m_messages->answers.clear();
+        return tree().count() == nodesBefore - 1;
     }
 
     // Delete of the largest group, answered Yes.
