@@ -48,6 +48,9 @@
 //   and of the layout's own changes, are taken without the tree.
 // - Insert group: everything but the tree (restore()): no node has been
 //   made when it gives the design back.
+// - The property sheet's load (Properties, Next, Previous): everything but
+//   the tree (restore()), when a read of the record it shows was not
+//   answered and no sheet is shown; it makes no node.
 // - The reload of the form commands: only what the load writes, the list,
 //   the notes of its rows and each field's link to its command
 //   (restoreFormCommands()); the list stays due, whatever it was. The

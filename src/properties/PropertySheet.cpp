@@ -10,6 +10,7 @@
 #include "model/MainWindowServices.h"
 #include "model/FormVersions.h"
 #include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Messages.h"
 #include "model/SheetChecks.h"
 #include "model/globals.h"
@@ -374,11 +375,37 @@ void PropertySheet::mLoad(bool AlreadyVisible)
     }
 
     mApplyVersionGating(m_c);
+
+    // The record the sheet shows is read whole before it is shown: the
+    // domains and their constants, the table-field definition of a field,
+    // and what the fill reads (mbFillProperties). A read that met the
+    // dictionary in use (which answers every later call of the command at
+    // once, after a caption's as well), that the host refused or whose
+    // answer could not be read whole would show the record otherwise than
+    // it is, and OK would store that: no sheet is shown then, with one
+    // answer and the model as it was. The captions and texts that stand in
+    // by their codes (the window's, the labels, the documentation check) are
+    // asked again at their next use.
+    const DesignSnapshot before;
+    const DictionaryInUseWatch inUse;
+    bool recordRead = true;
     {
-        // The domains of the design's fields, the one shown among them.
-        const OnlyDomainsOfFields ofFields;
-        gFetchDomains();
-        gFetchEnumConstants();
+        const HostAnswerWatch reads;
+        {
+            // The domains of the design's fields, the one shown among them.
+            const OnlyDomainsOfFields ofFields;
+            gFetchDomains();
+            gFetchEnumConstants();
+        }
+        const qint32 index = glKeyIndex(node->key());
+        if (gbIsFieldKey(node->key()) && !gaFields[size_t(index)].bTableFieldChecked)
+            gFetchTableFieldInfo();
+        recordRead = reads.allReal();
+    }
+    if (!recordRead) {
+        mNotShownForLackOfAnswers(before, inUse.met());
+        busyPointer().setBusy(false);
+        return;
     }
 
     vars.mlIndex = glKeyIndex(node->key());
@@ -386,8 +413,6 @@ void PropertySheet::mLoad(bool AlreadyVisible)
     vars.msNodeImage = vars.msOldNodeImage;
 
     if (gbIsFieldKey(node->key())) {
-        if (!gaFields[size_t(vars.mlIndex)].bTableFieldChecked)
-            gFetchTableFieldInfo();
         const tField &field = gaFields[size_t(vars.mlIndex)];
         vars.mbCurrentTableRef = field.bTableRef;
         vars.mbCurrentIsTableField = field.bIsTableField;
@@ -398,7 +423,11 @@ void PropertySheet::mLoad(bool AlreadyVisible)
         mHideAllFrames();
 
     mInitForSelectedNode();
-    mbFillProperties();
+    if (!mbFillProperties()) {
+        mNotShownForLackOfAnswers(before, inUse.met());
+        busyPointer().setBusy(false);
+        return;
+    }
 
     const QString kind = tag();
     QString container;
@@ -446,6 +475,19 @@ void PropertySheet::mLoad(bool AlreadyVisible)
     m_c.yield();
     m_c.setFocus(QStringLiteral("cmdOk"));
     busyPointer().setBusy(false);
+}
+
+void PropertySheet::mNotShownForLackOfAnswers(const DesignSnapshot &before, bool inUseMet)
+{
+    before.restore();
+    mHideAndUnlock();
+    gLogMessage(kSheetNotReadText);
+    // The in-use answer once a command; a refused call has shown the
+    // host's box, after which the sheet says what became of it.
+    if (inUseMet || gbDictionaryInUseInCommand())
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+    else
+        prompts().messageBox(kSheetNotReadText, vbExclamation | vbOKOnly, kApplicationTitle);
 }
 
 void PropertySheet::mApplyPictureRows()

@@ -25,6 +25,13 @@ namespace qme {
 // one of them is left by a press that stores.
 bool gbStoringButton(const QString &control);
 
+// The sheet was not shown: a read of what it shows of the node was not
+// answered whole (for a reason other than the dictionary in use, which the
+// in-use answer tells).
+inline const QString kSheetNotReadText = QStringLiteral(
+    "The properties could not be read from the host; the property sheet was not opened.");
+
+class DesignSnapshot;
 class Node;
 class PropertySheet;
 
@@ -76,8 +83,14 @@ public:
 
     // Shows the sheet for the node selected in the main tree. Called by the
     // main window with false after it locked itself, and by Next and
-    // Previous with true.
+    // Previous with true. When a read of what the sheet shows of the node
+    // was not answered, no sheet is shown (mNotShownForLackOfAnswers).
     void mLoad(bool AlreadyVisible);
+    // The load's end when a read of what it shows was not answered: the
+    // model as it was before the reads, the sheet hidden, the editor's lock
+    // given back, and one answer: the in-use box (inUseMet or met earlier
+    // in the command) or kSheetNotReadText.
+    void mNotShownForLackOfAnswers(const DesignSnapshot &before, bool inUseMet);
 
     void mSizeForFormDlg();
     void mSizeForGroupDlg();
@@ -86,7 +99,10 @@ public:
     void mEnableTabFrame(qint32 iTab, bool bEnabled);
     void mInitForSelectedNode();
 
-    // The fill and the store by kind.
+    // The fill and the store by kind. The fill answers whether what it
+    // reads of the record was read: a field's text row, which holds the
+    // default it shows, and the domain of a field whose domain had not been
+    // fetched.
     bool mbFillProperties();
     bool mbSaveProperties();
     // Says that the properties were not stored, unless the dictionary in
@@ -531,6 +547,8 @@ private:
     bool m_notStoredTold = false;
     // The captions, lists and centring of the first load are done.
     bool m_setUpDone = false;
+    // The fill running has read what it read of the record whole.
+    bool m_recordReadWhole = true;
     // Whether the captions' and the lists' last fill missed a host answer:
     // the next load fills them again.
     HostFill m_captionFill;

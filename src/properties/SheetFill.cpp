@@ -8,6 +8,7 @@
 
 #include "host/globals.h"
 #include "host/FormData.h"
+#include "model/CommandScope.h"
 #include "model/Domains.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
@@ -72,6 +73,7 @@ Node *treeSelection()
 
 bool PropertySheet::mbFillProperties()
 {
+    m_recordReadWhole = true;
     const QString kind = tag();
     if (kind == kFormSheet)
         mFillFormSheet();
@@ -86,7 +88,7 @@ bool PropertySheet::mbFillProperties()
     // The record's values stand as checked until the user changes them.
     mMarkZoomBoxesChecked();
     vars.msLabelCodeShown = m_c.text(QStringLiteral("txtLabelCode"));
-    return true;
+    return m_recordReadWhole;
 }
 
 void PropertySheet::mFillFormSheet()
@@ -198,16 +200,22 @@ void PropertySheet::mFillFieldSheet()
     vars.msOldTableDefault = gaFields[slot].sTableDefault;
     // The text row holds the default value, so it is read before the
     // default is shown. A read that did not run leaves the field unread, so
-    // that the next showing asks again.
+    // that the next showing asks again (the default box's own rule asks
+    // once more when the fill sets it).
+    bool textRowDue = false;
     {
         tField &stored = gaFields[slot];
-        if (stored.bStored && !stored.b302Loaded && stored.bDefault && gLoadTable302(vars.mlIndex))
+        textRowDue = stored.bStored && !stored.b302Loaded && stored.bDefault;
+        if (textRowDue && gLoadTable302(vars.mlIndex))
             gaFields[slot].b302Loaded = true;
     }
     mFillFieldGeneral();
     mFillFieldLengthsAndDomain();
     mFillFieldDataAndLabels();
     vars.mbFilling = false;
+    // The default shown is the text row's only once it was read.
+    if (textRowDue && !gaFields[size_t(vars.mlIndex)].b302Loaded)
+        m_recordReadWhole = false;
 }
 
 void PropertySheet::mFillFieldGeneral()
@@ -325,9 +333,13 @@ void PropertySheet::mFillFieldLengthsAndDomain()
 
     if (!c.text(QStringLiteral("txtDomainPackage")).isEmpty()) {
         if (domainType(gaFields[size_t(vars.mlIndex)].nDomainIndex) == 0) {
+            // What the boxes below show follows the domain's definition.
+            const HostAnswerWatch reads;
             const OnlyDomainsOfFields ofFields;
             gFetchDomains();
             gFetchEnumConstants();
+            if (!reads.allReal())
+                m_recordReadWhole = false;
         }
         mSetDomainData();
         vars.miOldDomainIndex = gaFields[size_t(vars.mlIndex)].nDomainIndex;

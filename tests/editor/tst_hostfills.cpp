@@ -5,6 +5,7 @@
 // and the workflow status field build nothing from a list they could not
 // read whole.
 
+#include "DesignRecordText.h"
 #include "SheetRun.h"
 #include "TreeShape.h"
 #include "TwoEditorsSupport.h"
@@ -17,6 +18,7 @@
 #include "platform/NodeTree.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
+#include "store/LabelFetchers.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void fieldCommandsAddNothingFromAMissedList_data();
     void fieldCommandsAddNothingFromAMissedList();
     void startUpCaptionsAndListsUnderALock();
+    void sheetNotAnsweredIsNotShown_data();
+    void sheetNotAnsweredIsNotShown();
     void insertNotAnsweredChangesNothing_data();
     void insertNotAnsweredChangesNothing();
     void commandNotAnsweredShowsNoBareCode();
@@ -351,6 +355,93 @@ void TestHostFills::missedFillIsMadeAgain()
     QCOMPARE(third.rows, filled.rows);
     QCOMPARE(fillCalls(mark), 0);
     QCOMPARE(f.platform->prompts.shown().size(), 1);
+}
+
+// Properties on a field whose table-field definition is not looked up yet
+// (as Generate form and the paste leave their fields), or whose text row,
+// which holds the default the sheet shows, is not read yet, when a read of
+// the sheet's opening meets the dictionary in use (a caption's first, which
+// answers the record's reads of the same command at once; the lock lasting
+// or not) or the host refuses the definition: no sheet shows the field
+// otherwise than it is. One answer, the model as it was, and the editor's
+// lock given back; given again without the fault, the sheet shows the
+// field as the host defines it.
+void TestHostFills::sheetNotAnsweredIsNotShown_data()
+{
+    QTest::addColumn<int>("slot"); // both table fields the table makes mandatory
+    QTest::addColumn<bool>("textRow"); // the text row not read, else the definition
+    QTest::addColumn<QString>("function"); // the call that fails; empty: every call from the next
+    QTest::addColumn<bool>("lock"); // in use, else refused
+
+    QTest::newRow("a caption in use") << 1 << false << "get.label" << true;
+    QTest::newRow("the dictionary in use from the first call on") << 1 << false << QString() << true;
+    QTest::newRow("the definition in use") << 1 << false << "get.tablefield.set" << true;
+    QTest::newRow("the definition refused") << 1 << false << "get.tablefield.set" << false;
+    QTest::newRow("the text row in use") << 5 << true << "am_define_full_query" << true;
+}
+
+void TestHostFills::sheetNotAnsweredIsNotShown()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, textRow);
+    QFETCH(QString, function);
+    QFETCH(bool, lock);
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    if (textRow) {
+        QVERIFY(gaFields[size_t(slot)].bDefault);
+        gaFields[size_t(slot)].b302Loaded = false;
+    } else {
+        gForgetTableFieldDefinition(slot);
+    }
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_%1").arg(slot)));
+    w.mUpdateCommandStates();
+    const QString model = wholeModelText();
+    const auto sheetShown = [&w]() -> PropertySheetDialog * {
+        auto *dialog = w.findChild<PropertySheetDialog *>(QStringLiteral("frm_Properties"));
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+
+    const QString library = function.startsWith(QLatin1String("am_")) ? kLibSam : kLibExtInt;
+    if (function.isEmpty()) {
+        f.host->injectLastingHostError(1, kHostDictionaryInUse);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (lock) {
+        f.host->injectHostError(library, function, 1, kHostDictionaryInUse);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else {
+        refuseTheNext(library, function);
+        f.platform->prompts.expectMessage(kSheetNotReadText, vbExclamation | vbOKOnly);
+    }
+    run(w, "mnuEProperties");
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    QCOMPARE(boxes, lock ? 1 : 2);
+    QVERIFY(!sheetShown());
+    QVERIFY(!w.mbEditorDisabled());
+    QCOMPARE(recordDifferences(model.split(QLatin1Char('\n')),
+                               wholeModelText().split(QLatin1Char('\n')), QStringLiteral("before"),
+                               QStringLiteral("after")),
+             QString());
+
+    // Without the fault the sheet shows the field as the host defines it.
+    f.host->clearInjections();
+    run(w, "mnuEProperties");
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    PropertySheetDialog *dialog = sheetShown();
+    QVERIFY(dialog);
+    QVERIFY(w.mbEditorDisabled());
+    const tField &field = gaFields[size_t(slot)];
+    QCOMPARE(field.b302Loaded, true);
+    QVERIFY(field.bTableFieldChecked);
+    QVERIFY(field.bIsTableField);
+    QVERIFY(field.bTableMandatory);
+    SheetControls &c = dialog->sheet().controls();
+    QCOMPARE(c.value(QStringLiteral("chkMandatoryInput")), 1);
+    QVERIFY(!c.enabled(QStringLiteral("chkMandatoryInput")));
+    dialog->sheet().cmdCancel_Click();
+    QVERIFY(!w.mbEditorDisabled());
 }
 
 // Generate form builds the design from the picker's list of the main
