@@ -7,8 +7,9 @@
 //                    makes the window, loads it and shows it;
 //   add              the picker's Add (cmdApply_Click, which runs the main
 //                    window's mMoveTableField) of one plain column after a
-//                    field of the generated design of 999 fields: the first
-//                    Add after the picker was opened, and a second one;
+//                    field of the generated design of 997 fields (an Add
+//                    past the 999 a Save stores is refused): the first Add
+//                    after the picker was opened, and a second one;
 //   Shift+9          the key through the main window's key handling
 //                    (TreeCommands::mInsertHiddenTableFields) on a form
 //                    with nothing but its root, whose main table has 300
@@ -57,6 +58,8 @@
 #include "platform/NodeTreeView.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 
 using namespace qme;
 using namespace qme::bench;
@@ -328,7 +331,10 @@ public:
         measure(
             row,
             [&] {
-                if (!rebuild(sizes.fields))
+                // Two fields short of the most a Save stores, where an Add
+                // past them is refused: room for the untimed Add and the
+                // timed one.
+                if (!rebuild(std::min(sizes.fields, kDesignFields - 2)))
                     return false;
                 m_window->mnuOOneTableField_Click();
                 QApplication::processEvents();
