@@ -159,9 +159,12 @@ public:
     const QString &line() const { return m_line; }
 
     // The window again on the same dictionary, as the next start loads it.
+    // The next start: a program of its own, whose end is not the end of
+    // the program before (an Exit's end is that program's).
     void reopen()
     {
         f.window.reset();
+        f.ends.clear();
         w = nullptr;
         openWindow();
     }

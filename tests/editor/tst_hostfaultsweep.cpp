@@ -817,17 +817,18 @@ QStringList roundTrip(SweepRun &run, const SweepCommand &command, const std::opt
     QStringList after = run.designRows();
     // A Save of an unchanged design has the host dump the stored form
     // again. When the last Save stored nothing (its design checks' question
-    // answered No, a store refused), it asked for no dump, and a form the
-    // host has no runtime form of gets its first one here: the design as
-    // stored, no store of this Save's. After a Save that stored, that
+    // answered No, a store refused), it asked for no dump, and when the
+    // program ended after a Save whose dump met the lock, its box said the
+    // next Save dumps: a form the host has no runtime form of gets its first
+    // one here, the design as stored, no store of this Save's. After a Save that stored, that
     // Save's own dump made the runtime form, and one missing here is a
     // finding.
     if (!saved && stores.isEmpty()) {
         const QStringList withoutFirstDump = withoutNewDump(after, rows);
         if (withoutFirstDump != after && rules)
             *rules << QStringLiteral("a Save right after the next start: the first runtime form "
-                                     "of the stored design, which the last Save, storing nothing, "
-                                     "did not dump");
+                                     "of the stored design, which the last Save did not dump "
+                                     "(it stored nothing, or its dump met the lock)");
         after = withoutFirstDump;
     }
     if (!stores.isEmpty() || after != rows)
@@ -1948,7 +1949,25 @@ void TestHostFaultSweep::sweep()
         findings += giveAgain(run, cmd, expected, before.design, rules);
     bool stored = saveIfRunning(run);
     const QStringList rows = run.designRows();
-    if (rows != control.rows) {
+    // The dump's box says that the design was stored and the form was not
+    // dumped (the lock met, or the dump refused): the runtime form the run
+    // without a fault made is missing from the rows, and a Save of the
+    // stored design dumps it, here or after the next start (see below).
+    const bool dumpLeft = std::any_of(boxes.cbegin(), boxes.cend(), [](const QString &box) {
+        return box == kDictionaryInUseDumpText.simplified()
+            || box == kDictionaryInUseDumpAtExitText.simplified()
+            || box.endsWith(QLatin1String("the design is saved."));
+    });
+    const auto withoutDump = [](QStringList all) {
+        all.removeIf([](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); });
+        return all;
+    };
+    const bool dumpMissing = rows != control.rows && dumpLeft
+        && withoutDump(rows) == withoutDump(control.rows) && withoutDump(rows) == rows;
+    if (dumpMissing) {
+        rules << QStringLiteral("the runtime form the dump's box says was not dumped, which a "
+                                "later Save dumps");
+    } else if (rows != control.rows) {
         findings << QStringLiteral("the Save stores other rows than the run without a fault (%1 "
                                    "rows, %2 without a fault)%3")
                         .arg(rows.size())
@@ -1971,6 +1990,10 @@ void TestHostFaultSweep::sweep()
 
     // The next start.
     findings += roundTrip(run, cmd, saved, &rules);
+    // The Save there has dumped what the dump's box left to it.
+    if (dumpMissing && withoutDump(run.designRows()) == run.designRows())
+        findings << QStringLiteral("the next Save did not dump the form the dump's box said was "
+                                   "not dumped");
     run.end();
 
     logRules(QStringLiteral("%1, call %2, %3").arg(cmd.name, target.function, QLatin1String(kind.name)),
