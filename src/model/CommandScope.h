@@ -68,6 +68,11 @@ enum class CommandMark : quint8 {
     DomainRefusalTold,
     // A name the load removes was refused with its box (model/Items.h).
     LoadRemovalTold,
+    // The sheet said that a field label does not exist in the size given,
+    // single- or multi-occurrence (properties/LabelSupport.h): the check
+    // and the page's look-up of one command say it once.
+    LabelSizeSoUnknownTold,
+    LabelSizeMoUnknownTold,
 };
 
 void gSetCommandMark(CommandMark mark);

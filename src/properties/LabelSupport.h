@@ -66,7 +66,7 @@ bool lookUpMoLabel(SheetControls &controls, const QString &code, qint16 length, 
 void moFollowsSo(SheetControls &controls, bool fillLinkedZero);
 
 // Warning 10: the label does not exist in the size of the column whose
-// label is columnLabel, read with textOption.
+// label is columnLabel, read with textOption; once a command for each size.
 void warnUnknownSize(const QString &columnLabel, qint16 textOption);
 
 } // namespace labels

@@ -3,6 +3,7 @@
 // a label the host does not know yet, and the resets of the label controls.
 
 #include "properties/LabelSupport.h"
+#include "model/CommandScope.h"
 #include "model/TextValue.h"
 #include "properties/PropertySheet.h"
 
@@ -92,6 +93,13 @@ bool moLengthLinked(const SheetControls &controls)
 
 void warnUnknownSize(const QString &columnLabel, qint16 textOption)
 {
+    // Once a command for each size: a code's check and the label page it
+    // then shows look the same size up, and one answer says it.
+    const CommandMark told = columnLabel == kMoColumn ? CommandMark::LabelSizeMoUnknownTold
+                                                      : CommandMark::LabelSizeSoUnknownTold;
+    if (gbCommandMarked(told))
+        return;
+    gSetCommandMark(told);
     glShowMessage(kMsgWarning, kUnknownSizeWarning, kExclamation,
                   gsGetLabel(columnLabel, textOption));
 }
