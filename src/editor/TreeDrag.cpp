@@ -5,8 +5,6 @@
 
 #include "editor/TreeCommands.h"
 
-#include "editor/NodeTexts.h"
-
 #include "model/Items.h"
 #include "model/Messages.h"
 #include "model/globals.h"

@@ -18,7 +18,6 @@
 
 namespace qme {
 
-
 void TreeCommands::mMoveGroupCount(const Node *node, const Node *from, const Node *to)
 {
     if (!node || !gbIsGroupKey(node->key()))
@@ -190,6 +189,7 @@ void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
     // field) does nothing, as a move the rules refuse; a design loaded in
     // such a shape is not held to it.
     const bool linesKept = gbIsFieldKey(s->key()) && fieldLinesKept(m_tree.firstRootNode());
+    const auto linesBroken = [&] { return linesKept && !fieldLinesKept(m_tree.firstRootNode()); };
     Node *oldParent = s->parent();
     Node *oldPrevious = s->previous();
     // Only the position view shows what a place gives a node; in the other
@@ -197,7 +197,7 @@ void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
     const qint16 view = m_window.fieldView();
     if (view != kFieldViewPosition) {
         move();
-        if (linesKept && !fieldLinesKept(m_tree.firstRootNode())) {
+        if (linesBroken()) {
             if (oldPrevious)
                 m_tree.move(s, NodeTree::Next, oldPrevious);
             else
@@ -216,7 +216,7 @@ void TreeCommands::mMoveAsCommand(const std::function<void()> &move)
         const DictionaryInUseQuiet quiet;
         const PlaceTextsAfterMove texts(s, view);
         move();
-        if (linesKept && !fieldLinesKept(m_tree.firstRootNode())) {
+        if (linesBroken()) {
             before.restore();
             return;
         }
