@@ -28,6 +28,8 @@
 #include "store/LabelFetchers.h"
 #include "validation/globals.h"
 
+#include <QScopedValueRollback>
+
 namespace qme {
 
 namespace {
@@ -828,6 +830,7 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
         return true;
     vars.mbValidationFailed = true;
 
+    const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
     const qint32 page = pageOfContainer(m_c.container(control));
     if (page > 0)
         m_c.setValue(kTabs, page);

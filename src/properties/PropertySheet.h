@@ -462,6 +462,12 @@ private:
     // which a tab click may run it once more.
     bool m_inPageSwitch = false;
     bool m_inPageSwitchYield = false;
+    // A refused box is being brought forward with its page: the refusal
+    // has had its one answer (the label looked up, or the host's failure
+    // told), so the label page shown for it does not look the label up
+    // again, which could only add a second box. The next switch or OK
+    // looks it up.
+    bool m_pageForRefusedBox = false;
 
 public:
 

@@ -222,7 +222,8 @@ void PropertySheet::tabProperties_Click()
     m_inPageSwitchYield = false;
 
     const bool fieldShown = tag() == kFieldSheet && gbIsFieldSlot(vars.mlIndex);
-    if (fieldShown && tab == kLabelPage && !m_c.text(QStringLiteral("txtLabelCode")).isEmpty()
+    if (fieldShown && tab == kLabelPage && !m_pageForRefusedBox
+        && !m_c.text(QStringLiteral("txtLabelCode")).isEmpty()
         && m_c.text(QStringLiteral("lblLabelDescMOText")).isEmpty()) {
         busyPointer().setBusy(true);
         mlGetLabelData(false);

@@ -19,6 +19,8 @@
 #include "properties/EnumLists.h"
 #include "model/SheetChecks.h"
 
+#include <QScopedValueRollback>
+
 namespace qme {
 
 QString PropertySheet::msFieldLogName() const
@@ -99,6 +101,7 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
         if (isShortNumber(m_c.text(box)))
             continue;
         glShowMessage(2, 23, 48);
+        const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
         showBox(m_c, box);
         return false;
     }
@@ -123,6 +126,7 @@ bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
         return true;
     if (labels::lookUpMoLabel(m_c, code, fieldLength, height, kLabelTextOption))
         return true;
+    const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
     showBox(m_c, labels::kLengthMO);
     m_notStoredTold = true;
     return false;

@@ -86,6 +86,8 @@ private Q_SLOTS:
 
     void moLabelInASizeThatExists_data();
     void moLabelInASizeThatExists();
+    void moLabelSizeAfterARefusal_data();
+    void moLabelSizeAfterARefusal();
     void fieldMovedThroughTheClipboardKeepsItsRows();
 
 private:
@@ -339,6 +341,71 @@ void TestMadeFieldSheets::moLabelInASizeThatExists()
         QVERIFY(!c.visible(kSheetWindow));
         QCOMPARE(int(gaFields[size_t(slot)].iLabelLengthMO), stored);
     }
+}
+
+void TestMadeFieldSheets::moLabelSizeAfterARefusal_data()
+{
+    QTest::addColumn<int>("nth"); // the get.label call of OK the host refuses
+    QTest::addColumn<QStringList>("boxes"); // what each box shown starts with
+
+    const QString refused = QStringLiteral("The host refused the call get.label(");
+    const QString noSize = QStringLiteral("The label does not exist in the size given");
+    QTest::newRow("the label in the raised size") << 1 << QStringList {refused};
+    QTest::newRow("the size's name for the box") << 2 << QStringList {refused, noSize};
+    // OK asks for no third label: the label page the size's box brings
+    // forward does not look the label up once more.
+    QTest::newRow("no call of OK refused") << 3 << QStringList {noSize};
+}
+
+// OK on the note with its display length raised past its MO label's size,
+// one of the label reads refused: the host's box and at most the size's
+// box, the sheet stays open on the MO length and nothing is stored. The
+// same OK given again answers as it answers without the fault.
+void TestMadeFieldSheets::moLabelSizeAfterARefusal()
+{
+    QFETCH(int, nth);
+    QFETCH(QStringList, boxes);
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_9"));
+    SheetControls &c = sheet.controls();
+    c.setText(QStringLiteral("txtMaxDispLen"), QStringLiteral("60"));
+    const QStringList before = designRecordLines();
+    ScriptedPrompts &prompts = f.platform->prompts;
+    prompts.lenient = true;
+    const auto shownSince = [&prompts](qsizetype from) {
+        QStringList texts;
+        for (qsizetype i = from; i < prompts.shown().size(); ++i)
+            texts << prompts.shown().at(i).text.simplified();
+        return texts;
+    };
+    const auto okAnswers = [&](const QStringList &expected) {
+        const qsizetype from = prompts.shown().size();
+        // Through the sheet's own button, as a click gives it: one command.
+        sheet.sheetClick(QStringLiteral("cmdOk"));
+        const QStringList shown = shownSince(from);
+        QCOMPARE(shown.size(), expected.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown.at(i).startsWith(expected.at(i)), qPrintable(shown.at(i)));
+        QVERIFY(c.visible(kSheetWindow));
+        QCOMPARE(c.activeControl(), QStringLiteral("txtLabelLengthMO"));
+        QCOMPARE(c.value(kTabs), kLabelPage);
+        QCOMPARE(designRecordLines(), before);
+    };
+
+    f.host->injectHostError(QStringLiteral("okxdllextint"), QStringLiteral("get.label"), nth,
+                            sim::HostError::Injected);
+    okAnswers(boxes);
+    f.host->clearInjections();
+    if (QTest::currentTestFailed())
+        return;
+    okAnswers({QStringLiteral("The label does not exist in the size given")});
+    if (QTest::currentTestFailed())
+        return;
+    prompts.clearShown();
+    sheet.cmdCancel_Click();
+    QVERIFY(!gbDesignChanged);
 }
 
 // A field moved through the clipboard (Cut, then Paste) is stored with the
