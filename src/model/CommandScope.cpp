@@ -24,7 +24,7 @@ bool g_runningHooks = false;
 std::vector<EndHook> g_hooks;
 
 // The command each mark was last set in; 0: none.
-std::array<quint64, size_t(CommandMark::LabelSizeMoUnknownTold) + 1> g_marks {};
+std::array<quint64, size_t(CommandMark::HostAnswerMissed) + 1> g_marks {};
 
 quint64 &markOf(CommandMark mark)
 {

@@ -73,6 +73,10 @@ enum class CommandMark : quint8 {
     // and the page's look-up of one command say it once.
     LabelSizeSoUnknownTold,
     LabelSizeMoUnknownTold,
+    // A host answer of the command was no real one: a call failed or could
+    // not be read whole (gNoteHostAnswerMissed, model/HostFill.h). The last
+    // mark bounds the table of marks (CommandScope.cpp).
+    HostAnswerMissed,
 };
 
 void gSetCommandMark(CommandMark mark);

@@ -25,6 +25,7 @@ namespace qme {
 inline void gNoteHostAnswerMissed()
 {
     ++glHostAnswersMissed;
+    gSetCommandMark(CommandMark::HostAnswerMissed);
 }
 
 // The state of one fill: whether its last run missed a host answer. The

@@ -462,11 +462,11 @@ private:
     // which a tab click may run it once more.
     bool m_inPageSwitch = false;
     bool m_inPageSwitchYield = false;
-    // A refused box is being brought forward with its page: the refusal
-    // has had its one answer (the label looked up, or the host's failure
-    // told), so the label page shown for it does not look the label up
-    // again, which could only add a second box. The next switch or OK
-    // looks it up.
+    // A refused box is being brought forward with its page. When a host
+    // answer of the command was missed, the refusal has had its one answer
+    // (the host's failure told): the label page shown for it does not look
+    // the label up again, which could only add a box the run without the
+    // failure does not show. The next switch or OK looks it up.
     bool m_pageForRefusedBox = false;
 
 public:

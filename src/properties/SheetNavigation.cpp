@@ -5,6 +5,7 @@
 
 #include "host/Catalogue.h"
 #include "host/globals.h"
+#include "model/CommandScope.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
 #include "model/Messages.h"
@@ -222,7 +223,9 @@ void PropertySheet::tabProperties_Click()
     m_inPageSwitchYield = false;
 
     const bool fieldShown = tag() == kFieldSheet && gbIsFieldSlot(vars.mlIndex);
-    if (fieldShown && tab == kLabelPage && !m_pageForRefusedBox
+    const bool refusalAfterAMissedAnswer =
+        m_pageForRefusedBox && gbCommandMarked(CommandMark::HostAnswerMissed);
+    if (fieldShown && tab == kLabelPage && !refusalAfterAMissedAnswer
         && !m_c.text(QStringLiteral("txtLabelCode")).isEmpty()
         && m_c.text(QStringLiteral("lblLabelDescMOText")).isEmpty()) {
         busyPointer().setBusy(true);

@@ -350,11 +350,15 @@ void TestMadeFieldSheets::moLabelSizeAfterARefusal_data()
 
     const QString refused = QStringLiteral("The host refused the call get.label(");
     const QString noSize = QStringLiteral("The label does not exist in the size given");
+    // After a refused call the label page the box brings forward does not
+    // look the label up once more: the host's box is the command's answer.
     QTest::newRow("the label in the raised size") << 1 << QStringList {refused};
-    QTest::newRow("the size's name for the box") << 2 << QStringList {refused, noSize};
-    // OK asks for no third label: the label page the size's box brings
-    // forward does not look the label up once more.
-    QTest::newRow("no call of OK refused") << 3 << QStringList {noSize};
+    QTest::newRow("the size's name for the box")
+        << 2 << QStringList {refused, noSize};
+    // Without a failure before it the label page looks the label up in the
+    // size it shows; refused, that look-up has its own box.
+    QTest::newRow("the label page's look-up") << 3 << QStringList {noSize, refused};
+    QTest::newRow("no call refused") << 99 << QStringList {noSize};
 }
 
 // OK on the note with its display length raised past its MO label's size,
