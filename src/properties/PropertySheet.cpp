@@ -68,18 +68,6 @@ constexpr ContainerSize kContainers[] = {
     {"fraPictures", 7995, 5595},
 };
 
-// The frames that lie directly on a page, with the page.
-struct FramePage
-{
-    const char *frame;
-    qint32 page;
-};
-constexpr FramePage kFramePages[] = {
-    {"fraDefault", 1},      {"fraLabelSO", 2},  {"fraLabelMO", 2},
-    {"fraMaxInpLen", 4},    {"fraMaxDispLen", 4}, {"fraDisplayFormat", 4},
-    {"fraEnumType", 7},     {"fraStringType", 7},
-};
-
 // The controls a user edits: what mInitForSelectedNode enables and
 // read-only mode disables.
 bool isInputKind(SheetControlKind kind)
@@ -114,20 +102,6 @@ Node *selectedNode()
 {
     NodeTree *tree = mainTree();
     return tree ? tree->selectedItem() : nullptr;
-}
-
-// The page (1 to 7) a control lies on, or 0 off the field sheet's pages.
-qint32 pageOfContainer(const QString &container)
-{
-    for (qint32 page = 1; page <= 7; ++page) {
-        if (container == gsSheetPageFrame(page))
-            return page;
-    }
-    for (const FramePage &entry : kFramePages) {
-        if (container == QLatin1String(entry.frame))
-            return entry.page;
-    }
-    return 0;
 }
 
 } // namespace
@@ -738,7 +712,7 @@ bool PropertySheet::mbShowNewLabelFirst()
     // behind (of this code, kept as typed) does not pass it unlooked-at.
     vars.mbValidationFailed = false;
     if (mbValidateBeforeStore(code, 2, QString())) {
-        const qint32 page = pageOfContainer(m_c.container(code));
+        const qint32 page = glSheetPageOf(m_c, code);
         if (page > 0)
             m_c.setValue(kTabs, page);
         if (m_c.canTakeFocus(code))
@@ -831,7 +805,7 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
     vars.mbValidationFailed = true;
 
     const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
-    const qint32 page = pageOfContainer(m_c.container(control));
+    const qint32 page = glSheetPageOf(m_c, control);
     if (page > 0)
         m_c.setValue(kTabs, page);
     QString target;

@@ -51,17 +51,6 @@ constexpr ZoomOfBox kCtrlBZooms[] = {
 };
 constexpr const char *kSessionTableZoom = "cmdZoomSessionTable";
 
-// Whether the control lies on the page frame, itself or in a frame on it.
-bool liesIn(const SheetControls &c, QString control, const QString &frame)
-{
-    while (!control.isEmpty()) {
-        control = c.container(control);
-        if (control == frame)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 const QList<SheetRule> &sheetNavigationRules()
@@ -210,7 +199,7 @@ void PropertySheet::tabProperties_Click()
     const qint32 chosen = m_c.value(kTabs);
     const QString focused = m_c.activeControl();
     if (chosen != vars.miCurrentTab && vars.miCurrentTab >= 1 && vars.miCurrentTab <= kPageCount
-        && !focused.isEmpty() && liesIn(m_c, focused, gsSheetPageFrame(vars.miCurrentTab))
+        && !focused.isEmpty() && glSheetPageOf(m_c, focused) == vars.miCurrentTab
         && m_c.canTakeFocus(kTabs)) {
         m_c.setFocus(kTabs);
     }

@@ -78,17 +78,14 @@ qint16 shortOf(const QString &text)
 }
 
 // The page of box shown and the focus put in it, after a box that told
-// why OK stored nothing.
-void showBox(SheetControls &c, const QString &box)
+// why OK stored nothing. While the page is brought forward, pageShownQuiet
+// is set: after a host answer of the command was missed, the page's own
+// rule then asks the host nothing that could add a second box.
+void showRefusedBox(SheetControls &c, bool &pageShownQuiet, const QString &box)
 {
-    QString frame = c.container(box);
-    for (int depth = 0; depth < 6 && !frame.isEmpty(); ++depth) {
-        if (frame.startsWith(QLatin1String("fraProperties("))) {
-            c.setValue(QString::fromLatin1(kSheetTabStripName), frame.mid(14, frame.size() - 15).toInt());
-            break;
-        }
-        frame = c.container(frame);
-    }
+    const QScopedValueRollback quietPage(pageShownQuiet, true);
+    if (const qint32 page = glSheetPageOf(c, box); page > 0)
+        c.setValue(QString::fromLatin1(kSheetTabStripName), page);
     if (c.canTakeFocus(box))
         c.setFocus(box);
 }
@@ -101,8 +98,7 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
         if (isShortNumber(m_c.text(box)))
             continue;
         glShowMessage(2, 23, 48);
-        const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
-        showBox(m_c, box);
+        showRefusedBox(m_c, m_pageForRefusedBox, box);
         return false;
     }
     return true;
@@ -126,8 +122,7 @@ bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
         return true;
     if (labels::lookUpMoLabel(m_c, code, fieldLength, height, kLabelTextOption))
         return true;
-    const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
-    showBox(m_c, labels::kLengthMO);
+    showRefusedBox(m_c, m_pageForRefusedBox, labels::kLengthMO);
     m_notStoredTold = true;
     return false;
 }

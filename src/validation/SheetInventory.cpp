@@ -451,4 +451,20 @@ bool sheetConditionHolds(const SheetCondition &condition)
     return false;
 }
 
+qint32 glSheetPageOf(const SheetControls &c, const QString &control)
+{
+    static const QLatin1String kPageFrame("fraProperties(");
+    // The sheet nests a few frames deep; the bound stops a container
+    // chain that would loop.
+    QString frame = c.container(control);
+    for (int depth = 0; depth < 8 && !frame.isEmpty(); ++depth) {
+        if (frame.startsWith(kPageFrame) && frame.endsWith(QLatin1Char(')'))) {
+            const qint32 tab = frame.mid(kPageFrame.size(), frame.size() - kPageFrame.size() - 1).toInt();
+            return tab >= 1 && tab <= 7 ? tab : 0;
+        }
+        frame = c.container(frame);
+    }
+    return 0;
+}
+
 } // namespace qme

@@ -34,6 +34,9 @@ namespace {
 const QString kSheetWindow = QStringLiteral("frm_Properties");
 const QString kTabs = QStringLiteral("tabProperties");
 constexpr int kLabelPage = 2;
+// The box of OK when the MO label does not exist in the size it is stored in.
+const QString kNoSizeBox =
+    QStringLiteral("The label does not exist in the size given (Multi-occurrence)");
 
 // The node of a tree whose text starts with prefix; null when none does.
 Node *nodeByText(NodeTree &tree, const QString &prefix)
@@ -323,9 +326,7 @@ void TestMadeFieldSheets::moLabelInASizeThatExists()
         c.setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     const QStringList before = designRecordLines();
     if (stored == 0) {
-        f.platform->prompts.expectMessage(
-            QStringLiteral("The label does not exist in the size given (Multi-occurrence)"),
-            vbExclamation);
+        f.platform->prompts.expectMessage(kNoSizeBox, vbExclamation);
     }
     sheet.cmdOk_Click();
     QVERIFY(f.platform->prompts.verifyAllShown());
@@ -349,16 +350,15 @@ void TestMadeFieldSheets::moLabelSizeAfterARefusal_data()
     QTest::addColumn<QStringList>("boxes"); // what each box shown starts with
 
     const QString refused = QStringLiteral("The host refused the call get.label(");
-    const QString noSize = QStringLiteral("The label does not exist in the size given");
     // After a refused call the label page the box brings forward does not
     // look the label up once more: the host's box is the command's answer.
     QTest::newRow("the label in the raised size") << 1 << QStringList {refused};
     QTest::newRow("the size's name for the box")
-        << 2 << QStringList {refused, noSize};
+        << 2 << QStringList {refused, kNoSizeBox};
     // Without a failure before it the label page looks the label up in the
     // size it shows; refused, that look-up has its own box.
-    QTest::newRow("the label page's look-up") << 3 << QStringList {noSize, refused};
-    QTest::newRow("no call refused") << 99 << QStringList {noSize};
+    QTest::newRow("the label page's look-up") << 3 << QStringList {kNoSizeBox, refused};
+    QTest::newRow("no call refused") << 99 << QStringList {kNoSizeBox};
 }
 
 // OK on the note with its display length raised past its MO label's size,
@@ -404,7 +404,7 @@ void TestMadeFieldSheets::moLabelSizeAfterARefusal()
     f.host->clearInjections();
     if (QTest::currentTestFailed())
         return;
-    okAnswers({QStringLiteral("The label does not exist in the size given")});
+    okAnswers({kNoSizeBox});
     if (QTest::currentTestFailed())
         return;
     prompts.clearShown();
