@@ -212,7 +212,7 @@ public:
         m_poll->setInterval(5);
         auto answered = std::make_shared<QList<Dialog *>>();
         auto shown = std::make_shared<int>(0);
-        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [=] {
+        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [=, this] {
             auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || answered->contains(dialog))
                 return;

@@ -139,7 +139,7 @@ void TestClipboardRun::copyOfTheDetailsGroup()
     QCOMPARE(msGetElementValue(1, QStringLiteral("lchildgroup"), document), QStringLiteral(" 0"));
     QCOMPARE(msGetElementValue(1, QStringLiteral("lfirstfield"), document), QStringLiteral(" 10"));
     QStringList names;
-    for (const QString &key : {"f_6", "f_7", "f_8", "f_9", "f_10", "f_11", "f_12", "f_13", "p_14"})
+    for (const char *key : {"f_6", "f_7", "f_8", "f_9", "f_10", "f_11", "f_12", "f_13", "p_14"})
         names << gaFields[size_t(glKeyIndex(key))].sFieldName;
     QCOMPARE(values(document, QStringLiteral("sfieldname")), names);
     QCOMPARE(values(document, QStringLiteral("nomod")), numbers(10, 90, 10));
