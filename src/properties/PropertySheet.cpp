@@ -712,9 +712,7 @@ bool PropertySheet::mbShowNewLabelFirst()
     // behind (of this code, kept as typed) does not pass it unlooked-at.
     vars.mbValidationFailed = false;
     if (mbValidateBeforeStore(code, 2, QString())) {
-        const qint32 page = glSheetPageOf(m_c, code);
-        if (page > 0)
-            m_c.setValue(kTabs, page);
+        gShowSheetPageOf(m_c, code);
         if (m_c.canTakeFocus(code))
             m_c.setFocus(code);
     }
@@ -805,9 +803,7 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
     vars.mbValidationFailed = true;
 
     const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
-    const qint32 page = glSheetPageOf(m_c, control);
-    if (page > 0)
-        m_c.setValue(kTabs, page);
+    gShowSheetPageOf(m_c, control);
     QString target;
     if (m_c.enabled(control) && m_c.visible(control)) {
         target = control;

@@ -84,8 +84,7 @@ qint16 shortOf(const QString &text)
 void showRefusedBox(SheetControls &c, bool &pageShownQuiet, const QString &box)
 {
     const QScopedValueRollback quietPage(pageShownQuiet, true);
-    if (const qint32 page = glSheetPageOf(c, box); page > 0)
-        c.setValue(QString::fromLatin1(kSheetTabStripName), page);
+    gShowSheetPageOf(c, box);
     if (c.canTakeFocus(box))
         c.setFocus(box);
 }

@@ -467,4 +467,10 @@ qint32 glSheetPageOf(const SheetControls &c, const QString &control)
     return 0;
 }
 
+void gShowSheetPageOf(SheetControls &c, const QString &control)
+{
+    if (const qint32 page = glSheetPageOf(c, control); page > 0)
+        c.setValue(QString::fromLatin1(kSheetTabStripName), page);
+}
+
 } // namespace qme

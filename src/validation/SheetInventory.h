@@ -53,6 +53,9 @@ inline QString gsSheetPageFrame(qint32 tab)
 // The tab (1 to 7) of the field sheet's page a control lies on, through
 // the frames that hold it; 0 for a control on no page.
 qint32 glSheetPageOf(const SheetControls &c, const QString &control);
+// Turns the tab strip to the page a control lies on; a control on no page
+// leaves the page shown.
+void gShowSheetPageOf(SheetControls &c, const QString &control);
 // The design-time captions of the tab strip's tabs 1 to 7.
 inline constexpr const char *kSheetTabCaptions[7] = {
     "qmtab.general", "qmtab.label", "qmtab.data", "qmtab.display",
