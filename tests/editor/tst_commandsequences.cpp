@@ -737,12 +737,14 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots_data()
     // The demo's seven fields that only the details show.
     QTest::newRow("5 free, 7 copies") << 5;
     QTest::newRow("6 free, 7 copies") << 6;
+    QTest::newRow("7 free, 7 copies") << 7;
     QTest::newRow("8 free, 7 copies") << 8;
 }
 
-// Shift+0 when the model has fewer free field slots than it makes copies:
-// one box, nothing changed, and Insert > Field works as before. With room
-// for every copy, they are all made.
+// Shift+0 when the model has fewer free field slots than it makes copies
+// with the last one kept: one box, nothing changed, and Insert > Field
+// works as before. With room for every copy and the last free slot, they
+// are all made without a box.
 void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
 {
     QFETCH(int, free);
@@ -762,12 +764,13 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
     w.mHandleKey(&key, true);
 
     const QStringList shown = boxTexts(f.platform->prompts, 0);
-    if (free >= 7) {
+    QVERIFY(!gbOutOfResources);
+    if (free > 7) {
         QCOMPARE(glActiveFieldCount(), active + 7);
         QCOMPARE(shown, QStringList());
         return;
     }
-    QCOMPARE(shown, QStringList {kPasteNoRoomText.arg(7).arg(free)});
+    QCOMPARE(shown, QStringList {kPasteNoRoomText.arg(7).arg(free - 1)});
     QCOMPARE(designState(w), before);
     QVERIFY(!gbOutOfResources);
     w.mUpdateCommandStates();
