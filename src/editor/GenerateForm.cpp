@@ -130,6 +130,10 @@ void TreeCommands::mGenerateFormCommand()
     // the user is told once.
     const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
+    // The labels the list borrowed from the form are the form's as it
+    // stands, whenever the list was filled.
+    if (TableFieldPickerServices *picker = tableFieldPickerServices())
+        picker->followFormLabels();
     GenerateSources sources;
     if (!mbReadGenerateSources(reads, sources))
         return;

@@ -192,6 +192,10 @@ void TreeCommands::mInsertHiddenTableFields()
     const HostAnswerWatch reads;
     modelHostServices().gFetchDomains();
     m_window.loadTableFieldPicker();
+    // The labels the list borrowed from the form are the form's as it
+    // stands, whenever the list was filled.
+    if (TableFieldPickerServices *picker = tableFieldPickerServices())
+        picker->followFormLabels();
     if (!mbPickerRowsRead(reads, kNoFieldAddedText))
         return;
 
