@@ -922,20 +922,16 @@ void TestCommandSequences::shiftNineNotAnsweredThenGenerate()
     gsMainTable.clear();
     QVERIFY2(f.setUp(), qPrintable(f.reason()));
 
-    const auto sequence = [&](frm_QuillmarEditor &w, bool fault) {
+    const QStringList control = controlRows([&](frm_QuillmarEditor &w) {
         f.platform->clipboard.content = copied;
         w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_10")));
-        if (fault)
-            f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), nth, error);
         pressShiftNine(w);
-        f.host->clearInjections();
         w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_7")));
         w.mnuEDelete_Click();
         w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_2")));
         w.mnuEPaste_Click();
         w.mnuOGenerateForm_Click();
-    };
-    const QStringList control = controlRows([&](frm_QuillmarEditor &w) { sequence(w, false); });
+    });
     QVERIFY(control.filter(QStringLiteral("dmord100.amnt")).size() > 0);
 
     f.platform->prompts.lenient = true;
@@ -948,11 +944,14 @@ void TestCommandSequences::shiftNineNotAnsweredThenGenerate()
     f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), nth, error);
     pressShiftNine(w);
     f.host->clearInjections();
-    // Shift+9 answered once and changed nothing.
+    // Shift+9 gave its one answer and changed nothing.
     const QStringList shown = boxTexts(f.platform->prompts, boxes);
-    QVERIFY2(shown.last().contains(QLatin1String("Try again"))
-                 || shown.last().contains(QLatin1String("no field was added")),
-             qPrintable(shown.join(QStringLiteral(" || "))));
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown, QStringList {kDictionaryInUseReadText.simplified()});
+    else
+        QVERIFY2(shown.size() == 2 && shown.first().contains(QLatin1String("get.label"))
+                     && shown.last().contains(QLatin1String("no field was added")),
+                 qPrintable(shown.join(QStringLiteral(" || "))));
     QCOMPARE(designState(w), before);
     w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_7")));
     w.mnuEDelete_Click();
