@@ -11,10 +11,14 @@
 // the reserve out for the run) refuses with one box and changes nothing.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
+#include "TableDialogAnswer.h"
 
 #include "editor/TableFields.h"
 #include "layout/DesignChecks.h"
 #include "model/Items.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -123,6 +127,8 @@ private Q_SLOTS:
     void oneBoxForNamesTheLoadRemoves();
     void freeFieldSlotsAllOrNothing_data();
     void freeFieldSlotsAllOrNothing();
+    void selectionGroupsFieldAtTheLimit_data();
+    void selectionGroupsFieldAtTheLimit();
 
 private:
     EditorRunFixture f;
@@ -343,6 +349,63 @@ void TestAddingCommands::freeFieldSlotsAllOrNothing()
     QVERIFY(w.menuItem(QStringLiteral("mnuEInsertField"))->isEnabled());
     w.mnuEInsertField_Click();
     QCOMPARE(glActiveFieldCount(), demoFields + 1);
+}
+
+void TestAddingCommands::selectionGroupsFieldAtTheLimit_data()
+{
+    QTest::addColumn<int>("fields"); // the design grown to that many first
+
+    QTest::newRow("998 fields") << 998;
+    QTest::newRow("999 fields") << 999;
+}
+
+// The print orders' generated form grown to the count; the selection
+// group's sheet: "Selection group" ticked with the order table as its
+// parent table, OK. The selection field it adds keeps the field limit as
+// every other road: at 999 fields OK shows that one box, the sheet stays
+// open with what was typed, and nothing changes; below it the field is
+// added and the sheet closes.
+void TestAddingCommands::selectionGroupsFieldAtTheLimit()
+{
+    QFETCH(int, fields);
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor &w = f.openLine(QStringLiteral(
+        "dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020"));
+    QVERIFY(!w.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+    QVERIFY(w.tvwGroups().node(QStringLiteral("g_2")));
+    EditorRunFixture::growDesignTo(w, fields);
+    QCOMPARE(glActiveFieldCount(), fields);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_1"));
+    SheetControls &c = sheet.controls();
+    QVERIFY(c.enabled(QStringLiteral("chkSelection")));
+    c.setValue(QStringLiteral("chkSelection"), 1);
+    c.setText(QStringLiteral("txtParentTable"), QStringLiteral("dmord100"));
+    const QString state = designState(w);
+    const bool refused = fields + 1 > kMostFieldsStored;
+    if (refused)
+        f.platform->prompts.expectMessage(gsFieldLimitText(kFieldAdded, kNoFieldAdded, fields + 1),
+                                          vbExclamation | vbOKOnly);
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes, refused ? 1 : 0);
+    if (refused) {
+        QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+        QCOMPARE(c.value(QStringLiteral("chkSelection")), 1);
+        QCOMPARE(designState(w), state);
+        QVERIFY(!gaGroups[1].bSelectionGroup);
+        sheet.cmdCancel_Click();
+        return;
+    }
+    QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
+    QCOMPARE(glActiveFieldCount(), fields + 1);
+    QVERIFY(gbFieldNameInUse(QStringLiteral("sel.use.dmord100")));
+    QVERIFY(gaGroups[1].bSelectionGroup);
 }
 
 QTEST_MAIN(TestAddingCommands)
