@@ -16,6 +16,8 @@
 // nesting as a copy writes them, and new numbers that fit 16 bits and their
 // columns; and the one box that says why a document is refused.
 
+#include "model/Items.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -44,10 +46,11 @@ inline constexpr int kDeepestPastedItem = 400;
 inline const QString kPasteValueRefusedText = QStringLiteral(
     "The copy's %1 holds \"%2\" as its %3, which the property sheet does not let in; nothing "
     "was pasted.");
-// A document the check accepted that needs more field slots than are free:
-// the counts of the copy's fields and of the free slots are filled in.
+// A document the check accepted that needs more field slots than are free
+// with the last one kept: the counts of the copy's fields and of the spare
+// slots (glSpareFieldSlots) are filled in.
 inline const QString kPasteNoRoomText
-    = QStringLiteral("The copy needs %1 free field slots; the design has %2. Nothing was pasted.");
+    = gsFieldSlotsTemplate(QStringLiteral("The copy needs"), QStringLiteral("Nothing was pasted"));
 
 // The same test on a text: its "qme_id" (a decimal number with a leading
 // blank or a minus sign) equals the check value of its definition text.

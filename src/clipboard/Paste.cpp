@@ -150,16 +150,6 @@ bool gbClipboardHasDefinition()
     return state.mbCheckedHasDefinition;
 }
 
-qint32 glFreeFieldSlots()
-{
-    qint32 free = 0;
-    for (qint32 i = 1; size_t(i) < gaFields.size(); ++i) {
-        if (mbSlotIsFree(i, kFieldItem))
-            ++free;
-    }
-    return free;
-}
-
 // ---- Numbers -----------------------------------------------------------------------------
 
 qint32 mlCountOccurrences(const QString &sText, const QString &sFind)
@@ -579,10 +569,10 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep)
         refuse(refusal);
         return nullptr;
     }
-    // Too few free field slots: nothing is made, so nothing needs a
-    // restart; the user is told what the copy needs.
-    if (const qint32 free = glFreeFieldSlots(); fieldsNeeded > free) {
-        const QString text = kPasteNoRoomText.arg(fieldsNeeded).arg(free);
+    // Too few free field slots, the last one kept: nothing is made, so
+    // nothing needs a restart; the user is told what the copy needs.
+    if (const qint32 spare = glSpareFieldSlots(); fieldsNeeded > spare) {
+        const QString text = kPasteNoRoomText.arg(fieldsNeeded).arg(spare);
         gLogMessage(text);
         refuse(text);
         return nullptr;
@@ -738,12 +728,13 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
         refuse(text);
         return false;
     }
-    // Too few free field slots for every copy: nothing is made, as for a
-    // paste. A copy made first would take the last free slot, whose
-    // reserve box and disabled insert commands hold for the run, and the
-    // copy after it would be refused all the same.
-    if (const qint32 needed = qint32(sources.size()), free = glFreeFieldSlots(); needed > free) {
-        const QString text = kPasteNoRoomText.arg(needed).arg(free);
+    // Too few free field slots for every copy, the last one kept: nothing
+    // is made, as for a paste. A copy that took the last free slot would
+    // run the reserve out, whose box and disabled insert commands hold for
+    // the run, though every copy was made.
+    if (const qint32 needed = qint32(sources.size()), spare = glSpareFieldSlots();
+        needed > spare) {
+        const QString text = kPasteNoRoomText.arg(needed).arg(spare);
         gLogMessage(text);
         refuse(text);
         return false;

@@ -106,14 +106,11 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // clipboard, which keeps what it holds. All or nothing: a copy the paste
 // refuses (its box says why) takes the copies made before it back, and
 // copies after which the design holds more fields than a Save stores, or
-// more copies than the model has free field slots, are refused before any
-// is made (kCopiesTooManyFieldsText, kPasteNoRoomText). True when every
+// that would take the last free field slot (glSpareFieldSlots), are
+// refused before any is made (kCopiesTooManyFieldsText, kPasteNoRoomText). True when every
 // copy was made; false, with the design and the tree as they were and the
 // node selected, otherwise.
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);
-
-// The free field slots of gaFields.
-qint32 glFreeFieldSlots();
 
 // The paste's steps on pasteState().msPastedXml; the document must have
 // passed gbPastableDocument.

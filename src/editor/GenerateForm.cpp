@@ -38,6 +38,9 @@ const QString kPartsNotReadText = QStringLiteral(
 // What the field limit's box names for the command.
 const QString kFieldsGenerated = QStringLiteral("the fields generated");
 const QString kFormNotGenerated = QStringLiteral("the form was not generated");
+// What the box of too few free field slots names for the command.
+const QString kGeneratedFormNeeds = QStringLiteral("The generated form needs");
+const QString kFormNotGeneratedSentence = QStringLiteral("The form was not generated");
 const QString kGeneratedNotKeptText = QStringLiteral(
     "The texts of the generated form could not be read from the host; the form was not "
     "generated, and the design is as it was.");
@@ -127,6 +130,10 @@ void TreeCommands::mGenerateFormCommand()
     // the user is told once.
     const HostAnswerWatch reads;
     m_window.loadTableFieldPicker();
+    // The labels the list borrowed from the form are the form's as it
+    // stands, whenever the list was filled.
+    if (TableFieldPickerServices *picker = tableFieldPickerServices())
+        picker->followFormLabels();
     GenerateSources sources;
     if (!mbReadGenerateSources(reads, sources))
         return;
@@ -144,13 +151,29 @@ void TreeCommands::mGenerateFormCommand()
         m_window.detachTreeView();
         // The fields made are counted once they are all made: a design a
         // Save could not store is given back before its texts are read.
+        // So are the free field slots they take: a form that would take the
+        // last one, and run the reserve out for the rest of the run, is
+        // given back too.
         m_fieldCountCheckedAtEnd = true;
-        mGenerateForm(sources);
+        bool ranOut = false;
+        qint32 slotsTaken = 0;
+        qint32 slotsSpare = 0;
+        {
+            const FieldReserveHold reserve;
+            mGenerateForm(sources);
+            ranOut = reserve.ranOut();
+            slotsTaken = reserve.taken();
+            slotsSpare = reserve.spare();
+        }
         m_fieldCountCheckedAtEnd = false;
-        if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count)) {
+        if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count) || ranOut) {
             before.restore();
             m_window.attachTreeView();
-            (void)gbFieldCountAllows(count, kFieldsGenerated, kFormNotGenerated);
+            if (!gbFieldCountStored(count))
+                (void)gbFieldCountAllows(count, kFieldsGenerated, kFormNotGenerated);
+            else
+                (void)gbFieldSlotsAllow(slotsTaken, slotsSpare, kGeneratedFormNeeds,
+                                        kFormNotGeneratedSentence);
             return;
         }
         m_window.attachTreeView();

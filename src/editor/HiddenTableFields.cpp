@@ -30,6 +30,9 @@ namespace {
 
 const QString kNoFieldAddedText = QStringLiteral(
     "The fields of the main table could not be read from the host; no field was added.");
+// What the box of too few free field slots names for the command.
+const QString kColumnFieldsNeed = QStringLiteral("The fields of the main table's columns need");
+const QString kNoFieldAddedSentence = QStringLiteral("No field was added");
 
 // A session with a main table, an editable design and a form version that
 // knows initially hidden fields.
@@ -189,6 +192,10 @@ void TreeCommands::mInsertHiddenTableFields()
     const HostAnswerWatch reads;
     modelHostServices().gFetchDomains();
     m_window.loadTableFieldPicker();
+    // The labels the list borrowed from the form are the form's as it
+    // stands, whenever the list was filled.
+    if (TableFieldPickerServices *picker = tableFieldPickerServices())
+        picker->followFormLabels();
     if (!mbPickerRowsRead(reads, kNoFieldAddedText))
         return;
 
@@ -208,6 +215,10 @@ void TreeCommands::mInsertHiddenTableFields()
         // it) are known once made: a design a Save could not store is given
         // back whole, with one box.
         m_fieldCountCheckedAtEnd = true;
+        // So are the free field slots they take: a run that would take the
+        // last one, and run the reserve out for the rest of the run, is
+        // given back whole as well.
+        std::optional<FieldReserveHold> reserve(std::in_place);
         m_window.hideTreeForBulkWork();
         Node *row = rows.nodeAt(1)->firstSibling();
         rows.setSelectedItem(row);
@@ -234,17 +245,25 @@ void TreeCommands::mInsertHiddenTableFields()
             rows.setSelectedItem(row);
         }
         m_fieldCountCheckedAtEnd = false;
-        // A read not answered, or a design a Save could not store: the
-        // design goes back as it was, then the one answer is given.
+        const bool ranOut = reserve->ranOut();
+        const qint32 slotsTaken = reserve->taken();
+        const qint32 slotsSpare = reserve->spare();
+        reserve.reset();
+        // A read not answered, a design a Save could not store, or too few
+        // free field slots: the design goes back as it was, then the one
+        // answer is given.
         const qint32 count = glActiveFieldCount();
-        if (!reads.allReal() || !gbFieldCountStored(count)) {
+        if (!reads.allReal() || !gbFieldCountStored(count) || ranOut) {
             before.restore();
             m_window.showTreeAfterBulkWork();
             quiet.reset();
             if (!reads.allReal())
                 mbPickerRowsRead(reads, kNoFieldAddedText);
-            else
+            else if (!gbFieldCountStored(count))
                 (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
+            else
+                (void)gbFieldSlotsAllow(slotsTaken, slotsSpare, kColumnFieldsNeed,
+                                        kNoFieldAddedSentence);
             return;
         }
         m_window.showTreeAfterBulkWork();

@@ -18,6 +18,7 @@
 
 #include <QStringList>
 
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -168,6 +169,8 @@ void TableFieldLoad::mLoadTableFields()
     readRecordLength();
     const QString table = gvWorkflowMode ? kWorkflowTable : gsMainTable;
     m_tree.clear();
+    m_borrowed.clear();
+    m_labelsToAsk.clear();
     qint32 lIndex = 1;
     mLoadTableFieldsFields(table, false, 0, lIndex);
     giNrOfTableFields = qint16(lIndex - 1);
@@ -437,12 +440,61 @@ bool TableFieldLoad::mAddTableFieldRows(qint32 &lIndex, const QString &sBlock, q
             }
             t.sNodeKey = node ? key : QString();
 
-            if (!(row.combined && refTable.isEmpty()) && !labelCode.isEmpty())
-                mGetLabel(labelCode, t.sLabelDescSO, t.iLabelLengthSO, t.iLabelHeightSO, node);
+            m_borrowed.remove(lIndex);
+            m_labelsToAsk.remove(lIndex);
+            if (!(row.combined && refTable.isEmpty()) && !labelCode.isEmpty()
+                && mGetLabel(labelCode, t.sLabelDescSO, t.iLabelLengthSO, t.iLabelHeightSO, node))
+                m_borrowed.insert(lIndex);
             ++lIndex;
         }
     }
     return gbRowCountMatches(kFieldTable, n, read);
+}
+
+void TableFieldLoad::mFollowFormLabels()
+{
+    const QHash<QString, FormLabel> labels = formLabels();
+    // A node's text is the record's name, " - " and its label text.
+    const auto showLabel = [this](const tTableField &t, const QString &text) {
+        Node *node = t.sNodeKey.isEmpty() ? nullptr : m_tree.node(t.sNodeKey);
+        if (!node)
+            return;
+        const QString separator = QStringLiteral(" - ");
+        const qsizetype at = node->text().indexOf(separator);
+        if (at >= 0)
+            node->setText(node->text().left(at + separator.size()) + text);
+    };
+    const qint32 last = qMin<qint32>(giNrOfTableFields, qint32(gaTableFields.size()) - 1);
+    for (qint32 i = 1; i <= last; ++i) {
+        tTableField &t = gaTableFields[size_t(i)];
+        if ((t.bCombined && t.sRefTable.isEmpty()) || t.sLabelCode.isEmpty())
+            continue;
+        const auto found = labels.constFind(t.sLabelCode);
+        if (found != labels.constEnd()) {
+            if (m_borrowed.contains(i) && t.sLabelDescSO == found->sText
+                && t.iLabelLengthSO == found->iLength && t.iLabelHeightSO == found->iHeight)
+                continue;
+            t.sLabelDescSO = found->sText;
+            t.iLabelLengthSO = found->iLength;
+            t.iLabelHeightSO = found->iHeight;
+            m_borrowed.insert(i);
+            showLabel(t, found->sText);
+        } else if (m_borrowed.remove(i)) {
+            t.sLabelDescSO.clear();
+            t.iLabelLengthSO = 0;
+            t.iLabelHeightSO = 1;
+            showLabel(t, QString());
+            m_labelsToAsk.insert(i);
+        }
+    }
+    if (m_labelsToAsk.isEmpty())
+        return;
+    gFetchTableFieldLabels(kLabelFetchOption);
+    // A text the host did not give is asked again at the next call.
+    for (auto at = m_labelsToAsk.begin(); at != m_labelsToAsk.end();) {
+        const bool asked = *at > last || !gaTableFields[size_t(*at)].sLabelDescSO.isEmpty();
+        at = asked ? m_labelsToAsk.erase(at) : std::next(at);
+    }
 }
 
 QHash<QString, TableFieldLoad::FormLabel> TableFieldLoad::formLabels()

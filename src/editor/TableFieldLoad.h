@@ -26,6 +26,7 @@
 // nothing.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -96,6 +97,15 @@ public:
     bool mGetLabel(const QString &sLabelCode, QString &sLabelDescSO, qint16 &iLabelLength,
                    qint16 &iLabelHeight, Node *oNode);
 
+    // The records 1 to giNrOfTableFields that take a label made to follow
+    // the form's fields as they stand (TableFieldPickerServices::
+    // followFormLabels): a record whose code a field of the form carries
+    // borrows that field's label as the load would; a record that borrowed
+    // its label from a field no longer there has its text cleared, and the
+    // texts missing are asked of the host (gFetchTableFieldLabels). Records
+    // whose labels the host gave and that no field carries stay as they are.
+    void mFollowFormLabels();
+
     // Lists the fields of the table that the record of node refers to under
     // the node (the picker's double click): nothing for a node that already
     // has children or whose record refers to no table. The records are
@@ -144,6 +154,11 @@ private:
     // fields for every record.
     QHash<QString, FormLabel> m_formLabels;
     bool m_formLabelsKnown = false;
+    // The records whose label was borrowed from a field of the form.
+    QSet<qint32> m_borrowed;
+    // The records whose borrowed text was cleared and that the host has
+    // not given a text yet.
+    QSet<qint32> m_labelsToAsk;
 };
 
 } // namespace qme

@@ -83,6 +83,7 @@ public:
     // moves the selection on to the next field.
     void cmdApply_Click() override;
     bool listComplete() const override { return m_listFill.complete(); }
+    void followFormLabels() override { m_load.mFollowFormLabels(); }
 
     // ---- TableFieldPicker --------------------------------------------------------------
     bool isVisible() const override { return QWidget::isVisible(); }

@@ -24,7 +24,6 @@ namespace qme {
 
 namespace {
 
-const QString kSelectionFieldPrefix = QStringLiteral("sel.use.");
 const QString kWorkflowFieldUnreadText = QStringLiteral(
     "The workflow status field could not be read from the host; no field was added.");
 const QString kSelectionDomainPackage = QStringLiteral("kx");
@@ -91,12 +90,7 @@ QString TreeCommands::msFieldImage(qint32 lIndex)
 
 bool TreeCommands::mbFieldNameExists(const QString &sFieldName)
 {
-    for (qint32 i = 0; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
-        const tField &field = gaFields[size_t(i)];
-        if (field.lFieldId != -1 && field.sFieldName == sFieldName)
-            return true;
-    }
-    return false;
+    return gbFieldNameInUse(sFieldName);
 }
 
 // Adds the node of field slot lIndex: after a selected field, as the last

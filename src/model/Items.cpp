@@ -247,11 +247,69 @@ qint32 glAllocateSlot(const QString &kind)
         bool anotherFree = false;
         for (qint32 i = found + 1; size_t(i) < gaFields.size() && !anotherFree; ++i)
             anotherFree = mbSlotIsFree(i, kind);
-        if (!anotherFree)
+        if (FieldReserveHold *hold = FieldReserveHold::current())
+            hold->noteTaken(!anotherFree);
+        else if (!anotherFree)
             mExhaustReserve(false);
         return found;
     }
     return -1;
+}
+
+qint32 glFreeFieldSlots()
+{
+    qint32 free = 0;
+    for (qint32 i = 1; size_t(i) < gaFields.size(); ++i) {
+        if (mbSlotIsFree(i, kField))
+            ++free;
+    }
+    return free;
+}
+
+qint32 glSpareFieldSlots()
+{
+    return qMax(0, glFreeFieldSlots() - 1);
+}
+
+bool gbFieldSlotsAllow(qint32 needed, qint32 spare, const QString &sNeeds,
+                       const QString &sNothingDone)
+{
+    if (needed <= spare)
+        return true;
+    const QString text = gsFieldSlotsTemplate(sNeeds, sNothingDone).arg(needed).arg(spare);
+    gLogMessage(text);
+    prompts().messageBox(text, vbExclamation | vbOKOnly, kApplicationTitle);
+    return false;
+}
+
+namespace {
+
+FieldReserveHold *gCurrentHold = nullptr;
+
+} // namespace
+
+FieldReserveHold::FieldReserveHold() : m_outer(gCurrentHold)
+{
+    gCurrentHold = this;
+}
+
+FieldReserveHold::~FieldReserveHold()
+{
+    gCurrentHold = m_outer;
+}
+
+FieldReserveHold *FieldReserveHold::current()
+{
+    return gCurrentHold;
+}
+
+void FieldReserveHold::noteTaken(bool lastFree)
+{
+    if (lastFree && !m_ranOut) {
+        m_ranOut = true;
+        m_spare = m_taken;
+    }
+    ++m_taken;
 }
 
 bool gbGroupSlotsLeft(const QString &kind, qint32 &inUse)
@@ -517,6 +575,16 @@ void gTellLoadRemovesField(const QString &sFieldName)
 bool gbLoadRemovalToldInCommand()
 {
     return gbCommandMarked(CommandMark::LoadRemovalTold);
+}
+
+bool gbFieldNameInUse(const QString &sFieldName)
+{
+    for (qint32 i = 0; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
+        const tField &field = gaFields[size_t(i)];
+        if (field.lFieldId != -1 && field.sFieldName == sFieldName)
+            return true;
+    }
+    return false;
 }
 
 bool gbIsWorkflowFieldType(qint32 lFieldType)

@@ -53,6 +53,67 @@ void gDeleteItem(const QString &kind, qint32 index);
 // is closed and the insert commands are disabled.
 qint32 glAllocateSlot(const QString &kind);
 
+// The free field slots of gaFields (mbSlotIsFree).
+qint32 glFreeFieldSlots();
+// The free field slots a command may take without running the reserve out:
+// all but the last one (glAllocateSlot runs it out when a field takes the
+// last free slot), none when there is none.
+qint32 glSpareFieldSlots();
+
+// The one text of every command that makes several fields at once and is
+// refused because it would take the last free field slot: what needs the
+// slots ("The copy needs") and what was done instead ("Nothing was
+// pasted"), with %1 left for the slots needed and %2 for the spare ones
+// (glSpareFieldSlots).
+inline QString gsFieldSlotsTemplate(const QString &sNeeds, const QString &sNothingDone)
+{
+    return sNeeds + QStringLiteral(" %1 free field slots; the design has %2 to spare. ")
+        + sNothingDone + QLatin1Char('.');
+}
+// A command that would take needed free field slots: true when that leaves
+// the last free one free (needed <= spare); otherwise the command's one box
+// (gsFieldSlotsTemplate filled in, logged as well) and false, and the
+// command changes nothing.
+bool gbFieldSlotsAllow(qint32 needed, qint32 spare, const QString &sNeeds,
+                       const QString &sNothingDone);
+
+// Held by a command that makes many fields at once and knows what they need
+// only once they are made (a column brings its reference's description
+// field): while one is alive, a field that takes the last free field slot
+// neither shows the reserve's box nor runs the reserve out (no insert is
+// disabled); the hold notes it, and an insert that then finds no free slot
+// grows gaFields as ever, so that every field is made and counted. The
+// command gives the design back when the hold ran out (a DesignSnapshot
+// restores gaFields with its size) and tells why with gbFieldSlotsAllow.
+class FieldReserveHold
+{
+public:
+    FieldReserveHold();
+    ~FieldReserveHold();
+    FieldReserveHold(const FieldReserveHold &) = delete;
+    FieldReserveHold &operator=(const FieldReserveHold &) = delete;
+
+    // Field slots taken while held.
+    qint32 taken() const { return m_taken; }
+    // The slots taken before the one that would have run the reserve out;
+    // taken() when none would have.
+    qint32 spare() const { return m_ranOut ? m_spare : m_taken; }
+    // Whether a field took the last free field slot while held.
+    bool ranOut() const { return m_ranOut; }
+
+    // The hold alive now, the innermost; null when none is.
+    static FieldReserveHold *current();
+    // glAllocateSlot's note of a field slot taken; lastFree when no other
+    // free slot is left.
+    void noteTaken(bool lastFree);
+
+private:
+    FieldReserveHold *m_outer = nullptr;
+    qint32 m_taken = 0;
+    qint32 m_spare = 0;
+    bool m_ranOut = false;
+};
+
 // For "group": true when the free group slots (elements 1 upward) outnumber
 // the non-virtual groups in use, which inUse receives. Any other kind gives
 // false and 0.
@@ -135,6 +196,13 @@ inline bool gbLoadRemovesField(const tField &field)
 {
     return gbLoadRemovesField(field.sFieldName);
 }
+
+// The name of the field that a selection group owns: "sel.use." and the
+// group's parent table.
+inline const QString kSelectionFieldPrefix = QStringLiteral("sel.use.");
+// Whether a field slot 0 to giNrOfFields that is not free (lFieldId not -1)
+// bears the name sFieldName, compared exactly.
+bool gbFieldNameInUse(const QString &sFieldName);
 
 // The box of a road that refuses a name the load removes: the name is
 // filled in.

@@ -25,6 +25,12 @@ public:
     // when it missed a host answer (the list is then filled again at the
     // picker's next load), so that nothing is built from it.
     virtual bool listComplete() const = 0;
+    // The label texts that rows borrowed from the form's fields when the
+    // list was filled, made to follow the form as it stands now: a row
+    // takes the label of the form's field that carries its code, and one
+    // whose field is gone has its text asked of the host again, so that
+    // fields made from the list do not depend on when it was filled.
+    virtual void followFormLabels() { }
 };
 
 // Returns the previous picker so that callers can restore it.

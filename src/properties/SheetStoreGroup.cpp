@@ -2,6 +2,7 @@
 // through the compare-assign-log step, the selection field that a selection
 // group owns, the label texts and the node text of the main tree.
 
+#include "layout/DesignChecks.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
 #include "model/PropertySheetServices.h"
@@ -42,6 +43,19 @@ bool PropertySheet::mbSaveGroupProperties()
 
     tGroup &group = gaGroups[size_t(vars.mlIndex)];
     const auto checked = [this](const char *box) { return m_c.value(QLatin1String(box)) != 0; };
+
+    // A group that becomes a selection group gets its selection field
+    // (unless a field of that name is there): that field counts against
+    // the most fields a Save stores, as on every road that adds a field,
+    // and a design it would take past them is refused before anything of
+    // the group changes.
+    const bool addsSelectionField = !group.bSelectionGroup && checked("chkSelection")
+        && !gbFieldNameInUse(kSelectionFieldPrefix + m_c.text(QStringLiteral("txtParentTable")));
+    if (addsSelectionField
+        && !gbFieldCountAllows(glActiveFieldCount() + 1, kFieldAdded, kNoFieldAdded)) {
+        m_notStoredTold = true;
+        return false;
+    }
 
     mAssignGroupAndSetChanged(group.bChanged, group.sLabelCode,
                               m_c.text(QStringLiteral("txtGroupLabelCode")),

@@ -413,10 +413,11 @@ public:
                 freeSlots = 0;
                 for (qint32 i = 1; size_t(i) < gaFields.size(); ++i)
                     freeSlots += mbSlotIsFree(i, QStringLiteral("field")) ? 1 : 0;
-                // The field that takes the last free slot says so in its box.
+                // A run that would take the last free slot adds nothing and
+                // says so in one box.
                 if (freeSlots <= sizes.wideColumns)
-                    m_platform->prompts.expectMessage(QStringLiteral("Out of resources"),
-                                                      vbOKOnly);
+                    m_platform->prompts.expectMessage(QStringLiteral("free field slots"),
+                                                      vbExclamation | vbOKOnly);
                 m_window->mSelectNode(root);
                 QApplication::processEvents();
                 return true;
@@ -439,10 +440,12 @@ public:
                 }
                 outOfResources = gbOutOfResources;
                 if (!m_platform->prompts.verifyAllShown())
-                    return QStringLiteral("the last free slot was taken without its box");
-                // Every column while there is room; the insert that takes
-                // the last free slot still gets it.
-                const qint64 wanted = qMin<qint64>(sizes.wideColumns, freeSlots);
+                    return QStringLiteral("the want of free slots was not told in its box");
+                if (outOfResources)
+                    return QStringLiteral("the reserve ran out");
+                // Every column where there is room for all with the last
+                // free slot kept, none otherwise.
+                const qint64 wanted = freeSlots > sizes.wideColumns ? sizes.wideColumns : 0;
                 if (added != wanted)
                     return QStringLiteral("%1 fields added, %2 wanted").arg(added).arg(wanted);
                 if (hidden != added)

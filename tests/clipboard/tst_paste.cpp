@@ -467,7 +467,8 @@ void TestPaste::freeFieldSlots_data()
     QTest::addColumn<qint32>("slots");
     QTest::addColumn<bool>("pasted");
     QTest::newRow("two free slots") << 5 << false;
-    QTest::newRow("three free slots") << 6 << true;
+    QTest::newRow("three free slots, every one needed") << 6 << false;
+    QTest::newRow("four free slots") << 7 << true;
 }
 
 // g_1 holds f_1 with its children f_2 and f_3; the copy of f_1 needs three
@@ -485,14 +486,16 @@ void TestPaste::freeFieldSlots()
     QCOMPARE(glFreeFieldSlots(), slots - 3);
     env.copy(QStringLiteral("f_1"));
     const QStringList state = modelState();
-    // Taking the last free slot warns as every insert does; a copy that
-    // does not fit changes nothing and says so, with no restart asked for.
-    if (pasted)
-        env.platform.prompts.expectMessage(kOutOfResourcesText, vbOKOnly);
-    else
-        env.platform.prompts.expectMessage(kPasteNoRoomText.arg(3).arg(2), vbExclamation);
+    // A copy that does not fit with the last free slot kept changes nothing
+    // and says so, with no restart asked for: taking the last free slot
+    // would run the reserve out for the run, though every field was made.
+    if (!pasted)
+        env.platform.prompts.expectMessage(
+            kPasteNoRoomText.arg(3).arg(glFreeFieldSlots() - 1), vbExclamation);
     env.pasteAt(QStringLiteral("g_1"));
     QVERIFY(env.platform.prompts.verifyAllShown());
+    QCOMPARE(env.platform.prompts.shown().size(), pasted ? 0 : 1);
+    QVERIFY(!gbOutOfResources);
     if (!pasted) {
         QCOMPARE(modelState(), state);
         return;
@@ -500,8 +503,7 @@ void TestPaste::freeFieldSlots()
     QCOMPARE(gaFields[4].sFieldName, QStringLiteral("dm.top"));
     QCOMPARE(gaFields[6].sFieldName, QStringLiteral("dm.kid2"));
     QVERIFY(env.node(QStringLiteral("f_6")));
-    QCOMPARE(glFreeFieldSlots(), 0);
-    QVERIFY(gbOutOfResources);
+    QCOMPARE(glFreeFieldSlots(), 1);
 }
 
 void TestPaste::reusedGroupSlotStartsFresh()

@@ -5,13 +5,20 @@
 // that many refuses with one box naming the count it would give, and
 // changes nothing (the records, the tree, the current node, the change
 // flag); one that stays within it adds. And a command whose fields bear a
-// name the load removes more than once refuses each with one box.
+// name the load removes more than once refuses each with one box. Shift+9
+// and Generate form, which make many fields at once, take the free field
+// slots all or nothing: one that would take the last free slot (and run
+// the reserve out for the run) refuses with one box and changes nothing.
 
 #include "EditorRunFixture.h"
+#include "SheetRun.h"
+#include "TableDialogAnswer.h"
 
 #include "editor/TableFields.h"
 #include "layout/DesignChecks.h"
 #include "model/Items.h"
+#include "platform/SheetControls.h"
+#include "properties/PropertySheet.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -118,6 +125,10 @@ private Q_SLOTS:
     void everyAddingCommand();
     void oneBoxForNamesTheLoadRemoves_data();
     void oneBoxForNamesTheLoadRemoves();
+    void freeFieldSlotsAllOrNothing_data();
+    void freeFieldSlotsAllOrNothing();
+    void selectionGroupsFieldAtTheLimit_data();
+    void selectionGroupsFieldAtTheLimit();
 
 private:
     EditorRunFixture f;
@@ -256,6 +267,145 @@ void TestAddingCommands::oneBoxForNamesTheLoadRemoves()
     QVERIFY(EditorRunFixture::slotOf(QStringLiteral("dmord100.rfa")) > 0);
     QVERIFY(EditorRunFixture::slotOf(QStringLiteral("dmord100.rfb")) > 0);
     QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("actual.occ")), -1);
+}
+
+void TestAddingCommands::freeFieldSlotsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("command"); // Shift+9, or Generate form's menu item
+    QTest::addColumn<int>("beyond");      // free field slots beyond what the command takes
+
+    for (const char *command : {"Shift+9", "mnuOGenerateForm"}) {
+        QTest::addRow("%s, ten slots short", command) << command << -10;
+        QTest::addRow("%s, needing every free slot", command) << command << 0;
+        QTest::addRow("%s, one slot beyond", command) << command << 1;
+    }
+}
+
+// The main table with 30 columns more than the demo has fields. Shift+9
+// makes a field of each; Generate form makes the whole form again, in the
+// slots the demo's fields leave free and the free ones. With the free
+// slots set around what the command takes (found by a run with room), a
+// command that would take the last free slot refuses with one box naming
+// what it needs and what is spare, and changes nothing: no field is made,
+// the reserve has not run out and Insert > Field adds as before. One with
+// a slot beyond adds every field without a box.
+void TestAddingCommands::freeFieldSlotsAllOrNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(int, beyond);
+    constexpr int kColumns = 30;
+    QString why;
+    QVERIFY2(addOrderColumns(f, kColumns, why), qPrintable(why));
+    const bool generate = command == QLatin1String("mnuOGenerateForm");
+
+    // The fields the command makes, counted in a run with room for all.
+    frm_QuillmarEditor &control = f.open();
+    QVERIFY(!control.programEnded());
+    const qint32 demoFields = glActiveFieldCount();
+    if (generate)
+        f.expectHostBox(QStringLiteral("qmrs0010"), 52, vbYes);
+    run(control, command);
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(!gbOutOfResources);
+    const qint32 made = generate ? glActiveFieldCount() : glActiveFieldCount() - demoFields;
+    QVERIFY(made >= kColumns);
+    f.window.reset();
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    // Generate form frees the slots of the fields it replaces.
+    const qint32 wanted = made + beyond - (generate ? demoFields : 0);
+    const qint32 had = glFreeFieldSlots();
+    QVERIFY(had >= wanted);
+    gaFields.resize(gaFields.size() - size_t(had - wanted));
+    QCOMPARE(glFreeFieldSlots(), wanted);
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    const QString state = designState(w);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    if (generate)
+        f.expectHostBox(QStringLiteral("qmrs0010"), 52, vbYes);
+    const bool refused = beyond < 1;
+    const QString needs = generate ? QStringLiteral("The generated form needs")
+                                   : QStringLiteral("The fields of the main table's columns need");
+    const QString nothing = generate ? QStringLiteral("The form was not generated")
+                                     : QStringLiteral("No field was added");
+    if (refused)
+        f.platform->prompts.expectMessage(
+            gsFieldSlotsTemplate(needs, nothing).arg(made).arg(made + beyond - 1),
+            vbExclamation | vbOKOnly);
+
+    run(w, command);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes, (generate ? 1 : 0) + (refused ? 1 : 0));
+    QVERIFY(!gbOutOfResources);
+    if (!refused) {
+        QCOMPARE(glActiveFieldCount(), generate ? made : demoFields + made);
+        return;
+    }
+    QCOMPARE(designState(w), state);
+    w.SetFocusToNode(QStringLiteral("f_7"));
+    w.mUpdateCommandStates();
+    QVERIFY(w.menuItem(QStringLiteral("mnuEInsertField"))->isEnabled());
+    w.mnuEInsertField_Click();
+    QCOMPARE(glActiveFieldCount(), demoFields + 1);
+}
+
+void TestAddingCommands::selectionGroupsFieldAtTheLimit_data()
+{
+    QTest::addColumn<int>("fields"); // the design grown to that many first
+
+    QTest::newRow("998 fields") << 998;
+    QTest::newRow("999 fields") << 999;
+}
+
+// The print orders' generated form grown to the count; the selection
+// group's sheet: "Selection group" ticked with the order table as its
+// parent table, OK. The selection field it adds keeps the field limit as
+// every other road: at 999 fields OK shows that one box, the sheet stays
+// open with what was typed, and nothing changes; below it the field is
+// added and the sheet closes.
+void TestAddingCommands::selectionGroupsFieldAtTheLimit()
+{
+    QFETCH(int, fields);
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor &w = f.openLine(QStringLiteral(
+        "dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020"));
+    QVERIFY(!w.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    w.mnuOGenerateForm_Click();
+    QVERIFY(w.tvwGroups().node(QStringLiteral("g_2")));
+    EditorRunFixture::growDesignTo(w, fields);
+    QCOMPARE(glActiveFieldCount(), fields);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+
+    PropertySheet &sheet = openSheet(w, QStringLiteral("g_1"));
+    SheetControls &c = sheet.controls();
+    QVERIFY(c.enabled(QStringLiteral("chkSelection")));
+    c.setValue(QStringLiteral("chkSelection"), 1);
+    c.setText(QStringLiteral("txtParentTable"), QStringLiteral("dmord100"));
+    const QString state = designState(w);
+    const bool refused = fields + 1 > kMostFieldsStored;
+    if (refused)
+        f.platform->prompts.expectMessage(gsFieldLimitText(kFieldAdded, kNoFieldAdded, fields + 1),
+                                          vbExclamation | vbOKOnly);
+
+    sheet.cmdOk_Click();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size() - boxes, refused ? 1 : 0);
+    if (refused) {
+        QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+        QCOMPARE(c.value(QStringLiteral("chkSelection")), 1);
+        QCOMPARE(designState(w), state);
+        QVERIFY(!gaGroups[1].bSelectionGroup);
+        sheet.cmdCancel_Click();
+        return;
+    }
+    QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
+    QCOMPARE(glActiveFieldCount(), fields + 1);
+    QVERIFY(gbFieldNameInUse(QStringLiteral("sel.use.dmord100")));
+    QVERIFY(gaGroups[1].bSelectionGroup);
 }
 
 QTEST_MAIN(TestAddingCommands)

@@ -169,6 +169,8 @@ private Q_SLOTS:
     void overviewCopiesWithTooFewFreeSlots();
     void stepAfterALock_data();
     void stepAfterALock();
+    void shiftNineNotAnsweredThenGenerate_data();
+    void shiftNineNotAnsweredThenGenerate();
 
 private:
     // The rows the sequence stores without a fault, each command answered
@@ -737,12 +739,14 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots_data()
     // The demo's seven fields that only the details show.
     QTest::newRow("5 free, 7 copies") << 5;
     QTest::newRow("6 free, 7 copies") << 6;
+    QTest::newRow("7 free, 7 copies") << 7;
     QTest::newRow("8 free, 7 copies") << 8;
 }
 
-// Shift+0 when the model has fewer free field slots than it makes copies:
-// one box, nothing changed, and Insert > Field works as before. With room
-// for every copy, they are all made.
+// Shift+0 when the model has fewer free field slots than it makes copies
+// with the last one kept: one box, nothing changed, and Insert > Field
+// works as before. With room for every copy and the last free slot, they
+// are all made without a box.
 void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
 {
     QFETCH(int, free);
@@ -762,12 +766,13 @@ void TestCommandSequences::overviewCopiesWithTooFewFreeSlots()
     w.mHandleKey(&key, true);
 
     const QStringList shown = boxTexts(f.platform->prompts, 0);
-    if (free >= 7) {
+    QVERIFY(!gbOutOfResources);
+    if (free > 7) {
         QCOMPARE(glActiveFieldCount(), active + 7);
         QCOMPARE(shown, QStringList());
         return;
     }
-    QCOMPARE(shown, QStringList {kPasteNoRoomText.arg(7).arg(free)});
+    QCOMPARE(shown, QStringList {kPasteNoRoomText.arg(7).arg(free - 1)});
     QCOMPARE(designState(w), before);
     QVERIFY(!gbOutOfResources);
     w.mUpdateCommandStates();
@@ -876,6 +881,86 @@ void TestCommandSequences::stepAfterALock()
         f.tearDown();
         QVERIFY2(f.setUp(), qPrintable(f.reason()));
     }
+}
+
+// ---- Shift+9 not answered, then Generate form ---------------------------------------------
+
+void TestCommandSequences::shiftNineNotAnsweredThenGenerate_data()
+{
+    QTest::addColumn<int>("nth");   // the label read of Shift+9 (the picker's captions) that fails
+    QTest::addColumn<int>("error"); // how it fails
+
+    QTest::newRow("1st label read in use") << 1 << int(kHostDictionaryInUse);
+    QTest::newRow("4th label read in use") << 4 << int(kHostDictionaryInUse);
+    QTest::newRow("4th label read refused") << 4 << int(sim::HostError::Dictionary);
+}
+
+// On the demo form with the delivery address current, Shift+9 loads the
+// table-field picker; then the amount field is deleted, the print orders'
+// generated overview pasted and the form generated. When a label read of
+// Shift+9 is not answered and Shift+9 is not given again, the picker's list
+// is filled only by Generate form, after the delete; without the fault
+// Shift+9 filled it before, borrowing the amount's label from the field the
+// delete then took away. Either way Generate form builds from the labels of
+// the form as it stands, and the Save stores what the run without the fault
+// stores.
+void TestCommandSequences::shiftNineNotAnsweredThenGenerate()
+{
+    QFETCH(int, nth);
+    QFETCH(int, error);
+    InstalledClipboard clipboard;
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &orders = f.openLine(kPrintOrdersLine);
+    QVERIFY(!orders.programEnded());
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    orders.mnuOGenerateForm_Click();
+    orders.mSelectNode(orders.tvwGroups().node(QStringLiteral("g_1")));
+    orders.mnuECopy_Click();
+    const QString copied = f.platform->clipboard.content;
+    QVERIFY(copied.contains(QLatin1String("<group>")));
+    f.tearDown();
+    gsMainTable.clear();
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+
+    const QStringList control = controlRows([&](frm_QuillmarEditor &w) {
+        f.platform->clipboard.content = copied;
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_10")));
+        pressShiftNine(w);
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_7")));
+        w.mnuEDelete_Click();
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_2")));
+        w.mnuEPaste_Click();
+        w.mnuOGenerateForm_Click();
+    });
+    QVERIFY(control.filter(QStringLiteral("dmord100.amnt")).size() > 0);
+
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    f.platform->clipboard.content = copied;
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_10")));
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    const QStringList before = designState(w);
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), nth, error);
+    pressShiftNine(w);
+    f.host->clearInjections();
+    // Shift+9 gave its one answer and changed nothing.
+    const QStringList shown = boxTexts(f.platform->prompts, boxes);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown, QStringList {kDictionaryInUseReadText.simplified()});
+    else
+        QVERIFY2(shown.size() == 2 && shown.first().contains(QLatin1String("get.label"))
+                     && shown.last().contains(QLatin1String("no field was added")),
+                 qPrintable(shown.join(QStringLiteral(" || "))));
+    QCOMPARE(designState(w), before);
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_7")));
+    w.mnuEDelete_Click();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("g_2")));
+    w.mnuEPaste_Click();
+    w.mnuOGenerateForm_Click();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(f.designRows(), control);
 }
 
 QStringList TestCommandSequences::controlRows(

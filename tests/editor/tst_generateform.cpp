@@ -132,7 +132,7 @@ private Q_SLOTS:
     void demoDesignReplaced();
     void keyOrder_data();
     void keyOrder();
-    void outOfResourcesStopsTheWalk();
+    void tooFewFreeSlotsGeneratesNothing();
     void selectionForm_data();
     void selectionForm();
     void selectionFormKeyOrder_data();
@@ -422,23 +422,26 @@ void TestGenerateForm::keyOrder()
         QCOMPARE(gaGroups[1].Grpi, qint16(-1));
 }
 
-void TestGenerateForm::outOfResourcesStopsTheWalk()
+void TestGenerateForm::tooFewFreeSlotsGeneratesNothing()
 {
     frm_QuillmarEditor &w = f.openLine(customersLine());
     QVERIFY(!w.programEnded());
-    // Room for one field: taking slot 1 exhausts the reserve.
+    // Room for one field: taking slot 1 would run the reserve out. The
+    // form is not generated, with one box, and the reserve is left.
     gaFields.resize(2);
-    f.platform->prompts.expectMessage(QStringLiteral("Out of resources"), vbOKOnly, vbOK);
+    const QStringList before = design(w.tvwGroups());
+    gbDesignChanged = false;
+    f.platform->prompts.expectMessage(QStringLiteral("The generated form needs"),
+                                      vbExclamation | vbOKOnly, vbOK);
 
     w.mnuOGenerateForm_Click();
 
-    QVERIFY(gbOutOfResources);
-    QCOMPARE(design(w.tvwGroups()),
-             (QStringList {"g_0", "  g_1", "    f_1 dmcom010.cuno", "  g_2"}));
-    // The steps after the walk ran: changed, links rebuilt from the tree.
-    QVERIFY(gbDesignChanged);
-    QCOMPARE(gaGroups[1].lFirstField, gaFields[1].nOmod);
-    QCOMPARE(w.tvwGroups().selectedItem()->key(), QStringLiteral("g_0"));
+    QVERIFY(!gbOutOfResources);
+    QCOMPARE(design(w.tvwGroups()), before);
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(gaFields.size(), size_t(2));
+    QVERIFY(f.platform->prompts.shown().last().text.endsWith(
+        QLatin1String("the design has 0 to spare. The form was not generated.")));
 }
 
 void TestGenerateForm::selectionForm_data()

@@ -219,6 +219,8 @@ private Q_SLOTS:
     void batchBoundaries();
     void borrowedLabels_data();
     void borrowedLabels();
+    void labelsFollowTheForm_data();
+    void labelsFollowTheForm();
     void tableWithoutVrc();
     void unsafeConditionValues_data();
     void unsafeConditionValues();
@@ -636,6 +638,68 @@ void TestTableFieldLoad::borrowedLabels()
     // A load borrows by the same rule.
     m_load->mLoadTableFields();
     QCOMPARE(gaTableFields[8].sLabelDescSO, found ? text : QStringLiteral("Delivery address"));
+}
+
+void TestTableFieldLoad::labelsFollowTheForm_data()
+{
+    QTest::addColumn<QString>("lentBefore"); // the first delivery address field's text at the load
+    QTest::addColumn<QString>("change");     // what changes on the form after the load
+    QTest::addColumn<QString>("text");       // the delivery address row's label text then
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("asked");          // label reads of the host it takes
+
+    QTest::newRow("nothing changed") << "First" << "" << "First" << 10 << 0;
+    QTest::newRow("the lending field's text changed")
+        << "First" << "text" << "Changed" << 14 << 0;
+    QTest::newRow("no field carries the code any more")
+        << "First" << "code" << "Delivery address" << 20 << 1;
+    QTest::newRow("a field carries a code the host lent")
+        << "" << "text" << "Changed" << 14 << 0;
+    QTest::newRow("a code the host lent, no field carries it") << "" << "code"
+                                                                << "Delivery address" << 20 << 0;
+}
+
+// The picker's list, filled once, takes the labels its rows borrowed from
+// the form as the form stands when a command builds fields from it: a
+// changed text is taken, a code no field carries any more is asked of the
+// host, and a code the host lent that a field now carries is borrowed.
+void TestTableFieldLoad::labelsFollowTheForm()
+{
+    QFETCH(QString, lentBefore);
+    QFETCH(QString, change);
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(int, asked);
+    startDemo();
+    for (int i = 0; i < 3; ++i) {
+        tField &f = gaFields[size_t(10 + i)];
+        QCOMPARE(f.sLabelCode, QStringLiteral("dmdlad"));
+        f.sLabelDescSO = i == 0 ? lentBefore : QString();
+        f.iLabelLengthSO = 10;
+    }
+    m_load->mLoadTableFields();
+    const tTableField &row = gaTableFields[8];
+    QCOMPARE(row.sLabelCode, QStringLiteral("dmdlad"));
+    QCOMPARE(row.sLabelDescSO, lentBefore.isEmpty() ? QStringLiteral("Delivery address") : lentBefore);
+    if (change == QLatin1String("text")) {
+        gaFields[10].sLabelDescSO = QStringLiteral("Changed");
+        gaFields[10].iLabelLengthSO = 14;
+    } else if (change == QLatin1String("code")) {
+        for (int i = 0; i < 3; ++i)
+            gaFields[size_t(10 + i)].sLabelCode = QStringLiteral("dmnote");
+    }
+
+    const qsizetype from = mark();
+    m_load->mFollowFormLabels();
+
+    QCOMPARE(row.sLabelDescSO.trimmed(), text);
+    QCOMPARE(int(row.iLabelLengthSO), length);
+    // The node shows a borrowed text; the host's text is written into it
+    // by the fetch when a picker window is there, which this load has not.
+    const bool borrowed = text != QLatin1String("Delivery address");
+    QCOMPARE(m_tree.node(row.sNodeKey)->text(),
+             QStringLiteral("dmord100.dlad(1) - ") + (borrowed ? text : QString()));
+    QCOMPARE(calls(from), QStringList(asked, QStringLiteral("get.label.set")));
 }
 
 // ---- Tables the picker cannot list ------------------------------------------------------
