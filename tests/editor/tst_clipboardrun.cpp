@@ -221,6 +221,7 @@ private Q_SLOTS:
     void movedAndCopiedItemsKeepTheirValues_data();
     void movedAndCopiedItemsKeepTheirValues();
     void documentChangedElsewhereTakesNoKeptValues();
+    void selectionFieldIsKnownAndMoves();
 
 private:
     EditorRunFixture f;
@@ -867,6 +868,57 @@ void TestClipboardRun::documentChangedElsewhereTakesNoKeptValues()
     // The value the other program changed is the copy's.
     QCOMPARE(storedColumn(f, {"dmord100.cuno", "kxadv301", "mand", 0, {}, {}}),
              QList<qint64>({2, 1}));
+}
+
+// The selection field that the group sheet has the editor add has a domain
+// the host knows: the next start reads it without a word, and a Cut and a
+// paste move it.
+void TestClipboardRun::selectionFieldIsKnownAndMoves()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    const QString name = QStringLiteral("sel.use.dmord100");
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    QVERIFY(w.bAddSelectionField(QStringLiteral("dmord100")));
+    QVERIFY(EditorRunFixture::slotOf(name) > 0);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    // A domain the host does not know would have its box at the start.
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    const qint32 slot = EditorRunFixture::slotOf(name);
+    QVERIFY(slot > 0);
+    const qint16 domain = gaFields[size_t(slot)].nDomainIndex;
+    QVERIFY(domain > 0 && size_t(domain) < gaDomains.size());
+    QCOMPARE(gaDomains[size_t(domain)].sDomain, QStringLiteral("kxstpselection"));
+    QVERIFY(gaDomains[size_t(domain)].lDataType > 0);
+
+    reopened.SetFocusToNode(gsFieldKey(slot));
+    f.platform->prompts.expectMessage(
+        f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0), 52, vbYes);
+    reopened.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(EditorRunFixture::slotOf(name), -1);
+    reopened.SetFocusToNode(QStringLiteral("g_1"));
+    reopened.mnuEPaste_Click();
+    const qint32 moved = EditorRunFixture::slotOf(name);
+    QVERIFY(moved > 0);
+    QVERIFY(reopened.tvwGroups().node(gsFieldKey(moved)));
+    QCOMPARE(gaFields[size_t(moved)].sDefaultValue, QStringLiteral("kxstpselection.custom"));
+    reopened.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    const qint32 stored = EditorRunFixture::slotOf(name);
+    QVERIFY(stored > 0);
+    QCOMPARE(gaFields[size_t(stored)].sDomainCode, QStringLiteral("stpselection"));
+    QCOMPARE(gaFields[size_t(stored)].lControl, 3);
+    QCOMPARE(gaFields[size_t(stored)].sDefaultValue, QStringLiteral("kxstpselection.custom"));
 }
 
 QTEST_MAIN(TestClipboardRun)
