@@ -749,6 +749,23 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     moPasteDocument(text, iOneLevelDeep, gpRecordsOfDocument(keptRecords(), text));
 }
 
+bool gbCutDocument(Node *oNode, QString &document)
+{
+    QString made;
+    if (!gbCopyDocument(oNode, made))
+        return false;
+    qint32 fieldsNeeded = 0;
+    QString refusal;
+    if (!gbPastableDocument(made, 0, fieldsNeeded, &refusal)) {
+        const QString text = kCutNotPastableText.arg(refusal);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
+    document = made;
+    return true;
+}
+
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
 {
     if (!oNode || sources.isEmpty())

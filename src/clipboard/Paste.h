@@ -54,6 +54,11 @@ inline const QString kCopiesTooManyFieldsText
 inline const QString kPasteDesignCheckText = QStringLiteral(
     "With the copy pasted, the design checks of a Save would find: %1 Nothing was pasted.");
 
+// A Cut whose copy the paste would refuse: the node stays. The paste's
+// refusal is filled in.
+inline const QString kCutNotPastableText
+    = QStringLiteral("Nothing was cut: a paste of the copy would be refused.\n\n%1");
+
 // The paste's state, owned by the clipboard library.
 struct tPasteState
 {
@@ -120,6 +125,13 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // copy was made; false, with the design and the tree as they were and the
 // node selected, otherwise.
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);
+
+// The document a Cut puts on the clipboard once its delete is carried out
+// (gbCopyDocument), made only when the paste's check of documents takes
+// it: a Cut deletes nothing its paste would not give back. False, with
+// document untouched, when none was made (the reason has been told) or
+// when the check refuses it (kCutNotPastableText's box says why).
+bool gbCutDocument(Node *oNode, QString &document);
 
 // The free field slots of gaFields.
 qint32 glFreeFieldSlots();

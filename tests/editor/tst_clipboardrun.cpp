@@ -222,6 +222,7 @@ private Q_SLOTS:
     void movedAndCopiedItemsKeepTheirValues();
     void documentChangedElsewhereTakesNoKeptValues();
     void selectionFieldIsKnownAndMoves();
+    void cutRefusesWhatItsPasteWouldRefuse();
 
 private:
     EditorRunFixture f;
@@ -919,6 +920,39 @@ void TestClipboardRun::selectionFieldIsKnownAndMoves()
     QCOMPARE(gaFields[size_t(stored)].sDomainCode, QStringLiteral("stpselection"));
     QCOMPARE(gaFields[size_t(stored)].lControl, 3);
     QCOMPARE(gaFields[size_t(stored)].sDefaultValue, QStringLiteral("kxstpselection.custom"));
+}
+
+// A Cut deletes nothing its paste would refuse: a field whose message code
+// (as another program stored it) no box of the sheet lets in stays, with
+// one box that gives the paste's reason, and the clipboard keeps what it
+// held.
+void TestClipboardRun::cutRefusesWhatItsPasteWouldRefuse()
+{
+    QVERIFY(storeAsAnotherProgram(
+        f, {QStringLiteral("UPDATE kxadv301 SET cmes = 'dmmsg\u00e9' WHERE sequ = 4")}));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    QString document;
+    QVERIFY(gbCopyDocument(w.tvwGroups().node(QStringLiteral("f_4")), document));
+    qint32 needed = 0;
+    QString refusal;
+    QVERIFY(!gbPastableDocument(document, 0, needed, &refusal));
+    QVERIFY2(refusal.contains(QLatin1String("smessage")), qPrintable(refusal));
+
+    const QStringList nodes = describedNodes(w.tvwGroups());
+    const bool changed = gbDesignChanged;
+    f.platform->clipboard.content = QStringLiteral("text the user copied");
+    f.platform->clipboard.writes = 0;
+    f.platform->prompts.expectMessage(kCutNotPastableText.arg(refusal), vbExclamation);
+    w.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(describedNodes(w.tvwGroups()), nodes);
+    QCOMPARE(gaFields[4].lFieldId, qint16(4));
+    QCOMPARE(gbDesignChanged, changed);
+    QCOMPARE(f.platform->clipboard.writes, 0);
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
 }
 
 QTEST_MAIN(TestClipboardRun)
