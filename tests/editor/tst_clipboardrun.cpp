@@ -221,6 +221,8 @@ private Q_SLOTS:
     void movedAndCopiedItemsKeepTheirValues_data();
     void movedAndCopiedItemsKeepTheirValues();
     void documentChangedElsewhereTakesNoKeptValues();
+    void selectionGroupStaysTheOneOfItsTable_data();
+    void selectionGroupStaysTheOneOfItsTable();
     void selectionFieldIsKnownAndMoves();
     void cutRefusesWhatItsPasteWouldRefuse();
 
@@ -869,6 +871,56 @@ void TestClipboardRun::documentChangedElsewhereTakesNoKeptValues()
     // The value the other program changed is the copy's.
     QCOMPARE(storedColumn(f, {"dmord100.cuno", "kxadv301", "mand", 0, {}, {}}),
              QList<qint64>({2, 1}));
+}
+
+void TestClipboardRun::selectionGroupStaysTheOneOfItsTable_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QList<qint64>>("stored");
+    QTest::newRow("Cut and paste") << true << QList<qint64>({1});
+    QTest::newRow("Copy and paste") << false << QList<qint64>({1, 2});
+}
+
+// The details group as the selection group of the orders: moved by a Cut
+// and a paste, it stays the selection group of its table; a copy pasted
+// beside it is none, since a table has one selection group (a Save's
+// design check finds two), and keeps the parent table.
+void TestClipboardRun::selectionGroupStaysTheOneOfItsTable()
+{
+    QFETCH(bool, cut);
+    QFETCH(QList<qint64>, stored);
+    QVERIFY(storeAsAnotherProgram(
+        f, {QStringLiteral("UPDATE kxadv315 SET zb_selg = 1, zb_tabp = 'dmord100' WHERE grpi = 3")}));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    QVERIFY(gaGroups[2].bSelectionGroup);
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    if (cut) {
+        f.expectHostBox(QStringLiteral("qmrs0001"), 52, vbYes,
+                        {QStringLiteral(" 3 - Order details")});
+        f.expectHostBox(QStringLiteral("qmrs0004"), 52, vbNo,
+                        {QStringLiteral("Approve order"), QStringLiteral("Order details")});
+        w.mnuECut_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+    } else {
+        w.mnuECopy_Click();
+    }
+    w.SetFocusToNode(kRootKey);
+    w.mnuEPaste_Click();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    QList<qint64> selection;
+    QStringList tables;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv315"))) {
+        if (row.value(QStringLiteral("labl")).toString().trimmed() != QLatin1String("dmgrp.det"))
+            continue;
+        selection << row.value(QStringLiteral("zb_selg")).toLongLong();
+        tables << row.value(QStringLiteral("zb_tabp")).toString().trimmed();
+    }
+    QCOMPARE(selection, stored);
+    QCOMPARE(tables, QStringList(stored.size(), QStringLiteral("dmord100")));
 }
 
 // The selection field that the group sheet has the editor add has a domain
