@@ -835,6 +835,7 @@ void TestClipboardRun::movedAndCopiedItemsKeepTheirValues()
     f.window.reset();
     frm_QuillmarEditor &reopened = f.open();
     QVERIFY(!reopened.programEnded());
+    QVERIFY(!gbDesignChanged);
     for (const StoredValue &v : expected)
         QCOMPARE(loadedMember(v), QList<qint64>(items, v.value));
 }
