@@ -12,7 +12,7 @@ bool ClipboardXml::gExportNodeToXml(Node *node, bool bToClipboard)
 
 bool ClipboardXml::gbNodeDocument(Node *node, QString &document)
 {
-    return qme::gbCopyDocument(node, document);
+    return qme::gbCutDocument(node, document);
 }
 
 bool ClipboardXml::gbPutDocumentOnClipboard(const QString &document)

@@ -3,6 +3,7 @@
 
 #include "clipboard/Export.h"
 
+#include "clipboard/CopiedRecords.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/globals.h"
 #include "model/Items.h"
@@ -309,6 +310,8 @@ void mWriteGroupXml(qint32 lGroupIndex, bool bToClipboard)
     append(line(msCloseTag(QStringLiteral("groupprops"))));
     mSetIndent(false);
     if (bToClipboard) {
+        // The group's number was given as its properties were written.
+        gRecordWrittenGroup(g, mlMapGroup(gaGroups[size_t(g)].Grpi));
         if (gaGroups[size_t(g)].lChildGroup != 0) {
             qint32 n = gaGroups[size_t(g)].lChildGroup;
             while (n > 0 && gbIsGroupElement(n - 1) && !g_groupsWritten.contains(n - 1)) {
@@ -344,6 +347,8 @@ void mWriteFieldXml(qint32 lFieldIndex, bool bToClipboard)
     append(line(msCloseTag(QStringLiteral("fieldprops"))));
     mSetIndent(false);
     if (bToClipboard) {
+        // The field's omod was given as its properties were written.
+        gRecordWrittenField(f, mlMapOmod(gaFields[size_t(f)].nOmod));
         qint32 m = gaFields[size_t(f)].lChildField;
         while (m > 0) {
             const qint32 child = gvFieldIndexByOmod(m);
@@ -377,6 +382,8 @@ bool mbWriteNodeDocument(Node *oNode, bool bToClipboard)
     w.msIndent.clear();
     g_groupsWritten.clear();
     g_fieldsWritten.clear();
+    if (bToClipboard)
+        gBeginWrittenRecords();
 
     // The links the copy writes are rebuilt first.
     if (!gRebuildPointers())
@@ -399,8 +406,10 @@ bool mbWriteNodeDocument(Node *oNode, bool bToClipboard)
     mSetIndent(false);
     append(w.msIndent + msCloseTag(QStringLiteral("body")));
     w.msXmlDocument.prepend(kDeclaration + w.msCrLf);
-    if (bToClipboard)
+    if (bToClipboard) {
         mSetDocumentId();
+        gEndWrittenRecords(w.msXmlDocument);
+    }
     return true;
 }
 
@@ -443,8 +452,10 @@ bool gbPutDocumentOnClipboard(const QString &document)
 {
     // The platform reads the clipboard back: a text another program
     // holds on to, or one the clipboard refused, is not there.
-    if (clipboard().setText(document))
+    if (clipboard().setText(document)) {
+        gKeepRecordsOf(document);
         return true;
+    }
     showBox(kCopyFailedText);
     return false;
 }

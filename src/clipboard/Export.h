@@ -35,7 +35,9 @@ bool gExportNodeToXml(Node *oNode, bool bToClipboard);
 bool gbCopyDocument(Node *oNode, QString &document);
 // Puts a document gbCopyDocument made on the clipboard, as plain text in
 // place of everything the clipboard held. True when the clipboard holds it
-// (read back); false, after kCopyFailedText's box, otherwise.
+// (read back), which keeps the records the document was written with for
+// its paste (clipboard/CopiedRecords.h); false, after kCopyFailedText's
+// box, otherwise.
 bool gbPutDocumentOnClipboard(const QString &document);
 
 // Appends the group or field element of the slot to the writer's document,

@@ -3,6 +3,7 @@
 
 #include "clipboard/Paste.h"
 
+#include "clipboard/CopiedRecords.h"
 #include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/PastedCleanUps.h"
@@ -180,7 +181,8 @@ qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
     PropertyReader reader(lStart, sText, QStringLiteral("</groupprops>"));
     const auto read = [&reader](const char *name) { return reader.read(name); };
     const auto readNumber = [&reader](const char *name) { return reader.number(name); };
-    const qint32 s = readNumber("grpi") + state.mlLastGroupIndex;
+    const qint32 documentGroup = readNumber("grpi");
+    const qint32 s = documentGroup + state.mlLastGroupIndex;
     if (!gbIsGroupElement(s))
         return 0;
     if (state.msFirstPastedKind.isEmpty()) {
@@ -206,6 +208,11 @@ qint32 mlCreatePastedGroup(qint32 lStart, const QString &sText)
         assign(g, elements[i].member, read(elements[i].name));
     if (!state.mbSamePackage)
         g.sLabelCode.clear();
+    // What the document does not hold, from the record this run copied.
+    if (const tCopiedRecords *copied = state.mpCopiedRecords) {
+        if (const auto it = copied->maGroups.find(documentGroup); it != copied->maGroups.end())
+            gTakeUndocumentedGroupValues(s, it->second);
+    }
     g.sFrameDesc.clear();
     g.sTabDesc.clear();
     g.bChanged = true;
@@ -237,7 +244,8 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
     // refuse once folded, is the one the paste takes and checks.
     const QString fieldName = gsFieldNameAsKept(read("sfieldname"));
     f.lFieldId = qint16(s);
-    f.nOmod = qint16(mlShiftOmod(readNumber("nomod")));
+    const qint32 documentOmod = readNumber("nomod");
+    f.nOmod = qint16(mlShiftOmod(documentOmod));
     f.Grpi = qint16(mlShiftGroupLink(readNumber("grpi")));
     f.lParentField = qint16(mlShiftOmod(readNumber("lparentfield")));
     f.lChildField = qint16(mlShiftOmod(readNumber("lchildfield")));
@@ -270,6 +278,11 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
         // this form's own field keeps what the field holds.
         if (f.iLabelHeightMO < 1)
             f.iLabelHeightMO = 1;
+    }
+    // What the document does not hold, from the record this run copied.
+    if (const tCopiedRecords *copied = state.mpCopiedRecords) {
+        if (const auto it = copied->maFields.find(documentOmod); it != copied->maFields.end())
+            gTakeUndocumentedFieldValues(s, it->second);
     }
     state.maPastedFields.append(s);
     if (gaOmodList.empty())
@@ -552,8 +565,20 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
 // Pastes the document at the selected node: the steps of gPasteFromClipboard on a
 // text already read. The node of the first pasted record, or null when
 // nothing was pasted (the refusal has shown its box).
-Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep)
+Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRecords *copied)
 {
+    // The records this run wrote with the document, for the paste's reader
+    // only.
+    struct CopiedRecordsInUse
+    {
+        explicit CopiedRecordsInUse(const tCopiedRecords *records)
+        {
+            pasteState().mpCopiedRecords = records;
+        }
+        ~CopiedRecordsInUse() { pasteState().mpCopiedRecords = nullptr; }
+        CopiedRecordsInUse(const CopiedRecordsInUse &) = delete;
+        CopiedRecordsInUse &operator=(const CopiedRecordsInUse &) = delete;
+    } recordsInUse(copied);
     // Form commands that are due and could not be read: nothing is pasted
     // (their load has said why).
     if (!gRebuildPointers())
@@ -708,8 +733,27 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep)
     if (!oNode)
         return;
     // Another program may have replaced the text since Paste was enabled:
-    // what is pasted is checked as it is read now.
-    moPasteDocument(clipboard().text(), iOneLevelDeep);
+    // what is pasted is checked as it is read now. The document this run
+    // put there last, unchanged, brings the records it was written with.
+    const QString text = clipboard().text();
+    moPasteDocument(text, iOneLevelDeep, gpRecordsOfDocument(keptRecords(), text));
+}
+
+bool gbCutDocument(Node *oNode, QString &document)
+{
+    QString made;
+    if (!gbCopyDocument(oNode, made))
+        return false;
+    qint32 fieldsNeeded = 0;
+    QString refusal;
+    if (!gbPastableDocument(made, 0, fieldsNeeded, &refusal)) {
+        const QString text = kCutNotPastableText.arg(refusal);
+        gLogMessage(text);
+        refuse(text);
+        return false;
+    }
+    document = made;
+    return true;
 }
 
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
@@ -747,7 +791,7 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
     for (Node *source : sources) {
         QString document;
         Node *pasted = gbCopyDocument(source, document)
-            ? moPasteDocument(document, 1)
+            ? moPasteDocument(document, 1, gpRecordsOfDocument(writtenRecords(), document))
             : nullptr;
         if (!pasted) {
             before.restore();

@@ -20,6 +20,7 @@
 namespace qme {
 
 class Node;
+struct tCopiedRecords;
 
 // A read of the host that the paste's fields are made from was not
 // answered whole (for a reason other than the dictionary in use, which the
@@ -53,6 +54,11 @@ inline const QString kCopiesTooManyFieldsText
 inline const QString kPasteDesignCheckText = QStringLiteral(
     "With the copy pasted, the design checks of a Save would find: %1 Nothing was pasted.");
 
+// A Cut whose copy the paste would refuse: the node stays. The paste's
+// refusal is filled in.
+inline const QString kCutNotPastableText
+    = QStringLiteral("Nothing was cut: a paste of the copy would be refused.\n\n%1");
+
 // The paste's state, owned by the clipboard library.
 struct tPasteState
 {
@@ -75,6 +81,10 @@ struct tPasteState
     quint64 mlCheckedChange = 0;
     qint32 mlCheckedBytesPerChar = 0;
     bool mbCheckedHasDefinition = false;
+    // The records this run wrote with the document being pasted
+    // (clipboard/CopiedRecords.h); null for any other document and between
+    // pastes.
+    const tCopiedRecords *mpCopiedRecords = nullptr;
 };
 tPasteState &pasteState();
 
@@ -85,7 +95,10 @@ tPasteState &pasteState();
 // megabytes takes a second, and the Edit menu asks before every Shift or
 // Ctrl key.
 bool gbClipboardHasDefinition();
-// Pastes the clipboard's document at the node (null: nothing happens).
+// Pastes the clipboard's document at the node (null: nothing happens). The
+// document this run put on the clipboard last, as it was written, gives
+// its items the values it does not hold from the records it was written
+// with (clipboard/CopiedRecords.h): a Cut and a paste move them whole.
 // iOneLevelDeep pastes only the top field of a field document, shown only
 // in the multi-occurrence view and initially hidden. A refused document
 // shows its box and changes nothing but the link rebuild. So does a paste
@@ -102,8 +115,9 @@ bool gbClipboardHasDefinition();
 void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 
 // Pastes a copy of each field or picture node of sources at the node, one
-// level deep, as gPasteFromClipboard pastes a copy of it, but without the
-// clipboard, which keeps what it holds. All or nothing: a copy the paste
+// level deep, as gPasteFromClipboard pastes a copy of it (with the values
+// its document does not hold), but without the clipboard, which keeps what
+// it holds. All or nothing: a copy the paste
 // refuses (its box says why) takes the copies made before it back, and
 // copies after which the design holds more fields than a Save stores, or
 // that would take the last free field slot (glSpareFieldSlots), are
@@ -111,6 +125,13 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // copy was made; false, with the design and the tree as they were and the
 // node selected, otherwise.
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);
+
+// The document a Cut puts on the clipboard once its delete is carried out
+// (gbCopyDocument), made only when the paste's check of documents takes
+// it: a Cut deletes nothing its paste would not give back. False, with
+// document untouched, when none was made (the reason has been told) or
+// when the check refuses it (kCutNotPastableText's box says why).
+bool gbCutDocument(Node *oNode, QString &document);
 
 // The paste's steps on pasteState().msPastedXml; the document must have
 // passed gbPastableDocument.

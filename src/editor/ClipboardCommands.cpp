@@ -50,7 +50,9 @@ void frm_QuillmarEditor::mnuECut_Click()
     // reads before it), leaves the clipboard as the user had it, whatever
     // it held (an image or a page of another program included). A
     // clipboard that does not take the copy (its box says so) gives the
-    // delete back: nothing is cut that is not on the clipboard.
+    // delete back: nothing is cut that is not on the clipboard. A copy
+    // that a paste would refuse is no copy to cut to: its box says why,
+    // and nothing is deleted.
     QString document;
     if (!clipboardXml->gbNodeDocument(selected, document))
         return;

@@ -26,8 +26,10 @@ public:
     virtual bool gExportNodeToXml(Node *node, bool bToClipboard) = 0;
     // The document the clipboard form of gExportNodeToXml puts on the
     // clipboard, given to the caller instead: the clipboard keeps what it
-    // holds. False, with document untouched, when none was made (the
-    // reason has been told).
+    // holds. Cut takes it before its delete. False, with document
+    // untouched, when none was made (the reason has been told) or when a
+    // paste would refuse it (after one box that says why): nothing is cut
+    // that its paste would not give back.
     virtual bool gbNodeDocument(Node *node, QString &document) = 0;
     // Puts such a document on the clipboard, in place of everything it
     // held. True when the clipboard holds it; false, after a box that says

@@ -15,6 +15,8 @@
 #include "clipboard/Paste.h"
 #include "platform/QtPlatform.h"
 
+#include <QSqlQuery>
+
 #include <QAction>
 #include <QDir>
 #include <QKeyEvent>
@@ -74,6 +76,118 @@ bool enabled(frm_QuillmarEditor &w, const char *name)
     return w.menuItem(QLatin1String(name))->isEnabled();
 }
 
+// Runs statements on the demo form's rows of the dictionary, as another
+// program stores them.
+bool storeAsAnotherProgram(EditorRunFixture &f, const QStringList &statements)
+{
+    QSqlQuery query(f.dictionary.shared()->database());
+    for (const QString &statement : statements) {
+        if (!query.exec(statement + QStringLiteral(" AND cpac = 'dm' AND cmod = 'ord' AND "
+                                                   "cfrm = '1110m0001' AND vers = 'D01'")))
+            return false;
+    }
+    return true;
+}
+
+// Values that no item document holds, as another program may store them:
+// the customer's minimum input length 3, label alignment 1 and option
+// bits 4, its reference field's minimum input length 2; the amount's
+// minimum input length 1 and label alignment 3; the details group a button
+// group on the dashboard.
+const QStringList kUndocumentedValues {
+    QStringLiteral("UPDATE kxadv301 SET mini = 3 WHERE sequ = 2"),
+    QStringLiteral("UPDATE kxadv308 SET lali = 1, optx = 4 WHERE sequ = 2"),
+    QStringLiteral("UPDATE kxadv301 SET mini = 2 WHERE sequ = 3"),
+    QStringLiteral("UPDATE kxadv301 SET mini = 1 WHERE sequ = 7"),
+    QStringLiteral("UPDATE kxadv308 SET lali = 3 WHERE sequ = 7"),
+    QStringLiteral("UPDATE kxadv315 SET za_misc = 8 WHERE grpi = 3"),
+};
+
+// One value of the demo's rows: the item (a field's name, a group's label
+// code), its table, column and value, and the member the load reads it
+// into.
+struct StoredValue
+{
+    const char *item;
+    const char *table;
+    const char *column;
+    qint64 value;
+    std::function<qint64(const tField &)> field;
+    std::function<qint64(const tGroup &)> group;
+};
+
+QList<StoredValue> undocumentedValues(bool group)
+{
+    const auto mini = [](const tField &f) { return qint64(f.iMinInpLen); };
+    const auto lali = [](const tField &f) { return qint64(f.lLabelAlignment); };
+    const auto optx = [](const tField &f) { return qint64(f.lOptions); };
+    const auto dashboard
+        = [](const tGroup &g) { return qint64(g.bButtonGroupOnDashboard ? 8 : 0); };
+    if (group)
+        return {{"dmord100.amnt", "kxadv301", "mini", 1, mini, {}},
+                {"dmord100.amnt", "kxadv308", "lali", 3, lali, {}},
+                {"dmgrp.det", "kxadv315", "za_misc", 8, {}, dashboard}};
+    return {{"dmord100.cuno", "kxadv301", "mini", 3, mini, {}},
+            {"dmord100.cuno", "kxadv308", "lali", 1, lali, {}},
+            {"dmord100.cuno", "kxadv308", "optx", 4, optx, {}},
+            {"dmcom010.dsca", "kxadv301", "mini", 2, mini, {}}};
+}
+
+// The value's column in every stored row of its item, in slot order.
+QList<qint64> storedColumn(const EditorRunFixture &f, const StoredValue &v)
+{
+    QList<qint64> values;
+    if (v.group) {
+        for (const QVariantMap &row : f.rows(QStringLiteral("kxadv315"))) {
+            if (row.value(QStringLiteral("labl")).toString().trimmed() == QLatin1String(v.item))
+                values << row.value(QLatin1String(v.column)).toLongLong();
+        }
+        return values;
+    }
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv301"))) {
+        if (row.value(QStringLiteral("fldn")).toString().trimmed() != QLatin1String(v.item))
+            continue;
+        const qint32 slot = qint32(row.value(QStringLiteral("sequ")).toLongLong());
+        values
+            << f.fieldRow(QLatin1String(v.table), slot).value(QLatin1String(v.column)).toLongLong();
+    }
+    return values;
+}
+
+// The value's member in every live item of the model, in slot order.
+QList<qint64> loadedMember(const StoredValue &v)
+{
+    QList<qint64> values;
+    if (v.group) {
+        for (size_t i = 1; i < gaGroups.size(); ++i) {
+            if (gaGroups[i].Grpi > 0 && gaGroups[i].sLabelCode == QLatin1String(v.item))
+                values << v.group(gaGroups[i]);
+        }
+        return values;
+    }
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &field = gaFields[size_t(slot)];
+        if (field.lFieldId > 0 && field.sFieldName == QLatin1String(v.item))
+            values << v.field(field);
+    }
+    return values;
+}
+
+// The document with one Boolean element's value changed and the check
+// value made right again, as another program may write it.
+QString changedElsewhere(QString document, const QString &element)
+{
+    const QString from = QStringLiteral("<%1>False</%1>").arg(element);
+    const qsizetype at = document.indexOf(from);
+    if (at < 0)
+        return QString();
+    document.replace(at, from.size(), QStringLiteral("<%1>True</%1>").arg(element));
+    const QString oldId = msGetElementValue(1, QStringLiteral("qme_id"), document);
+    document.replace(QStringLiteral("<qme_id>") + oldId + QStringLiteral("</qme_id>"),
+                     QStringLiteral("<qme_id> %1</qme_id>").arg(glCheckValue(document)));
+    return document;
+}
+
 } // namespace
 
 class TestClipboardRun : public QObject
@@ -104,6 +218,13 @@ private Q_SLOTS:
     void copiesOfAStoredDesignPaste();
     void desktopClipboardKeepsTheDocument();
     void desktopClipboardCountsItsChanges();
+    void movedAndCopiedItemsKeepTheirValues_data();
+    void movedAndCopiedItemsKeepTheirValues();
+    void documentChangedElsewhereTakesNoKeptValues();
+    void selectionGroupStaysTheOneOfItsTable_data();
+    void selectionGroupStaysTheOneOfItsTable();
+    void selectionFieldIsKnownAndMoves();
+    void cutRefusesWhatItsPasteWouldRefuse();
 
 private:
     EditorRunFixture f;
@@ -650,6 +771,241 @@ void TestClipboardRun::desktopClipboardCountsItsChanges()
     QCOMPARE(desktop.changeCount(), second);
     QGuiApplication::clipboard()->setText(QStringLiteral("two"));
     QVERIFY(desktop.changeCount() > second);
+}
+
+void TestClipboardRun::movedAndCopiedItemsKeepTheirValues_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("field, Cut and paste") << false << true;
+    QTest::newRow("field, Copy and paste") << false << false;
+    QTest::newRow("group, Cut and paste") << true << true;
+    QTest::newRow("group, Copy and paste") << true << false;
+}
+
+// A Cut and a paste move an item with every value its rows hold, those
+// that no item document carries among them: the customer with its
+// reference field into the details group, the details group under the
+// root. A Copy and a paste in the same run give the copy those values
+// beside its original. The Save stores them and the next start reads
+// them.
+void TestClipboardRun::movedAndCopiedItemsKeepTheirValues()
+{
+    QFETCH(bool, group);
+    QFETCH(bool, cut);
+    QVERIFY(storeAsAnotherProgram(f, kUndocumentedValues));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    const QList<StoredValue> expected = undocumentedValues(group);
+    for (const StoredValue &v : expected)
+        QCOMPARE(loadedMember(v), QList<qint64>({v.value}));
+
+    w.SetFocusToNode(group ? QStringLiteral("g_2") : QStringLiteral("f_2"));
+    if (!cut) {
+        w.mnuECopy_Click();
+    } else {
+        if (group) {
+            f.expectHostBox(QStringLiteral("qmrs0001"), 52, vbYes,
+                            {QStringLiteral(" 3 - Order details")});
+            f.expectHostBox(QStringLiteral("qmrs0004"), 52, vbNo,
+                            {QStringLiteral("Approve order"), QStringLiteral("Order details")});
+        } else {
+            f.expectHostBox(QStringLiteral("qmrs0002"), 52, vbYes,
+                            {QStringLiteral("dmord100.cuno - Customer")});
+            f.expectHostBox(QStringLiteral("qmrs0005"), 52, vbNo,
+                            {QStringLiteral("Customer details"),
+                             QStringLiteral("dmord100.cuno - Customer")});
+        }
+        w.mnuECut_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        for (const StoredValue &v : expected)
+            QCOMPARE(loadedMember(v), QList<qint64>());
+    }
+    w.SetFocusToNode(group ? kRootKey : QStringLiteral("g_2"));
+    w.mnuEPaste_Click();
+    const qsizetype items = cut ? 1 : 2;
+    for (const StoredValue &v : expected)
+        QCOMPARE(loadedMember(v), QList<qint64>(items, v.value));
+
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    for (const StoredValue &v : expected)
+        QCOMPARE(storedColumn(f, v), QList<qint64>(items, v.value));
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    QVERIFY(!gbDesignChanged);
+    for (const StoredValue &v : expected)
+        QCOMPARE(loadedMember(v), QList<qint64>(items, v.value));
+}
+
+// A document another program changed (with its check value made right
+// again) is no copy this run made: its items get what it holds, and what
+// it does not hold as any new item starts with it, whatever the run kept
+// of its own copy.
+void TestClipboardRun::documentChangedElsewhereTakesNoKeptValues()
+{
+    QVERIFY(storeAsAnotherProgram(f, kUndocumentedValues));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_2"));
+    w.mnuECopy_Click();
+    const QString copied = f.platform->clipboard.content;
+    const QString changed = changedElsewhere(copied, QStringLiteral("bmandatoryinput"));
+    QVERIFY(gbLooksLikeCopy(changed));
+    QVERIFY(glCheckValue(changed) != glCheckValue(copied));
+    f.platform->clipboard.content = changed;
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    w.mnuEPaste_Click();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    // The original (the lower slot), then the copy.
+    const QList<StoredValue> values = undocumentedValues(false);
+    QCOMPARE(values.size(), 4);
+    QCOMPARE(storedColumn(f, values[0]), QList<qint64>({3, 0}));
+    QCOMPARE(storedColumn(f, values[1]), QList<qint64>({1, 2}));
+    QCOMPARE(storedColumn(f, values[2]), QList<qint64>({4, 0}));
+    QCOMPARE(storedColumn(f, values[3]), QList<qint64>({2, 0}));
+    // The value the other program changed is the copy's.
+    QCOMPARE(storedColumn(f, {"dmord100.cuno", "kxadv301", "mand", 0, {}, {}}),
+             QList<qint64>({2, 1}));
+}
+
+void TestClipboardRun::selectionGroupStaysTheOneOfItsTable_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QList<qint64>>("stored");
+    QTest::newRow("Cut and paste") << true << QList<qint64>({1});
+    QTest::newRow("Copy and paste") << false << QList<qint64>({1, 2});
+}
+
+// The details group as the selection group of the orders: moved by a Cut
+// and a paste, it stays the selection group of its table; a copy pasted
+// beside it is none, since a table has one selection group (a Save's
+// design check finds two), and keeps the parent table.
+void TestClipboardRun::selectionGroupStaysTheOneOfItsTable()
+{
+    QFETCH(bool, cut);
+    QFETCH(QList<qint64>, stored);
+    QVERIFY(storeAsAnotherProgram(
+        f, {QStringLiteral("UPDATE kxadv315 SET zb_selg = 1, zb_tabp = 'dmord100' WHERE grpi = 3")}));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    QVERIFY(gaGroups[2].bSelectionGroup);
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    if (cut) {
+        f.expectHostBox(QStringLiteral("qmrs0001"), 52, vbYes,
+                        {QStringLiteral(" 3 - Order details")});
+        f.expectHostBox(QStringLiteral("qmrs0004"), 52, vbNo,
+                        {QStringLiteral("Approve order"), QStringLiteral("Order details")});
+        w.mnuECut_Click();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+    } else {
+        w.mnuECopy_Click();
+    }
+    w.SetFocusToNode(kRootKey);
+    w.mnuEPaste_Click();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    QList<qint64> selection;
+    QStringList tables;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv315"))) {
+        if (row.value(QStringLiteral("labl")).toString().trimmed() != QLatin1String("dmgrp.det"))
+            continue;
+        selection << row.value(QStringLiteral("zb_selg")).toLongLong();
+        tables << row.value(QStringLiteral("zb_tabp")).toString().trimmed();
+    }
+    QCOMPARE(selection, stored);
+    QCOMPARE(tables, QStringList(stored.size(), QStringLiteral("dmord100")));
+}
+
+// The selection field that the group sheet has the editor add has a domain
+// the host knows: the next start reads it without a word, and a Cut and a
+// paste move it.
+void TestClipboardRun::selectionFieldIsKnownAndMoves()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    const QString name = QStringLiteral("sel.use.dmord100");
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    QVERIFY(w.bAddSelectionField(QStringLiteral("dmord100")));
+    QVERIFY(EditorRunFixture::slotOf(name) > 0);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    // A domain the host does not know would have its box at the start.
+    f.window.reset();
+    frm_QuillmarEditor &reopened = f.open();
+    QVERIFY(!reopened.programEnded());
+    const qint32 slot = EditorRunFixture::slotOf(name);
+    QVERIFY(slot > 0);
+    const qint16 domain = gaFields[size_t(slot)].nDomainIndex;
+    QVERIFY(domain > 0 && size_t(domain) < gaDomains.size());
+    QCOMPARE(gaDomains[size_t(domain)].sDomain, QStringLiteral("kxstpselection"));
+    QVERIFY(gaDomains[size_t(domain)].lDataType > 0);
+
+    reopened.SetFocusToNode(gsFieldKey(slot));
+    f.platform->prompts.expectMessage(
+        f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0), 52, vbYes);
+    reopened.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(EditorRunFixture::slotOf(name), -1);
+    reopened.SetFocusToNode(QStringLiteral("g_1"));
+    reopened.mnuEPaste_Click();
+    const qint32 moved = EditorRunFixture::slotOf(name);
+    QVERIFY(moved > 0);
+    QVERIFY(reopened.tvwGroups().node(gsFieldKey(moved)));
+    QCOMPARE(gaFields[size_t(moved)].sDefaultValue, QStringLiteral("kxstpselection.custom"));
+    reopened.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    const qint32 stored = EditorRunFixture::slotOf(name);
+    QVERIFY(stored > 0);
+    QCOMPARE(gaFields[size_t(stored)].sDomainCode, QStringLiteral("stpselection"));
+    QCOMPARE(gaFields[size_t(stored)].lControl, 3);
+    QCOMPARE(gaFields[size_t(stored)].sDefaultValue, QStringLiteral("kxstpselection.custom"));
+}
+
+// A Cut deletes nothing its paste would refuse: a field whose message code
+// (as another program stored it) no box of the sheet lets in stays, with
+// one box that gives the paste's reason, and the clipboard keeps what it
+// held.
+void TestClipboardRun::cutRefusesWhatItsPasteWouldRefuse()
+{
+    QVERIFY(storeAsAnotherProgram(
+        f, {QStringLiteral("UPDATE kxadv301 SET cmes = 'dmmsg\u00e9' WHERE sequ = 4")}));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.SetFocusToNode(QStringLiteral("f_4"));
+    QString document;
+    QVERIFY(gbCopyDocument(w.tvwGroups().node(QStringLiteral("f_4")), document));
+    qint32 needed = 0;
+    QString refusal;
+    QVERIFY(!gbPastableDocument(document, 0, needed, &refusal));
+    QVERIFY2(refusal.contains(QLatin1String("smessage")), qPrintable(refusal));
+
+    const QStringList nodes = describedNodes(w.tvwGroups());
+    const bool changed = gbDesignChanged;
+    f.platform->clipboard.content = QStringLiteral("text the user copied");
+    f.platform->clipboard.writes = 0;
+    f.platform->prompts.expectMessage(kCutNotPastableText.arg(refusal), vbExclamation);
+    w.mnuECut_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(describedNodes(w.tvwGroups()), nodes);
+    QCOMPARE(gaFields[4].lFieldId, qint16(4));
+    QCOMPARE(gbDesignChanged, changed);
+    QCOMPARE(f.platform->clipboard.writes, 0);
+    QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
 }
 
 QTEST_MAIN(TestClipboardRun)

@@ -76,3 +76,18 @@ INSERT INTO kxadv402 (cpac, cdom, cnst, clan, edes)
 SELECT 'kx', cdom, cnst, '2', edes FROM seed_enum_constants;
 
 DROP TABLE seed_enum_constants;
+
+-- The selection domain of the tools package: the domain of the field
+-- "sel.use." and a table that the editor adds for a selection group, an
+-- option set (control type 3) shown for display with the initial value
+-- "kxstpselection.custom". An enumeration like those above, with the one
+-- constant that initial value names.
+INSERT INTO kxadv400 (cpac, vers, rele, cust, cdom, "desc")
+VALUES ('kx', 'K01', '00', '', 'stpselection', 'Selection');
+
+INSERT INTO sim_domains (cpac, dtyp, chkb, difl, segm, yesv, cdom)
+VALUES ('kx', 7, 2, 0, 2, 0, 'stpselection');
+
+INSERT INTO kxadv401 (cpac, cdom, ctnm, cnst) VALUES ('kx', 'stpselection', 'custom', 1);
+
+INSERT INTO kxadv402 (cpac, cdom, cnst, clan, edes) VALUES ('kx', 'stpselection', 1, '2', 'Custom');
