@@ -116,7 +116,8 @@ void TestFormCommandsReadAgain::formCommandsReadAgainStayOnTheirNodes_data()
     QTest::newRow("moved, Save answered No at the checks' question")
         << NumberingRoad::MoveDownSaveAnsweredNo << customer << details;
     QTest::newRow("moved, Save in use") << NumberingRoad::MoveDownSaveInUse << customer << details;
-    QTest::newRow("moved, Save refused") << NumberingRoad::MoveDownSaveRefused << customer << details;
+    QTest::newRow("moved, Save refused")
+        << NumberingRoad::MoveDownSaveRefused << customer << details;
     QTest::newRow("field deleted, command kept, a new field")
         << NumberingRoad::DeletedKeptThenNewField << session << details;
     QTest::newRow("field cut, command kept, pasted back")
@@ -127,7 +128,7 @@ void TestFormCommandsReadAgain::formCommandsReadAgainStayOnTheirNodes_data()
 }
 
 void TestFormCommandsReadAgain::runNumberingRoad(NumberingRoad road, bool formCommands,
-                                            const QList<sim::RowEdit> &sessionEdits)
+                                                 const QList<sim::RowEdit> &sessionEdits)
 {
     InstalledClipboard clipboard;
     ScriptedPrompts &prompts = f.platform->prompts;
