@@ -82,6 +82,8 @@ bool mGrowFieldSlots()
 void mInitCommonFieldMembers(tField &f, qint32 slot)
 {
     f.lFieldId = qint16(slot);
+    // Not the field the host may hold in the slot.
+    f.bNewInSlot = true;
     f.bFieldInSingleOcc = true;
     f.bFieldInMultiOcc = true;
 
@@ -379,6 +381,8 @@ void gInitGroup(qint32 index)
         return;
     tGroup &g = gaGroups[size_t(index)];
     g.Grpi = qint16(index + 1);
+    // Not the group the host may hold in the slot.
+    g.bNewInSlot = true;
     g.bRepeatingGroup = false;
     g.bShowGroupBox = false;
     g.bVirtualGroup = false;

@@ -126,8 +126,9 @@ bool mbSlotIsFree(qint32 index, const QString &kind);
 
 // The initial values of a new field, picture or group in its slot. Members a
 // new item does not name keep what the slot held (bStored, the host copies,
-// the kxadv302 flags of glAllocateSlot); the table-field definition, the
-// option bits and the linked command are reset.
+// the kxadv302 flags of glAllocateSlot), and bNewInSlot says that they are
+// not the new item's; the table-field definition, the option bits and the
+// linked command are reset.
 void gInitField(qint32 slot);
 void mInitPicture(qint32 slot);
 void gInitGroup(qint32 index);

@@ -24,6 +24,10 @@ struct tField
     bool bStored = false;
     bool bStoredToggled = false;
     qint16 lFieldId = 0; // the slot of a live field, -1 for a free slot
+    // Made in its slot after the host copies were last taken (by the load
+    // or a store that committed): bStored and the host copies then belong
+    // to what the slot held before, not to this field.
+    bool bNewInSlot = false;
 
     // kxadv301: placement, name, domain and input properties.
     qint16 iFieldXPos = 0;
@@ -153,6 +157,9 @@ struct tGroup
     bool bStored = false;
     bool bStoredToggled = false;
     qint16 Grpi = 0; // -1 for a free slot
+    // Made in its slot after the host copies were last taken, as for a
+    // field.
+    bool bNewInSlot = false;
 
     // kxadv315: properties and links (group numbers; lFirstField is an omod).
     bool bRepeatingGroup = false;

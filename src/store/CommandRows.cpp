@@ -3,6 +3,7 @@
 #include "host/CallStrings.h"
 #include "host/Kirv.h"
 #include "host/globals.h"
+#include "model/Items.h"
 #include "model/Links.h"
 #include "model/Log.h"
 #include "model/globals.h"
@@ -41,6 +42,39 @@ void logOutcome(const tSpecificCommand &c, const QString &outcome)
 {
     gLogMessage(QStringLiteral("********** Specific Command ") + c.sSpecificCommand
                 + QLatin1Char(' ') + outcome);
+}
+
+// The slot of the live field the host holds with omod: one whose host
+// copy of the omod it is and that was not made in its slot since; 0 when
+// there is none.
+qint32 hostFieldSlot(qint32 omod)
+{
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId == slot && f.bStored && !f.bNewInSlot && f.nHostOmod == omod)
+            return slot;
+    }
+    return 0;
+}
+
+// Whether the group element index is in use and holds the group the host
+// holds with its number; the form's element always does.
+bool isHostGroup(qint32 index)
+{
+    if (index == 0)
+        return !gaGroups.empty();
+    if (index < 0 || size_t(index) >= gaGroups.size())
+        return false;
+    const tGroup &g = gaGroups[size_t(index)];
+    return g.Grpi == index + 1 && g.bStored && !g.bNewInSlot;
+}
+
+void makeSessionCommand(tSpecificCommand &c)
+{
+    c.Grpi = 0;
+    c.lFieldId = 0;
+    c.lLinkId = 0;
+    c.nCommandType = quint8(glGetEnumValue(gaCommandTypes, kSession));
 }
 
 } // namespace
@@ -101,6 +135,39 @@ bool mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qi
         gLogMessage(QStringLiteral("Specific Command ") + text + QStringLiteral(" Loaded"));
     }
     return gbRowCountMatches(kCommandTable, rowCount, rows);
+}
+
+void mPlaceReloadedCommands(const std::vector<tSpecificCommand> &previous)
+{
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i) {
+        tSpecificCommand &c = gaSpecificCommands[i];
+        if (c.nSpecificCommandId < 0)
+            continue;
+        const tSpecificCommand *kept = nullptr;
+        for (size_t p = 1; p < previous.size() && !kept; ++p) {
+            const tSpecificCommand &before = previous[p];
+            if (before.nSpecificCommandId >= 0 && before.nSequenceNumber == c.nSequenceNumber
+                && before.lHostLinkId == c.lHostLinkId
+                && before.nHostCommandType == c.nHostCommandType)
+                kept = &before;
+        }
+        if (kept) {
+            c.Grpi = kept->Grpi;
+            c.lFieldId = kept->lFieldId;
+            c.lLinkId = kept->lLinkId;
+            c.nCommandType = kept->nCommandType;
+            continue;
+        }
+        const QString type = commandTypeName(c.nHostCommandType);
+        if (type == kField) {
+            c.lFieldId = qint16(hostFieldSlot(c.lLinkId));
+            if (c.lFieldId == 0)
+                makeSessionCommand(c);
+        } else if (type == kGroup) {
+            if (!isHostGroup(c.lLinkId - 1))
+                makeSessionCommand(c);
+        }
+    }
 }
 
 void mLinkSpecificCommandsToFields()

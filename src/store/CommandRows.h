@@ -10,8 +10,12 @@
 // value; "session", "group" and "field" are kept, any other type (a btyp
 // outside the list or an entry without a name included) is passed over.
 
+#include "model/Records.h"
+
 #include <QString>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace qme {
 
@@ -27,6 +31,20 @@ QString gsCommandQueryColumns();
 // line) when fewer were or rowCount is negative.
 bool mParseSpecificCommandRecords(qint32 &commandIndex, const QString &batch, qint32 rowCount,
                                   qint32 recordLength);
+
+// Places the commands of a list read again while the design is edited.
+// The rows' sequ counts in the numbers of the design the host holds (the
+// last load or the last store that committed), which the parser read
+// through the omod list of the design as edited. A row the host holds as
+// the list before (previous; same sern, btyp and sequ as its host copies)
+// stays where the editor has put its command: on its node, or a session
+// command where the user answered so or its node went. Any other row goes
+// to the node that bore its number in the host's design: the live field
+// whose host copy of the omod is sequ, or the group element sequ - 1,
+// neither made in its slot since (bNewInSlot); where no such node is
+// left, it becomes a session command. The fields' links to the list are
+// the caller's to renew.
+void mPlaceReloadedCommands(const std::vector<tSpecificCommand> &previous);
 
 // Sets lCommandIndex of every element of gaFields: the lowest index of a
 // command in use and not marked for deletion whose lFieldId is the

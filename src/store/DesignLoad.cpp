@@ -27,6 +27,7 @@
 #include <QList>
 
 #include <functional>
+#include <vector>
 
 namespace qme {
 
@@ -232,15 +233,20 @@ bool gLoadSpecificCommands()
             deleted << c.nSequenceNumber;
     }
 
+    // The list before, for the commands whose rows the host still holds as
+    // they were: what the editor made of them stays.
+    const std::vector<tSpecificCommand> before = gaSpecificCommands;
+
     const DictionaryInUseWatch inUse;
     if (loadCommands() == CommandLoad::Complete) {
-        if (!deleted.isEmpty()) {
-            for (tSpecificCommand &c : gaSpecificCommands) {
-                if (c.nSpecificCommandId >= 0 && deleted.contains(c.nSequenceNumber))
-                    c.lLinkId = -1;
-            }
-            mLinkSpecificCommandsToFields();
+        // The rows count in the numbers of the design the host holds, not
+        // in those of the design as edited since.
+        mPlaceReloadedCommands(before);
+        for (tSpecificCommand &c : gaSpecificCommands) {
+            if (c.nSpecificCommandId >= 0 && deleted.contains(c.nSequenceNumber))
+                c.lLinkId = -1;
         }
+        mLinkSpecificCommandsToFields();
         // The fields' links to the list read show at once.
         if (MainWindowServices *window = installedMainWindowServices())
             window->mShowFieldCommands();

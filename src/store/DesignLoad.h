@@ -39,7 +39,11 @@ inline const QString kFormCommandsNotReadText
                      "Try again.");
 
 // Reloads the form commands (they are due: gbCommandsNotLoaded), replacing
-// the whole list, and links them to the fields. A stored command this run
+// the whole list, and links them to the fields. The rows count in the
+// numbers of the design the host holds: each is placed as
+// mPlaceReloadedCommands (store/CommandRows.h) says, so that a command
+// stays on the node it was on, or a session command, whatever the design
+// as edited numbers its fields by now. A stored command this run
 // marked for deletion (lLinkId -1) stays marked in the list read: the
 // next store deletes it. True when the list was read completely.
 // Otherwise nothing changes: the list, the notes of its stored rows and

@@ -117,6 +117,8 @@ void refreshHostCopies()
             g.nHostGroupLevel = g.lGroupLevel;
             g.bHostCheckBoxesOnly = g.bCheckBoxesOnly;
         }
+        // The host holds every group in use now as it stands.
+        g.bNewInSlot = false;
         g.bChanged = false;
     }
     for (qint32 i = 1; i <= giNrOfFields && size_t(i) < gaFields.size(); ++i) {
@@ -134,6 +136,7 @@ void refreshHostCopies()
             f.nHostFieldEndPos = f.nFieldEndPos;
             f.nHostColumnId = f.iColumnId;
         }
+        f.bNewInSlot = false;
         f.bChanged = false;
         f.bChanged301 = false;
         f.bChanged302 = false;

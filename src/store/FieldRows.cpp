@@ -363,6 +363,7 @@ bool mParseFieldRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
         gTakeNoTextRow(f);
         takeFieldRow(f, texts, columns301, columns308, sequ, glStoredFormVersion, generation5);
 
+        f.bNewInSlot = false;
         f.nHostGrpi = f.Grpi;
         f.nHostChildField = f.lChildField;
         f.nHostNextField = f.lNextField;

@@ -128,6 +128,7 @@ bool mParseGroupRecords(const QString &batch, qint32 rowCount, qint32 recordLeng
             g.bSelectionGroup = boolean("zb_selg");
         }
 
+        g.bNewInSlot = false;
         g.nHostGrpi = g.Grpi;
         g.nHostGroupLevel = g.lGroupLevel;
         g.nHostParentGroup = g.lParentGroup;

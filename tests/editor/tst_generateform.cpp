@@ -4,6 +4,7 @@
 // Save stores afterwards.
 
 #include "EditorRunFixture.h"
+#include "SaveRoundTrip.h"
 #include "TableDialogAnswer.h"
 #include "editor/TableFields.h"
 #include "editor/Type4Dialog.h"
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void readNotAnsweredChangesNothing_data();
     void readNotAnsweredChangesNothing();
     void givenBackOverAStoredDesignWithAFieldCommand();
+    void commandsMadeSessionCommandsStaySoWhenReadAgain();
 
 private:
     bool sql(const QString &statement)
@@ -958,6 +960,51 @@ void TestGenerateForm::givenBackOverAStoredDesignWithAFieldCommand()
     QCOMPARE(designState(w.tvwGroups()), before);
     QCOMPARE(gaSpecificCommands[1].lFieldId, qint16(slot));
     QVERIFY(gsPendingDocuDeletes.isEmpty());
+}
+
+// The print orders holding the demo's stored design with its form
+// commands: Generate form makes them session commands. Tools > Form
+// commands then (OK without a change) leaves them so: the list read again
+// does not put them on the generated fields and groups that bear the
+// numbers of the replaced ones. The Save stores what it stores without
+// the session, and the next start gives it back.
+void TestGenerateForm::commandsMadeSessionCommandsStaySoWhenReadAgain()
+{
+    const QStringList control = controlRows(true, true);
+    QVERIFY(storeDemoDesignAsPrintOrders());
+    f.platform->prompts.lenient = true;
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine());
+    QVERIFY(!w.programEnded());
+    generate(w, true);
+    sim::SessionAnswer unchanged;
+    unchanged.kind = sim::SessionAnswer::Kind::Edits;
+    sim::SessionExpectation e;
+    e.call = QStringLiteral("start.vemo.session");
+    e.session = QStringLiteral("kxadv3518m000");
+    e.answer = unchanged;
+    f.sessions->expect(e);
+    w.mToolsItemClicked(QStringLiteral("mnu_Tcmd"));
+    QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+    QVERIFY(gbCommandsNotLoaded);
+
+    w.mnuFSave_Click();
+
+    QVERIFY(!gbDesignChanged);
+    QStringList commands;
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316"), kPrintOrders))
+        commands << QStringLiteral("%1 btyp %2 sequ %3")
+                        .arg(row.value(QStringLiteral("mscf")).toString().trimmed(),
+                             row.value(QStringLiteral("btyp")).toString(),
+                             row.value(QStringLiteral("sequ")).toString());
+    QCOMPARE(commands, QStringList({QStringLiteral("Print order btyp 1 sequ 0"),
+                                    QStringLiteral("Approve order btyp 1 sequ 0"),
+                                    QStringLiteral("Customer details btyp 1 sequ 0"),
+                                    QStringLiteral("Order menu btyp 4 sequ 0")}));
+    QCOMPARE(designRows(f, kPrintOrders), control);
+
+    const QStringList findings = saveRoundTripFindings(
+        f, [](const QString &mode) { return qme::test::printOrdersLine(mode); });
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
 }
 
 QTEST_MAIN(TestGenerateForm)

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void storePassByFlags_data();
     void storePassByFlags();
     void fieldTakesItsLowestCommand();
+    void reloadedCommandPlaced_data();
+    void reloadedCommandPlaced();
 
 private:
     std::unique_ptr<TestPlatform> m_platform;
@@ -144,6 +146,135 @@ void TestCommandRows::fieldTakesItsLowestCommand()
     QCOMPARE(gaFields[1].lCommandIndex, -1);
     QCOMPARE(gaFields[2].lCommandIndex, 2);
     QCOMPARE(gaFields[3].lCommandIndex, -1);
+}
+
+// A link as the test tables write it: link type, Grpi, lFieldId, lLinkId.
+using Place = QList<int>;
+
+void TestCommandRows::reloadedCommandPlaced_data()
+{
+    QTest::addColumn<int>("btyp");
+    QTest::addColumn<int>("sequ");
+    // The command of the same sern in the list before, as the host held
+    // it (btyp 0: none) and where the editor had put it.
+    QTest::addColumn<int>("hostBtyp");
+    QTest::addColumn<int>("hostSequ");
+    QTest::addColumn<Place>("before");
+    QTest::addColumn<Place>("expected");
+
+    const Place session {1, 0, 0, 0};
+    QTest::newRow("field row, its field renumbered since") << 3 << 10 << 0 << 0 << Place()
+                                                           << Place {3, 0, 1, 10};
+    QTest::newRow("field row, its field's number now another's")
+        << 3 << 20 << 0 << 0 << Place() << Place {3, 0, 2, 20};
+    QTest::newRow("field row, a new field in its field's slot")
+        << 3 << 30 << 0 << 0 << Place() << session;
+    QTest::newRow("field row, its field deleted") << 3 << 40 << 0 << 0 << Place() << session;
+    QTest::newRow("field row no field bore") << 3 << 50 << 0 << 0 << Place() << session;
+    QTest::newRow("group row") << 2 << 2 << 0 << 0 << Place() << Place {2, 1, 0, 2};
+    QTest::newRow("group row on the form") << 2 << 1 << 0 << 0 << Place() << Place {2, 0, 0, 1};
+    QTest::newRow("group row, a new group in its slot") << 2 << 3 << 0 << 0 << Place() << session;
+    QTest::newRow("group row, its group deleted") << 2 << 4 << 0 << 0 << Place() << session;
+    QTest::newRow("session row") << 1 << 0 << 0 << 0 << Place() << session;
+    QTest::newRow("row as before, its command made a session command")
+        << 3 << 20 << 3 << 20 << session << session;
+    QTest::newRow("row as before, its command following its renumbered field")
+        << 3 << 10 << 3 << 10 << Place {3, 0, 1, 20} << Place {3, 0, 1, 20};
+    QTest::newRow("row as before, on a group remade in its slot")
+        << 2 << 5 << 2 << 5 << Place {2, 4, 0, 5} << Place {2, 4, 0, 5};
+    QTest::newRow("row changed in the session") << 3 << 10 << 3 << 20 << session
+                                                << Place {3, 0, 1, 10};
+    QTest::newRow("row of another type than before") << 2 << 2 << 3 << 2 << session
+                                                     << Place {2, 1, 0, 2};
+}
+
+// A row of a list read again while the design is edited: where the host
+// holds it as before, its command stays where the editor put it; any other
+// goes to the field or group that bears its number in the host's design,
+// and is a session command where none is left.
+void TestCommandRows::reloadedCommandPlaced()
+{
+    QFETCH(int, btyp);
+    QFETCH(int, sequ);
+    QFETCH(int, hostBtyp);
+    QFETCH(int, hostSequ);
+    QFETCH(Place, before);
+    QFETCH(Place, expected);
+
+    gaCommandTypes.assign(4, tEnumEntry());
+    const char *names[] = {"session", "group", "field"};
+    for (int value = 1; value <= 3; ++value)
+        gaCommandTypes[size_t(value)] = {QLatin1String(names[value - 1]),
+                                         QLatin1String(names[value - 1]), value};
+
+    // Slots 1 and 2 swapped their omods since the load, slot 3 holds a
+    // field made after its stored one was deleted, slot 4 is free.
+    const struct
+    {
+        qint16 id;
+        qint16 omod;
+        qint16 hostOmod;
+        bool made;
+    } fields[] = {{1, 20, 10, false}, {2, 10, 20, false}, {3, 30, 30, true}, {-1, 0, 40, false}};
+    gaFields.assign(1, tField());
+    gaFields[0].lFieldId = -1;
+    for (const auto &field : fields) {
+        tField f;
+        f.lFieldId = field.id;
+        f.bStored = true;
+        f.nOmod = field.omod;
+        f.nHostOmod = field.hostOmod;
+        f.bNewInSlot = field.made;
+        gaFields.push_back(f);
+    }
+    giNrOfFields = 4;
+    // The form, a stored group, a group made in a deleted one's slot, a
+    // free slot and a virtual group the link rebuild made anew.
+    gaGroups.assign(5, tGroup());
+    for (qint16 index = 0; index < 5; ++index) {
+        tGroup &g = gaGroups[size_t(index)];
+        g.Grpi = qint16(index + 1);
+        g.bStored = index > 0;
+        g.bNewInSlot = index == 2 || index == 4;
+    }
+    gaGroups[3].Grpi = -1;
+    gaGroups[4].bVirtualGroup = true;
+
+    std::vector<tSpecificCommand> previous(1);
+    previous[0].nSpecificCommandId = -1;
+    if (hostBtyp != 0) {
+        tSpecificCommand c;
+        c.bStored = true;
+        c.nSequenceNumber = 7;
+        c.nHostCommandType = quint8(hostBtyp);
+        c.lHostLinkId = hostSequ;
+        c.nCommandType = quint8(before.at(0));
+        c.Grpi = qint16(before.at(1));
+        c.lFieldId = qint16(before.at(2));
+        c.lLinkId = qint16(before.at(3));
+        previous.push_back(c);
+    }
+    // The row as the parser leaves it: its field looked up in the omod
+    // list of the design as edited.
+    tSpecificCommand read;
+    read.bStored = true;
+    read.nSequenceNumber = 7;
+    read.nCommandType = quint8(btyp);
+    read.nHostCommandType = quint8(btyp);
+    read.lLinkId = qint16(sequ);
+    read.lHostLinkId = sequ;
+    read.Grpi = btyp == 2 ? qint16(sequ - 1) : qint16(0);
+    read.lFieldId = btyp == 3 ? qint16(sequ == 10 ? 2 : sequ == 20 ? 1 : 0) : qint16(0);
+    gaSpecificCommands.push_back(read);
+
+    mPlaceReloadedCommands(previous);
+
+    const tSpecificCommand &c = gaSpecificCommands[1];
+    QCOMPARE((Place {c.nCommandType, c.Grpi, c.lFieldId, c.lLinkId}), expected);
+    // What the host holds of the row stays its own.
+    QCOMPARE(int(c.nHostCommandType), btyp);
+    QCOMPARE(int(c.lHostLinkId), sequ);
+    QVERIFY(!c.bChanged);
 }
 
 QTEST_GUILESS_MAIN(TestCommandRows)

@@ -1,0 +1,340 @@
+// Tools > Form commands leaves the form commands due to be read again,
+// and the list read counts in the numbers of the design the host holds.
+// Commands given before and after it on the demo form, in the states where
+// the design as edited numbers its fields and groups otherwise, or has made
+// new ones in the slots of those that went: each form command is stored
+// where the same commands store it without the session, and the next start
+// gives back what the Save stored.
+
+#include "EditorRunFixture.h"
+#include "InstalledClipboard.h"
+#include "SaveRoundTrip.h"
+
+#include "host/CallPath.h"
+#include "vemosim/HostErrors.h"
+
+#include <functional>
+#include <QtTest>
+
+using namespace qme;
+using namespace qme::test;
+
+namespace {
+
+// Roads that leave the design numbered otherwise than the host holds it,
+// or a command where the user put it, when Tools > Form commands marks the
+// list for reading again.
+enum class NumberingRoad {
+    // The order number moved down, then Exit answered Cancel at "Save the
+    // changes?".
+    MoveDownExitCancelled,
+    // The order number moved down, then a Save answered No at the
+    // question of the design checks.
+    MoveDownSaveAnsweredNo,
+    // The order number moved down, then a Save whose store meets a lock.
+    MoveDownSaveInUse,
+    // The order number moved down, then a Save whose store is refused.
+    MoveDownSaveRefused,
+    // The customer deleted, No to "Delete the command too?", then a new
+    // field after the order number.
+    DeletedKeptThenNewField,
+    // The customer cut, No to its command's question, then pasted back.
+    CutKeptThenPastedBack,
+    // The details group deleted, No to its command's question, then a
+    // new group.
+    GroupDeletedKeptThenNewGroup,
+    // Generate form.
+    GenerateForm,
+};
+
+// Where a stored form command stands: "session", or the name of the field
+// whose omod is its link, or the label code of the group it names ("-":
+// no such command, "?": a link no row holds).
+QString storedCommandPlace(const EditorRunFixture &f, const QString &command)
+{
+    for (const QVariantMap &row : f.rows(QStringLiteral("kxadv316"))) {
+        if (row.value(QStringLiteral("mscf")).toString().trimmed() != command)
+            continue;
+        const qint64 btyp = row.value(QStringLiteral("btyp")).toLongLong();
+        const qint64 sequ = row.value(QStringLiteral("sequ")).toLongLong();
+        if (btyp == 1)
+            return QStringLiteral("session");
+        const bool field = btyp == 3;
+        const QString table = field ? QStringLiteral("kxadv301") : QStringLiteral("kxadv315");
+        const QString number = field ? QStringLiteral("omod") : QStringLiteral("grpi");
+        for (const QVariantMap &node : f.rows(table)) {
+            if (node.value(number).toLongLong() == sequ)
+                return node.value(field ? QStringLiteral("fldn") : QStringLiteral("labl"))
+                    .toString()
+                    .trimmed();
+        }
+        return QStringLiteral("?");
+    }
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+class TestFormCommandsReadAgain : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY2(f.setUp(), qPrintable(f.reason())); }
+    void cleanup()
+    {
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        f.tearDown();
+    }
+
+    void formCommandsReadAgainStayOnTheirNodes_data();
+    void formCommandsReadAgainStayOnTheirNodes();
+    void formCommandsAddedGoToTheHostsNodes_data();
+    void formCommandsAddedGoToTheHostsNodes();
+
+private:
+    // The road on the demo form, Tools > Form commands after it when
+    // formCommands (with the edits of its session: none, OK without a
+    // change), then a Save.
+    void runNumberingRoad(NumberingRoad road, bool formCommands,
+                          const QList<sim::RowEdit> &sessionEdits = {});
+
+    EditorRunFixture f;
+};
+
+void TestFormCommandsReadAgain::formCommandsReadAgainStayOnTheirNodes_data()
+{
+    QTest::addColumn<NumberingRoad>("road");
+    QTest::addColumn<QString>("customerDetails"); // where the field command is stored
+    QTest::addColumn<QString>("approveOrder");    // where the group command is stored
+
+    const QString customer = QStringLiteral("dmord100.cuno");
+    const QString details = QStringLiteral("dmgrp.det");
+    const QString session = QStringLiteral("session");
+    QTest::newRow("moved, Exit cancelled")
+        << NumberingRoad::MoveDownExitCancelled << customer << details;
+    QTest::newRow("moved, Save answered No at the checks' question")
+        << NumberingRoad::MoveDownSaveAnsweredNo << customer << details;
+    QTest::newRow("moved, Save in use") << NumberingRoad::MoveDownSaveInUse << customer << details;
+    QTest::newRow("moved, Save refused")
+        << NumberingRoad::MoveDownSaveRefused << customer << details;
+    QTest::newRow("field deleted, command kept, a new field")
+        << NumberingRoad::DeletedKeptThenNewField << session << details;
+    QTest::newRow("field cut, command kept, pasted back")
+        << NumberingRoad::CutKeptThenPastedBack << session << details;
+    QTest::newRow("group deleted, command kept, a new group")
+        << NumberingRoad::GroupDeletedKeptThenNewGroup << customer << session;
+    QTest::newRow("generate form") << NumberingRoad::GenerateForm << session << session;
+}
+
+void TestFormCommandsReadAgain::runNumberingRoad(NumberingRoad road, bool formCommands,
+                                                 const QList<sim::RowEdit> &sessionEdits)
+{
+    InstalledClipboard clipboard;
+    ScriptedPrompts &prompts = f.platform->prompts;
+    prompts.lenient = true;
+    // Cancel to a question that offers it, No to keep a form command,
+    // else the first button.
+    prompts.answerFor = [](const ScriptedPrompts::Shown &box) {
+        if ((box.style & 7) == vbYesNoCancel)
+            return int(vbCancel);
+        if ((box.style & 7) == vbYesNo
+            && (box.text.contains(QLatin1String("Customer details"))
+                || box.text.contains(QLatin1String("Approve order"))))
+            return int(vbNo);
+        return (box.style & 7) == vbYesNo ? int(vbYes) : int(vbOK);
+    };
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    const auto select = [&w](const QString &key) {
+        QVERIFY2(w.tvwGroups().node(key), qPrintable(key));
+        w.mSelectNode(w.tvwGroups().node(key));
+        w.mUpdateCommandStates();
+    };
+    const qint32 orno = EditorRunFixture::slotOf(QStringLiteral("dmord100.orno"));
+    const qint32 cuno = EditorRunFixture::slotOf(QStringLiteral("dmord100.cuno"));
+    const auto saveStoringNothing = [&](const std::function<void()> &save) {
+        const QStringList before = f.designRows();
+        save();
+        f.host->clearInjections();
+        QVERIFY(gbDesignChanged);
+        QCOMPARE(f.designRows(), before);
+    };
+
+    switch (road) {
+    case NumberingRoad::MoveDownExitCancelled:
+    case NumberingRoad::MoveDownSaveAnsweredNo:
+    case NumberingRoad::MoveDownSaveInUse:
+    case NumberingRoad::MoveDownSaveRefused:
+        select(gsFieldKey(orno));
+        w.mnuMDown_Click();
+        if (road == NumberingRoad::MoveDownExitCancelled) {
+            saveStoringNothing([&w] { w.mnuFExit_Click(); });
+            QVERIFY(!w.programEnded());
+        } else if (road == NumberingRoad::MoveDownSaveAnsweredNo) {
+            // A finding of the design checks: Save asks whether to store
+            // anyway, and No stores nothing; the finding is mended after.
+            prompts.answerFor = [previous = prompts.answerFor](const ScriptedPrompts::Shown &box) {
+                return (box.style & 7) == vbYesNoCancel ? int(vbNo) : previous(box);
+            };
+            tGroup &details = gaGroups[2];
+            details.bRepeatingGroup = true;
+            details.bChanged = true;
+            saveStoringNothing([&w] { w.mnuFSave_Click(); });
+            QVERIFY(w.mbErrorsShown);
+            details.bRepeatingGroup = false;
+        } else {
+            const int error = road == NumberingRoad::MoveDownSaveInUse
+                ? int(kHostDictionaryInUse)
+                : int(sim::HostError::Dictionary);
+            f.host->injectHostError(kLibExtInt, QStringLiteral("execute.kirv.set"), 1, error);
+            saveStoringNothing([&w] { w.mnuFSave_Click(); });
+        }
+        break;
+    case NumberingRoad::DeletedKeptThenNewField:
+    case NumberingRoad::CutKeptThenPastedBack:
+        select(gsFieldKey(cuno));
+        if (road == NumberingRoad::CutKeptThenPastedBack)
+            w.mnuECut_Click();
+        else
+            w.mnuEDelete_Click();
+        QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("dmord100.cuno")), -1);
+        break;
+    case NumberingRoad::GroupDeletedKeptThenNewGroup:
+        select(QStringLiteral("g_2"));
+        w.mnuEDelete_Click();
+        QVERIFY(!w.tvwGroups().node(QStringLiteral("g_2")));
+        break;
+    case NumberingRoad::GenerateForm:
+        w.mnuOGenerateForm_Click();
+        QCOMPARE(EditorRunFixture::slotOf(QStringLiteral("dmord100.orno")) > 0, true);
+        break;
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    if (formCommands) {
+        sim::SessionAnswer answer;
+        answer.kind = sim::SessionAnswer::Kind::Edits;
+        answer.edits = sessionEdits;
+        sim::SessionExpectation e;
+        e.call = QStringLiteral("start.vemo.session");
+        e.session = QStringLiteral("kxadv3518m000");
+        e.answer = answer;
+        f.sessions->expect(e);
+        w.mToolsItemClicked(QStringLiteral("mnu_Tcmd"));
+        QVERIFY2(f.sessions->verdict().isEmpty(), qPrintable(f.sessions->verdict()));
+        QVERIFY(gbCommandsNotLoaded);
+    }
+
+    // The commands that make a field or a group in a free slot.
+    switch (road) {
+    case NumberingRoad::DeletedKeptThenNewField:
+        select(gsFieldKey(orno));
+        w.mnuEInsertField_Click();
+        break;
+    case NumberingRoad::CutKeptThenPastedBack:
+        select(gsFieldKey(orno));
+        w.mnuEPaste_Click();
+        QVERIFY(EditorRunFixture::slotOf(QStringLiteral("dmord100.cuno")) > 0);
+        break;
+    case NumberingRoad::GroupDeletedKeptThenNewGroup:
+        select(QStringLiteral("g_1"));
+        w.mnuEInsertGroup_Click();
+        break;
+    default:
+        break;
+    }
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    prompts.answerFor = nullptr;
+}
+
+// A form command stays where the user sees it when the list is read again
+// after Tools > Form commands: the host's rows count in the numbers of the
+// design it holds, whatever the design as edited numbers its fields and
+// groups by then, and a field or group made in the slot of one that went
+// does not take its command. The Save stores what it stores without the
+// session, and the next start gives it back.
+void TestFormCommandsReadAgain::formCommandsReadAgainStayOnTheirNodes()
+{
+    QFETCH(NumberingRoad, road);
+    QFETCH(QString, customerDetails);
+    QFETCH(QString, approveOrder);
+
+    runNumberingRoad(road, false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Customer details")), customerDetails);
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Approve order")), approveOrder);
+    const QStringList control = f.designRows();
+    f.tearDown();
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+
+    runNumberingRoad(road, true);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Customer details")), customerDetails);
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Approve order")), approveOrder);
+    const QString stored = firstRowDifference(control, f.designRows());
+    QVERIFY2(stored.isEmpty(), qPrintable(stored));
+
+    const QStringList findings = saveRoundTripFindings(f, demoLine);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+void TestFormCommandsReadAgain::formCommandsAddedGoToTheHostsNodes_data()
+{
+    formCommandsReadAgainStayOnTheirNodes_data();
+}
+
+// Commands added in Tools > Form commands name the customer's omod and the
+// details group's number as the stored design has them: each goes to that
+// field or group where the design as edited still holds it, renumbered or
+// not, and becomes a session command where it went, also when a new field
+// or group stands in its slot.
+void TestFormCommandsReadAgain::formCommandsAddedGoToTheHostsNodes()
+{
+    QFETCH(NumberingRoad, road);
+    QFETCH(QString, customerDetails);
+    QFETCH(QString, approveOrder);
+    // The customer's row as the start finds it (slot 2).
+    const QVariantMap customer = f.fieldRow(QStringLiteral("kxadv301"), 2);
+    QCOMPARE(customer.value(QStringLiteral("fldn")).toString().trimmed(),
+             QStringLiteral("dmord100.cuno"));
+    const qint64 customerOmod = customer.value(QStringLiteral("omod")).toLongLong();
+
+    const auto added = [](int sern, int btyp, const QString &text, qint64 sequ) {
+        sim::RowEdit edit;
+        edit.op = sim::RowEdit::Op::Insert;
+        edit.table = QStringLiteral("kxadv316");
+        edit.values = {{QStringLiteral("clan"), QStringLiteral("2")},
+                       {QStringLiteral("cpac"), QStringLiteral("dm")},
+                       {QStringLiteral("vers"), QStringLiteral("D01")},
+                       {QStringLiteral("rele"), QStringLiteral("00")},
+                       {QStringLiteral("cust"), QString()},
+                       {QStringLiteral("cmod"), QStringLiteral("ord")},
+                       {QStringLiteral("cfrm"), QStringLiteral("1110m0001")},
+                       {QStringLiteral("btyp"), btyp},
+                       {QStringLiteral("sern"), sern},
+                       {QStringLiteral("mscf"), text},
+                       {QStringLiteral("sequ"), sequ}};
+        return edit;
+    };
+    const QString onCustomer = QStringLiteral("Customer history");
+    const QString onDetails = QStringLiteral("Check order");
+    runNumberingRoad(road, true,
+                     {added(5, 3, onCustomer, customerOmod), added(6, 2, onDetails, 3)});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(storedCommandPlace(f, onCustomer), customerDetails);
+    QCOMPARE(storedCommandPlace(f, onDetails), approveOrder);
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Customer details")), customerDetails);
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Approve order")), approveOrder);
+
+    const QStringList findings = saveRoundTripFindings(f, demoLine);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+QTEST_MAIN(TestFormCommandsReadAgain)
+#include "tst_formcommandsreadagain.moc"
