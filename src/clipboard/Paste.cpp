@@ -513,18 +513,20 @@ QString msPastedNotStored(const QList<qint32> &slots)
     return QString();
 }
 
-// Writes the text of the field node (and, deep, of every field node
-// below it) as the window writes a field's text where its node stands.
-void rewriteFieldTexts(MainWindowServices &window, Node *node, bool deep)
+// Writes the text of the field or group node (and, deep, of every node
+// below it) as the window writes an item's text where its node stands.
+void rewriteNodeTexts(MainWindowServices &window, Node *node, bool deep)
 {
     if (!node)
         return;
     if (gbIsFieldKey(node->key()))
         node->setText(window.msFieldProps(glKeyIndex(node->key()), node->key()));
+    else if (gbIsGroupKey(node->key()))
+        node->setText(window.msGroupProps(qint16(glKeyIndex(node->key()))));
     if (!deep)
         return;
     for (Node *child = node->firstChild(); child; child = child->next())
-        rewriteFieldTexts(window, child, true);
+        rewriteNodeTexts(window, child, true);
 }
 
 // Adds the nodes of the records the paste made at the selected node, makes
@@ -551,13 +553,14 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
         // Each pasted node's text was written as the node was added, before
         // the nodes around it stood where they stand now and before the
         // clean-ups: written again, it shows what the next start shows (a
-        // dependent field after a field, in the views that mark it). So are
-        // the texts of the node after the pasted ones, whose node before it
-        // is new, and of a field they were pasted under, which has a child
-        // now.
-        rewriteFieldTexts(window, node, true);
-        rewriteFieldTexts(window, node->next(), false);
-        rewriteFieldTexts(window, node->parent(), false);
+        // dependent field after a field, in the views that mark it; a
+        // group the clean-ups took the repeating mark from, in the view of
+        // all group properties). So are the texts of the node after the
+        // pasted ones, whose node before it is new, and of a field they
+        // were pasted under, which has a child now.
+        rewriteNodeTexts(window, node, true);
+        rewriteNodeTexts(window, node->next(), false);
+        rewriteNodeTexts(window, node->parent(), false);
     }
     return node;
 }

@@ -4,7 +4,10 @@
 #include "editor/AboutBox.h"
 
 #include "editor/MainWindow.h"
+#include "host/CallPath.h"
 #include "host/HostTexts.h"
+#include "host/globals.h"
+#include "model/CommandScope.h"
 #include "platform/Environment.h"
 #include "platform/KeyCodes.h"
 
@@ -143,7 +146,7 @@ frm_About::frm_About(frm_QuillmarEditor &mainWindow, QWidget *parent)
     m_ok->installEventFilter(this);
 }
 
-void frm_About::Form_Load()
+bool frm_About::Form_Load()
 {
     // 1.
     QPalette background = palette();
@@ -160,8 +163,12 @@ void frm_About::Form_Load()
     }
     // 3.
     m_build->setText(versionLine());
-    // 4.
-    m_ok->setText(gsGetLabel(QStringLiteral("qmcmd.Ok"), 11));
+    // 4. A copy of the caption an earlier run read may stand in for it.
+    const QString okLabel = QStringLiteral("qmcmd.Ok");
+    const HostAnswerWatch read;
+    const QString caption = gsGetLabel(okLabel, 11);
+    m_ok->setText(caption);
+    return read.allReal() || caption != okLabel;
 }
 
 void frm_About::Form_Activate()
@@ -265,7 +272,16 @@ void frm_QuillmarEditor::EasterEgg()
 void frm_QuillmarEditor::mnuHAbout_Click()
 {
     auto *about = new frm_About(*this, this);
-    about->Form_Load();
+    const DictionaryInUseWatch inUse;
+    if (!about->Form_Load()) {
+        // No box shows a caption's code: a lock is told once, a refusal
+        // has been told by the host's box, and the next Help > About asks
+        // the host again.
+        delete about;
+        if (inUse.met())
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+        return;
+    }
     about->exec();
 }
 

@@ -33,7 +33,10 @@ public:
     frm_About(frm_QuillmarEditor &mainWindow, QWidget *parent);
 
     // The load steps: colour, centring, version line, button caption.
-    void Form_Load();
+    // False when the button's caption could not be read from the host (the
+    // dictionary in use, or the call refused) and nothing but its code
+    // would stand in: such a box is not shown.
+    [[nodiscard]] bool Form_Load();
     // Places the picture over the whole inner area.
     void Form_Activate();
     // Closes the box; it deletes itself.

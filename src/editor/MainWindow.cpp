@@ -423,6 +423,14 @@ void frm_QuillmarEditor::closeEvent(QCloseEvent *event)
     event->ignore();
     if (m_unloaded)
         return;
+    // While the editor is locked (the property sheet or the preview open)
+    // Exit is disabled, and so is the close: what was typed on the sheet
+    // is kept until the user answers the sheet by its OK or Cancel. The
+    // window that holds the lock comes forward instead.
+    if (m_editorDisabled) {
+        Form_GotFocus();
+        return;
+    }
     const CommandScope command;
     mnuFExit_Click();
 }
@@ -571,9 +579,9 @@ QString frm_QuillmarEditor::msFieldProps(qint32 fieldIndex, const QString &nodeK
     return qme::msFieldProps(fieldIndex, nodeKey, giShowProp);
 }
 
-void frm_QuillmarEditor::mShowFieldCommands()
+bool frm_QuillmarEditor::mShowFieldCommands()
 {
-    gShowFieldCommands(giShowProp);
+    return gShowFieldCommands(giShowProp);
 }
 
 void frm_QuillmarEditor::setMenuItemEnabled(const QString &name, bool enabled)

@@ -359,7 +359,7 @@ public:
     NodeTree &tvwGroups() override { return m_groups; }
     QString msGroupProps(qint16 groupIndex) override;
     QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
-    void mShowFieldCommands() override;
+    bool mShowFieldCommands() override;
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     bool bAddSelectionField(const QString &isTableName) override
@@ -442,7 +442,16 @@ private:
     // The layout, the save preparation and the column check before Exit or
     // Start session. With bLockStops, a read of its status line that found
     // the dictionary in use stops it before anything is prepared.
-    bool mbPrepareForLeaving(bool bLockStops = false);
+    enum class Leaving {
+        Prepared,
+        // A read on the way got no answer (the form commands that were due,
+        // or a lock met with bLockStops): what failed has been told, or a
+        // lock is left to the caller to tell.
+        NotRead,
+        // The column check refused the design: no Save can store it.
+        NotStorable,
+    };
+    Leaving mPrepareForLeaving(bool bLockStops = false);
     bool mbSaveBeforeLeaving(bool bNoKeepsChanges);
     void mSavePlacement();
     bool mbEditModeAutomatic() const;

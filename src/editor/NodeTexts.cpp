@@ -665,10 +665,23 @@ void rewriteFieldTexts(NodeTree &tree, qint16 iView)
 
 } // namespace
 
-void gShowFieldCommands(qint16 iView)
+bool gShowFieldCommands(qint16 iView)
 {
-    if (iView == kFieldViewGeneral)
-        rewriteFieldTexts(mainWindowServices().tvwGroups(), iView);
+    if (iView != kFieldViewGeneral)
+        return true;
+    NodeTree &tree = mainWindowServices().tvwGroups();
+    const auto textsBefore = mViewNodeTexts(true);
+    const DictionaryInUseWatch inUse;
+    const HostAnswerWatch reads;
+    rewriteFieldTexts(tree, iView);
+    if (!inUse.met() && reads.allReal())
+        return true;
+    const NodeTreeChangeBatch batch(tree);
+    for (const auto &[key, text] : textsBefore) {
+        if (Node *node = tree.node(key))
+            node->setText(text);
+    }
+    return false;
 }
 
 void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckViewItem &checkItem)

@@ -148,8 +148,10 @@ void gShowPropertyView(bool bFields, bool bRefresh, qint16 iView, const CheckVie
 // The form commands were read again: in a field view that shows a field's
 // form command (the general view, kFieldViewGeneral), every field node with
 // a key gets its text of iView anew, so that the links of the list read
-// show at once. Rebuilds nothing and asks the host for nothing new; other
-// views show no form command and are left as they are.
-void gShowFieldCommands(qint16 iView);
+// show at once. Rebuilds nothing; other views show no form command and are
+// left as they are. A text the host could not give (a caption met the
+// dictionary in use, or its call was refused) would stand in by its code:
+// the nodes then keep the texts they had, and the result is false.
+[[nodiscard]] bool gShowFieldCommands(qint16 iView);
 
 } // namespace qme

@@ -294,14 +294,14 @@ void frm_QuillmarEditor::mnuFSaveExit_Click()
 
 // ---- Exit --------------------------------------------------------------------------
 
-bool frm_QuillmarEditor::mbPrepareForLeaving(bool bLockStops)
+frm_QuillmarEditor::Leaving frm_QuillmarEditor::mPrepareForLeaving(bool bLockStops)
 {
     busyPointer().setBusy(true);
     showStatus(kStatusPreparing);
     if (bLockStops && gbDictionaryInUseInCommand()) {
         showStatus(kStatusReady);
         busyPointer().setBusy(false);
-        return false;
+        return Leaving::NotRead;
     }
     const bool prepared = gCalculateAlignment() && gPrepareSave();
     showStatus(kStatusReady);
@@ -309,11 +309,11 @@ bool frm_QuillmarEditor::mbPrepareForLeaving(bool bLockStops)
     // The form commands that were due could not be read: their load has
     // said why, and no Save can store until they are.
     if (!prepared)
-        return false;
+        return Leaving::NotRead;
     if (gbCheckFieldColumns())
-        return true;
+        return Leaving::Prepared;
     gbDesignChanged = true;
-    return false;
+    return Leaving::NotStorable;
 }
 
 bool frm_QuillmarEditor::mbSaveBeforeLeaving(bool bNoKeepsChanges)
@@ -356,7 +356,9 @@ void frm_QuillmarEditor::mnuFExit_Click()
                 return;
             }
             gbDesignChanged = false;
-        } else if (!mbSaveAndExit && !mbPrepareForLeaving()) {
+        } else if (const Leaving prepared = mbSaveAndExit ? Leaving::Prepared
+                                                           : mPrepareForLeaving();
+                   prepared != Leaving::Prepared) {
             // A read on the way met the dictionary in use: the editor stays
             // with the work, and the lock is the one answer (the load of
             // the form commands has given it, or it is given here).
@@ -364,9 +366,14 @@ void frm_QuillmarEditor::mnuFExit_Click()
                 gTellDictionaryInUse(kDictionaryInUseReadText);
                 return;
             }
-            // No Save can store the design as it stands (the column check,
-            // or the load of the form commands, has said why): Yes and
-            // Cancel keep the editor open, No leaves without storing.
+            // The form commands that were due could not be read: the editor
+            // stays with the work, and their load's box was the answer, as
+            // it is for Save and exit and Start session.
+            if (prepared == Leaving::NotRead)
+                return;
+            // No Save can store the design as it stands (the column check
+            // has said why): Yes and Cancel keep the editor open, No leaves
+            // without storing.
             if (askQuestion(kQuestionSave) != Answer::No)
                 return;
             gbDesignChanged = false;
@@ -442,7 +449,7 @@ void frm_QuillmarEditor::mStartSession(bool bMultiOcc)
         return true;
     };
     if (!editMode(QLatin1Char('r'))) {
-        if (!mbSaveAndExit && !mbPrepareForLeaving(true)) {
+        if (!mbSaveAndExit && mPrepareForLeaving(true) != Leaving::Prepared) {
             stoppedByLock();
             return;
         }

@@ -15,6 +15,8 @@
 #include "host/globals.h"
 #include "model/RegistrySettings.h"
 #include "model/globals.h"
+#include "platform/Platform.h"
+#include "store/DesignLoad.h"
 
 #include <QAction>
 
@@ -141,10 +143,13 @@ void frm_QuillmarEditor::mnu_Tcmd_Click()
     // host's rows.
     gbCommandsNotLoaded = true;
     // A tree that shows the fields' form commands uses the list at once:
-    // it is read now, and shows what the session left (a read that is not
-    // answered has said why and leaves the list due).
-    if (giShowProp == kFieldViewGeneral)
-        TreeCommands::mEnsureCommandsLoaded();
+    // it is read now, and shows what the session left. A read that is not
+    // answered leaves the list due and says so: the session has run, so
+    // its box does not say that nothing was changed.
+    if (giShowProp == kFieldViewGeneral) {
+        (void)gLoadSpecificCommands(kFormCommandsNotReadAfterSessionText);
+        busyPointer().setBusy(false);
+    }
 }
 
 void frm_QuillmarEditor::mnu_Tses_Click()

@@ -220,6 +220,11 @@ static bool execFunction(const QString &library, const QString &callText, qint16
         answerDictionaryInUse();
         return false;
     }
+    if (giHostRefusalQuiet > 0) {
+        gLogMessage(QStringLiteral("Refused, told before: ") + callText + QStringLiteral(" (error")
+                    + gsNumberText(lastError) + QLatin1Char(')'));
+        return false;
+    }
     glShowHostMessage(kMsgWarning, 3, vbCritical, callText, gsNumberText(lastError), QString());
     return false;
 }

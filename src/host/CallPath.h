@@ -72,6 +72,18 @@ public:
     DictionaryInUseQuiet &operator=(const DictionaryInUseQuiet &) = delete;
 };
 
+// While one lives, a call the host refuses shows no box: a refusal of the
+// same question has been told, and the caller asks it once more (a text in
+// the base language after the user language's was refused).
+class HostRefusalQuiet
+{
+public:
+    HostRefusalQuiet() { ++giHostRefusalQuiet; }
+    ~HostRefusalQuiet() { --giHostRefusalQuiet; }
+    HostRefusalQuiet(const HostRefusalQuiet &) = delete;
+    HostRefusalQuiet &operator=(const HostRefusalQuiet &) = delete;
+};
+
 // Detaches from the host and ends the program; nothing when not connected.
 // When the host cannot be detached the problem is shown and the program
 // goes on.

@@ -106,6 +106,9 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
     if (copied)
         quiet.emplace();
     const DictionaryInUseWatch inUse;
+    // Whether the host answered the call: a refusal has been told by the
+    // call path's box.
+    const HostAnswerWatch answered;
 
     QString text;
     bool unknownMessage = false;
@@ -162,7 +165,14 @@ QString gsGetText(const QString &sCode, qint16 iKind, QString &sLanguage, qint16
         }
     }
 
+    // The base language is asked when the host has no text in the language
+    // asked, or refused the call. A refusal has been told: the base
+    // language's call shows no box for one, so that a host that refuses the
+    // text is told once.
     if ((result.isEmpty() || unknownMessage) && mayFallBack && iKind != kTextRecordLength) {
+        std::optional<HostRefusalQuiet> toldOnce;
+        if (!answered.allReal())
+            toldOnce.emplace();
         QString base = kBaseLanguage;
         return gsGetText(sCode, iKind, base, iOption, pStoodIn);
     }

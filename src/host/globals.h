@@ -86,6 +86,10 @@ inline bool gbDictionaryInUseSinceLastAnswer = false;
 // Above 0 while the caller answers a dictionary in use itself: the call
 // path and the sends show no box of their own for it.
 inline qint32 giDictionaryInUseQuiet = 0;
+// Above 0 while a refusal has been told for what the calls ask again: the
+// call path logs a refused call, shows no box for it and notes it as an
+// answer missed all the same.
+inline qint32 giHostRefusalQuiet = 0;
 inline QString gsRecordValues; // the value pairs of the host row being written
 
 } // namespace qme

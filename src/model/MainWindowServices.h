@@ -56,7 +56,9 @@ public:
     virtual QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) = 0;
     // The form commands were read again: the nodes that show a field's
     // form command in the current field view show the list as read now.
-    virtual void mShowFieldCommands() = 0;
+    // False when a text of theirs could not be read from the host (it
+    // would stand in by its code): the nodes keep the texts they had.
+    [[nodiscard]] virtual bool mShowFieldCommands() = 0;
 
     // The Enabled state of a menu item, named as the window names it
     // ("mnuEInsertGroup"), and of the Toolbar1 button with that key.

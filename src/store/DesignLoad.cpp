@@ -212,7 +212,7 @@ bool mLoadFieldDefinitions()
     return complete;
 }
 
-bool gLoadSpecificCommands()
+bool gLoadSpecificCommands(const QString &notReadText)
 {
     // A read that was not answered in this command is not tried again in
     // it: the user has been told once, and the host is not asked twice.
@@ -247,10 +247,13 @@ bool gLoadSpecificCommands()
                 c.lLinkId = -1;
         }
         mLinkSpecificCommandsToFields();
-        // The fields' links to the list read show at once.
-        if (MainWindowServices *window = installedMainWindowServices())
-            window->mShowFieldCommands();
-        return true;
+        // The fields' links to the list read show at once. When their
+        // texts could not be read, the tree keeps what it showed, and the
+        // list goes back with it: it is read and shown again by the next
+        // command that needs it, so that no code stands in on the tree.
+        MainWindowServices *window = installedMainWindowServices();
+        if (!window || window->mShowFieldCommands())
+            return true;
     }
 
     // Not answered whole: the list is not what the host holds, and a store
@@ -259,12 +262,17 @@ bool gLoadSpecificCommands()
     previous.restoreFormCommands();
     gbCommandsNotLoaded = true;
     gSetCommandMark(CommandMark::FormCommandsNotRead);
-    gLogMessage(kFormCommandsNotReadText);
+    gLogMessage(notReadText);
     // A lock is answered by the call path, or by the command that keeps
-    // it quiet; any other failure is told here, once.
-    if (!inUse.met() && !gbDictionaryInUseInCommand())
-        prompts().messageBox(kFormCommandsNotReadText, vbExclamation | vbOKOnly,
-                             kApplicationTitle);
+    // it quiet; one that only a text met (the texts ask quietly) is told
+    // here unless the command answers it itself. Any other failure is
+    // told here, once.
+    if (inUse.met() || gbDictionaryInUseInCommand()) {
+        if (giDictionaryInUseQuiet == 0)
+            gTellDictionaryInUse(kDictionaryInUseReadText);
+    } else {
+        prompts().messageBox(notReadText, vbExclamation | vbOKOnly, kApplicationTitle);
+    }
     return false;
 }
 

@@ -37,6 +37,12 @@ bool gLoadDesignDefinitions();
 inline const QString kFormCommandsNotReadText
     = QStringLiteral("The form commands could not be read from the host; nothing was changed. "
                      "Try again.");
+// The same for the reload right after the form commands' own session: the
+// session has run, and what it changed in the host is read before the
+// commands are next used.
+inline const QString kFormCommandsNotReadAfterSessionText
+    = QStringLiteral("The form commands could not be read from the host after their session; "
+                     "they are shown as they were and are read again before their next use.");
 
 // Reloads the form commands (they are due: gbCommandsNotLoaded), replacing
 // the whole list, and links them to the fields. The rows count in the
@@ -54,9 +60,9 @@ inline const QString kFormCommandsNotReadText
 // window's field nodes that show a field's form command are written anew
 // (MainWindowServices::mShowFieldCommands). The user is told once: a lock by the call path's
 // in-use answer (or by the command that answers it itself), any other
-// failure with the box kFormCommandsNotReadText. Within one command a
-// reload that was not answered is not tried again: it is false at once.
-[[nodiscard]] bool gLoadSpecificCommands();
+// failure with the box notReadText. Within one command a reload that was
+// not answered is not tried again: it is false at once.
+[[nodiscard]] bool gLoadSpecificCommands(const QString &notReadText = kFormCommandsNotReadText);
 
 // The group load and the field load of the entry; true when their rows
 // were read completely (for the fields: with their texts, table-field

@@ -38,7 +38,7 @@ public:
     {
         return m_window.msFieldProps(fieldIndex, nodeKey);
     }
-    void mShowFieldCommands() override { m_window.mShowFieldCommands(); }
+    bool mShowFieldCommands() override { return m_window.mShowFieldCommands(); }
     void setMenuItemEnabled(const QString &name, bool enabled) override
     {
         m_window.setMenuItemEnabled(name, enabled);

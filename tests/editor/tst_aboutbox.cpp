@@ -4,8 +4,13 @@
 
 #include "EditorRunFixture.h"
 #include "editor/AboutBox.h"
+#include "host/CallPath.h"
+#include "host/HostTexts.h"
+#include "host/globals.h"
+#include "model/RegistrySettings.h"
 
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -92,6 +97,8 @@ private Q_SLOTS:
     void keyCodesOfTheKeyBuffer();
     void keyWord_data();
     void keyWord();
+    void okCaptionUnderALock_data();
+    void okCaptionUnderALock();
 
 private:
     frm_QuillmarEditor &openShown()
@@ -280,6 +287,50 @@ void TestAboutBox::keyWord()
     } else {
         QCOMPARE(toolTips(w), before);
     }
+}
+
+void TestAboutBox::okCaptionUnderALock_data()
+{
+    QTest::addColumn<QString>("copy"); // the registry's copy of the caption; empty: none
+
+    QTest::newRow("no copy") << QString();
+    QTest::newRow("a copy") << QStringLiteral("Okay");
+}
+
+// Help > About while the dictionary is in use: the copy of the button's
+// caption that an earlier run read stands in for it. With none, only its
+// code could: no box shows it, the in-use answer is given once, and the
+// next Help > About, the lock gone, asks the host again and shows its text.
+void TestAboutBox::okCaptionUnderALock()
+{
+    QFETCH(QString, copy);
+    frm_QuillmarEditor &w = openShown();
+    QVERIFY(gbSaveRegString(gsLanguageKey(gsUserLanguage), QStringLiteral("qmcmd.Ok"), copy));
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1, kHostDictionaryInUse);
+    if (copy.isEmpty())
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+
+    // A box that comes up is closed at once; what it showed is noted.
+    auto shown = std::make_shared<QString>();
+    QTimer::singleShot(0, &w, [shown] {
+        if (auto *box = qobject_cast<frm_About *>(QApplication::activeModalWidget())) {
+            *shown = box->pbOk()->text();
+            box->mCloseAbout();
+        }
+    });
+    w.menuItem(QStringLiteral("mnuHAbout"))->trigger();
+    QCoreApplication::processEvents();
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), copy.isEmpty() ? 1 : 0);
+    QCOMPARE(*shown, copy);
+
+    QString caption;
+    QVERIFY(withAboutBox(w, [&](frm_About &box) {
+        caption = box.pbOk()->text();
+        box.mCloseAbout();
+    }));
+    QCOMPARE(caption, QStringLiteral("OK"));
 }
 
 QTEST_MAIN(TestAboutBox)

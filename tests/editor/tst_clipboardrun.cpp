@@ -13,6 +13,7 @@
 #include "clipboard/Export.h"
 #include "clipboard/ItemDocument.h"
 #include "clipboard/Paste.h"
+#include "host/HostTexts.h"
 #include "platform/QtPlatform.h"
 
 #include <QSqlQuery>
@@ -204,6 +205,7 @@ private Q_SLOTS:
 
     void copyOfTheDetailsGroup();
     void pasteUnderTheRootIsStoredAndLoaded();
+    void pastedGroupShowsWhatItHas();
     void findingTextNotAnsweredIsNoReason_data();
     void findingTextNotAnsweredIsNoReason();
     void editMenuEnabling_data();
@@ -273,6 +275,37 @@ void TestClipboardRun::copyOfTheDetailsGroup()
     // Copying the unchanged group again gives the same text.
     w.mnuECopy_Click();
     QCOMPARE(f.platform->clipboard.content, document);
+}
+
+// A repeating group pasted after a field, in the view of all group
+// properties: it cannot repeat there, so the paste takes the mark from it,
+// and its node shows the group as it now is, as the next start shows it.
+void TestClipboardRun::pastedGroupShowsWhatItHas()
+{
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    InstalledClipboard clipboard;
+    w.menuItem(QStringLiteral("mnuVExtGrpProps"))->trigger();
+    QCOMPARE(w.groupView(), qint16(1));
+    gaGroups[2].bRepeatingGroup = true;
+    w.SetFocusToNode(QStringLiteral("g_2"));
+    w.mnuECopy_Click();
+    QVERIFY(!f.platform->clipboard.content.isEmpty());
+    const QString repeating
+        = QLatin1Char('[') + gsGetLabel(QStringLiteral("qmprop.repe"), 11) + QLatin1Char(']');
+    QVERIFY(repeating.size() > 2);
+
+    w.SetFocusToNode(QStringLiteral("f_1"));
+    w.mnuEPaste_Click();
+
+    // The demo holds the form and two groups: the copy is the fourth.
+    const qint32 pasted = 3;
+    QVERIFY(gbIsGroupElement(pasted));
+    Node *group = w.tvwGroups().node(gsGroupKey(pasted));
+    QVERIFY(group);
+    QVERIFY(!gaGroups[size_t(pasted)].bRepeatingGroup);
+    QVERIFY2(!group->text().contains(repeating), qPrintable(group->text()));
+    QCOMPARE(group->text(), w.msGroupProps(qint16(pasted)));
 }
 
 void TestClipboardRun::pasteUnderTheRootIsStoredAndLoaded()

@@ -9,11 +9,16 @@
 #include "ExitRun.h"
 #include "LogLines.h"
 
+#include "host/CallPath.h"
+#include "model/MessageService.h"
 #include "model/RegistrySettings.h"
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
 #include "platform/NodeTree.h"
+#include "store/DesignLoad.h"
+#include "vemosim/HostErrors.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -41,6 +46,28 @@ public:
     bool visible = true;
 };
 
+// The roads out of the editor that read the form commands when they are due.
+enum class Road { Exit, CloseBox, SaveAndExit, StartSession };
+
+void take(frm_QuillmarEditor &w, Road road)
+{
+    switch (road) {
+    case Road::Exit:
+        w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+        break;
+    case Road::CloseBox:
+        // The window system's close, as the close box and Alt+F4 give it.
+        w.close();
+        break;
+    case Road::SaveAndExit:
+        w.menuItem(QStringLiteral("mnuFSaveExit"))->trigger();
+        break;
+    case Road::StartSession:
+        w.menuItem(QStringLiteral("mnuOSO"))->trigger();
+        break;
+    }
+}
+
 bool writeFile(const QString &path)
 {
     QFile file(path);
@@ -48,6 +75,8 @@ bool writeFile(const QString &path)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Road)
 
 class TestExit : public QObject
 {
@@ -66,6 +95,10 @@ private Q_SLOTS:
     void fieldBeyondColumn_data();
     void fieldBeyondColumn();
     void closeBoxRunsExit();
+    void formCommandsNotReadGiveOneAnswer_data();
+    void formCommandsNotReadGiveOneAnswer();
+    void saveQuestionRefusedGivesOneAnswer_data();
+    void saveQuestionRefusedGivesOneAnswer();
     void exitUnloadsTheOtherWindows();
     void windowDestroyedWithThePickerAndTheListOpen();
     void placement_data();
@@ -285,6 +318,93 @@ void TestExit::closeBoxRunsExit()
     QVERIFY(!w.isVisible());
     const QStringList leaving = f.calls(kLeavingCalls);
     QCOMPARE(leaving.mid(leaving.size() - 3), kReleased);
+}
+
+// The form commands are due to be read again (as after Tools > Form
+// commands) and the host refuses their read. Every road out gives the one
+// answer of that failure (the host's box, then the one that says the
+// commands could not be read) and asks nothing more, on a changed design
+// or an unchanged one: the editor stays with the work, nothing is stored,
+// and the commands stay due.
+void TestExit::formCommandsNotReadGiveOneAnswer_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<bool>("changed");
+
+    const QList<QPair<const char *, Road>> roads = {{"File > Exit", Road::Exit},
+                                                    {"close box", Road::CloseBox},
+                                                    {"Save and exit", Road::SaveAndExit},
+                                                    {"Start session", Road::StartSession}};
+    for (const auto &[name, road] : roads) {
+        QTest::addRow("%s, changed", name) << road << true;
+        QTest::addRow("%s, unchanged", name) << road << false;
+    }
+}
+
+void TestExit::formCommandsNotReadGiveOneAnswer()
+{
+    QFETCH(Road, road);
+    QFETCH(bool, changed);
+    frm_QuillmarEditor &w = openStored();
+    if (changed)
+        EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
+    gbCommandsNotLoaded = true;
+    const QStringList before = f.designRows();
+    f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1,
+                            sim::HostError::Injected);
+    f.platform->prompts.expectMessage(QStringLiteral("am_define_full_query("), vbCritical);
+    f.platform->prompts.expectMessage(kFormCommandsNotReadText, vbExclamation | vbOKOnly);
+
+    take(w, road);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+    QCOMPARE(f.ends, QList<int>());
+    QVERIFY(!w.programEnded());
+    QVERIFY(w.isVisible());
+    QVERIFY(gbCommandsNotLoaded);
+    QCOMPARE(f.designRows(), before);
+    const QStringList calls = f.calls({QStringLiteral("execute.kirv.set"),
+                                       QStringLiteral("am_close_object_set"),
+                                       QStringLiteral("Quit")});
+    QVERIFY2(calls.filter(QStringLiteral("execute.kirv.set")).isEmpty(), qPrintable(calls.join('\n')));
+    QVERIFY(!calls.contains(QStringLiteral("am_close_object_set(1)")));
+    QVERIFY(!f.host->hasQuit());
+}
+
+// The host refuses the text of the Save question, in the user language and
+// in the base language: the question is not asked. The host's box tells
+// the refusal once, "Error retrieving question" says that the question
+// could not be asked, and Exit stays with the work, as after Cancel.
+void TestExit::saveQuestionRefusedGivesOneAnswer_data()
+{
+    QTest::addColumn<Road>("road");
+
+    QTest::newRow("File > Exit") << Road::Exit;
+    QTest::newRow("close box") << Road::CloseBox;
+}
+
+void TestExit::saveQuestionRefusedGivesOneAnswer()
+{
+    QFETCH(Road, road);
+    frm_QuillmarEditor &w = openStored();
+    const qint32 orno = f.slotOf(QStringLiteral("dmord100.orno"));
+    EditorRunFixture::toggleMandatory(orno);
+    // The user language's call and the base language's.
+    for (int call = 0; call < 2; ++call)
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.question.vrc"), 1,
+                                sim::HostError::Injected);
+    f.platform->prompts.expectMessage(QStringLiteral("get.question.vrc("), vbCritical);
+    f.platform->prompts.expectMessage(kQuestionMissingText, vbOKOnly);
+
+    take(w, road);
+
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
+    QCOMPARE(f.calls({QStringLiteral("get.question.vrc")}).size(), 2);
+    QCOMPARE(f.ends, QList<int>());
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(f.fieldRow(QStringLiteral("kxadv301"), orno).value("mand").toLongLong(), 2);
 }
 
 void TestExit::exitUnloadsTheOtherWindows()

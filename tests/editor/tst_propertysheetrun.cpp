@@ -4,7 +4,8 @@
 // captions of the first opening and the calls of later ones, the
 // structural enabling rules, read-only mode, the editor's lock through OK,
 // Cancel, Esc and the close box, the tab pages, the ways into the sheet,
-// a sheet made while the tree is hidden, and Exit.
+// a sheet made while the tree is hidden, Exit, and the main window's close
+// while the sheet is open.
 
 #include "EditorRunFixture.h"
 #include "ForwardingMainWindow.h"
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void waysIntoTheSheet();
     void sheetMadeWhileTheTreeIsHidden();
     void exitUnloadsTheSheet();
+    void closingTheMainWindowKeepsTheSheet_data();
+    void closingTheMainWindowKeepsTheSheet();
 
 private:
     frm_QuillmarEditor &openOn(const QString &key, const QString &mode = QStringLiteral(" "));
@@ -501,6 +504,64 @@ void TestPropertySheetRun::exitUnloadsTheSheet()
     QVERIFY(!propertySheetServices().isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!sheetDialog(w));
+}
+
+// The main window's close box (or Alt+F4) while the sheet is open: File >
+// Exit is disabled then, and so is the close. Nothing is asked, the
+// program goes on, and the sheet stays with what was typed on it, on a
+// design with changes or without. Once the sheet is answered, the close
+// gives Exit again.
+void TestPropertySheetRun::closingTheMainWindowKeepsTheSheet_data()
+{
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("unchanged design") << false;
+    QTest::newRow("changed design") << true;
+}
+
+void TestPropertySheetRun::closingTheMainWindowKeepsTheSheet()
+{
+    QFETCH(bool, changed);
+    // Stored once, so that only the change of the row leaves anything to
+    // ask about.
+    frm_QuillmarEditor &w = f.open();
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    select(QStringLiteral("f_1"));
+    w.mShowProperties();
+    QVERIFY(w.mbEditorDisabled());
+    if (changed)
+        EditorRunFixture::toggleMandatory(f.slotOf(QStringLiteral("dmord100.orno")));
+    const QList<QVariantMap> rowsBefore = f.rows(QStringLiteral("kxadv301"));
+    const QString typed = QStringLiteral("dmord100.note");
+    sheetControls().setText(QStringLiteral("txtFieldName"), typed);
+    const qsizetype mark = f.callMark();
+
+    QVERIFY(!w.close());
+
+    QVERIFY(f.platform->prompts.shown().isEmpty());
+    QCOMPARE(f.ends, QList<int>());
+    QVERIFY(!w.programEnded());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.mbEditorDisabled());
+    QVERIFY(installedSheetControls());
+    QVERIFY(sheetControls().visible(kWindow));
+    QCOMPARE(sheetControls().text(QStringLiteral("txtFieldName")), typed);
+    QVERIFY(f.calls({QStringLiteral("execute.kirv.set"), QStringLiteral("am_close_object_set"),
+                     QStringLiteral("Quit")},
+                    mark)
+                .isEmpty());
+    QVERIFY(f.rows(QStringLiteral("kxadv301")) == rowsBefore);
+
+    // Answered by Cancel, the sheet gives the editor back: the close is
+    // Exit again.
+    sheetDialog(w)->sheet().cmdCancel_Click();
+    QVERIFY(!w.mbEditorDisabled());
+    if (changed)
+        f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbCancel);
+    w.close();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.ends, changed ? QList<int>() : QList<int> {0});
 }
 
 QTEST_MAIN(TestPropertySheetRun)

@@ -15,6 +15,7 @@
 #include "editor/TableFields.h"
 #include "host/CallPath.h"
 #include "host/globals.h"
+#include "model/RegistrySettings.h"
 #include "model/StoredRows.h"
 #include "store/DesignLoad.h"
 #include "properties/PropertySheet.h"
@@ -547,9 +548,8 @@ void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing_data()
 // command that needs them (it rebuilds the links over them) whose read of
 // them meets the dictionary in use, or is refused, reads them before it
 // changes anything, and so changes nothing: one answer (the in-use box; or
-// the host's box and the one that says the commands could not be read;
-// Exit then asks whether to leave without storing), and the list stays
-// due. The same command again reads them and is done.
+// the host's box and the one that says the commands could not be read),
+// and the list stays due. The same command again reads them and is done.
 void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
 {
     QFETCH(QString, command);
@@ -631,15 +631,12 @@ void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
     } else {
         f.platform->prompts.expectMessage(QStringLiteral("am_define_full_query("), vbCritical);
         f.platform->prompts.expectMessage(kFormCommandsNotReadText, vbExclamation | vbOKOnly);
-        // Exit asks whether to leave without storing; Cancel stays.
-        if (is("exit"))
-            f.expectHostBox(QStringLiteral("qmrs0003"), vbYesNoCancel + vbExclamation, vbCancel);
     }
     give();
 
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size() - boxes,
-             (lock ? 1 : 2) + (is("delete") || (is("exit") && !lock) ? 1 : 0));
+             (lock ? 1 : 2) + (is("delete") ? 1 : 0));
     const QStringList queries = f.calls({QStringLiteral("am_define_full_query")}, mark);
     QCOMPARE(queries.size(), 1);
     QVERIFY2(queries.first().contains(QLatin1String("\"kxadv316\"")), qPrintable(queries.first()));
@@ -681,23 +678,30 @@ void TestToolsSessions::commandWhoseCommandsWereNotReadChangesNothing()
 void TestToolsSessions::fieldCommandAddedShowsAtOnce_data()
 {
     QTest::addColumn<bool>("generalView"); // the tree shows the fields' form commands
-    QTest::addColumn<bool>("readInUse"); // the read right after the session meets a lock
+    QTest::addColumn<QString>("fault"); // what the read right after the session meets
 
-    QTest::newRow("the tree in the general view") << true << false;
-    QTest::newRow("the sheet, the tree in the default view") << false << false;
-    QTest::newRow("the general view, the read after the session in use") << true << true;
+    QTest::newRow("the tree in the general view") << true << QString();
+    QTest::newRow("the sheet, the tree in the default view") << false << QString();
+    QTest::newRow("the general view, the read after the session in use") << true << "read in use";
+    QTest::newRow("the general view, the read after the session refused")
+        << true << "read refused";
+    QTest::newRow("the general view, the caption of the form command in use")
+        << true << "caption in use";
 }
 
 // A field command added in Tools > Form commands shows at once wherever
 // the editor shows a field's form command: on the tree in the general view,
 // which reads the list right after the session, and on the sheet, which
-// reads it when it is due. A read after the session that meets a lock
-// leaves the list due; the next command that reads it shows it on the
-// tree.
+// reads it when it is due. A read after the session that meets a lock or
+// a refusal, or whose caption for the tree meets a lock, leaves the list
+// due and the tree as it was (no caption's code on it), with one answer
+// that says what is true (the session has run); the next command that
+// reads the list shows it on the tree.
 void TestToolsSessions::fieldCommandAddedShowsAtOnce()
 {
     QFETCH(bool, generalView);
-    QFETCH(bool, readInUse);
+    QFETCH(QString, fault);
+    const bool faulted = !fault.isEmpty();
     const InstalledPropertyChecks checks;
     InstalledClipboard clipboard;
     frm_QuillmarEditor &w = openDemo();
@@ -729,18 +733,43 @@ void TestToolsSessions::fieldCommandAddedShowsAtOnce()
                    {QStringLiteral("sequ"), omod}};
     added.edits = {edit};
     expectItem(QStringLiteral("mnu_Tcmd"), added);
-    if (readInUse) {
+    const QString captionCode = QStringLiteral("qmprop.foco");
+    const auto treeTexts = [&w] {
+        QStringList texts;
+        for (int i = 1; i <= w.tvwGroups().count(); ++i)
+            texts << w.tvwGroups().nodeAt(i)->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    if (fault == QLatin1String("read in use")) {
         f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1,
                                 kHostDictionaryInUse);
         f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (fault == QLatin1String("read refused")) {
+        f.host->injectHostError(kLibSam, QStringLiteral("am_define_full_query"), 1,
+                                sim::HostError::Injected);
+        f.platform->prompts.expectMessage(QStringLiteral("am_define_full_query("), vbCritical);
+        f.platform->prompts.expectMessage(kFormCommandsNotReadAfterSessionText,
+                                          vbExclamation | vbOKOnly);
+    } else if (fault == QLatin1String("caption in use")) {
+        // No copy of the caption stands in for it: only its code could.
+        QVERIFY(gbSaveRegString(gsLanguageKey(gsUserLanguage), captionCode, QString()));
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1, kHostDictionaryInUse);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
     }
+    const QString before = treeTexts();
     w.menuItem(QStringLiteral("mnu_Tcmd"))->trigger();
     QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), fault == QLatin1String("read refused") ? 2
+                                                 : faulted                             ? 1
+                                                                                         : 0);
 
     // The tree of the general view reads the list at once and shows it.
-    QCOMPARE(gbCommandsNotLoaded, !generalView || readInUse);
-    QCOMPARE(w.tvwGroups().node(key)->text().contains(command), generalView && !readInUse);
-    if (readInUse) {
+    QCOMPARE(gbCommandsNotLoaded, !generalView || faulted);
+    QCOMPARE(w.tvwGroups().node(key)->text().contains(command), generalView && !faulted);
+    QVERIFY2(!treeTexts().contains(captionCode), qPrintable(treeTexts()));
+    if (faulted)
+        QCOMPARE(treeTexts(), before);
+    if (faulted) {
         // The next command that needs the list reads it: the tree shows it.
         f.host->clearInjections();
         w.SetFocusToNode(key);

@@ -122,6 +122,10 @@ private Q_SLOTS:
     void hostRefusingEveryMessage();
     void textsUnderLock_data();
     void textsUnderLock();
+    void refusedTextToldOnce_data();
+    void refusedTextToldOnce();
+    void refusedQuestionOneAnswer_data();
+    void refusedQuestionOneAnswer();
     void messagesUnderLock();
 
 private:
@@ -603,7 +607,6 @@ void TestHostTexts::hostRefusingEveryMessage()
     const QString refused
         = "kxqmrs0212:get.message(\"kxqmrs0201\",\"2\",\"" + QString(132, ' ') + "\"),  5,";
     m_platform->prompts.expectMessage(refused, vbCritical);
-    m_platform->prompts.expectMessage(refused, vbCritical);
     m_platform->prompts.expectMessage(":qmx.y, ,", vbExclamation);
 
     QCOMPARE(glShowMessage(kMsgWarning, 1, vbExclamation, "qmx.y"), 1);
@@ -612,7 +615,9 @@ void TestHostTexts::hostRefusingEveryMessage()
     QStringList shown;
     for (const ScriptedPrompts::Shown &s : m_platform->prompts.shown())
         shown << s.text;
-    QCOMPARE(shown, QStringList({refused, refused, ":qmx.y, ,"}));
+    // The refusal is told once: the base language's call, refused too,
+    // shows no box of its own.
+    QCOMPARE(shown, QStringList({refused, ":qmx.y, ,"}));
     QCOMPARE(askedTexts(), QStringList({"get.message 2 kxqmrs0201", "get.message 2 kxqmrs0201"}));
     QVERIFY(!gcolMessageTexts.contains("kxqmrs0212"));
 }
@@ -664,6 +669,88 @@ void TestHostTexts::textsUnderLock()
              QString("Host text"));
     QVERIFY(!stoodIn);
     QCOMPARE(copyOf("3", code), QString("Host text"));
+}
+
+void TestHostTexts::refusedTextToldOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("language"); // the user language
+    QTest::addColumn<bool>("lasting"); // the host refuses the base language's call too
+
+    for (const char *language : {"3", "2"}) {
+        for (const int kind : {3, 4, 5}) {
+            QTest::addRow("kind %d, user language %s, refused once", kind, language)
+                << kind << language << false;
+            QTest::addRow("kind %d, user language %s, refused again", kind, language)
+                << kind << language << true;
+        }
+    }
+}
+
+// A text call the host refuses is told once, by the call path's box. The
+// base language is asked all the same: a refusal of that call is not told
+// again, and its text, when the host gives it, is the answer.
+void TestHostTexts::refusedTextToldOnce()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, language);
+    QFETCH(bool, lasting);
+
+    const QString code = codeOfKind(kind);
+    gsUserLanguage = language;
+    m_hostTexts.insert("3|" + code, "Host text");
+    m_hostTexts.insert("2|" + code, "Base text");
+    // The refusal's own text is known, so that its box asks nothing more.
+    gcolMessageTexts.insert("kxqmrs0212", "The host refused the call %s (error%s).");
+    m_host->injectHostError(kLibExtInt, functionOfKind(kind), 1, 5);
+    if (lasting)
+        m_host->injectHostError(kLibExtInt, functionOfKind(kind), 1, 5);
+    m_platform->prompts.expectMessage("The host refused the call " + functionOfKind(kind) + "(",
+                                      vbCritical);
+
+    bool stoodIn = true;
+    QCOMPARE(gsGetText(code, qint16(kind), QStringLiteral("0"), 11, &stoodIn),
+             lasting ? QString() : QString("Base text"));
+    QVERIFY(!stoodIn);
+
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 1);
+    QCOMPARE(askedTexts(), QStringList({functionOfKind(kind) + " " + language + " " + code,
+                                        functionOfKind(kind) + " 2 " + code}));
+}
+
+void TestHostTexts::refusedQuestionOneAnswer_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("the Save question") << 3 << "qmrs0003";
+    QTest::newRow("a Delete question") << 7 << "qmrs0007";
+}
+
+// A question whose text the host refuses, in the user language and in the
+// base language, is not asked: the host's box tells the refusal once,
+// "Error retrieving question" says the question could not be asked, and
+// the answer is Cancel.
+void TestHostTexts::refusedQuestionOneAnswer()
+{
+    QFETCH(int, number);
+    QFETCH(QString, code);
+
+    m_hostTexts.insert("2|" + code, "A question?");
+    m_hostTexts.insert("2|qmfrm.DelField", "Delete field");
+    gcolMessageTexts.insert("kxqmrs0212", "The host refused the call %s (error%s).");
+    m_host->injectHostError(kLibExtInt, "get.question.vrc", 1, 5);
+    m_host->injectHostError(kLibExtInt, "get.question.vrc", 1, 5);
+    m_platform->prompts.expectMessage("The host refused the call get.question.vrc(", vbCritical);
+    m_platform->prompts.expectMessage(kQuestionMissingText, vbOKOnly);
+
+    QCOMPARE(glShowMessage(kMsgQuestion, number, vbYesNoCancel + vbExclamation), 2);
+
+    QVERIFY(m_platform->prompts.verifyAllShown());
+    QCOMPARE(m_platform->prompts.shown().size(), 2);
+    QCOMPARE(askedTexts().filter("get.question.vrc"),
+             QStringList({"get.question.vrc 2 " + code, "get.question.vrc 2 " + code}));
 }
 
 // Under a lock the message service shows what stood in and keeps none of

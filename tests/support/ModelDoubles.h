@@ -67,7 +67,11 @@ public:
     // The node key and the trimmed field name: "<key> <name>".
     QString msFieldProps(qint32 fieldIndex, const QString &nodeKey) override;
     // Counted in fieldCommandsShown, not recorded in calls.
-    void mShowFieldCommands() override { ++fieldCommandsShown; }
+    bool mShowFieldCommands() override
+    {
+        ++fieldCommandsShown;
+        return true;
+    }
     void setMenuItemEnabled(const QString &name, bool enabled) override;
     void setToolbarButtonEnabled(const QString &key, bool enabled) override;
     // Recorded as "addSelection <table>", "renameSelection <old> <new>" and
