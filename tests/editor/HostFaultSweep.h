@@ -1016,9 +1016,14 @@ inline const QList<SweepCommand> &sweepCommands()
                                               demoCopy(QStringLiteral("g_1"))),
                                  fields);
         }
-        all << onGrownDesign(keyCommand(QStringLiteral("Key Shift+9"), Qt::SHIFT | Qt::Key_ParenLeft,
-                                        QStringLiteral("f_7")),
-                             999);
+        // Shift+9 adds the main table's columns the design lacks: one more
+        // column of the orders' table takes the design past the limit.
+        SweepCommand shiftNine = onGrownDesign(keyCommand(QStringLiteral("Key Shift+9"),
+                                                          Qt::SHIFT | Qt::Key_ParenLeft,
+                                                          QStringLiteral("f_7")),
+                                               999);
+        shiftNine.fixture += newColumnFixture();
+        all << shiftNine;
         all << onGrownDesign(keyCommand(QStringLiteral("Key Shift+0"), Qt::SHIFT | Qt::Key_ParenRight,
                                         QStringLiteral("f_7")),
                              999);
