@@ -144,6 +144,34 @@ inline const QList<int> &sequenceCommands()
     return pool;
 }
 
+// The pool as a sequence draws from it: the commands that change the
+// design's numbering (they delete, insert, move or renumber fields and
+// groups, read the form commands again, whose links follow those numbers,
+// or store them) stand in it four times, so that the states only a
+// renumbering reaches come in short sequences too; every other command
+// once.
+inline const QList<int> &sequenceDraws()
+{
+    static const QList<int> draws = [] {
+        static const QStringList renumbering = {
+            QStringLiteral("Delete"), QStringLiteral("Cut"), QStringLiteral("Paste"),
+            QStringLiteral("Insert"), QStringLiteral("Move"), QStringLiteral("Generate form"),
+            QStringLiteral("Table fields Add"), QStringLiteral("Tools form commands"),
+            QStringLiteral("Save"), QStringLiteral("Key Shift+9"), QStringLiteral("Key Shift+0")};
+        QList<int> all;
+        for (const int i : sequenceCommands()) {
+            const QString &name = sweepCommands().at(i).name;
+            const bool renumbers
+                = std::any_of(renumbering.cbegin(), renumbering.cend(),
+                              [&name](const QString &prefix) { return name.startsWith(prefix); });
+            for (int n = 0; n < (renumbers ? 4 : 1); ++n)
+                all << i;
+        }
+        return all;
+    }();
+    return draws;
+}
+
 inline int commandNamed(const QString &name)
 {
     for (int i = 0; i < sweepCommands().size(); ++i) {
@@ -291,7 +319,7 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
     }
     const QStringList keysAtStart = treeKeys(run.w->tvwGroups());
     const QStringList designAtStart = designRecordLines();
-    const QList<int> &pool = sequenceCommands();
+    const QList<int> &pool = sequenceDraws();
     for (int n = 0; n < count && running(run); ++n) {
         SequenceStep step;
         if (fixed) {
@@ -321,7 +349,11 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         }
         const SweepCommand &cmd = sweepCommands().at(step.command);
         const QString base = cmd.name.section(QLatin1Char(','), 0, 0);
-        if (!fixed && (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name)))
+        // A Save asks only where the design checks find something; its
+        // answer is drawn too.
+        if (!fixed
+            && (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name)
+                || cmd.name == QLatin1String("Save")))
             step.answer = SweepAnswer(draw(3));
         StepRecord record;
         step.given = prepareStep(run, cmd, step);
