@@ -406,13 +406,43 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
     return c;
 }
 
+// How many sequences of fresh seeds the sample gives beside the first
+// seeds (see sequenceSeeds).
+inline constexpr int kFreshSequences = 2;
+
+// Whether the sample gives the sequences of fresh seeds:
+// QME_SWEEP_FRESH_SEQUENCES=1 gives them, 0 leaves them out; without it
+// they are given.
+inline bool freshSequencesSampled()
+{
+    return qEnvironmentVariable("QME_SWEEP_FRESH_SEQUENCES", QStringLiteral("1"))
+        != QLatin1String("0");
+}
+
+// The fresh seeds of the sample: kFreshSequences seeds in a row, from a
+// first seed beyond those the sweep has been run on, drawn from the
+// sample's seed (QME_SWEEP_SEED gives them again); printed in the log.
+inline const QList<uint> &freshSequenceSeeds()
+{
+    static const QList<uint> seeds = [] {
+        QList<uint> fresh;
+        const uint first = 1000001u + sampleSeed() * uint(kFreshSequences);
+        for (int i = 0; i < kFreshSequences; ++i)
+            fresh << first + uint(i);
+        qInfo("sweep sample: the sequences of the fresh seeds %u to %u "
+              "(QME_SWEEP_SEQUENCES=%u-%u gives them again)",
+              fresh.constFirst(), fresh.constLast(), fresh.constFirst(), fresh.constLast());
+        return fresh;
+    }();
+    return seeds;
+}
+
 // The seeds of the sequences to run: QME_SWEEP_SEQUENCES=<first>-<last>
-// (or one seed); in the sample, the first seeds, 1 to kSampledSequences.
-// The sample's sequences are the same in every run, so that a test run
-// that fails says so again when repeated: seeds drawn anew each run would
-// make the test's outcome depend on the draw while a sequence fault is
-// still open. scripts/sweep --sequences runs as many further seeds as
-// asked.
+// (or one seed); in the sample, the first seeds, 1 to kSampledSequences,
+// the same in every run, and the fresh seeds of the sample's own seed
+// (freshSequenceSeeds), which reach states no earlier run reached; a
+// failure names its seed, and QME_SWEEP_SEQUENCES with that seed gives it
+// again. scripts/sweep --sequences runs as many further seeds as asked.
 inline QList<uint> sequenceSeeds()
 {
     const QString given = qEnvironmentVariable("QME_SWEEP_SEQUENCES");
@@ -429,6 +459,8 @@ inline QList<uint> sequenceSeeds()
         return seeds;
     for (int i = 1; i <= kSampledSequences; ++i)
         seeds << uint(i);
+    if (freshSequencesSampled())
+        seeds += freshSequenceSeeds();
     return seeds;
 }
 

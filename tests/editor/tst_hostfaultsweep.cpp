@@ -35,8 +35,9 @@
 // By default a sample runs: a few commands of the table chosen by a seed
 // printed in the log, each with one of its calls and one of the faults,
 // and always the pastes of another form's copy and both Generate forms;
-// and the sequences of the first three seeds with the sweep's own
-// (fixedSequences). QME_SWEEP=all runs every
+// and the sequences of the first three seeds, of two fresh seeds drawn
+// from the sample's seed (printed; QME_SWEEP_FRESH_SEQUENCES=0 leaves them
+// out) and the sweep's own (fixedSequences). QME_SWEEP=all runs every
 // call of every command; QME_SWEEP_COMMANDS=<regular expression> keeps the
 // commands whose name matches; QME_SWEEP_SEQUENCES=<first>-<last> runs the
 // sequences of those seeds; QME_SWEEP_SEED=<number> gives the sample of
