@@ -224,8 +224,8 @@ inline Control controlOf(int index)
 
 // What a command given with a fault is held against: the state before it
 // and after it in the run without a fault, that run's boxes and the
-// questions among them, and (with the form commands due) the state before
-// it with the list read.
+// questions among them, (with the form commands due) the state before it
+// with the list read, and how that run answered its questions.
 struct Expected
 {
     State before;
@@ -233,6 +233,7 @@ struct Expected
     QStringList boxes;
     QStringList questions;
     QString beforeCommandsRead;
+    SweepAnswer answer = SweepAnswer::Yes;
 };
 
 // The verdict on a command given with a fault: whether it left the state
@@ -338,12 +339,20 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
     const QStringList rest = boxes.mid(from);
     const bool hostBox = !rest.isEmpty() && rest.first().contains(function);
     // A question the fault kept from being asked leaves what its No or
-    // Cancel leaves: the answer of the fault stands in its place.
+    // Cancel leaves: the answer of the fault stands in its place. Where the
+    // run without a fault answered Yes, the same state is the command
+    // carried out without the user's answer.
     const bool questionNotAsked = std::any_of(
         control.questions.cbegin(), control.questions.cend(),
         [&boxes](const QString &question) { return !boxes.contains(question); });
-    if (v.done && !v.unchanged && questionNotAsked)
-        v.rules << QStringLiteral("a question the fault kept from being asked, answered by the fault");
+    if (v.done && !v.unchanged && questionNotAsked) {
+        if (control.answer != SweepAnswer::Yes)
+            v.rules << QStringLiteral("a question the fault kept from being asked, answered by "
+                                      "the fault as the run without a fault answered it");
+        else
+            v.findings << QStringLiteral("the command was carried out without the question the "
+                                         "run without a fault asked and the user answered Yes");
+    }
     if (v.done && !v.unchanged && !questionNotAsked) {
         QStringList extra = boxes;
         for (const QString &box : control.boxes)

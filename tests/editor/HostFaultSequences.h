@@ -589,7 +589,8 @@ inline void runSequence(uint seed, int fixed)
         }
         if (kind) {
             ++faulted;
-            Expected expected {before, want.after, want.boxes, want.questions, QString()};
+            Expected expected {before, want.after, want.boxes, want.questions, QString(),
+                               step.answer};
             Verdict verdict = judgeFault(cmd, *kind, target.function, expected, before, after,
                                          boxes);
             // A command given while the form commands were due reads them

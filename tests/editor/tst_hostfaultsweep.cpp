@@ -218,8 +218,9 @@ void TestHostFaultSweep::sweep()
     const State after = stateOf(run, cmd, mark);
     const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
 
-    const Expected expected {control.before, control.after, control.boxes, control.questions,
-                             control.beforeCommandsRead};
+    const Expected expected {control.before,    control.after,
+                             control.boxes,     control.questions,
+                             control.beforeCommandsRead, cmd.answer};
     const Verdict verdict = judgeFault(cmd, kind, target.function, expected, before, after, boxes);
     findings += verdict.findings;
     QStringList rules = verdict.rules;
