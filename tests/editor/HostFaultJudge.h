@@ -186,6 +186,24 @@ inline Control controlOf(int index)
             control.findings << QStringLiteral("the command shows boxes: ")
                     + control.boxes.join(QStringLiteral(" || "));
         control.findings += oneAnswerFindings(command, control);
+        // A command given on a design at the most fields a Save stores is
+        // there to meet that limit: a run that shows no box of it did not
+        // reach it, and the row tests nothing of the limit.
+        if (command.grownTo == kMostFieldsStored) {
+            const QRegularExpression limitBox(
+                QRegularExpression::escape(gsFieldLimitTemplate(QStringLiteral("WITHADDED"),
+                                                                QStringLiteral("NOTHINGDONE"))
+                                               .arg(QStringLiteral("COUNT"))
+                                               .arg(kMostFieldsStored))
+                    .replace(QStringLiteral("WITHADDED"), QStringLiteral(".+"))
+                    .replace(QStringLiteral("NOTHINGDONE"), QStringLiteral(".+"))
+                    .replace(QStringLiteral("COUNT"), QStringLiteral("\\d+")));
+            if (std::none_of(control.boxes.cbegin(), control.boxes.cend(),
+                             [&limitBox](const QString &box) { return limitBox.match(box).hasMatch(); }))
+                control.findings << QStringLiteral("on a design at the most fields a Save stores, "
+                                                   "the command shows no box of that limit: it "
+                                                   "does not reach it");
+        }
         for (const State *state : {&control.before, &control.after}) {
             if (sheetWithCommandsDue(state->design))
                 control.findings << QStringLiteral("a property sheet shows while the form commands "
