@@ -6,7 +6,27 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <atomic>
+
 namespace qme::sim {
+
+namespace {
+
+std::atomic<quint64> &locksMetCount()
+{
+    static std::atomic<quint64> count {0};
+    return count;
+}
+
+// Counts a statement that failed on another connection's lock.
+bool counted(bool busy)
+{
+    if (busy)
+        ++locksMetCount();
+    return busy;
+}
+
+} // namespace
 
 sqlite3 *SqliteStatement::handleOf(const QSqlDatabase &db)
 {
@@ -46,7 +66,7 @@ void SqliteStatement::noteFailure(const char *what)
         = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_connection)));
     m_error = message.isEmpty() ? QString::fromLatin1(what)
                                 : message + QLatin1Char(' ') + QLatin1String(what);
-    m_busy = isBusyCode(sqlite3_errcode(m_connection));
+    m_busy = counted(isBusyCode(sqlite3_errcode(m_connection)));
 }
 
 bool SqliteStatement::isBusyCode(int code)
@@ -57,7 +77,12 @@ bool SqliteStatement::isBusyCode(int code)
 
 bool SqliteStatement::isBusyError(const QSqlError &error)
 {
-    return isBusyCode(error.nativeErrorCode().toInt());
+    return counted(isBusyCode(error.nativeErrorCode().toInt()));
+}
+
+quint64 SqliteStatement::locksMet()
+{
+    return locksMetCount();
 }
 
 void SqliteStatement::bind(int position, const QVariant &value)

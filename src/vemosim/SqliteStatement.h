@@ -42,8 +42,15 @@ public:
     // SQLITE_LOCKED: another connection's lock, not a fault of the database.
     static bool isBusyCode(int code);
     // The same for a statement Qt's SQLite driver ran: whether its error is
-    // another connection's lock.
+    // another connection's lock. Asked once per failed statement, it counts
+    // such a lock in locksMet().
     static bool isBusyError(const QSqlError &error);
+    // How many statements of the host, on any of its connections, have
+    // failed on another connection's lock since the program started: each
+    // waited the busy timeout for the lock first (or failed at once where
+    // waiting could not help). A command that waits for a lock once adds
+    // one, whatever the clock says.
+    static quint64 locksMet();
 
     // Prepares sql on connection; ok() tells whether it could be, error()
     // why not.

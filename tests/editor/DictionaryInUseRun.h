@@ -5,6 +5,7 @@
 // lock on it, and the host's wait for a lock set short for the test and
 // back to 5 s after it.
 
+#include "LockWaits.h"
 #include "TwoEditorsSupport.h"
 
 #include "host/HostTexts.h"
@@ -66,11 +67,9 @@ protected:
         f.platform->prompts.whileShown
             = [](const ScriptedPrompts::Shown &) { QCoreApplication::processEvents(); };
     }
-    // A command that took took ms waited for a lock once, not twice.
-    static void expectOneWait(qint64 took, int busyTime)
-    {
-        QVERIFY2(took >= busyTime - 50 && took < 2 * busyTime, qPrintable(QString::number(took)));
-    }
+    // A command waited for a lock once, not once per call: the host's
+    // statements met the lock once since waits was made.
+    static void expectOneWait(const LockWaits &waits) { QCOMPARE(waits.count(), quint64(1)); }
     // The tree's nodes, one line each, indented by depth.
     static QString treeShape(frm_QuillmarEditor &w);
 

@@ -16,7 +16,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -116,15 +115,13 @@ void TestCommandsInUse::exitAnsweredYesWaitsOnce()
     f.platform->prompts.expectMessage(copy, vbYesNoCancel + vbExclamation, vbYes);
     f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
     boxesRunTheEventLoop();
-    QElapsedTimer timer;
-    timer.start();
+    const LockWaits waits;
     w.menuItem(QStringLiteral("mnuFExit"))->trigger();
-    const qint64 took = timer.elapsed();
     f.platform->prompts.whileShown = nullptr;
 
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 2);
-    expectOneWait(took, kBusyTimeout);
+    expectOneWait(waits);
     QVERIFY(!w.programEnded());
     QVERIFY(gbDesignChanged);
     QVERIFY(holder->release());

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 using namespace qme;
 using namespace qme::test;
@@ -41,15 +40,13 @@ void TestDumpInUse::lockHeldThroughASaveIsAnsweredOnce()
     std::unique_ptr<DictionaryLockHolder> holder = holdLock(HeldLock::Exclusive);
     QVERIFY(holder);
     f.platform->prompts.expectMessage(kDictionaryInUseText, vbExclamation | vbOKOnly);
-    QElapsedTimer timer;
-    timer.start();
+    const LockWaits waits;
     w.mnuFSave_Click();
-    const qint64 took = timer.elapsed();
 
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1);
     // One wait, not one per text or call of the Save.
-    expectOneWait(took, kBusyTimeout);
+    expectOneWait(waits);
     QVERIFY(gbDesignChanged);
     QVERIFY(!gbStoredRowsUnreadable);
     QVERIFY(holder->release());

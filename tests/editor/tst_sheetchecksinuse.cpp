@@ -6,6 +6,7 @@
 // field stays what it was, nothing is stored and the sheet stays open on
 // the box. Once the lock is gone, OK checks and stores the typed value.
 
+#include "LockWaits.h"
 #include "SheetRun.h"
 #include "TwoEditorsSupport.h"
 
@@ -21,7 +22,6 @@
 
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -230,15 +230,13 @@ void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped()
     for (const Typed &value : typed)
         set(value);
     f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
-    QElapsedTimer timer;
-    timer.start();
+    const LockWaits waits;
     sheet.sheetClick(QStringLiteral("cmdOk"));
-    const qint64 took = timer.elapsed();
 
     // One wait, one box, the sheet open on the checked box as typed.
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1);
-    QVERIFY2(took >= kBusyTimeout - 50 && took < 2 * kBusyTimeout, qPrintable(QString::number(took)));
+    QCOMPARE(waits.count(), quint64(1));
     QVERIFY(c.visible(kWindow));
     for (const Typed &value : typed)
         QCOMPARE(c.text(value.box), value.text);

@@ -10,6 +10,7 @@
 #include "DictionaryLockHolder.h"
 #include "EditorRunFixture.h"
 #include "InstalledClipboard.h"
+#include "LockWaits.h"
 #include "SheetRun.h"
 
 #include "editor/TableFields.h"
@@ -23,7 +24,6 @@
 #include "vemosim/HostErrors.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -922,8 +922,8 @@ void TestToolsSessions::editsHeldOffByALockAreKept()
     }
 
     std::unique_ptr<DictionaryLockHolder> holder;
-    QElapsedTimer waited;
-    qint64 took = -1;
+    std::optional<LockWaits> waits;
+    quint64 locksMet = 0;
     QStringList toldThen;
     QString storedThen;
     bool released = false;
@@ -936,12 +936,12 @@ void TestToolsSessions::editsHeldOffByALockAreKept()
         QCoreApplication::processEvents();
         holder = std::make_unique<DictionaryLockHolder>(file, lock, std::chrono::minutes(1));
         QVERIFY2(holder->held(), qPrintable(holder->why()));
-        waited.start();
+        waits.emplace();
     };
     // Still open after the in-use answer: OK again once the lock is gone.
     sim::SessionExpectation again = first;
     again.check = [&](const sim::SessionRequest &) {
-        took = waited.elapsed();
+        locksMet = waits ? waits->count() : 0;
         toldThen = f.sessions->told();
         released = holder->release();
         storedThen = stored();
@@ -965,7 +965,7 @@ void TestToolsSessions::editsHeldOffByALockAreKept()
 
     // One wait, one answer (the editor's own words), nothing stored under
     // the lock; no box of the editor's (the prompts expect none).
-    QVERIFY2(took >= busyTime - 50 && took < 3 * busyTime, qPrintable(QString::number(took)));
+    QCOMPARE(locksMet, quint64(1));
     QCOMPARE(toldThen, QStringList {kDictionaryInUseText});
     QCOMPARE(f.sessions->told(), QStringList {kDictionaryInUseText});
     QVERIFY(released);

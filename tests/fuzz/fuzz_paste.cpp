@@ -28,7 +28,8 @@
 //   - a paste that placed its records is copied back from its first record:
 //     the copy holds the items of the document with their nesting and every
 //     value the document gave them as its text stands, as the paste keeps
-//     or changes them (the label codes of another package, the
+//     or changes them (a field's name folded to lower case, the label
+//     codes of another package, the
 //     documentation flags of another form, a one-level-deep field's views,
 //     its children left out), the numbers it renumbers and the groups the
 //     link rebuild makes afresh (virtual groups) aside, and the values the
@@ -54,6 +55,8 @@
 
 #include "FuzzSupport.h"
 #include "RoundTrip.h"
+
+#include "validation/FieldChecks.h"
 
 #include <QHash>
 #include <QList>
@@ -87,14 +90,18 @@ bool designChanged = false;
 bool dictionaryChanged = false;
 
 // What the paste keeps of the document's item as a copy of the pasted
-// records writes it: one level deep, the field alone with its views of an
-// overview copy; from another package no label codes and texts, from
-// another form no documentation flags.
+// records writes it: a field's name as the sheet keeps it (folded to lower
+// case); one level deep, the field alone with its views of an overview
+// copy; from another package no label codes and texts, from another form
+// no documentation flags.
 void asPasted(CopiedItem &item, bool top, bool oneLevelDeep, bool samePackage, bool sameForm)
 {
     const auto set = [&item](const char *name, const char *value) {
         item.values.insert(QLatin1String(name), QLatin1String(value));
     };
+    const QString nameElement = QStringLiteral("sfieldname");
+    if (!item.group && item.values.contains(nameElement))
+        item.values.insert(nameElement, gsFieldNameAsKept(item.values.value(nameElement)));
     if (!item.group && top && oneLevelDeep) {
         item.children.clear();
         set("bfieldinsingleocc", "False");

@@ -2,8 +2,11 @@
 
 #include "platform/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 #include <QtTest>
 
@@ -233,7 +236,32 @@ QStringList MemorySettings::sections(const QString &application) const
     return names;
 }
 
-TestPlatform::TestPlatform()
+namespace {
+
+// Where the doubles' folder is made: in memory (/dev/shm) where the machine
+// has room there, else in the temporary folder. The registry and settings
+// files are written whole, synced and renamed at every value the program
+// sets, hundreds of times in a test of many runs: on a disk busy with other
+// work each sync waits, and those waits, not the test's own work, took
+// such tests near their time limit.
+QString platformFolderTemplate()
+{
+    const QString name = QCoreApplication::applicationName().isEmpty()
+        ? QStringLiteral("qt_temp")
+        : QCoreApplication::applicationName();
+    const QString memory = QStringLiteral("/dev/shm");
+    const QFileInfo folder(memory);
+    const QStorageInfo storage(memory);
+    constexpr qint64 kRoomNeeded = qint64(256) << 20;
+    const bool inMemory = folder.isDir() && folder.isWritable() && storage.isValid()
+        && storage.bytesAvailable() >= kRoomNeeded;
+    return (inMemory ? memory : QDir::tempPath()) + QLatin1Char('/') + name
+        + QStringLiteral("-XXXXXX");
+}
+
+} // namespace
+
+TestPlatform::TestPlatform() : m_dir(platformFolderTemplate())
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));

@@ -213,7 +213,8 @@ private:
 };
 
 // Installs a full set of doubles for the lifetime of the object, all files
-// inside one temporary folder, and points XDG_CONFIG_HOME, XDG_DATA_HOME
+// inside one temporary folder (in memory where the machine has room there),
+// and points XDG_CONFIG_HOME, XDG_DATA_HOME
 // and TMPDIR there so that nothing touches the real home folder. Restores
 // the previous services when it goes.
 class TestPlatform
