@@ -336,12 +336,19 @@ void TestSheetRefusalsRun::pressOnOkUnderALockAnswersOnce()
     QVERIFY(c.visible(kWindow));
     QCOMPARE(gaFields[4].sFieldName, before);
 
-    // The label of the name, looked up now, lacks the multi-occurrence size.
+    // The label of the name, looked up now, lacks the multi-occurrence size:
+    // OK stays on the sheet, the name as it was.
     f.platform->prompts.expectMessage(
         QStringLiteral("The label does not exist in the size given (Multi-occurrence)."), kExclamation);
-    for (int press = 0; press < 3 && c.visible(kWindow); ++press)
+    for (int press = 0; press < 3 && f.platform->prompts.shown().size() < 2; ++press)
         click(QStringLiteral("cmdOk"));
     QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(gaFields[4].sFieldName, before);
+    // Two lines high, the MO label is stored as the boxes say.
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("2"));
+    click(QStringLiteral("cmdOk"));
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
     QVERIFY(!c.visible(kWindow));
     QCOMPARE(gaFields[4].sFieldName.trimmed(), QStringLiteral("dmcom010.cuno"));
 }
