@@ -92,6 +92,8 @@ private Q_SLOTS:
     void moLabelSizeAfterARefusal_data();
     void moLabelSizeAfterARefusal();
     void fieldMovedThroughTheClipboardKeepsItsRows();
+    void okAfterAnotherSheetWasCancelled_data();
+    void okAfterAnotherSheetWasCancelled();
 
 private:
     void make(frm_QuillmarEditor &w, Maker maker, const QStringList &columns);
@@ -499,6 +501,67 @@ void TestMadeFieldSheets::fieldMovedThroughTheClipboardKeepsItsRows()
     const QVariantMap after = f.fieldRow(QStringLiteral("kxadv308"), pasted);
     QCOMPARE(after.value(QStringLiteral("lali")).toInt(), before.value(QStringLiteral("lali")).toInt());
     QCOMPARE(after.value(QStringLiteral("lali")).toInt(), int(gaFields[size_t(pasted)].lLabelAlignment));
+}
+
+void TestMadeFieldSheets::okAfterAnotherSheetWasCancelled_data()
+{
+    QTest::addColumn<bool>("cancelFirst"); // the pasted heading's sheet opened and cancelled first
+
+    QTest::newRow("after the sheet of a pasted heading was cancelled") << true;
+    QTest::newRow("without it") << false;
+}
+
+// The print orders generated, the demo's details pasted into the
+// selection group: OK without a change on the sheet of the generated
+// "From" heading stores nothing, also after the sheet of the pasted
+// heading (another field without a domain) was opened and cancelled.
+void TestMadeFieldSheets::okAfterAnotherSheetWasCancelled()
+{
+    QFETCH(bool, cancelFirst);
+    const InstalledPropertyChecks checks;
+    const InstalledClipboard clipboard;
+    frm_QuillmarEditor &demo = f.open();
+    QVERIFY(!demo.programEnded());
+    demo.SetFocusToNode(QStringLiteral("g_2"));
+    demo.mnuECopy_Click();
+    const QString details = f.platform->clipboard.content;
+    QVERIFY(!details.isEmpty());
+    f.window.reset();
+
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine(QStringLiteral(" ")));
+    QVERIFY(!w.programEnded());
+    make(w, Maker::GeneratePrintOrders, {});
+    if (QTest::currentTestFailed())
+        return;
+    const auto fieldLabelled = [](const QString &code) {
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+            if (gaFields[size_t(slot)].lFieldId != -1 && gaFields[size_t(slot)].sLabelCode == code)
+                return QStringLiteral("f_%1").arg(slot);
+        }
+        return QString();
+    };
+    const QString from = fieldLabelled(QStringLiteral("dmgen.from.uc"));
+    QVERIFY(!from.isEmpty());
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    f.platform->clipboard.content = details;
+    w.mnuEPaste_Click();
+    const QString pasted = fieldLabelled(QStringLiteral("dmhdg.det"));
+    QVERIFY2(!pasted.isEmpty(), "the paste made no heading");
+    QVERIFY(f.platform->prompts.verifyAllShown());
+
+    if (cancelFirst) {
+        PropertySheet &sheet = openSheet(w, pasted);
+        QVERIFY(sheet.controls().visible(kSheetWindow));
+        sheet.cmdCancel_Click();
+        QVERIFY(!sheet.controls().visible(kSheetWindow));
+    }
+    const QStringList before = designRecordLines();
+    PropertySheet &sheet = openSheet(w, from);
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kSheetWindow));
+    QVERIFY(f.platform->prompts.shown().isEmpty());
+    const QString stored = changedMembers(before, designRecordLines());
+    QVERIFY2(stored.isEmpty(), qPrintable(QStringLiteral("OK stores ") + stored));
 }
 
 QTEST_MAIN(TestMadeFieldSheets)
