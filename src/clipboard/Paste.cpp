@@ -272,12 +272,20 @@ qint32 mlCreatePastedField(qint32 lStart, const QString &sText, qint16 iOneLevel
         f.bDocuAvailable = false;
         f.bDocuChecked = false;
         // A multi-occurrence label of no height (made on a selection form,
-        // which shows none) is one line high on this one: the sheet looks
-        // the label up in no smaller size, and makes it follow the
-        // single-occurrence label only where both are alike. A copy of
-        // this form's own field keeps what the field holds.
-        if (f.iLabelHeightMO < 1)
+        // which shows none) is one line high on this one. A field with a
+        // domain has none here either, of no length: its own length
+        // (linked, as long as the field) would name a size in which the
+        // label is not known to exist, which its sheet looks up and OK
+        // refuses. A label-only field's follows its single-occurrence
+        // label, as its sheet makes it. A copy of this form's own field
+        // keeps what the field holds.
+        if (f.iLabelHeightMO < 1) {
             f.iLabelHeightMO = 1;
+            if (!f.sDomainPackage.isEmpty()) {
+                f.iLabelLengthMO = 0;
+                f.sLabelDescMO.clear();
+            }
+        }
     }
     // What the document does not hold, from the record this run copied.
     if (const tCopiedRecords *copied = state.mpCopiedRecords) {

@@ -103,6 +103,8 @@ void PropertySheet::mGetLabelDataWithDesc(const QString &sLabelSearchString)
         lookUpMoLabel(m_c, found.code, lengthMO, heightMO, kSearchTextOption);
     else if (mainTable)
         moFollowsSo(m_c, false);
+    else
+        moLeftUnread(m_c);
 }
 
 void PropertySheet::mGetGroupLabelWithDesc(const QString &sLabelSearchString)

@@ -65,6 +65,12 @@ bool lookUpMoLabel(SheetControls &controls, const QString &code, qint16 length, 
 // maximum display length when fillLinkedZero is set.
 void moFollowsSo(SheetControls &controls, bool fillLinkedZero);
 
+// The MO label of a new code that the sheet does not look up (a session
+// without a main table): the text of the code shown before does not stay
+// beside it; it is left unread, for the view or the load that shows it to
+// read in its own size.
+void moLeftUnread(SheetControls &controls);
+
 // Warning 10: the label does not exist in the size of the column whose
 // label is columnLabel, read with textOption; once a command for each size.
 void warnUnknownSize(const QString &columnLabel, qint16 textOption);

@@ -136,6 +136,11 @@ void moFollowsSo(SheetControls &controls, bool fillLinkedZero)
     controls.setText(kHeightMO, controls.text(kHeightSO));
 }
 
+void moLeftUnread(SheetControls &controls)
+{
+    controls.setText(kDescMO, QString());
+}
+
 void emptySearchBox(SheetControls &controls, const QString &searchBox, bool refusedInUse)
 {
     if (!refusedInUse)
@@ -203,6 +208,8 @@ qint32 PropertySheet::mlGetLabelData(bool bGetSOLabel)
             result += 2;
     } else if (mainTable) {
         moFollowsSo(m_c, true);
+    } else {
+        moLeftUnread(m_c);
     }
     return result;
 }

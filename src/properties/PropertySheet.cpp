@@ -798,6 +798,10 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
         bCancelPasses && gbCommandMarked(CommandMark::DictionaryInUseTold)
         && gbStoringButton(receiving))
         m_sClickAfterInUse = receiving;
+    if (const QString receiving = m_c.activeControl();
+        bCancelPasses && gbCommandMarked(CommandMark::LabelSizeMoUnknownTold)
+        && gbStoringButton(receiving))
+        m_sClickAfterMoSizeTold = receiving;
     if (passed)
         return true;
     vars.mbValidationFailed = true;
@@ -861,11 +865,16 @@ void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, i
     // A box left for OK, Next or Previous whose check met the dictionary in
     // use has given the press its answer: the click that ends the press
     // meets the same lock and says nothing more, so that one press stores
-    // nothing and shows one box. Any other click or key ends that.
+    // nothing and shows one box; one whose check told that the MO label
+    // does not exist in its size has told the click's refusal of that size
+    // too. Any other click or key ends that.
     bool inUseAnswered = false;
+    bool moSizeTold = false;
     if (event == SheetEvent::Click || event == SheetEvent::KeyPress || event == SheetEvent::KeyDown) {
         inUseAnswered = event == SheetEvent::Click && control == m_sClickAfterInUse;
         m_sClickAfterInUse.clear();
+        moSizeTold = event == SheetEvent::Click && control == m_sClickAfterMoSizeTold;
+        m_sClickAfterMoSizeTold.clear();
     }
     const SheetRule *rule = m_rules.value(eventKey(control, event));
     if (!rule)
@@ -875,6 +884,8 @@ void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, i
         gSetCommandMark(CommandMark::DictionaryInUseMet);
         gSetCommandMark(CommandMark::DictionaryInUseTold);
     }
+    if (moSizeTold)
+        gSetCommandMark(CommandMark::LabelSizeMoUnknownTold);
     if (rule->rule)
         (this->*(rule->rule))();
     else if (rule->handler)
@@ -940,6 +951,8 @@ void PropertySheet::sheetPressWithoutClick(const QString &control)
 {
     if (control == m_sClickAfterInUse)
         m_sClickAfterInUse.clear();
+    if (control == m_sClickAfterMoSizeTold)
+        m_sClickAfterMoSizeTold.clear();
 }
 
 void PropertySheet::sheetFocusNotSettled(const QString &control)

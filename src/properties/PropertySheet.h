@@ -568,6 +568,10 @@ private:
     // whose check then met the dictionary in use: the click that ends the
     // same press is part of that answer.
     QString m_sClickAfterInUse;
+    // The same for a box whose check told that the field's MO label does not
+    // exist in its size: the store of the same press, refusing that size,
+    // does not tell it a second time.
+    QString m_sClickAfterMoSizeTold;
     QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
 };
 

@@ -320,15 +320,20 @@ void PropertySheet::mFillFieldLengthsAndDomain()
 {
     SheetControls &c = m_c;
     const tField field = gaFields[size_t(vars.mlIndex)];
-    c.setText(QStringLiteral("txtDisplayFormat"), field.sDisplayFormat);
+    // Each link box is set before the value it links: its rule, which runs
+    // when the box changes from what the field shown before left in it,
+    // copies the domain's value, and the record's value then takes its
+    // place, whichever field the sheet showed before (the domain's own
+    // rules below apply to both alike).
     c.setValue(QStringLiteral("chkLinkDisplFormatToDomain"), checked(field.bLinkDisplFormatToDomain));
+    c.setText(QStringLiteral("txtDisplayFormat"), field.sDisplayFormat);
     c.setText(QStringLiteral("txtMinInpLength"), number(field.iMinInpLen));
-    c.setText(QStringLiteral("txtMaxDispLen"), number(field.iMaxDispLen));
-    c.setText(QStringLiteral("txtDispHeight"), number(field.iFieldHeight));
     c.setValue(QStringLiteral("chkLinkMaxDisplLenToDomain"),
                checked(domainType(field.nDomainIndex) == kDataTypeNoMaxDisplay || field.bLinkMaxDisplLenToDomain));
-    c.setText(QStringLiteral("txtMaxInpLen"), number(field.iMaxInpLen));
+    c.setText(QStringLiteral("txtMaxDispLen"), number(field.iMaxDispLen));
+    c.setText(QStringLiteral("txtDispHeight"), number(field.iFieldHeight));
     c.setValue(QStringLiteral("chkLinkMaxInpLenToDomain"), checked(field.bLinkMaxInpLenToDomain));
+    c.setText(QStringLiteral("txtMaxInpLen"), number(field.iMaxInpLen));
     c.setText(QStringLiteral("txtStartPosOfString"), number(field.iStartPosOfString));
 
     if (!c.text(QStringLiteral("txtDomainPackage")).isEmpty()) {

@@ -105,11 +105,13 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
 
 bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
 {
-    // A one-line MO label shorter than the field is stored as long as the
-    // field, and the load and the label page look it up in that size. A
-    // size in which the label does not exist is told here, once, and OK
+    // A one-line MO label is stored in the size the label page and the next
+    // load look it up in: linked, the field's length; else at least the
+    // field's length, also where the length box already says so. A size in
+    // which the label does not exist is told here, at every OK, and OK
     // stores nothing until the user gives a size in which it does (a
-    // look-up the host did not answer has been told by the call path).
+    // look-up the host did not answer has been told by the call path). An
+    // MO label of two lines or more is stored as its boxes say.
     constexpr qint16 kLabelTextOption = 1;
     const QString code = m_c.text(labels::kCode);
     if (code.trimmed().isEmpty() || gbMainTableUnavailable()
@@ -117,11 +119,21 @@ bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
         return true;
     const qint16 length = shortOf(m_c.text(labels::kLengthMO));
     const qint16 height = shortOf(m_c.text(labels::kHeightMO));
-    if (length == 0 || height >= 2 || fieldLength <= length)
+    const bool linked = labels::moLengthLinked(m_c);
+    if (height >= 2 || (!linked && length == 0))
         return true;
-    if (labels::lookUpMoLabel(m_c, code, fieldLength, height, kLabelTextOption))
+    const qint16 size = linked ? fieldLength : qMax(length, fieldLength);
+    // The size the record holds already (the same code, length, height and,
+    // linked, field length) is no size OK stores: it asks the host nothing.
+    constexpr qint32 kLinkedLength = 999;
+    const tField &f = gaFields[size_t(vars.mlIndex)];
+    if (f.sLabelCode == code && f.iLabelLengthMO == (linked ? kLinkedLength : qint32(size))
+        && f.iLabelHeightMO == height && (!linked || f.iFieldLength == fieldLength))
         return true;
-    showRefusedBox(m_c, m_pageForRefusedBox, labels::kLengthMO);
+    if (labels::lookUpMoLabel(m_c, code, size, height, kLabelTextOption))
+        return true;
+    // Linked, the length box is disabled: the link is what the user changes.
+    showRefusedBox(m_c, m_pageForRefusedBox, linked ? labels::kLink : labels::kLengthMO);
     m_notStoredTold = true;
     return false;
 }
@@ -154,7 +166,7 @@ bool PropertySheet::mbSaveFieldProperties()
     // The field's length from the boxes (a display format's asks the host
     // once), for the MO label's size and the record.
     const qint16 displayLength = mCalculateFieldLength();
-    if (!moBlank && !moLinked && !mbMoLabelSizeStored(displayLength))
+    if (!moBlank && !mbMoLabelSizeStored(displayLength))
         return false;
 
     tField &f = gaFields[size_t(vars.mlIndex)];

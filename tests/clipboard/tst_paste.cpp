@@ -351,9 +351,17 @@ void TestPaste::roundTripMembers()
         if (!docu && docuElements.contains(name))
             expected = false;
         // From another form, a multi-occurrence label of no height is
-        // pasted one line high.
-        if (!docu && name == QLatin1String("ilabelheightmo") && expected.toInt() < 1)
-            expected = QVariant::fromValue(qint16(1));
+        // pasted one line high; a field with a domain has none: of no
+        // length and no text.
+        if (!docu && copied.iLabelHeightMO < 1) {
+            const bool domain = !copied.sDomainPackage.isEmpty();
+            if (name == QLatin1String("ilabelheightmo"))
+                expected = QVariant::fromValue(qint16(1));
+            else if (domain && name == QLatin1String("ilabellengthmo"))
+                expected = QVariant::fromValue(qint16(0));
+            else if (domain && name == QLatin1String("slabeldescmo"))
+                expected = QString();
+        }
         if (n < 1 || n > 5)
             QCOMPARE(gvFieldValue(pasted, e.member), expected);
         ++n;

@@ -489,8 +489,12 @@ void TestCommandSequences::ownLabelCodeTypedBackAfterNameChange()
     c.setText(QStringLiteral("txtLabelCode"), QStringLiteral("dmcuno"));
 
     // OK from the code box shows the code's label first; the next OK stores.
-    for (int press = 0; press < 2 && c.visible(QStringLiteral("frm_Properties")); ++press)
-        sheet.cmdOk_Click();
+    // The label does not exist in the note's length, in which a one-line
+    // MO label is stored: two lines high, it is stored as the boxes say.
+    sheet.cmdOk_Click();
+    QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("2"));
+    sheet.cmdOk_Click();
     QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
     const tField &field = gaFields[size_t(slot)];
     QCOMPARE(field.sFieldName, QStringLiteral("dmord100.note"));

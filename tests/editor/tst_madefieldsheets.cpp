@@ -92,6 +92,8 @@ private Q_SLOTS:
     void moLabelSizeAfterARefusal_data();
     void moLabelSizeAfterARefusal();
     void fieldMovedThroughTheClipboardKeepsItsRows();
+    void okAfterAnotherSheetWasCancelled_data();
+    void okAfterAnotherSheetWasCancelled();
 
 private:
     void make(frm_QuillmarEditor &w, Maker maker, const QStringList &columns);
@@ -289,32 +291,57 @@ void TestMadeFieldSheets::okWithoutAChangeStoresNothing()
 void TestMadeFieldSheets::moLabelInASizeThatExists_data()
 {
     QTest::addColumn<int>("slot");
-    QTest::addColumn<QStringList>("typed"); // box=text pairs on its sheet
-    QTest::addColumn<int>("stored"); // the MO label length stored, 0 for OK refused
+    // What the user does on the sheet, in order: "box=text" sets a box's
+    // text (a check box's value), "box<-text" types the text into the box
+    // and leaves it (its focus rules run), "OK" gives OK as a click gives
+    // it, which OK must refuse with the one box. OK is given once more
+    // after the steps.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("stored"); // the MO label length stored, 0 for every OK refused
 
-    // The customer (field length 6) has its label dmcuno in the sizes 8
-    // and 20, one line high, and its MO label unlinked at 8; the note
-    // (field length 50) its label dmnote in 4, 20 and 50, its MO label
-    // unlinked at 50.
+    // The order number (field length 9) has its label dmorno in 5 and 9,
+    // its MO label unlinked at 9; the customer (field length 6) its label
+    // dmcuno in the sizes 8 and 20, one line high, and its MO label
+    // unlinked at 8; the note (field length 50) its label dmnote in 4, 20
+    // and 50, its MO label unlinked at 50.
+    constexpr int kOrder = 1;
     constexpr int kCustomer = 2;
     constexpr int kNote = 9;
     QTest::newRow("the display length raised past the MO label's size")
         << kNote << QStringList {"txtMaxDispLen=60"} << 0;
     QTest::newRow("an MO length below the field's") << kCustomer
                                                     << QStringList {"txtLabelLengthMO=5"} << 0;
+    QTest::newRow("an MO length below the field's, raised to it as the box is left")
+        << kCustomer << QStringList {"txtLabelLengthMO<-5"} << 0;
+    QTest::newRow("an MO length as long as the field")
+        << kCustomer << QStringList {"txtLabelLengthMO=6"} << 0;
     QTest::newRow("an MO length in which the label exists")
         << kCustomer << QStringList {"txtLabelLengthMO=20"} << 20;
     QTest::newRow("an MO length below the field's on two lines")
         << kCustomer << QStringList {"txtLabelLengthMO=5", "txtLabelHeightMO=2"} << 5;
+    QTest::newRow("the MO length linked to the display length")
+        << kCustomer << QStringList {"chkLinkLabLenToDispLen=1"} << 0;
+    QTest::newRow("the MO length linked, the label in the field's length")
+        << kOrder << QStringList {"chkLinkLabLenToDispLen=1"} << 999;
+    // Another code, which the order's length of 9 does not have.
+    const QStringList otherCode = {"txtLabelLengthSO=8", "txtLabelCode<-dmcuno",
+                                   "txtLabelLengthMO=8"};
+    QTest::newRow("another code, OK given again unchanged")
+        << kOrder << (otherCode + QStringList {"OK"}) << 0;
+    QTest::newRow("another code, OK given again after the length was changed")
+        << kOrder << (otherCode + QStringList {"OK", "txtLabelLengthMO<-7"}) << 0;
+    QTest::newRow("another code in a size it has")
+        << kOrder << (otherCode + QStringList {"OK", "txtLabelLengthMO<-20"}) << 20;
 }
 
-// A one-line MO label shorter than the field is stored in the field's
-// length: OK where the label does not exist in that size says so once and
-// stores nothing; where it exists, OK stores it.
+// A one-line MO label is stored at least as long as the field, a linked
+// one as long as the field: OK where the label does not exist in that size
+// says so once, at every OK, and stores nothing; where it exists, OK
+// stores it.
 void TestMadeFieldSheets::moLabelInASizeThatExists()
 {
     QFETCH(int, slot);
-    QFETCH(QStringList, typed);
+    QFETCH(QStringList, steps);
     QFETCH(int, stored);
     const InstalledPropertyChecks checks;
     frm_QuillmarEditor &w = f.open();
@@ -322,23 +349,56 @@ void TestMadeFieldSheets::moLabelInASizeThatExists()
     PropertySheet &sheet = openSheet(w, QStringLiteral("f_%1").arg(slot));
     SheetControls &c = sheet.controls();
     c.setValue(kTabs, kLabelPage);
-    for (const QString &pair : std::as_const(typed))
-        c.setText(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     const QStringList before = designRecordLines();
-    if (stored == 0) {
-        f.platform->prompts.expectMessage(kNoSizeBox, vbExclamation);
-    }
-    sheet.cmdOk_Click();
-    QVERIFY(f.platform->prompts.verifyAllShown());
-    if (stored == 0) {
-        QCOMPARE(f.platform->prompts.shown().size(), 1);
+    ScriptedPrompts &prompts = f.platform->prompts;
+    // The boxes of the steps themselves (a code's look-up telling that it
+    // lacks the MO size) are not what is tested here.
+    prompts.lenient = true;
+    // OK as a click gives it: the box that has the focus is left first.
+    const auto ok = [&] {
+        const QString focused = c.activeControl();
+        if (!focused.isEmpty() && focused != QLatin1String("cmdOk"))
+            sheet.sheetLostFocus(focused);
+        prompts.clearShown();
+        sheet.cmdOk_Click();
+    };
+    const auto refused = [&] {
+        QCOMPARE(prompts.shown().size(), 1);
+        QVERIFY2(prompts.shown().first().text.simplified().startsWith(kNoSizeBox),
+                 qPrintable(prompts.shown().first().text));
         QVERIFY(c.visible(kSheetWindow));
-        QCOMPARE(c.activeControl(), QStringLiteral("txtLabelLengthMO"));
+        const QString link = QStringLiteral("chkLinkLabLenToDispLen");
+        QCOMPARE(c.activeControl(),
+                 c.value(link) == 1 ? link : QStringLiteral("txtLabelLengthMO"));
         QCOMPARE(designRecordLines(), before);
+    };
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("OK")) {
+            ok();
+            refused();
+            if (QTest::currentTestFailed())
+                return;
+        } else if (step.contains(QLatin1String("<-"))) {
+            const QString box = step.section(QStringLiteral("<-"), 0, 0);
+            sheet.sheetGotFocus(box);
+            c.setText(box, step.section(QStringLiteral("<-"), 1));
+            sheet.sheetLostFocus(box);
+        } else if (step.startsWith(QLatin1String("chk"))) {
+            c.setValue(step.section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1).toInt());
+        } else {
+            c.setText(step.section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1));
+        }
+    }
+    ok();
+    if (stored == 0) {
+        refused();
+        if (QTest::currentTestFailed())
+            return;
+        prompts.clearShown();
         sheet.cmdCancel_Click();
         QVERIFY(!gbDesignChanged);
     } else {
-        QVERIFY(f.platform->prompts.shown().isEmpty());
+        QVERIFY2(prompts.shown().isEmpty(), qPrintable(prompts.shown().value(0).text));
         QVERIFY(!c.visible(kSheetWindow));
         QCOMPARE(int(gaFields[size_t(slot)].iLabelLengthMO), stored);
     }
@@ -441,6 +501,67 @@ void TestMadeFieldSheets::fieldMovedThroughTheClipboardKeepsItsRows()
     const QVariantMap after = f.fieldRow(QStringLiteral("kxadv308"), pasted);
     QCOMPARE(after.value(QStringLiteral("lali")).toInt(), before.value(QStringLiteral("lali")).toInt());
     QCOMPARE(after.value(QStringLiteral("lali")).toInt(), int(gaFields[size_t(pasted)].lLabelAlignment));
+}
+
+void TestMadeFieldSheets::okAfterAnotherSheetWasCancelled_data()
+{
+    QTest::addColumn<bool>("cancelFirst"); // the pasted heading's sheet opened and cancelled first
+
+    QTest::newRow("after the sheet of a pasted heading was cancelled") << true;
+    QTest::newRow("without it") << false;
+}
+
+// The print orders generated, the demo's details pasted into the
+// selection group: OK without a change on the sheet of the generated
+// "From" heading stores nothing, also after the sheet of the pasted
+// heading (another field without a domain) was opened and cancelled.
+void TestMadeFieldSheets::okAfterAnotherSheetWasCancelled()
+{
+    QFETCH(bool, cancelFirst);
+    const InstalledPropertyChecks checks;
+    const InstalledClipboard clipboard;
+    frm_QuillmarEditor &demo = f.open();
+    QVERIFY(!demo.programEnded());
+    demo.SetFocusToNode(QStringLiteral("g_2"));
+    demo.mnuECopy_Click();
+    const QString details = f.platform->clipboard.content;
+    QVERIFY(!details.isEmpty());
+    f.window.reset();
+
+    frm_QuillmarEditor &w = f.openLine(printOrdersLine(QStringLiteral(" ")));
+    QVERIFY(!w.programEnded());
+    make(w, Maker::GeneratePrintOrders, {});
+    if (QTest::currentTestFailed())
+        return;
+    const auto fieldLabelled = [](const QString &code) {
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+            if (gaFields[size_t(slot)].lFieldId != -1 && gaFields[size_t(slot)].sLabelCode == code)
+                return QStringLiteral("f_%1").arg(slot);
+        }
+        return QString();
+    };
+    const QString from = fieldLabelled(QStringLiteral("dmgen.from.uc"));
+    QVERIFY(!from.isEmpty());
+    w.SetFocusToNode(QStringLiteral("g_1"));
+    f.platform->clipboard.content = details;
+    w.mnuEPaste_Click();
+    const QString pasted = fieldLabelled(QStringLiteral("dmhdg.det"));
+    QVERIFY2(!pasted.isEmpty(), "the paste made no heading");
+    QVERIFY(f.platform->prompts.verifyAllShown());
+
+    if (cancelFirst) {
+        PropertySheet &sheet = openSheet(w, pasted);
+        QVERIFY(sheet.controls().visible(kSheetWindow));
+        sheet.cmdCancel_Click();
+        QVERIFY(!sheet.controls().visible(kSheetWindow));
+    }
+    const QStringList before = designRecordLines();
+    PropertySheet &sheet = openSheet(w, from);
+    sheet.cmdOk_Click();
+    QVERIFY(!sheet.controls().visible(kSheetWindow));
+    QVERIFY(f.platform->prompts.shown().isEmpty());
+    const QString stored = changedMembers(before, designRecordLines());
+    QVERIFY2(stored.isEmpty(), qPrintable(QStringLiteral("OK stores ") + stored));
 }
 
 QTEST_MAIN(TestMadeFieldSheets)

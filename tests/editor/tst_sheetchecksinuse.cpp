@@ -141,31 +141,41 @@ void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped_data()
     // The host's box that OK shows then as it does without a lock, with
     // its parameter; none when empty.
     QTest::addColumn<QStringList>("afterTheLock");
+    // Given after that OK where the label the field then has lacks the
+    // one-line multi-occurrence size of the field's length, which OK
+    // refuses: the next OK stores.
+    QTest::addColumn<TypedList>("toStore");
 
     QTest::newRow("message code")
         << "f_1" << 5 << TypedList {}
         << TypedList {{QStringLiteral("txtMessage"), QStringLiteral("dmord0001")}}
-        << "message dmord0001" << QStringList();
+        << "message dmord0001" << QStringList() << TypedList {};
     QTest::newRow("zoom target, a session")
         << "f_2" << 6 << TypedList {}
         << TypedList {{QStringLiteral("txtFieldZoomTo"), QStringLiteral("dmord1120m000")}}
-        << "zoom dmord1120m000" << QStringList();
+        << "zoom dmord1120m000" << QStringList() << TypedList {};
     QTest::newRow("zoom target, a menu with its parallel menus")
         << "f_2" << 6 << TypedList {{QStringLiteral("cboFieldZoom"), QStringLiteral("Menu")}}
         << TypedList {{QStringLiteral("txtZoomToParallelMenus"), QStringLiteral("2")},
                       {QStringLiteral("txtFieldZoomTo"), QStringLiteral("dmordordmenu1")}}
-        << "zoom dmordordmenu1 2" << QStringList();
+        << "zoom dmordordmenu1 2" << QStringList() << TypedList {};
+    const Typed twoLines {QStringLiteral("txtLabelHeightMO"), QStringLiteral("2")};
     QTest::newRow("domain")
         << "f_6" << 1 << TypedList {{QStringLiteral("chkNoControl"), QStringLiteral("0")}}
         << TypedList {{QStringLiteral("txtDomainPackage"), QStringLiteral("dm")},
                       {QStringLiteral("txtDomainCode"), QStringLiteral("dsca")}}
-        << "domain dmdsca" << QStringList();
+        << "domain dmdsca"
+        // The heading's MO label, linked to the display length by the
+        // domain, is not known in that size: two lines high it is stored.
+        << QStringList {QStringLiteral("qmrs0208"), QStringLiteral("Multi-occurrence")}
+        << TypedList {twoLines};
     QTest::newRow("table-field name")
         << "f_4" << 1 << TypedList {}
         << TypedList {{QStringLiteral("txtFieldName"), QStringLiteral("dmcom010.cuno")}}
         << "name dmcom010.cuno"
         // The new name's label is not known in the field's MO size.
-        << QStringList {QStringLiteral("qmrs0208"), QStringLiteral("Multi-occurrence")};
+        << QStringList {QStringLiteral("qmrs0208"), QStringLiteral("Multi-occurrence")}
+        << TypedList {twoLines};
 }
 
 void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped()
@@ -176,6 +186,7 @@ void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped()
     QFETCH(TypedList, typed);
     QFETCH(QString, stored);
     QFETCH(QStringList, afterTheLock);
+    QFETCH(TypedList, toStore);
 
     const InstalledPropertyChecks checks;
     frm_QuillmarEditor *run = openOnADictionaryFile();
@@ -256,6 +267,14 @@ void TestSheetChecksInUse::hostCheckUnderALockKeepsWhatWasTyped()
     sheet.sheetClick(QStringLiteral("cmdOk"));
     QVERIFY(f.platform->prompts.verifyAllShown());
     QCOMPARE(f.platform->prompts.shown().size(), 1 + (afterTheLock.isEmpty() ? 0 : 1));
+    if (!toStore.isEmpty()) {
+        // OK stays on the sheet.
+        QVERIFY(c.visible(kWindow));
+        for (const Typed &value : toStore)
+            set(value);
+        sheet.sheetClick(QStringLiteral("cmdOk"));
+        QCOMPARE(f.platform->prompts.shown().size(), 2);
+    }
     QVERIFY(!c.visible(kWindow));
     QCOMPARE(recordHolds(), stored);
 }

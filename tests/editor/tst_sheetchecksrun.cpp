@@ -334,19 +334,19 @@ void TestSheetChecksRun::domainNotReadRefusesOk()
                                               + QStringLiteral("\" ") + item,
                                           vbExclamation | vbOKOnly);
     }
-    // The new name's label is not known in the field's MO size: the host
-    // says so where the name is taken.
+    // The new name's label is not known in the field's MO size, nor the
+    // heading's in the display length its MO label is linked to with the
+    // domain: the host says so, once, and OK stays on the sheet.
     const auto expectLabelBox = [&] {
-        if (byName)
-            f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
-                            {QStringLiteral("Multi-occurrence")});
+        f.expectHostBox(QStringLiteral("qmrs0208"), vbExclamation, vbOK,
+                        {QStringLiteral("Multi-occurrence")});
     };
     if (!inUse && !refused)
         expectLabelBox();
     sheet.sheetClick(QStringLiteral("cmdOk"));
     QVERIFY(f.platform->prompts.verifyAllShown());
     qsizetype boxes = f.platform->prompts.shown().size();
-    QCOMPARE(boxes, qsizetype(inUse ? 1 : refused ? 2 : byName ? 1 : 0));
+    QCOMPARE(boxes, qsizetype(inUse ? 1 : refused ? 2 : 1));
     if (inUse || refused) {
         // The sheet open on the box as typed, the field as it was.
         QVERIFY(c.visible(kWindow));
@@ -366,7 +366,14 @@ void TestSheetChecksRun::domainNotReadRefusesOk()
         expectLabelBox();
         sheet.sheetClick(QStringLiteral("cmdOk"));
         QVERIFY(f.platform->prompts.verifyAllShown());
-        boxes += byName ? 1 : 0;
+        boxes += 1;
+        QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    }
+    if (!refused) {
+        // Two lines high, the MO label is stored as the boxes say.
+        QVERIFY(c.visible(kWindow));
+        c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("2"));
+        sheet.sheetClick(QStringLiteral("cmdOk"));
         QCOMPARE(f.platform->prompts.shown().size(), boxes);
     }
     if (refused) {

@@ -6,6 +6,8 @@
 // pasted into a box, and an unknown constant typed as an enumerated field's
 // default value.
 
+#include "DesignRecordText.h"
+#include "NewOrderColumn.h"
 #include "SheetRunDriver.h"
 
 #include "host/globals.h"
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QtTest>
 
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void pastedLinesStayInTheBox();
     void unknownConstantInTheDefaultList();
     void pressOnOkUnderALockAnswersOnce();
+    void pressOnOkForALabelSizeAnswersOnce();
 };
 
 void TestSheetRefusalsRun::init()
@@ -306,6 +311,57 @@ void TestSheetRefusalsRun::unknownConstantInTheDefaultList()
              QStringLiteral("dmstat.released"));
 }
 
+// A new field named after a table column labelled as the note, its label
+// code typed over on the label page and OK pressed from the code box: the
+// note's label lacks the field's length, which the new field's MO label
+// follows. One press tells so once, whichever of its steps (the code box's
+// look-up, the page, the store) meets it first, and stores nothing; the
+// next press tells it once more.
+void TestSheetRefusalsRun::pressOnOkForALabelSizeAnswersOnce()
+{
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, 7, &why), qPrintable(why));
+    {
+        QSqlQuery query(f.dictionary.shared()->database());
+        QVERIFY2(query.exec(QStringLiteral("UPDATE kxadv422 SET clab = 'dmnote' WHERE fdnm = 'newc'")),
+                 qPrintable(query.lastError().text()));
+    }
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_13")));
+    w.menuItem(QStringLiteral("mnuEInsertField"))->trigger();
+    const QString key = w.tvwGroups().selectedItem()->key();
+    m_dialog = &openSheetDialog(w, key);
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    SheetControls &c = m_dialog->sheet().controls();
+    ScriptedPrompts &prompts = f.platform->prompts;
+    prompts.lenient = true;
+    const QString name = QStringLiteral("txtFieldName");
+    clickTab(1);
+    click(name);
+    retype(name, kNewColumn);
+    clickTab(2);
+    const QString code = QStringLiteral("txtLabelCode");
+    click(code);
+    retype(code, QStringLiteral("dmnote"));
+    const QStringList before = designRecordLines();
+    for (int press = 1; press <= 2; ++press) {
+        prompts.clearShown();
+        click(QStringLiteral("cmdOk"));
+        QStringList shown;
+        for (const ScriptedPrompts::Shown &box : prompts.shown())
+            shown << box.text.simplified();
+        QCOMPARE(shown, QStringList {QStringLiteral(
+                            "The label does not exist in the size given (Multi-occurrence).")});
+        QVERIFY(c.visible(kWindow));
+        QCOMPARE(designRecordLines(), before);
+    }
+    prompts.clearShown();
+    prompts.lenient = false;
+    click(QStringLiteral("cmdCancel"));
+}
+
 QTEST_MAIN(TestSheetRefusalsRun)
 #include "tst_sheetrefusalsrun.moc"
 
@@ -336,12 +392,19 @@ void TestSheetRefusalsRun::pressOnOkUnderALockAnswersOnce()
     QVERIFY(c.visible(kWindow));
     QCOMPARE(gaFields[4].sFieldName, before);
 
-    // The label of the name, looked up now, lacks the multi-occurrence size.
+    // The label of the name, looked up now, lacks the multi-occurrence size:
+    // OK stays on the sheet, the name as it was.
     f.platform->prompts.expectMessage(
         QStringLiteral("The label does not exist in the size given (Multi-occurrence)."), kExclamation);
-    for (int press = 0; press < 3 && c.visible(kWindow); ++press)
+    for (int press = 0; press < 3 && f.platform->prompts.shown().size() < 2; ++press)
         click(QStringLiteral("cmdOk"));
     QVERIFY(f.platform->prompts.verifyAllShown());
+    QVERIFY(c.visible(kWindow));
+    QCOMPARE(gaFields[4].sFieldName, before);
+    // Two lines high, the MO label is stored as the boxes say.
+    c.setText(QStringLiteral("txtLabelHeightMO"), QStringLiteral("2"));
+    click(QStringLiteral("cmdOk"));
+    QCOMPARE(f.platform->prompts.shown().size(), 2);
     QVERIFY(!c.visible(kWindow));
     QCOMPARE(gaFields[4].sFieldName.trimmed(), QStringLiteral("dmcom010.cuno"));
 }

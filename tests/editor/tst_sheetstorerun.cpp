@@ -12,6 +12,7 @@
 #include "platform/SheetControls.h"
 #include "properties/PropertySheet.h"
 #include "properties/PropertySheetDialog.h"
+#include "store/LabelFetchers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void groupBoxReachesTheDictionary();
     void readOnlyOkChangesNothing();
     void newFieldTextsComeBack();
+    void anotherLabelCodeLeavesNoTextOfTheOld_data();
+    void anotherLabelCodeLeavesNoTextOfTheOld();
 
 private:
     frm_QuillmarEditor &openStored();
@@ -492,6 +495,69 @@ void TestSheetStoreRun::newFieldTextsComeBack()
     QCOMPARE(reopened.controls().text(QStringLiteral("txtInpRefExpr")), expression);
     QCOMPARE(reopened.controls().value(QStringLiteral("chkSyncField")), sync);
     reopened.cmdCancel_Click();
+}
+
+void TestSheetStoreRun::anotherLabelCodeLeavesNoTextOfTheOld_data()
+{
+    QTest::addColumn<bool>("printOrders"); // the demo's design stored as the print orders'
+
+    QTest::newRow("the demo") << false;
+    QTest::newRow("the print orders holding the demo's design") << true;
+}
+
+// The label view shown, another label code typed on the customer's sheet
+// and Previous given: the texts the session holds of the customer's label
+// are the new code's, as the next start reads them; a text it has not read
+// yet it reads as the next start does, never the old code's.
+void TestSheetStoreRun::anotherLabelCodeLeavesNoTextOfTheOld()
+{
+    QFETCH(bool, printOrders);
+    const QString line = printOrders
+        ? QStringLiteral("dm ord 1130s0001 2   2 D01  00               4, ,Print orders,erp, ,2020")
+        : demoLine(QStringLiteral(" "));
+    if (printOrders) {
+        for (const char *table : {"kxadv315", "kxadv301", "kxadv302", "kxadv308", "kxadv316"}) {
+            QSqlQuery query(f.dictionary.shared()->database());
+            for (const QString &statement :
+                 {QStringLiteral("CREATE TEMP TABLE design_copy AS SELECT * FROM %1 WHERE cfrm = "
+                                 "'1110m0001'")
+                      .arg(QLatin1String(table)),
+                  QStringLiteral("UPDATE design_copy SET cfrm = '1130s0001'"),
+                  QStringLiteral("INSERT INTO %1 SELECT * FROM design_copy").arg(QLatin1String(table)),
+                  QStringLiteral("DROP TABLE design_copy")})
+                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+    }
+    // The label texts of the customer (slot 2) as the label view shows them.
+    const auto labelTexts = [](frm_QuillmarEditor &w) {
+        w.menuItem(QStringLiteral("mnuVLabel"))->trigger();
+        gFetchFieldLabels(1, false);
+        return QStringList {gaFields[2].sLabelDescSO, gaFields[2].sLabelDescMO};
+    };
+    frm_QuillmarEditor &w = f.openLine(line);
+    QVERIFY(!w.programEnded());
+    QCOMPARE(labelTexts(w), (QStringList {"Customer", "Customer"}));
+
+    const InstalledPropertyChecks checks;
+    PropertySheet &sheet = openSheet(w, QStringLiteral("f_2"));
+    SheetControls &c = sheet.controls();
+    const QString code = QStringLiteral("txtLabelCode");
+    sheet.sheetGotFocus(code);
+    c.setText(code, QStringLiteral("dmappr"));
+    sheet.sheetLostFocus(code);
+    sheet.cmdPrev_Click();
+    QVERIFY(f.platform->prompts.shown().isEmpty());
+    QCOMPARE(gaFields[2].sLabelCode, QStringLiteral("dmappr"));
+    sheet.cmdCancel_Click();
+    const QStringList session = labelTexts(w);
+    w.mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+
+    f.window.reset();
+    frm_QuillmarEditor &again = f.openLine(line);
+    QVERIFY(!again.programEnded());
+    QCOMPARE(session, labelTexts(again));
+    QCOMPARE(session, (QStringList {"Approved", "Approved"}));
 }
 
 QTEST_MAIN(TestSheetStoreRun)

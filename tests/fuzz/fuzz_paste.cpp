@@ -119,12 +119,20 @@ void asPasted(CopiedItem &item, bool top, bool oneLevelDeep, bool samePackage, b
     if (!sameForm && !item.group) {
         set("bdocuavailable", "False");
         set("bdocuchecked", "False");
-        // A multi-occurrence label of no height is one line high.
+        // A multi-occurrence label of no height is one line high; a field
+        // with a domain has none: of no length and no text.
         const QString heightMO = QStringLiteral("ilabelheightmo");
         bool number = false;
         const qlonglong height = item.values.value(heightMO).trimmed().toLongLong(&number);
-        if (number && height < 1)
+        if (number && height < 1) {
             item.values.insert(heightMO, numberText(1));
+            if (!item.values.value(QStringLiteral("sdomainpackage")).isEmpty()) {
+                if (item.values.contains(QStringLiteral("ilabellengthmo")))
+                    item.values.insert(QStringLiteral("ilabellengthmo"), numberText(0));
+                if (item.values.contains(QStringLiteral("slabeldescmo")))
+                    set("slabeldescmo", "");
+            }
+        }
     }
     for (CopiedItem &child : item.children)
         asPasted(child, false, oneLevelDeep, samePackage, sameForm);
