@@ -51,4 +51,26 @@ inline QStringList storedWindowValueNames(const EditorRunFixture &f)
     return names;
 }
 
+// The roads out of the editor that read the form commands when they are due.
+enum class Road { Exit, CloseBox, SaveAndExit, StartSession };
+
+inline void take(frm_QuillmarEditor &w, Road road)
+{
+    switch (road) {
+    case Road::Exit:
+        w.menuItem(QStringLiteral("mnuFExit"))->trigger();
+        break;
+    case Road::CloseBox:
+        // The window system's close, as the close box and Alt+F4 give it.
+        w.close();
+        break;
+    case Road::SaveAndExit:
+        w.menuItem(QStringLiteral("mnuFSaveExit"))->trigger();
+        break;
+    case Road::StartSession:
+        w.menuItem(QStringLiteral("mnuOSO"))->trigger();
+        break;
+    }
+}
+
 } // namespace qme::test

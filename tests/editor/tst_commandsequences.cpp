@@ -181,9 +181,29 @@ private:
     // The label view, the status field current and the picker open with
     // the note column chosen; the picker.
     static frm_TableFields *pickNoteInLabelView(frm_QuillmarEditor &w);
+    // The print orders' generated overview copied, on a fixture made
+    // afresh after it: the copy.
+    QString copyPrintOrdersOverview();
 
     EditorRunFixture f;
 };
+
+QString TestCommandSequences::copyPrintOrdersOverview()
+{
+    frm_QuillmarEditor &orders = f.openLine(kPrintOrdersLine);
+    if (orders.programEnded())
+        return QString();
+    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    orders.mnuOGenerateForm_Click();
+    orders.mSelectNode(orders.tvwGroups().node(QStringLiteral("g_1")));
+    orders.mnuECopy_Click();
+    const QString copied = f.platform->clipboard.content;
+    f.tearDown();
+    gsMainTable.clear();
+    if (!f.setUp())
+        return QString();
+    return copied;
+}
 
 // ---- Shift+9 after a group was deleted --------------------------------------------------
 
@@ -522,17 +542,8 @@ void TestCommandSequences::pasteInPositionViewShowsWhatTheNextStartShows()
 {
     InstalledClipboard clipboard;
     f.platform->prompts.lenient = true;
-    frm_QuillmarEditor &orders = f.openLine(kPrintOrdersLine);
-    QVERIFY(!orders.programEnded());
-    answerTableDialog(QStringLiteral("dmord100"), false, true);
-    orders.mnuOGenerateForm_Click();
-    orders.mSelectNode(orders.tvwGroups().node(QStringLiteral("g_1")));
-    orders.mnuECopy_Click();
-    const QString copied = f.platform->clipboard.content;
+    const QString copied = copyPrintOrdersOverview();
     QVERIFY(copied.contains(QLatin1String("<group>")));
-    f.tearDown();
-    gsMainTable.clear();
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
     f.platform->clipboard.content = copied;
     f.platform->prompts.lenient = true;
 
@@ -914,17 +925,8 @@ void TestCommandSequences::shiftNineNotAnsweredThenGenerate()
     QFETCH(int, error);
     InstalledClipboard clipboard;
     f.platform->prompts.lenient = true;
-    frm_QuillmarEditor &orders = f.openLine(kPrintOrdersLine);
-    QVERIFY(!orders.programEnded());
-    answerTableDialog(QStringLiteral("dmord100"), false, true);
-    orders.mnuOGenerateForm_Click();
-    orders.mSelectNode(orders.tvwGroups().node(QStringLiteral("g_1")));
-    orders.mnuECopy_Click();
-    const QString copied = f.platform->clipboard.content;
+    const QString copied = copyPrintOrdersOverview();
     QVERIFY(copied.contains(QLatin1String("<group>")));
-    f.tearDown();
-    gsMainTable.clear();
-    QVERIFY2(f.setUp(), qPrintable(f.reason()));
 
     const QStringList control = controlRows([&](frm_QuillmarEditor &w) {
         f.platform->clipboard.content = copied;

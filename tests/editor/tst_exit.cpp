@@ -46,28 +46,6 @@ public:
     bool visible = true;
 };
 
-// The roads out of the editor that read the form commands when they are due.
-enum class Road { Exit, CloseBox, SaveAndExit, StartSession };
-
-void take(frm_QuillmarEditor &w, Road road)
-{
-    switch (road) {
-    case Road::Exit:
-        w.menuItem(QStringLiteral("mnuFExit"))->trigger();
-        break;
-    case Road::CloseBox:
-        // The window system's close, as the close box and Alt+F4 give it.
-        w.close();
-        break;
-    case Road::SaveAndExit:
-        w.menuItem(QStringLiteral("mnuFSaveExit"))->trigger();
-        break;
-    case Road::StartSession:
-        w.menuItem(QStringLiteral("mnuOSO"))->trigger();
-        break;
-    }
-}
-
 bool writeFile(const QString &path)
 {
     QFile file(path);

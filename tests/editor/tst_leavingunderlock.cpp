@@ -10,6 +10,7 @@
 // same road asks the Save question as it does without a lock.
 
 #include "DictionaryInUseRun.h"
+#include "ExitRun.h"
 
 #include <memory>
 
@@ -22,27 +23,6 @@ namespace {
 
 const QString kInUse = QStringLiteral("The dictionary is in use by another editor or program;");
 const QString kQuestionCopy = QStringLiteral("Save the changes of the form?");
-
-enum class Road { Exit, CloseBox, SaveAndExit, StartSession };
-
-void take(frm_QuillmarEditor &w, Road road)
-{
-    switch (road) {
-    case Road::Exit:
-        w.menuItem(QStringLiteral("mnuFExit"))->trigger();
-        break;
-    case Road::CloseBox:
-        // The window system's close, as the close box and Alt+F4 give it.
-        w.close();
-        break;
-    case Road::SaveAndExit:
-        w.menuItem(QStringLiteral("mnuFSaveExit"))->trigger();
-        break;
-    case Road::StartSession:
-        w.menuItem(QStringLiteral("mnuOSO"))->trigger();
-        break;
-    }
-}
 
 } // namespace
 

@@ -184,22 +184,41 @@ void TestTypedNamesRun::nameTypedBack()
     QVERIFY(slot > 0);
     const QString key = QStringLiteral("f_%1").arg(slot);
     const QString box = QStringLiteral("txtFieldName");
-    const auto rename = [&](const QString &name) {
+    const auto rename = [&](const QString &name, bool moLabelLacksItsSize) {
         m_dialog = &openSheetDialog(w, key);
         m_dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_dialog));
         click(box);
         retype(box, name);
         click(QStringLiteral("cmdOk"));
-        QVERIFY(!m_dialog->sheet().controls().visible(QStringLiteral("frm_Properties")));
+        SheetControls &c = m_dialog->sheet().controls();
+        if (moLabelLacksItsSize) {
+            // OK stores no MO label in a size the host lacks: the sheet
+            // stays, the name as it was; two lines high, the label is
+            // stored as the boxes say, with no further box.
+            QVERIFY(f.platform->prompts.verifyAllShown());
+            QVERIFY(c.visible(QStringLiteral("frm_Properties")));
+            QCOMPARE(gaFields[size_t(slot)].sFieldName, QStringLiteral("dmord100.odat"));
+            click(QStringLiteral("txtLabelHeightMO"));
+            retype(QStringLiteral("txtLabelHeightMO"), QStringLiteral("2"));
+            click(QStringLiteral("cmdOk"));
+            QVERIFY(f.platform->prompts.verifyAllShown());
+        }
+        QVERIFY(!c.visible(QStringLiteral("frm_Properties")));
         QCOMPARE(gaFields[size_t(slot)].sFieldName, name);
     };
     // The customer's label is not there in the date's display length.
     f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
                     {QStringLiteral("Multi-occurrence")});
-    rename(QStringLiteral("dmcom010.cuno"));
+    rename(QStringLiteral("dmcom010.cuno"), true);
     QCOMPARE(gaFields[size_t(slot)].iMaxInpLen, qint16(6));
-    rename(QStringLiteral("dmord100.odat"));
+    // The date's label, looked up with the name, is not there two lines
+    // high either: the name's check says so, and OK stores the two-line
+    // label as the boxes say.
+    f.expectHostBox(QStringLiteral("qmrs0208"), 48, vbOK,
+                    {QStringLiteral("Multi-occurrence")});
+    rename(QStringLiteral("dmord100.odat"), false);
+    QVERIFY(f.platform->prompts.verifyAllShown());
 
     const tField &field = gaFields[size_t(slot)];
     const qint16 domain = field.nDomainIndex;
