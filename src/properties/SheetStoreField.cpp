@@ -97,7 +97,7 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
         if (isShortNumber(m_c.text(box)))
             continue;
         glShowMessage(2, 23, 48);
-        showRefusedBox(m_c, m_pageForRefusedBox, box);
+        showRefusedBox(m_c, m_boxMarks.bPageForRefusedBox, box);
         return false;
     }
     return true;
@@ -133,8 +133,8 @@ bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
     if (labels::lookUpMoLabel(m_c, code, size, height, kLabelTextOption))
         return true;
     // Linked, the length box is disabled: the link is what the user changes.
-    showRefusedBox(m_c, m_pageForRefusedBox, linked ? labels::kLink : labels::kLengthMO);
-    m_notStoredTold = true;
+    showRefusedBox(m_c, m_boxMarks.bPageForRefusedBox, linked ? labels::kLink : labels::kLengthMO);
+    m_boxMarks.bNotStoredTold = true;
     return false;
 }
 
