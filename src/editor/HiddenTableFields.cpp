@@ -306,14 +306,11 @@ void TreeCommands::mAddHiddenOverviewCopies()
 
     // The copies go after what the root holds; the first of them becomes
     // the current node. A refusal (one box, whatever the number of copies)
-    // gives back the design, the tree and the current node as they were.
-    const DesignSnapshot before(m_tree);
+    // has given back the design, the tree and the current node as they
+    // were: the paste of the copies takes the command's one snapshot.
     Node *const lastBefore = root->lastChild();
     m_window.hideTreeForBulkWork();
-    mSelectNode(root);
     const bool added = clipboard->gbPasteFieldCopies(sources, root);
-    if (!added)
-        before.restore();
     m_window.showTreeAfterBulkWork();
     if (!added)
         return;
