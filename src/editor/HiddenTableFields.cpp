@@ -21,6 +21,7 @@
 #include "model/TableFieldPickerServices.h"
 #include "model/VisitedElements.h"
 #include "model/globals.h"
+#include "store/DomainFetchers.h"
 
 #include <optional>
 
@@ -217,6 +218,7 @@ void TreeCommands::mInsertHiddenTableFields()
         // it) are known once made: a design a Save could not store is given
         // back whole, with one box.
         m_fieldCountCheckedAtEnd = true;
+        m_notInsertedOutcome = kNoFieldAdded;
         m_window.hideTreeForBulkWork();
         FieldReserveHold::Result slots;
         {
@@ -253,6 +255,7 @@ void TreeCommands::mInsertHiddenTableFields()
             slots = reserve.result();
         }
         m_fieldCountCheckedAtEnd = false;
+        m_notInsertedOutcome.clear();
         // A read not answered, a design a Save could not store, or too few
         // free field slots: the design goes back as it was, then the one
         // answer is given.
@@ -263,7 +266,9 @@ void TreeCommands::mInsertHiddenTableFields()
         };
         if (!reads.allReal()) {
             giveBack();
-            mbPickerRowsRead(reads, kNoFieldAddedText);
+            // A refused domain's box has said that no field was added.
+            if (!gbDomainRefusalToldInCommand())
+                mbPickerRowsRead(reads, kNoFieldAddedText);
             return;
         }
         if (!gbMadeFieldsAllowed(glActiveFieldCount(), slots, kColumnFieldsTexts, giveBack))

@@ -102,14 +102,14 @@ const QString kNotInserted = QStringLiteral("the field was not inserted");
 // The picker's selected row may become a field: its domain is read, and a
 // domain of data type 8 or 14 is refused, with the box only when asked
 // for. A domain that could not be read refuses the row; what the user is
-// told of it gbDomainReadFor says.
-bool mbPickedRowAllowed(bool bShowError)
+// told of it gbDomainReadFor says, with outcome as what became of the field.
+bool mbPickedRowAllowed(bool bShowError, const QString &outcome)
 {
     const Node *selected = pickerSelection();
     if (!selected)
         return true;
     const tTableField &row = tableFieldRow(glKeyIndex(selected->key()));
-    if (!gbDomainReadFor(row.iDomainIndex, msRowItem(row), kNotInserted))
+    if (!gbDomainReadFor(row.iDomainIndex, msRowItem(row), outcome))
         return false;
     if (!isRefusedDataType(dataTypeOf(row.iDomainIndex)))
         return true;
@@ -367,7 +367,8 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
         gTellLoadRemovesField(name);
         return false;
     }
-    if (!mbPickedRowAllowed(bShowError))
+    const QString &outcome = m_notInsertedOutcome.isEmpty() ? kNotInserted : m_notInsertedOutcome;
+    if (!mbPickedRowAllowed(bShowError, outcome))
         return false;
     gLogMessage(QStringLiteral("----- mbInsertTableField ------, ") + sRelativeKey
                 + QStringLiteral(", ") + sTableFieldKey + QStringLiteral(", ") + sText);
@@ -379,7 +380,7 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     {
         const QString domain = msNewFieldDomain(named, sText.isEmpty(), bYesNoField);
         if (!domain.trimmed().isEmpty()
-            && !gbDomainReadFor(giFindOrAddDomain(domain), msRowItem(named), kNotInserted))
+            && !gbDomainReadFor(giFindOrAddDomain(domain), msRowItem(named), outcome))
             return false;
     }
 

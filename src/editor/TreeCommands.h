@@ -421,6 +421,11 @@ private:
     // gives the design back when a Save could not store it; the drops they
     // run on the way (a reference's description) do not check on their own.
     bool m_fieldCountCheckedAtEnd = false;
+    // What a refused read of a made field's domain says became of it (empty:
+    // the field was not inserted). The hidden table fields set it while they
+    // make their fields, since such a refusal gives every field of the run
+    // back, and the box saying so is the command's one answer.
+    QString m_notInsertedOutcome;
     QSet<qint32> m_groupsWalked;
     QSet<qint32> m_fieldsWalked;
 };

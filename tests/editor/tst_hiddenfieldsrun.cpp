@@ -6,6 +6,7 @@
 #include "EditorRunFixture.h"
 #include "HostCalls.h"
 #include "InstalledClipboard.h"
+#include "NewOrderColumn.h"
 #include "TreeTestSupport.h"
 
 #include "clipboard/Paste.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void overviewCopiesWithAFaultAtEachCall_data();
     void overviewCopiesWithAFaultAtEachCall();
     void shiftNineRunsFromTheTree();
+    void shiftNineWithAColumnWhoseDomainIsNotRead_data();
+    void shiftNineWithAColumnWhoseDomainIsNotRead();
 
 private:
     EditorRunFixture f;
@@ -149,6 +152,84 @@ void TestHiddenFieldsRun::shiftNineRunsFromTheTree()
     QVERIFY(!w.mHandleKey(&key, true));
     QVERIFY(!gbDesignChanged);
     QCOMPARE(treeShape(w.tvwGroups()), before);
+}
+
+void TestHiddenFieldsRun::shiftNineWithAColumnWhoseDomainIsNotRead_data()
+{
+    QTest::addColumn<int>("length"); // the length of the column's domain in the host
+    QTest::addColumn<bool>("inUse"); // the domain's read meets the dictionary in use
+
+    QTest::newRow("refused") << kUnanswerableLength << false;
+    QTest::newRow("in use") << 7 << true;
+    QTest::newRow("control") << 7 << false;
+}
+
+// Shift+9 with one column of the main table without a field, whose domain
+// the editor has not read yet: a read the host refuses gives the host's box
+// and one that says no field was added; one that meets the dictionary in
+// use says only that. Either way the design is as before, and the same key
+// once the dictionary is free adds the field.
+void TestHiddenFieldsRun::shiftNineWithAColumnWhoseDomainIsNotRead()
+{
+    QFETCH(int, length);
+    QFETCH(bool, inUse);
+    const bool refused = length == kUnanswerableLength;
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, length, &why), qPrintable(why));
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    gbDesignChanged = false;
+    w.SetFocusToNode(QStringLiteral("f_2"));
+    const QStringList before = overviewState(w, f);
+    const QStringList storedBefore = f.designRows();
+    const auto shiftNine = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ShiftModifier, QStringLiteral("("));
+        w.mHandleKey(&key, true);
+    };
+    const auto newField = [] {
+        for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+            if (gaFields[size_t(slot)].lFieldId > 0 && gaFields[size_t(slot)].sFieldName == kNewColumn)
+                return true;
+        }
+        return false;
+    };
+
+    if (inUse) {
+        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
+                                sim::HostError::DictionaryBusy);
+        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (refused) {
+        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                                          vbCritical);
+        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
+                                              + QStringLiteral("\" of the table field \"")
+                                              + kNewColumn
+                                              + QStringLiteral("\" could not be read from the host; "
+                                                               "no field was added."),
+                                          vbExclamation | vbOKOnly);
+    }
+    shiftNine();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    QCOMPARE(boxes, qsizetype(inUse ? 1 : refused ? 2 : 0));
+    if (inUse || refused) {
+        QCOMPARE(overviewState(w, f), before);
+        QVERIFY(!newField());
+    }
+    if (inUse) {
+        shiftNine();
+        QVERIFY(f.platform->prompts.verifyAllShown());
+        QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    }
+    QCOMPARE(newField(), !refused);
+    QCOMPARE(gbDesignChanged, !refused);
+    w.mnuFSave_Click();
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    QCOMPARE(f.platform->prompts.shown().size(), boxes);
+    if (refused)
+        QCOMPARE(f.designRows(), storedBefore);
+    else
+        QVERIFY(f.designRows() != storedBefore);
 }
 
 void TestHiddenFieldsRun::overviewCopiesAllOrNothing_data()
