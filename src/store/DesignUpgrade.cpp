@@ -1,9 +1,5 @@
 #include "store/DesignUpgrade.h"
 
-#include "host/Catalogue.h"
-#include "host/FormData.h"
-#include "host/TableDescriptions.h"
-#include "host/globals.h"
 #include "model/FieldSheetRules.h"
 #include "model/Items.h"
 #include "model/globals.h"
@@ -256,39 +252,6 @@ void giveSheetValues(tField &f)
         f.bChanged = true;
 }
 
-// A one-line multi-occurrence label of a field just made that follows the
-// field's length is looked up in that length, as the field's sheet looks
-// it up at OK (only in a session with a main table, and only for a field
-// with a domain and a label code). Where the host holds no such label the
-// field gets no multi-occurrence label: the size its single-occurrence
-// label has is no size the sheet stores for a label shorter than the
-// field (it raises it to the field's length), and a label longer than the
-// field has been given that size above. A look-up the host did not answer
-// changes nothing: the call path has said why, and the making command,
-// which watches its host answers, gives the design back.
-void settleLinkedMoLabel(tField &f)
-{
-    if (f.lControl == kControlPicture || f.iLabelLengthMO != kLabelLengthOfField
-        || f.iLabelHeightMO >= 2 || f.sLabelCode.trimmed().isEmpty()
-        || f.sDomainPackage.isEmpty() || gbMainTableUnavailable())
-        return;
-    const qint32 width = glGetFieldLength(QStringLiteral("kxadv422"), QStringLiteral("clab"));
-    QString text;
-    qint16 length = qint16(f.iFieldLength);
-    qint16 height = qint16(f.iLabelHeightMO);
-    bool failed = false;
-    const qint32 result
-        = glGetLabel(gFormContext.sPackage, f.sLabelCode.leftJustified(qMax(width, 0)),
-                     gFormContext.sFormLanguage, text, length, height, 0, 1, &failed);
-    if (failed || result == 0)
-        return;
-    f.iLabelLengthMO = 0;
-    f.iLabelHeightMO = 1;
-    f.sLabelDescMO.clear();
-    f.bChanged308 = true;
-    f.bChanged = true;
-}
-
 } // namespace
 
 bool gSyncFieldWithDomain(qint32 slot)
@@ -303,10 +266,8 @@ void gSyncNewFieldWithDomain(qint32 slot)
 {
     syncFieldWithDomain(slot);
     if (slot >= 1 && slot <= giNrOfFields && size_t(slot) < gaFields.size()
-        && gaFields[size_t(slot)].lFieldId != -1) {
+        && gaFields[size_t(slot)].lFieldId != -1)
         giveSheetValues(gaFields[size_t(slot)]);
-        settleLinkedMoLabel(gaFields[size_t(slot)]);
-    }
 }
 
 void gSyncFieldsWithDomains()

@@ -29,13 +29,7 @@ bool gSyncFieldWithDomain(qint32 slot);
 // mandatory input and no data alignment on a label-only field, no label
 // sizes without a label code, and a one-line multi-occurrence label that
 // would follow a field shorter than its single-occurrence label kept in
-// that label's size. In a session with a main table, a one-line
-// multi-occurrence label still linked to the field's length is looked up
-// in that length (one get.label call), as the sheet looks it up at OK:
-// where the host does not hold it there the field gets no
-// multi-occurrence label (length 0, one line); a call the host did not
-// answer leaves it linked, and the making command, which watches its host
-// answers, gives the design back. Every command that makes a field or picture gives it
+// that label's size. Every command that makes a field or picture gives it
 // these, so that what the Save stores, the sheet shows unchanged and the
 // next start gives back unchanged. The field's own change flags are raised
 // where a rule changes it; whether the design changed is the making

@@ -7,11 +7,8 @@
 #include "PickerRows.h"
 #include "TreeTestSupport.h"
 #include "editor/MainWindow.h"
-#include "host/CallPath.h"
-#include "host/globals.h"
 #include "model/Domains.h"
 #include "model/Items.h"
-#include "vemosim/VemoSimulator.h"
 
 #include <QtTest>
 
@@ -49,9 +46,6 @@ qint16 loadedDomain(const QString &code, qint16 dataType, qint16 display, qint16
     return index;
 }
 
-// The answer of get.label: "0" when the label exists in the size asked for.
-QString g_labelAnswer;
-
 // The slot the next insert takes: the chain uses 1 to 5.
 const QString kNewKey = QStringLiteral("f_6");
 constexpr qint32 kNewSlot = 6;
@@ -82,8 +76,6 @@ private Q_SLOTS:
     void drop();
     void addDropsAtTheCurrentNode();
     void addWithoutHighlightDoesNothing();
-    void linkedMoLabelLookedUp_data();
-    void linkedMoLabelLookedUp();
 
 private:
     void pick(const QString &key)
@@ -108,7 +100,6 @@ private:
 
     std::unique_ptr<TreeCommandsEnvironment> m_env;
     std::unique_ptr<RecordingTableFieldPicker> m_picker;
-    std::shared_ptr<sim::VemoSimulator> m_host;
 };
 
 bool TestTableFieldInsert::insertPicked(qint16 relation, const QString &relative,
@@ -131,21 +122,6 @@ bool TestTableFieldInsert::insertPicked(qint16 relation, const QString &relative
 void TestTableFieldInsert::init()
 {
     m_env = std::make_unique<TreeCommandsEnvironment>();
-    // The host holds every label in every size, unless a case says else.
-    g_labelAnswer = QStringLiteral("0");
-    m_host = std::make_shared<sim::VemoSimulator>(sim::VemoSimulator::Config {});
-    using sim::ArgKind;
-    m_host->registerFunction(
-        kLibExtInt, QStringLiteral("get.label"),
-        {ArgKind::TextIn, ArgKind::TextIn, ArgKind::TextIn, ArgKind::TextOut, ArgKind::NumberOut,
-         ArgKind::NumberOut, ArgKind::NumberIn, ArgKind::NumberIn, ArgKind::NumberIn},
-        [](const sim::CallArgs &args) {
-            sim::HandlerResult r;
-            r.returnValue = g_labelAnswer;
-            r.textOutputs.insert(3, args.text(2).trimmed());
-            return r;
-        });
-    goVemoApplication = m_host;
     m_picker = std::make_unique<RecordingTableFieldPicker>();
     fillFieldTypes();
     fillDataTypes();
@@ -203,8 +179,6 @@ void TestTableFieldInsert::init()
 
 void TestTableFieldInsert::cleanup()
 {
-    goVemoApplication.reset();
-    m_host.reset();
     m_picker.reset();
     m_env.reset();
     gaTableFields.clear();
@@ -675,62 +649,6 @@ void TestTableFieldInsert::addWithoutHighlightDoesNothing()
     QCOMPARE(logLines(QStringLiteral("-----")), QStringList {"----- mMoveTableField ------"});
     QVERIFY(m_env->platform.busy.changes.isEmpty());
     QVERIFY(m_env->window.calls.isEmpty());
-}
-
-void TestTableFieldInsert::linkedMoLabelLookedUp_data()
-{
-    QTest::addColumn<bool>("withMainTable");
-    QTest::addColumn<QString>("answer"); // get.label's result; empty: the call refused
-    QTest::addColumn<int>("calls");      // the get.label calls made
-    QTest::addColumn<int>("moLength");   // the field's MO label length afterwards
-
-    QTest::newRow("the host holds the label in the field's length") << true << "0" << 1 << 999;
-    QTest::newRow("the host lacks the label in the field's length") << true << "1" << 1 << 0;
-    // The refusal is told (once, by the call path); the command that made
-    // the field gives the design back. The field itself is as before the
-    // look-up.
-    QTest::newRow("the look-up refused") << true << "" << 1 << 999;
-    // Without a main table the sheet looks no MO label up, nor does this:
-    // the from-field's label of 10 is longer than the field and keeps its
-    // size.
-    QTest::newRow("no main table") << false << "1" << 0 << 10;
-}
-
-// A column's field whose one-line MO label follows the field's length asks
-// the host whether the label exists in that length (9, the order number's),
-// as its sheet asks at OK; where it does not, the field gets none.
-void TestTableFieldInsert::linkedMoLabelLookedUp()
-{
-    QFETCH(bool, withMainTable);
-    QFETCH(QString, answer);
-    QFETCH(int, calls);
-    QFETCH(int, moLength);
-    session(withMainTable);
-    g_labelAnswer = answer.isEmpty() ? QStringLiteral("0") : answer;
-    if (answer.isEmpty())
-        m_host->injectHostError(kLibExtInt, QStringLiteral("get.label"));
-    m_host->clearCallLog();
-
-    QVERIFY(insertPicked(4, QStringLiteral("g_1"), QStringLiteral("t_1"), !withMainTable));
-
-    const tField &f = gaFields[kNewSlot];
-    QCOMPARE(int(f.iLabelLengthMO), moLength);
-    QCOMPARE(int(f.iLabelHeightMO), withMainTable ? 1 : 0);
-    qint32 asked = 0;
-    for (const sim::CallLogEntry &entry : m_host->callLog()) {
-        if (entry.callText.startsWith(QLatin1String("get.label("))) {
-            ++asked;
-            QVERIFY2(entry.callText.contains(QLatin1String(",9,1,1,0,1)")), qPrintable(entry.callText));
-        }
-    }
-    QCOMPARE(asked, calls);
-    // The one box of a refused call: the host's message 3 naming the call.
-    const QList<RecordingMessageService::Record> &told = m_env->messages.records;
-    QCOMPARE(told.size(), answer.isEmpty() ? 1 : 0);
-    if (answer.isEmpty()) {
-        QCOMPARE(told.first().number, 3);
-        QVERIFY2(told.first().p1.startsWith(QLatin1String("get.label(")), qPrintable(told.first().p1));
-    }
 }
 
 QTEST_MAIN(TestTableFieldInsert)
