@@ -89,7 +89,11 @@ struct Sequence
     SequenceForm form = SequenceForm::Demo;
     QString view; // the View menu item picked before the first command
     bool commandsDue = false;
-    bool copied = false; // the clipboard holds a copy of the demo's details
+    // The clipboard holds a copy of a group of the demo: its details, or
+    // its overview, whose customer number has its reference field below
+    // it (a dependent field).
+    bool copied = false;
+    QString copiedGroup = QStringLiteral("g_2");
     QList<SequenceStep> steps;
     // How the question of the Save after the steps is answered; without
     // it, as the last step's were.
@@ -232,7 +236,9 @@ inline QString sequenceText(const Sequence &s)
     if (s.commandsDue)
         text += QStringLiteral(", form commands due");
     if (s.copied)
-        text += QStringLiteral(", a copy of the details on the clipboard");
+        text += s.copiedGroup == QLatin1String("g_1")
+            ? QStringLiteral(", a copy of the overview on the clipboard")
+            : QStringLiteral(", a copy of the details on the clipboard");
     int n = 0;
     for (const SequenceStep &step : s.steps) {
         text += QStringLiteral("\n    %1. %2 on %3, answered %4").arg(++n).arg(
@@ -264,7 +270,7 @@ inline bool saveSequence(SweepRun &run, const Sequence &s)
 // first command.
 inline bool startSequence(SweepRun &run, const Sequence &s)
 {
-    run.clipboardAtStart = s.copied ? demoCopy(QStringLiteral("g_2"))() : kUsersClipboard;
+    run.clipboardAtStart = s.copied ? demoCopy(s.copiedGroup)() : kUsersClipboard;
     if (!run.start())
         return false;
     run.inSequence = true;
@@ -328,6 +334,10 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         s.view = view == 0 ? QString() : views.at(view - 1);
         s.commandsDue = draw(2) == 1;
         s.copied = draw(2) == 1;
+        // Which group is copied is drawn apart, so that the seed's other
+        // draws stay as they were before this draw was added.
+        std::mt19937 clipboardDraw(seed ^ 0x5eedc0deu);
+        s.copiedGroup = clipboardDraw() % 2 == 0 ? QStringLiteral("g_2") : QStringLiteral("g_1");
         count = 3 + int(draw(6));
     }
 
