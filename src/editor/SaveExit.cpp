@@ -157,6 +157,13 @@ void frm_QuillmarEditor::mnuFSave_Click()
     // links stay those of the design the host holds and of the design as
     // the user left it.
     const DesignSnapshot beforeSave;
+
+    // A transaction an earlier Save could not abort still holds the rows it
+    // wrote, and every read on this connection sees them: it is ended
+    // before the preparation reads anything (the form commands due among
+    // them). Not answered, it is sent again by the store, which then
+    // stores nothing.
+    (void)gbKirvOwedAbortSent();
     bool storedNothing = true;
     // What the Save found stays: the design differs from what the host
     // holds (or not), whatever the numbers say.

@@ -412,15 +412,27 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering_data()
 {
     QTest::addColumn<SaveStoringNothing>("road");
     QTest::addColumn<int>("send"); // the store's send refused
-    QTest::newRow("in use once") << SaveStoringNothing::InUseOnce << 0;
-    QTest::newRow("a lasting lock") << SaveStoringNothing::LastingLock << 0;
+    // Tools > Form commands (OK without a change) before the Save: the Save
+    // reads them first.
+    QTest::addColumn<bool>("commandsDue");
+    QTest::newRow("in use once") << SaveStoringNothing::InUseOnce << 0 << false;
+    // From the store's first send on; or from the call after its rows'
+    // send, when the rows written stay in the transaction, whose abort the
+    // lock outlasts, until the next Save ends it (before it reads the form
+    // commands again).
+    QTest::newRow("a lasting lock") << SaveStoringNothing::LastingLock << 0 << false;
+    QTest::newRow("a lasting lock after the rows' send, form commands due")
+        << SaveStoringNothing::LastingLock << 2 << true;
     // The rows' send, the check's and the commit.
     for (int send = 1; send <= 3; ++send)
-        QTest::addRow("refused at send %d", send) << SaveStoringNothing::Refused << send;
-    QTest::newRow("checks' question No") << SaveStoringNothing::ChecksAnsweredNo << 0;
-    QTest::newRow("checks' question Cancel") << SaveStoringNothing::ChecksAnsweredCancel << 0;
+        QTest::addRow("refused at send %d", send) << SaveStoringNothing::Refused << send << false;
+    QTest::newRow("refused at the commit, form commands due")
+        << SaveStoringNothing::Refused << 3 << true;
+    QTest::newRow("checks' question No") << SaveStoringNothing::ChecksAnsweredNo << 0 << false;
+    QTest::newRow("checks' question Cancel")
+        << SaveStoringNothing::ChecksAnsweredCancel << 0 << false;
     QTest::newRow("checks' question Yes, then in use")
-        << SaveStoringNothing::ChecksAnsweredYesThenInUse << 0;
+        << SaveStoringNothing::ChecksAnsweredYesThenInUse << 0 << false;
 }
 
 // The order number moved down below the customer, whose field command
@@ -433,6 +445,7 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
 {
     QFETCH(SaveStoringNothing, road);
     QFETCH(int, send);
+    QFETCH(bool, commandsDue);
     const bool checks = road == SaveStoringNothing::ChecksAnsweredNo
         || road == SaveStoringNothing::ChecksAnsweredCancel
         || road == SaveStoringNothing::ChecksAnsweredYesThenInUse;
@@ -455,6 +468,16 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
             gaGroups[2].bRepeatingGroup = true;
             gaGroups[2].bChanged = true;
         }
+        if (commandsDue) {
+            sim::SessionExpectation e;
+            e.call = QStringLiteral("start.vemo.session");
+            e.session = QStringLiteral("kxadv3518m000");
+            e.answer.kind = sim::SessionAnswer::Kind::Edits;
+            f.sessions->expect(e);
+            w.mToolsItemClicked(QStringLiteral("mnu_Tcmd"));
+            if (!f.sessions->verdict().isEmpty() || !gbCommandsNotLoaded)
+                return nullptr;
+        }
         return &w;
     };
 
@@ -474,18 +497,23 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
     w->mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
     QVERIFY2(omodOf(QStringLiteral("dmord100.orno")) != orderNumber, "the Save renumbers nothing");
-    // The number of the store's first send among the Save's host calls.
-    qint32 firstSend = 0;
+    // The number among the Save's host calls of the store's first send
+    // (send 0), or of the call after its send of that number: where a
+    // lasting lock starts.
+    qint32 lockFrom = 0;
     qint32 call = 0;
-    for (qsizetype i = mark; i < f.host->callLog().size() && firstSend == 0; ++i) {
+    qint32 sends = 0;
+    for (qsizetype i = mark; i < f.host->callLog().size() && lockFrom == 0; ++i) {
         const sim::CallLogEntry &entry = f.host->callLog().at(i);
         if (entry.kind != sim::CallLogEntry::Kind::ExecFunction)
             continue;
         ++call;
-        if (entry.callText.startsWith(set))
-            firstSend = call;
+        if (sends == send && send > 0)
+            lockFrom = call;
+        else if (entry.callText.startsWith(set) && sends++ == send)
+            lockFrom = call;
     }
-    QVERIFY(firstSend > 0);
+    QVERIFY(lockFrom > 0);
     if (checks) {
         // The finding mended, as the group's sheet mends it.
         gaGroups[2].bRepeatingGroup = false;
@@ -517,7 +545,7 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
         f.host->injectHostError(kLibExtInt, set, 1, kHostDictionaryInUse);
         break;
     case SaveStoringNothing::LastingLock:
-        f.host->injectLastingHostError(firstSend, kHostDictionaryInUse);
+        f.host->injectLastingHostError(lockFrom, kHostDictionaryInUse);
         break;
     case SaveStoringNothing::Refused:
         f.host->injectHostError(kLibExtInt, set, send, int(sim::HostError::Dictionary));
@@ -529,7 +557,11 @@ void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
     const QStringList stored = f.designRows();
     w->mnuFSave_Click();
     f.host->clearInjections();
-    QCOMPARE(f.designRows(), stored);
+    // An abort the lock outlasted leaves the rows written in the host's
+    // open transaction, where the host's own reads see them, until the next
+    // Save ends it.
+    if (road != SaveStoringNothing::LastingLock || send == 0)
+        QCOMPARE(f.designRows(), stored);
     QVERIFY(gbDesignChanged);
     QCOMPARE(designNumbering(), before);
 
