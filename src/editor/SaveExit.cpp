@@ -27,8 +27,8 @@
 #include "store/globals.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QListWidget>
+#include <QScopeGuard>
 
 namespace qme {
 
@@ -150,23 +150,22 @@ void frm_QuillmarEditor::mnuFSave_Click()
         return;
     }
 
-    // The layout, the preparation and the store renumber the fields and
-    // groups, make the form commands follow them and set change marks
-    // before it is known whether anything is stored. A Save that stores
-    // nothing gives the design back as it stood, so that its numbers and
-    // links stay those of the design the host holds and of the design as
-    // the user left it.
-    const DesignSnapshot beforeSave;
-
     // A transaction an earlier Save could not abort still holds the rows it
     // wrote, and every read on this connection sees them: it is ended
     // before the preparation reads anything (the form commands due among
     // them). Not answered, it is sent again by the store, which then
     // stores nothing.
     (void)gbKirvOwedAbortSent();
+
+    // The layout, the preparation and the store renumber the fields and
+    // groups, make the form commands follow them and set change marks
+    // before it is known whether anything is stored. A Save that stores
+    // nothing gives the design back as it stood, so that its numbers and
+    // links stay those of the design the host holds and of the design as
+    // the user left it. What the Save found stays: the design differs from
+    // what the host holds (or not), whatever the numbers say.
+    const DesignSnapshot beforeSave;
     bool storedNothing = true;
-    // What the Save found stays: the design differs from what the host
-    // holds (or not), whatever the numbers say.
     const auto giveBackUnlessStored = qScopeGuard([&beforeSave, &storedNothing] {
         if (!storedNothing)
             return;
