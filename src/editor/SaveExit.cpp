@@ -14,6 +14,7 @@
 #include "layout/DesignChecks.h"
 #include "layout/ModelessErrors.h"
 #include "model/CommandScope.h"
+#include "model/DesignSnapshot.h"
 #include "model/Items.h"
 #include "model/Log.h"
 #include "model/Messages.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QScopeGuard>
 
 namespace qme {
 
@@ -148,6 +150,30 @@ void frm_QuillmarEditor::mnuFSave_Click()
         return;
     }
 
+    // A transaction an earlier Save could not abort still holds the rows it
+    // wrote, and every read on this connection sees them: it is ended
+    // before the preparation reads anything (the form commands due among
+    // them). Not answered, it is sent again by the store, which then
+    // stores nothing.
+    (void)gbKirvOwedAbortSent();
+
+    // The layout, the preparation and the store renumber the fields and
+    // groups, make the form commands follow them and set change marks
+    // before it is known whether anything is stored. A Save that stores
+    // nothing gives the design back as it stood, so that its numbers and
+    // links stay those of the design the host holds and of the design as
+    // the user left it. What the Save found stays: the design differs from
+    // what the host holds (or not), whatever the numbers say.
+    const DesignSnapshot beforeSave;
+    bool storedNothing = true;
+    const auto giveBackUnlessStored = qScopeGuard([&beforeSave, &storedNothing] {
+        if (!storedNothing)
+            return;
+        const bool changed = gbDesignChanged;
+        beforeSave.restore();
+        gbDesignChanged = changed;
+    });
+
     if (!mbSaveAndExit) {
         const bool laidOut = gCalculateAlignment();
         if (laidOut)
@@ -204,6 +230,8 @@ void frm_QuillmarEditor::mnuFSave_Click()
         // Nothing changed: nothing is stored, but the host dumps the stored
         // form again.
         if (!gbDesignChanged) {
+            // The preparation found the design as the host holds it.
+            storedNothing = false;
             mDumpForm();
         } else {
             bool stored = false;
@@ -220,11 +248,18 @@ void frm_QuillmarEditor::mnuFSave_Click()
                     // transaction back. When the dictionary was in use the
                     // host has done so already, and the abort finds nothing
                     // to abort.
-                    if (glKirvAbortTransaction() == 0)
+                    if (glKirvAbortTransaction() == 0) {
                         gRollBackStoredFlags();
+                    } else {
+                        // The host did not roll the transaction back: the
+                        // rows this store wrote may stand, and the design
+                        // keeps what the store made of it.
+                        storedNothing = false;
+                    }
                 }
             }
             if (stored) {
+                storedNothing = false;
                 mDumpForm();
                 gbDesignChanged = false;
             } else if (gbDesignStoredElsewhere) {

@@ -54,6 +54,11 @@
 // - The property sheet's load (Properties, Next, Previous): everything but
 //   the tree (restore()), when a read of the record it shows was not
 //   answered and no sheet is shown; it makes no node.
+// - Save: everything but the tree (restore()) when it stores nothing (a
+//   lock, a refusal, No or Cancel at the design checks' question, the
+//   form commands not read), but the change flag, which stays as the
+//   Save's preparation found it; not when the host refused the store's
+//   abort, as the rows the store wrote may stand.
 // - The reload of the form commands: only what the load writes, the list,
 //   the notes of its rows and each field's link to its command
 //   (restoreFormCommands()); the list stays due, whatever it was. The

@@ -360,11 +360,17 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
     // Cancel leaves: the answer of the fault stands in its place. Where the
     // run without a fault answered Yes, the same state is the command
     // carried out without the user's answer.
-    const bool questionNotAsked = std::any_of(
-        control.questions.cbegin(), control.questions.cend(),
-        [&boxes](const QString &question) { return !boxes.contains(question); });
+    bool questionNotAsked = false;
+    bool yesNotAsked = false;
+    for (qsizetype q = 0; q < control.questions.size(); ++q) {
+        if (boxes.contains(control.questions.at(q)))
+            continue;
+        questionNotAsked = true;
+        yesNotAsked = yesNotAsked || control.answer == SweepAnswer::Yes
+            || (control.answer == SweepAnswer::YesThenNo && q == 0);
+    }
     if (v.done && !v.unchanged && questionNotAsked) {
-        if (control.answer != SweepAnswer::Yes)
+        if (!yesNotAsked)
             v.rules << QStringLiteral("a question the fault kept from being asked, answered by "
                                       "the fault as the run without a fault answered it");
         else

@@ -6,6 +6,9 @@
 
 #include "HostFaultJudge.h"
 
+#include "model/Items.h"
+#include "model/globals.h"
+
 #include <random>
 
 #include <QtTest>
@@ -25,7 +28,10 @@ inline constexpr int kSampledSequences = 3;
 // command is Generate form), the view the tree shows, whether the form
 // commands are due, what the clipboard holds, and 3 to 8 commands of the
 // sweep's table, each on a node of the tree as the commands before it
-// left it, each question answered Yes, No or Cancel as the seed says.
+// left it (a command named for a field with a form command on such a
+// field), the questions of each answered as the seed says: all Yes, all
+// No, all Cancel, or the first Yes and the later ones No (a delete whose
+// linked command the user keeps).
 // The sequence is given first without a fault (its control); then again,
 // with some of its commands given with one of their calls failed (in use,
 // refused, or a lock that lasts until the command has answered).
@@ -83,7 +89,11 @@ struct Sequence
     SequenceForm form = SequenceForm::Demo;
     QString view; // the View menu item picked before the first command
     bool commandsDue = false;
-    bool copied = false; // the clipboard holds a copy of the demo's details
+    // The clipboard holds a copy of a group of the demo: its details, or
+    // its overview, whose customer number has its reference field below
+    // it (a dependent field).
+    bool copied = false;
+    QString copiedGroup = QStringLiteral("g_2");
     QList<SequenceStep> steps;
     // How the question of the Save after the steps is answered; without
     // it, as the last step's were.
@@ -147,9 +157,9 @@ inline const QList<int> &sequenceCommands()
 // The pool as a sequence draws from it: the commands that change the
 // design's numbering (they delete, insert, move or renumber fields and
 // groups, read the form commands again, whose links follow those numbers,
-// or store them) stand in it four times, so that the states only a
-// renumbering reaches come in short sequences too; every other command
-// once.
+// or store them) stand in it four times, Save and Tools > Form commands
+// eight times, so that the states only a renumbering reaches come in short
+// sequences too; every other command once.
 inline const QList<int> &sequenceDraws()
 {
     static const QList<int> draws = [] {
@@ -164,7 +174,12 @@ inline const QList<int> &sequenceDraws()
             const bool renumbers
                 = std::any_of(renumbering.cbegin(), renumbering.cend(),
                               [&name](const QString &prefix) { return name.startsWith(prefix); });
-            for (int n = 0; n < (renumbers ? 4 : 1); ++n)
+            // A Save and a reading of the form commands again come twice as
+            // often again: a state between a Save that stored nothing and
+            // the commands read again comes only from both.
+            const bool savesOrReads
+                = name == QLatin1String("Save") || name == QLatin1String("Tools form commands");
+            for (int n = 0; n < (savesOrReads ? 8 : renumbers ? 4 : 1); ++n)
                 all << i;
         }
         return all;
@@ -190,6 +205,20 @@ inline bool fitsNode(const SweepCommand &c, const Node &node)
     return true;
 }
 
+// The field nodes of keys that a form command is linked to.
+inline QStringList fieldsWithACommand(const QStringList &keys)
+{
+    QStringList linked;
+    for (const QString &key : keys) {
+        if (!gbIsFieldKey(key))
+            continue;
+        const qint32 index = glKeyIndex(key);
+        if (index > 0 && size_t(index) < gaFields.size() && gaFields[size_t(index)].lCommandIndex >= 0)
+            linked << key;
+    }
+    return linked;
+}
+
 inline QString sequenceLine(const Sequence &s)
 {
     return s.form == SequenceForm::Demo ? demoLine(QStringLiteral(" ")) : printOrdersLine();
@@ -199,7 +228,7 @@ inline QString sequenceText(const Sequence &s)
 {
     static const char *forms[] = {"the demo", "print orders holding the demo's design",
                                   "print orders without a design"};
-    static const char *answers[] = {"Yes", "No", "Cancel"};
+    static const char *answers[] = {"Yes", "No", "Cancel", "Yes, then No"};
     QString text = (s.name.isEmpty() ? QStringLiteral("seed %1").arg(s.seed) : s.name)
         + QStringLiteral(" on ") + QLatin1String(forms[int(s.form)]);
     if (!s.view.isEmpty())
@@ -207,7 +236,9 @@ inline QString sequenceText(const Sequence &s)
     if (s.commandsDue)
         text += QStringLiteral(", form commands due");
     if (s.copied)
-        text += QStringLiteral(", a copy of the details on the clipboard");
+        text += s.copiedGroup == QLatin1String("g_1")
+            ? QStringLiteral(", a copy of the overview on the clipboard")
+            : QStringLiteral(", a copy of the details on the clipboard");
     int n = 0;
     for (const SequenceStep &step : s.steps) {
         text += QStringLiteral("\n    %1. %2 on %3, answered %4").arg(++n).arg(
@@ -230,10 +261,7 @@ inline QString sequenceText(const Sequence &s)
 inline bool saveSequence(SweepRun &run, const Sequence &s)
 {
     if (s.saveAnswer) {
-        run.f.platform->prompts.answerFor
-            = [answer = *s.saveAnswer](const ScriptedPrompts::Shown &shown) {
-                  return sweepAnswerFor(answer, shown);
-              };
+        run.f.platform->prompts.answerFor = sweepAnswers(run.f.platform->prompts, *s.saveAnswer);
     }
     return saveIfRunning(run);
 }
@@ -242,7 +270,7 @@ inline bool saveSequence(SweepRun &run, const Sequence &s)
 // first command.
 inline bool startSequence(SweepRun &run, const Sequence &s)
 {
-    run.clipboardAtStart = s.copied ? demoCopy(QStringLiteral("g_2"))() : kUsersClipboard;
+    run.clipboardAtStart = s.copied ? demoCopy(s.copiedGroup)() : kUsersClipboard;
     if (!run.start())
         return false;
     run.inSequence = true;
@@ -260,9 +288,7 @@ inline bool startSequence(SweepRun &run, const Sequence &s)
 // can be given (its menu item enabled).
 inline bool prepareStep(SweepRun &run, const SweepCommand &cmd, const SequenceStep &step)
 {
-    run.f.platform->prompts.answerFor = [answer = step.answer](const ScriptedPrompts::Shown &shown) {
-        return sweepAnswerFor(answer, shown);
-    };
+    run.f.platform->prompts.answerFor = sweepAnswers(run.f.platform->prompts, step.answer);
     run.node = step.node;
     run.unprepared = false;
     cmd.prepare(run);
@@ -308,6 +334,10 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         s.view = view == 0 ? QString() : views.at(view - 1);
         s.commandsDue = draw(2) == 1;
         s.copied = draw(2) == 1;
+        // Which group is copied is drawn apart, so that the seed's other
+        // draws stay as they were before this draw was added.
+        std::mt19937 clipboardDraw(seed ^ 0x5eedc0deu);
+        s.copiedGroup = clipboardDraw() % 2 == 0 ? QStringLiteral("g_2") : QStringLiteral("g_1");
         count = 3 + int(draw(6));
     }
 
@@ -334,7 +364,14 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
             const QStringList keys = treeKeys(run.w->tvwGroups());
             for (int tries = 0; tries < 20 && step.command < 0; ++tries) {
                 const int candidate = pool.at(int(draw(quint32(pool.size()))));
-                const QString key = keys.at(int(draw(quint32(keys.size()))));
+                // A command named for a field with a form command acts on
+                // one, where the tree has any.
+                const QStringList linked
+                    = sweepCommands().at(candidate).name.contains(QLatin1String("with a form command"))
+                    ? fieldsWithACommand(keys)
+                    : QStringList();
+                const QStringList &from = linked.isEmpty() ? keys : linked;
+                const QString key = from.at(int(draw(quint32(from.size()))));
                 const Node *node = run.w->tvwGroups().node(key);
                 // Generate form on the print orders asks for a table in a
                 // window of its own, which its own command answers.
@@ -354,7 +391,7 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         if (!fixed
             && (commandsThatAsk().contains(base) || commandsThatAsk().contains(cmd.name)
                 || cmd.name == QLatin1String("Save")))
-            step.answer = SweepAnswer(draw(3));
+            step.answer = SweepAnswer(draw(4));
         StepRecord record;
         step.given = prepareStep(run, cmd, step);
         const qsizetype mark = run.f.callMark();

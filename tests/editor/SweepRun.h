@@ -22,6 +22,7 @@
 #include "vemosim/SessionProvider.h"
 #include "vemosim/ScriptedProvider.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,12 +56,16 @@ inline const QString kUsersClipboard = QStringLiteral("text the user copied");
 
 // How the questions of a run are answered: every question Yes (OK where
 // it offers OK and Cancel), every one No, or every one Cancel (No where it
-// offers no Cancel). An input box is answered with its preset, or
-// cancelled on the roads of No and Cancel.
-enum class SweepAnswer { Yes, No, Cancel };
+// offers no Cancel); or the first question of a command Yes and every later
+// one No (a delete carried out whose linked form command the user keeps).
+// An input box is answered with its preset, or cancelled on the roads of
+// No and Cancel. first: whether the box is the command's first question.
+enum class SweepAnswer { Yes, No, Cancel, YesThenNo };
 
-inline int sweepAnswerFor(SweepAnswer answer, const ScriptedPrompts::Shown &shown)
+inline int sweepAnswerFor(SweepAnswer answer, const ScriptedPrompts::Shown &shown, bool first = true)
 {
+    if (answer == SweepAnswer::YesThenNo)
+        answer = first ? SweepAnswer::Yes : SweepAnswer::No;
     if (shown.input)
         return answer == SweepAnswer::Yes ? vbOK : vbCancel;
     switch (shown.style & 7) {
@@ -85,6 +90,24 @@ inline bool isQuestion(const ScriptedPrompts::Shown &shown)
 {
     const int buttons = shown.style & 7;
     return shown.input || buttons == vbYesNoCancel || buttons == vbYesNo || buttons == vbOKCancel;
+}
+
+// Whether the box being answered (the last one shown) is the first
+// question shown since the boxes were last cleared, as they are before each
+// command and before each retry.
+inline bool firstQuestionShown(const ScriptedPrompts &prompts)
+{
+    const QList<ScriptedPrompts::Shown> &shown = prompts.shown();
+    return std::count_if(shown.cbegin(), shown.cend(), isQuestion) <= 1;
+}
+
+// The answers of a run to each box as answer says (see SweepAnswer).
+inline std::function<int(const ScriptedPrompts::Shown &)> sweepAnswers(const ScriptedPrompts &prompts,
+                                                                       SweepAnswer answer)
+{
+    return [&prompts, answer](const ScriptedPrompts::Shown &shown) {
+        return sweepAnswerFor(answer, shown, firstQuestionShown(prompts));
+    };
 }
 
 // One editor of the sweep: the fixture, the window opened shown and active
@@ -137,9 +160,7 @@ public:
         gsTempPath = f.platform->files->tempPath();
         f.platform->clipboard.content = clipboardAtStart;
         f.platform->prompts.lenient = true;
-        f.platform->prompts.answerFor = [answer = m_answer](const ScriptedPrompts::Shown &shown) {
-            return sweepAnswerFor(answer, shown);
-        };
+        f.platform->prompts.answerFor = sweepAnswers(f.platform->prompts, m_answer);
         openWindow();
         return w && !w->programEnded();
     }

@@ -11,6 +11,7 @@
 #include "SaveRoundTrip.h"
 
 #include "host/CallPath.h"
+#include "vemosim/CallLog.h"
 #include "vemosim/HostErrors.h"
 
 #include <functional>
@@ -73,6 +74,75 @@ QString storedCommandPlace(const EditorRunFixture &f, const QString &command)
     return QStringLiteral("-");
 }
 
+// The roads of a Save that stores nothing.
+enum class SaveStoringNothing {
+    // The host answers "in use" to the store's first send, once.
+    InUseOnce,
+    // Another program holds the dictionary from the store's first send on.
+    LastingLock,
+    // The host refuses the store's send of this number (the row's send).
+    Refused,
+    // A finding of the design checks; its question answered No, Cancel,
+    // or Yes and then the store's first send met by "in use".
+    ChecksAnsweredNo,
+    ChecksAnsweredCancel,
+    ChecksAnsweredYesThenInUse,
+};
+
+// The numbers, links and change marks of the design: the live fields and
+// groups and the form commands.
+QStringList designNumbering()
+{
+    QStringList lines {QStringLiteral("fields %1").arg(giNrOfFields)};
+    for (qint32 slot = 1; slot <= giNrOfFields && size_t(slot) < gaFields.size(); ++slot) {
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId <= 0)
+            continue;
+        lines << QStringLiteral("field %1 %2: omod %3 group %4 parent %5 next %6 child %7 "
+                                "command %8 changed %9/%10/%11")
+                     .arg(slot)
+                     .arg(f.sFieldName.trimmed())
+                     .arg(f.nOmod)
+                     .arg(f.Grpi)
+                     .arg(f.lParentField)
+                     .arg(f.lNextField)
+                     .arg(f.lChildField)
+                     .arg(f.lCommandIndex)
+                     .arg(f.bChanged)
+                     .arg(f.bChanged301)
+                     .arg(f.bChanged308);
+    }
+    for (size_t i = 0; i < gaGroups.size(); ++i) {
+        const tGroup &g = gaGroups[i];
+        if (g.Grpi < 0)
+            continue;
+        lines << QStringLiteral("group %1: grpi %2 level %3 parent %4 previous %5 next %6 "
+                                "child %7 first field %8 virtual %9 changed %10")
+                     .arg(i)
+                     .arg(g.Grpi)
+                     .arg(g.lGroupLevel)
+                     .arg(g.lParentGroup)
+                     .arg(g.lPreviousGroup)
+                     .arg(g.lNextGroup)
+                     .arg(g.lChildGroup)
+                     .arg(g.lFirstField)
+                     .arg(g.bVirtualGroup)
+                     .arg(g.bChanged);
+    }
+    for (size_t i = 1; i < gaSpecificCommands.size(); ++i) {
+        const tSpecificCommand &c = gaSpecificCommands[i];
+        lines << QStringLiteral("command %1 %2: type %3 link %4 group %5 field %6 changed %7")
+                     .arg(i)
+                     .arg(c.sSpecificCommand.trimmed())
+                     .arg(c.nCommandType)
+                     .arg(c.lLinkId)
+                     .arg(c.Grpi)
+                     .arg(c.lFieldId)
+                     .arg(c.bChanged);
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestFormCommandsReadAgain : public QObject
@@ -91,6 +161,8 @@ private Q_SLOTS:
     void formCommandsReadAgainStayOnTheirNodes();
     void formCommandsAddedGoToTheHostsNodes_data();
     void formCommandsAddedGoToTheHostsNodes();
+    void saveStoringNothingKeepsTheNumbering_data();
+    void saveStoringNothingKeepsTheNumbering();
 
 private:
     // The road on the demo form, Tools > Form commands after it when
@@ -331,6 +403,185 @@ void TestFormCommandsReadAgain::formCommandsAddedGoToTheHostsNodes()
     QCOMPARE(storedCommandPlace(f, onDetails), approveOrder);
     QCOMPARE(storedCommandPlace(f, QStringLiteral("Customer details")), customerDetails);
     QCOMPARE(storedCommandPlace(f, QStringLiteral("Approve order")), approveOrder);
+
+    const QStringList findings = saveRoundTripFindings(f, demoLine);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering_data()
+{
+    QTest::addColumn<SaveStoringNothing>("road");
+    QTest::addColumn<int>("send"); // the store's send refused
+    // Tools > Form commands (OK without a change) before the Save: the Save
+    // reads them first.
+    QTest::addColumn<bool>("commandsDue");
+    QTest::newRow("in use once") << SaveStoringNothing::InUseOnce << 0 << false;
+    // From the store's first send on; or from the call after its rows'
+    // send, when the rows written stay in the transaction, whose abort the
+    // lock outlasts, until the next Save ends it (before it reads the form
+    // commands again).
+    QTest::newRow("a lasting lock") << SaveStoringNothing::LastingLock << 0 << false;
+    QTest::newRow("a lasting lock after the rows' send, form commands due")
+        << SaveStoringNothing::LastingLock << 2 << true;
+    // The rows' send, the check's and the commit.
+    for (int send = 1; send <= 3; ++send)
+        QTest::addRow("refused at send %d", send) << SaveStoringNothing::Refused << send << false;
+    QTest::newRow("refused at the commit, form commands due")
+        << SaveStoringNothing::Refused << 3 << true;
+    QTest::newRow("checks' question No") << SaveStoringNothing::ChecksAnsweredNo << 0 << false;
+    QTest::newRow("checks' question Cancel")
+        << SaveStoringNothing::ChecksAnsweredCancel << 0 << false;
+    QTest::newRow("checks' question Yes, then in use")
+        << SaveStoringNothing::ChecksAnsweredYesThenInUse << 0 << false;
+}
+
+// The order number moved down below the customer, whose field command
+// names it by its omod: a Save renumbers the fields and makes the command
+// follow. A Save that stores nothing gives the design back with the
+// numbers, links and change marks it had before it; the next Save, the
+// host answering, stores what the same Save stores without the first, and
+// the next start gives it back.
+void TestFormCommandsReadAgain::saveStoringNothingKeepsTheNumbering()
+{
+    QFETCH(SaveStoringNothing, road);
+    QFETCH(int, send);
+    QFETCH(bool, commandsDue);
+    const bool checks = road == SaveStoringNothing::ChecksAnsweredNo
+        || road == SaveStoringNothing::ChecksAnsweredCancel
+        || road == SaveStoringNothing::ChecksAnsweredYesThenInUse;
+    const QString set = QStringLiteral("execute.kirv.set");
+    // The prompts of the run the fixture has set up.
+    const auto prompts = [this]() -> ScriptedPrompts & { return f.platform->prompts; };
+    prompts().lenient = true;
+
+    // The order number moved down; with a finding of the design checks
+    // (a repeating group holding sub-groups) where the road asks it.
+    const auto moveDown = [&]() -> frm_QuillmarEditor * {
+        frm_QuillmarEditor &w = f.open();
+        if (w.programEnded())
+            return nullptr;
+        const qint32 orno = EditorRunFixture::slotOf(QStringLiteral("dmord100.orno"));
+        w.mSelectNode(w.tvwGroups().node(gsFieldKey(orno)));
+        w.mUpdateCommandStates();
+        w.mnuMDown_Click();
+        if (checks) {
+            gaGroups[2].bRepeatingGroup = true;
+            gaGroups[2].bChanged = true;
+        }
+        if (commandsDue) {
+            sim::SessionExpectation e;
+            e.call = QStringLiteral("start.vemo.session");
+            e.session = QStringLiteral("kxadv3518m000");
+            e.answer.kind = sim::SessionAnswer::Kind::Edits;
+            f.sessions->expect(e);
+            w.mToolsItemClicked(QStringLiteral("mnu_Tcmd"));
+            if (!f.sessions->verdict().isEmpty() || !gbCommandsNotLoaded)
+                return nullptr;
+        }
+        return &w;
+    };
+
+    // The control: the same Save with the host answering and, on the
+    // roads of the checks, Yes to their question. It renumbers.
+    prompts().answerFor = [](const ScriptedPrompts::Shown &box) {
+        return (box.style & 7) == vbYesNoCancel ? int(vbYes) : int(vbOK);
+    };
+    frm_QuillmarEditor *w = moveDown();
+    QVERIFY(w);
+    const QStringList unsaved = designNumbering();
+    const auto omodOf = [](const QString &name) {
+        return gaFields[size_t(EditorRunFixture::slotOf(name))].nOmod;
+    };
+    const qint16 orderNumber = omodOf(QStringLiteral("dmord100.orno"));
+    const qsizetype mark = f.callMark();
+    w->mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QVERIFY2(omodOf(QStringLiteral("dmord100.orno")) != orderNumber, "the Save renumbers nothing");
+    // The number among the Save's host calls of the store's first send
+    // (send 0), or of the call after its send of that number: where a
+    // lasting lock starts.
+    qint32 lockFrom = 0;
+    qint32 call = 0;
+    qint32 sends = 0;
+    for (qsizetype i = mark; i < f.host->callLog().size() && lockFrom == 0; ++i) {
+        const sim::CallLogEntry &entry = f.host->callLog().at(i);
+        if (entry.kind != sim::CallLogEntry::Kind::ExecFunction)
+            continue;
+        ++call;
+        if (sends == send && send > 0)
+            lockFrom = call;
+        else if (entry.callText.startsWith(set) && sends++ == send)
+            lockFrom = call;
+    }
+    QVERIFY(lockFrom > 0);
+    if (checks) {
+        // The finding mended, as the group's sheet mends it.
+        gaGroups[2].bRepeatingGroup = false;
+        gaGroups[2].bChanged = true;
+        gbDesignChanged = true;
+    }
+    w->mnuFSave_Click();
+    const QStringList control = f.designRows();
+    f.tearDown();
+    QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    prompts().lenient = true;
+
+    prompts().answerFor = [road](const ScriptedPrompts::Shown &box) {
+        if ((box.style & 7) != vbYesNoCancel)
+            return int(vbOK);
+        if (road == SaveStoringNothing::ChecksAnsweredNo)
+            return int(vbNo);
+        if (road == SaveStoringNothing::ChecksAnsweredCancel)
+            return int(vbCancel);
+        return int(vbYes);
+    };
+    w = moveDown();
+    QVERIFY(w);
+    const QStringList before = designNumbering();
+    QCOMPARE(before, unsaved);
+    switch (road) {
+    case SaveStoringNothing::InUseOnce:
+    case SaveStoringNothing::ChecksAnsweredYesThenInUse:
+        f.host->injectHostError(kLibExtInt, set, 1, kHostDictionaryInUse);
+        break;
+    case SaveStoringNothing::LastingLock:
+        f.host->injectLastingHostError(lockFrom, kHostDictionaryInUse);
+        break;
+    case SaveStoringNothing::Refused:
+        f.host->injectHostError(kLibExtInt, set, send, int(sim::HostError::Dictionary));
+        break;
+    case SaveStoringNothing::ChecksAnsweredNo:
+    case SaveStoringNothing::ChecksAnsweredCancel:
+        break;
+    }
+    const QStringList stored = f.designRows();
+    w->mnuFSave_Click();
+    f.host->clearInjections();
+    // An abort the lock outlasted leaves the rows written in the host's
+    // open transaction, where the host's own reads see them, until the next
+    // Save ends it.
+    if (road != SaveStoringNothing::LastingLock || send == 0)
+        QCOMPARE(f.designRows(), stored);
+    QVERIFY(gbDesignChanged);
+    QCOMPARE(designNumbering(), before);
+
+    // The next Save stores what the control stored.
+    prompts().answerFor = [](const ScriptedPrompts::Shown &box) {
+        return (box.style & 7) == vbYesNoCancel ? int(vbYes) : int(vbOK);
+    };
+    if (checks) {
+        // The finding mended, as the group's sheet mends it.
+        gaGroups[2].bRepeatingGroup = false;
+        gaGroups[2].bChanged = true;
+        gbDesignChanged = true;
+    }
+    w->mnuFSave_Click();
+    QVERIFY(!gbDesignChanged);
+    QCOMPARE(storedCommandPlace(f, QStringLiteral("Customer details")),
+             QStringLiteral("dmord100.cuno"));
+    const QString difference = firstRowDifference(control, f.designRows());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    prompts().answerFor = nullptr;
 
     const QStringList findings = saveRoundTripFindings(f, demoLine);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
