@@ -575,8 +575,12 @@ Node *moPasteNodes(qint16 iOneLevelDeep)
 
 // Pastes the document at the selected node: the steps of gPasteFromClipboard on a
 // text already read. The node of the first pasted record, or null when
-// nothing was pasted (the refusal has shown its box).
-Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRecords *copied)
+// nothing was pasted (the refusal has shown its box). A paste given up
+// gives the design back once, before its box: to commandStart when it is
+// given (a command of several pastes, which all go back with it), else to
+// the design as this paste found it.
+Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRecords *copied,
+                      const DesignSnapshot *commandStart = nullptr)
 {
     // The records this run wrote with the document, for the paste's reader
     // only.
@@ -590,16 +594,25 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
         CopiedRecordsInUse(const CopiedRecordsInUse &) = delete;
         CopiedRecordsInUse &operator=(const CopiedRecordsInUse &) = delete;
     } recordsInUse(copied);
+    // What a paste given up before it made anything gives back: nothing of
+    // its own, the command's design when it is one of several.
+    const auto commandBack = [commandStart] {
+        if (commandStart)
+            commandStart->restore();
+    };
     // Form commands that are due and could not be read: nothing is pasted
     // (their load has said why).
-    if (!gRebuildPointers())
+    if (!gRebuildPointers()) {
+        commandBack();
         return nullptr;
+    }
     tPasteState &state = pasteState();
     state.msPastedXml = text;
     qint32 fieldsNeeded = 0;
     QString refusal;
     tCheckedDocument checked;
     if (!gbPastableDocument(state.msPastedXml, iOneLevelDeep, fieldsNeeded, &refusal, &checked)) {
+        commandBack();
         if (refusal != kPasteRefusedText)
             gLogMessage(refusal);
         refuse(refusal);
@@ -608,6 +621,7 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     // Too few free field slots, the last one kept: nothing is made, so
     // nothing needs a restart; the user is told what the copy needs.
     if (const qint32 spare = glSpareFieldSlots(); fieldsNeeded > spare) {
+        commandBack();
         const QString text = kPasteNoRoomText.arg(fieldsNeeded).arg(spare);
         gLogMessage(text);
         refuse(text);
@@ -621,8 +635,12 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     // was not answered whole, or what it made could not be stored) gives
     // the design back as it was, the main tree with what its nodes showed
     // (a group the paste opened is closed again); the nodes it added it
-    // takes out first.
+    // takes out first. That is the design as this paste found it, unless
+    // the paste is one of a command's several (commandStart); either way
+    // it is given back once. The design as this paste found it is also
+    // what a Save is checked against without the paste.
     const DesignSnapshot before(mainWindowServices().tvwGroups());
+    const DesignSnapshot &giveBack = commandStart ? *commandStart : before;
     // What the user sees at once is what a Save stores and the next start
     // reads again, and the Save's checks see the lengths it will store.
     // It is made from the host's answers only: a read that was not
@@ -630,19 +648,22 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     // it was, and one answer says why.
     const HostAnswerWatch reads;
     const DictionaryInUseWatch inUse;
-    const auto notRead = [&before, &inUse] {
-        before.restore();
+    const auto tellNotRead = [&inUse] {
         gLogMessage(kPasteNotReadText);
         if (inUse.met())
             gTellDictionaryInUse(kDictionaryInUseReadText);
         else
             refuse(kPasteNotReadText);
     };
+    const auto notRead = [&giveBack, &tellNotRead] {
+        giveBack.restore();
+        tellNotRead();
+    };
     mImportXmlDocument(iOneLevelDeep);
     // A field the next load removes, or more fields than a Save stores:
     // nothing the host could answer changes that.
     if (const QString notStored = msPastedNotStored(state.maPastedFields); !notStored.isEmpty()) {
-        before.restore();
+        giveBack.restore();
         gLogMessage(notStored);
         refuse(notStored);
         return nullptr;
@@ -654,7 +675,7 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     // A code the host does not know would be asked for at every start.
     if (const QString unknown = msPastedValueUnknownToHost(state.maPastedFields);
         !unknown.isEmpty()) {
-        before.restore();
+        giveBack.restore();
         gLogMessage(unknown);
         refuse(unknown);
         return nullptr;
@@ -665,7 +686,7 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     if (!pasted) {
         // The window took none of it here: records without nodes would be
         // stored, and loaded back where nobody put them.
-        before.restore();
+        giveBack.restore();
         gLogMessage(QStringLiteral("Structure pasted into tree"));
         return nullptr;
     }
@@ -678,18 +699,23 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
     const SaveFindings with = whatASaveFinds();
     if (with.any() || !reads.allReal()) {
         mainWindowServices().tvwGroups().remove(pasted);
-        before.restore();
         if (!reads.allReal()) {
             notRead();
             return nullptr;
         }
-        const auto refuseWith = [](const QString &text) {
+        // The design without the paste, for what a Save meets there; a
+        // refusal then gives back only what the command made before this
+        // paste, if anything.
+        before.restore();
+        const auto refuseWith = [&commandBack](const QString &text) {
+            commandBack();
             gLogMessage(text);
             refuse(text);
         };
         const SaveFindings without = whatASaveFinds();
         if (!reads.allReal()) {
-            notRead();
+            commandBack();
+            tellNotRead();
             return nullptr;
         }
         for (const auto &[slot, column] : with.beyond) {
@@ -716,7 +742,8 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
             // says that the host did not answer.
             const QString text = gsDesignFindingText(finding);
             if (textSource().lastTextStoodIn()) {
-                notRead();
+                commandBack();
+                tellNotRead();
                 return nullptr;
             }
             refuseWith(kPasteDesignCheckText.arg(text));
@@ -727,7 +754,7 @@ Node *moPasteDocument(const QString &text, qint16 iOneLevelDeep, const tCopiedRe
         readBack.restore();
         pasted = moPasteNodes(iOneLevelDeep);
         if (!pasted) {
-            before.restore();
+            giveBack.restore();
             gLogMessage(QStringLiteral("Structure pasted into tree"));
             return nullptr;
         }
@@ -794,18 +821,32 @@ bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode)
         refuse(text);
         return false;
     }
-    // All or nothing: a copy that is refused (it has said why) takes the
-    // copies made before it back with it, their nodes and the selection
-    // with the rest of the design.
+    // All or nothing: a copy that is refused takes the copies made before
+    // it back with it, their nodes and the selection with the rest of the
+    // design, in the one give-back of the command, before its one box.
+    // A lock met by a copy's reads is told by the paste that gives up, as
+    // its one answer, once the design is back; the call path tells none.
     NodeTree &tree = mainWindowServices().tvwGroups();
     const DesignSnapshot before(tree);
+    const DictionaryInUseWatch inUse;
+    const DictionaryInUseQuiet quiet;
+    tree.setSelectedItem(oNode);
+    tree.setDropHighlight(oNode);
     for (Node *source : sources) {
         QString document;
-        Node *pasted = gbCopyDocument(source, document)
-            ? moPasteDocument(document, 1, gpRecordsOfDocument(writtenRecords(), document))
-            : nullptr;
-        if (!pasted) {
+        if (!gbCopyDocument(source, document)) {
+            // The copy's document was not made: its box has said why.
             before.restore();
+            if (inUse.met())
+                gTellDictionaryInUse(kDictionaryInUseReadText);
+            return false;
+        }
+        if (!moPasteDocument(document, 1, gpRecordsOfDocument(writtenRecords(), document),
+                             &before)) {
+            // Given back and told; a lock is told here when no box of the
+            // paste's has told it.
+            if (inUse.met())
+                gTellDictionaryInUse(kDictionaryInUseReadText);
             return false;
         }
     }

@@ -117,13 +117,14 @@ void gPasteFromClipboard(Node *oNode, qint16 iOneLevelDeep);
 // Pastes a copy of each field or picture node of sources at the node, one
 // level deep, as gPasteFromClipboard pastes a copy of it (with the values
 // its document does not hold), but without the clipboard, which keeps what
-// it holds. All or nothing: a copy the paste
-// refuses (its box says why) takes the copies made before it back, and
-// copies after which the design holds more fields than a Save stores, or
-// that would take the last free field slot (glSpareFieldSlots), are
-// refused before any is made (kCopiesTooManyFieldsText, kPasteNoRoomText). True when every
-// copy was made; false, with the design and the tree as they were and the
-// node selected, otherwise.
+// it holds; the node is selected for them. All or nothing: a copy the
+// paste refuses (its box says why) takes the copies made before it back,
+// and copies after which the design holds more fields than a Save stores,
+// or that would take the last free field slot (glSpareFieldSlots), are
+// refused before any is made (kCopiesTooManyFieldsText, kPasteNoRoomText).
+// True when every copy was made; false, with the design, the tree and its
+// selection as they were (given back once, from one snapshot taken before
+// the node was selected), otherwise.
 bool gbPasteFieldCopies(const QList<Node *> &sources, Node *oNode);
 
 // The document a Cut puts on the clipboard once its delete is carried out

@@ -35,12 +35,11 @@ const QString kNotGeneratedText = QStringLiteral(
 const QString kPartsNotReadText = QStringLiteral(
     "The columns of a referenced table or the definitions of the domains could not be read "
     "from the host; the form was not generated.");
-// What the field limit's box names for the command.
-const QString kFieldsGenerated = QStringLiteral("the fields generated");
-const QString kFormNotGenerated = QStringLiteral("the form was not generated");
-// What the box of too few free field slots names for the command.
-const QString kGeneratedFormNeeds = QStringLiteral("The generated form needs");
-const QString kFormNotGeneratedSentence = QStringLiteral("The form was not generated");
+// What the boxes of the field limit and of too few free field slots name
+// for the command.
+const tMadeFieldsTexts kGenerateTexts {
+    QStringLiteral("the fields generated"), QStringLiteral("the form was not generated"),
+    QStringLiteral("The generated form needs"), QStringLiteral("The form was not generated")};
 const QString kGeneratedNotKeptText = QStringLiteral(
     "The texts of the generated form could not be read from the host; the form was not "
     "generated, and the design is as it was.");
@@ -155,27 +154,18 @@ void TreeCommands::mGenerateFormCommand()
         // last one, and run the reserve out for the rest of the run, is
         // given back too.
         m_fieldCountCheckedAtEnd = true;
-        bool ranOut = false;
-        qint32 slotsTaken = 0;
-        qint32 slotsSpare = 0;
+        FieldReserveHold::Result slots;
         {
             const FieldReserveHold reserve;
             mGenerateForm(sources);
-            ranOut = reserve.ranOut();
-            slotsTaken = reserve.taken();
-            slotsSpare = reserve.spare();
+            slots = reserve.result();
         }
         m_fieldCountCheckedAtEnd = false;
-        if (const qint32 count = glActiveFieldCount(); !gbFieldCountStored(count) || ranOut) {
-            before.restore();
-            m_window.attachTreeView();
-            if (!gbFieldCountStored(count))
-                (void)gbFieldCountAllows(count, kFieldsGenerated, kFormNotGenerated);
-            else
-                (void)gbFieldSlotsAllow(slotsTaken, slotsSpare, kGeneratedFormNeeds,
-                                        kFormNotGeneratedSentence);
+        if (!gbMadeFieldsAllowed(glActiveFieldCount(), slots, kGenerateTexts, [&] {
+                before.restore();
+                m_window.attachTreeView();
+            }))
             return;
-        }
         m_window.attachTreeView();
         gFetchFieldLabels(1, true);
         gFetchGroupLabels();

@@ -30,9 +30,11 @@ namespace {
 
 const QString kNoFieldAddedText = QStringLiteral(
     "The fields of the main table could not be read from the host; no field was added.");
-// What the box of too few free field slots names for the command.
-const QString kColumnFieldsNeed = QStringLiteral("The fields of the main table's columns need");
-const QString kNoFieldAddedSentence = QStringLiteral("No field was added");
+// What the boxes of the field limit and of too few free field slots name
+// for the command.
+const tMadeFieldsTexts kColumnFieldsTexts {kFieldsAdded, kNoFieldAdded,
+                                           QStringLiteral("The fields of the main table's columns need"),
+                                           QStringLiteral("No field was added")};
 
 // A session with a main table, an editable design and a form version that
 // knows initially hidden fields.
@@ -215,57 +217,57 @@ void TreeCommands::mInsertHiddenTableFields()
         // it) are known once made: a design a Save could not store is given
         // back whole, with one box.
         m_fieldCountCheckedAtEnd = true;
-        // So are the free field slots they take: a run that would take the
-        // last one, and run the reserve out for the rest of the run, is
-        // given back whole as well.
-        std::optional<FieldReserveHold> reserve(std::in_place);
         m_window.hideTreeForBulkWork();
-        Node *row = rows.nodeAt(1)->firstSibling();
-        rows.setSelectedItem(row);
-        while (rows.selectedItem() && !gbOutOfResources && reads.allReal()) {
-            if (const tTableField *record = gpTableFieldOfNode(row)) {
-                const tTableField &column = *record;
-                const QString name = column.sTableName + QLatin1Char('.') + column.sFieldName;
-                Node *root = m_tree.node(kRootKey);
-                if (root && !mbFieldNameExists(name) && !column.bCombined) {
-                    const bool first = root->childCount() == 0;
-                    Node *relative = first ? root : root->lastChild();
-                    mSelectNode(relative);
-                    added = mbInsertTableField(qint16(first ? NodeTree::Child : NodeTree::Next),
-                                               relative->key(), row->key(), row->text(),
-                                               row->image(), true, false, true, true, true, true)
-                        || added;
-                    if (!candidate)
-                        remembered = m_tree.selectedItem();
-                    candidate = true;
-                    gInsertTableDescField();
-                }
-            }
-            row = row->next();
+        FieldReserveHold::Result slots;
+        {
+            // So are the free field slots they take: a run that would take
+            // the last one, and run the reserve out for the rest of the
+            // run, is given back whole as well.
+            const FieldReserveHold reserve;
+            Node *row = rows.nodeAt(1)->firstSibling();
             rows.setSelectedItem(row);
+            while (rows.selectedItem() && !gbOutOfResources && reads.allReal()) {
+                if (const tTableField *record = gpTableFieldOfNode(row)) {
+                    const tTableField &column = *record;
+                    const QString name
+                        = column.sTableName + QLatin1Char('.') + column.sFieldName;
+                    Node *root = m_tree.node(kRootKey);
+                    if (root && !gbFieldNameInUse(name) && !column.bCombined) {
+                        const bool first = root->childCount() == 0;
+                        Node *relative = first ? root : root->lastChild();
+                        mSelectNode(relative);
+                        added = mbInsertTableField(
+                                    qint16(first ? NodeTree::Child : NodeTree::Next),
+                                    relative->key(), row->key(), row->text(), row->image(),
+                                    true, false, true, true, true, true)
+                            || added;
+                        if (!candidate)
+                            remembered = m_tree.selectedItem();
+                        candidate = true;
+                        gInsertTableDescField();
+                    }
+                }
+                row = row->next();
+                rows.setSelectedItem(row);
+            }
+            slots = reserve.result();
         }
         m_fieldCountCheckedAtEnd = false;
-        const bool ranOut = reserve->ranOut();
-        const qint32 slotsTaken = reserve->taken();
-        const qint32 slotsSpare = reserve->spare();
-        reserve.reset();
         // A read not answered, a design a Save could not store, or too few
         // free field slots: the design goes back as it was, then the one
         // answer is given.
-        const qint32 count = glActiveFieldCount();
-        if (!reads.allReal() || !gbFieldCountStored(count) || ranOut) {
+        const auto giveBack = [&] {
             before.restore();
             m_window.showTreeAfterBulkWork();
             quiet.reset();
-            if (!reads.allReal())
-                mbPickerRowsRead(reads, kNoFieldAddedText);
-            else if (!gbFieldCountStored(count))
-                (void)gbFieldCountAllows(count, kFieldsAdded, kNoFieldAdded);
-            else
-                (void)gbFieldSlotsAllow(slotsTaken, slotsSpare, kColumnFieldsNeed,
-                                        kNoFieldAddedSentence);
+        };
+        if (!reads.allReal()) {
+            giveBack();
+            mbPickerRowsRead(reads, kNoFieldAddedText);
             return;
         }
+        if (!gbMadeFieldsAllowed(glActiveFieldCount(), slots, kColumnFieldsTexts, giveBack))
+            return;
         m_window.showTreeAfterBulkWork();
     }
     showAddedFields(*this, m_window, remembered, added);
@@ -304,14 +306,11 @@ void TreeCommands::mAddHiddenOverviewCopies()
 
     // The copies go after what the root holds; the first of them becomes
     // the current node. A refusal (one box, whatever the number of copies)
-    // gives back the design, the tree and the current node as they were.
-    const DesignSnapshot before(m_tree);
+    // has given back the design, the tree and the current node as they
+    // were: the paste of the copies takes the command's one snapshot.
     Node *const lastBefore = root->lastChild();
     m_window.hideTreeForBulkWork();
-    mSelectNode(root);
     const bool added = clipboard->gbPasteFieldCopies(sources, root);
-    if (!added)
-        before.restore();
     m_window.showTreeAfterBulkWork();
     if (!added)
         return;

@@ -116,8 +116,6 @@ public:
     Node *mInsertWorkflowFieldNode(qint32 &lIndex);
     // The image of a field's node by its kind.
     static QString msFieldImage(qint32 lIndex);
-    // A live field among the slots 0 to giNrOfFields bears exactly this name.
-    static bool mbFieldNameExists(const QString &sFieldName);
     // Insert field and Insert picture at the selected node: under a group
     // always, after a field only where a node may follow it, else the box
     // that says so. True when a node was made; the labels of new fields

@@ -88,11 +88,6 @@ QString TreeCommands::msFieldImage(qint32 lIndex)
     return image;
 }
 
-bool TreeCommands::mbFieldNameExists(const QString &sFieldName)
-{
-    return gbFieldNameInUse(sFieldName);
-}
-
 // Adds the node of field slot lIndex: after a selected field, as the last
 // child of a selected group (which opens), or before the selected group.
 Node *TreeCommands::mAddFieldNode(qint32 lIndex, const QString &key, const QString &image,
@@ -379,7 +374,7 @@ bool TreeCommands::mInsertNewWorkflowField()
 
 bool TreeCommands::bAddSelectionField(const QString &isTableName)
 {
-    if (mbFieldNameExists(kSelectionFieldPrefix + isTableName))
+    if (gbFieldNameInUse(kSelectionFieldPrefix + isTableName))
         return false;
     qint32 index = -2;
     mInsertFieldNode(index, isTableName);

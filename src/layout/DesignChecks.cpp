@@ -443,6 +443,19 @@ bool gbFieldCountAllows(qint32 count, const QString &sWithAdded, const QString &
     return false;
 }
 
+bool gbMadeFieldsAllowed(qint32 count, const FieldReserveHold::Result &slots,
+                         const tMadeFieldsTexts &texts, const std::function<void()> &giveBack)
+{
+    if (gbFieldCountStored(count) && !slots.ranOut)
+        return true;
+    giveBack();
+    if (!gbFieldCountStored(count))
+        (void)gbFieldCountAllows(count, texts.sWithAdded, texts.sNothingDone);
+    else
+        (void)gbFieldSlotsAllow(slots.taken, slots.spare, texts.sNeeds, texts.sNothingDoneSentence);
+    return false;
+}
+
 // ---- Column limit -------------------------------------------------------------------------------
 
 bool gbCheckFieldColumns()

@@ -18,6 +18,9 @@
 // what to do. The column limit is the exception: it
 // shows its finding in a message box.
 
+#include "model/Items.h"
+
+#include <functional>
 #include <utility>
 
 #include <QHash>
@@ -189,6 +192,23 @@ inline const QString kNoPictureAdded = QStringLiteral("no picture was added");
 // (gsFieldLimitText, logged as well) and false, and the command changes
 // nothing.
 bool gbFieldCountAllows(qint32 count, const QString &sWithAdded, const QString &sNothingDone);
+// What a command that makes many fields under a FieldReserveHold names in
+// its two boxes: the field limit's (gsFieldLimitTemplate) and the free
+// field slots' (gsFieldSlotsTemplate, model/Items.h).
+struct tMadeFieldsTexts
+{
+    QString sWithAdded;
+    QString sNothingDone;
+    QString sNeeds;
+    QString sNothingDoneSentence;
+};
+// Such a command, its fields made: true when it may keep them, that is a
+// Save stores count live fields and the hold (slots) did not run the
+// reserve out. Otherwise giveBack puts the design back as it was, then the
+// command's one box says why (the field limit before the free slots), and
+// false.
+bool gbMadeFieldsAllowed(qint32 count, const FieldReserveHold::Result &slots,
+                         const tMadeFieldsTexts &texts, const std::function<void()> &giveBack);
 
 // The highest character column a field may start at.
 inline constexpr qint16 kHighestFieldColumn = 255;

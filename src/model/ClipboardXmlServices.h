@@ -45,7 +45,9 @@ public:
     // Pastes a copy of each field node of sources at the node, one level
     // deep, without the clipboard, which keeps what it holds; all or
     // nothing, with one box when nothing is made. True when every copy was
-    // made.
+    // made, the node selected for them; false with the design, the tree and
+    // its selection as they were: the paste gives them back, once, so the
+    // caller takes no snapshot of its own.
     virtual bool gbPasteFieldCopies(const QList<Node *> &sources, Node *node) = 0;
     // The clipboard holds a document of this editor with its right check
     // value, so that Paste can be enabled.

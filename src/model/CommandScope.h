@@ -70,7 +70,8 @@ enum class CommandMark : quint8 {
     LoadRemovalTold,
     // The sheet said that a field label does not exist in the size given,
     // single- or multi-occurrence (properties/LabelSupport.h): the check
-    // and the page's look-up of one command say it once.
+    // and the page's look-up of one command say it once. The sheet's own
+    // marks, which it reads beside these, are in properties/SheetBoxMarks.h.
     LabelSizeSoUnknownTold,
     LabelSizeMoUnknownTold,
     // A host answer of the command was no real one: a call failed or could

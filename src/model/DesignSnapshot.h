@@ -37,6 +37,9 @@
 // - Generate form: everything, with the main tree (restore()).
 // - Shift+0's copies: everything, with the main tree (restore()), when a
 //   copy is refused; the selection and the drop highlight as they were.
+//   The paste of the copies takes the one snapshot before it selects the
+//   node they go under, and each copy's paste gives back to it, not to a
+//   snapshot of its own (it takes one still, to check a Save without it).
 // - Cut: everything, with the main tree (restore()), when the clipboard
 //   did not take the copy of what its delete took away.
 // - The paste: everything, with the main tree (restore()), which takes

@@ -101,6 +101,15 @@ public:
     // Whether a field took the last free field slot while held.
     bool ranOut() const { return m_ranOut; }
 
+    // What the hold saw, kept by the command once it lets the hold go.
+    struct Result
+    {
+        qint32 taken = 0;
+        qint32 spare = 0;
+        bool ranOut = false;
+    };
+    Result result() const { return {taken(), spare(), ranOut()}; }
+
     // The hold alive now, the innermost; null when none is.
     static FieldReserveHold *current();
     // glAllocateSlot's note of a field slot taken; lastFree when no other

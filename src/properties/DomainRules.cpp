@@ -12,6 +12,7 @@
 
 #include "host/Catalogue.h"
 #include "host/HostTexts.h"
+#include "model/FieldSheetRules.h"
 #include "model/Fonts.h"
 #include "model/MainWindowServices.h"
 #include "model/SheetChecks.h"
@@ -277,6 +278,11 @@ void PropertySheet::mSetDomainData()
     const tDomain &domain = shownDomain(vars);
     const qint16 t = domain.lDataType;
     const bool segmented = domain.bSegmented;
+    // The values the domain fixes, which a command that makes a field gives
+    // its record too.
+    const tFieldDomainRules rules = gFieldDomainRules(t, segmented, checked(m_c, kOptCheckbox),
+                                                      checked(m_c, kOptOptionset),
+                                                      checked(m_c, kOptStrUrlArea));
 
     // The segmented flag is shown only.
     m_c.setEnabled(kSegmented, false);
@@ -296,28 +302,21 @@ void PropertySheet::mSetDomainData()
                            kCaptionOption));
 
     // The max input link.
-    if (isDigitsType(t) || isStringType(t)) {
-        if (segmented) {
-            m_c.setEnabled(kLinkMaxInp, false);
-            m_c.setValue(kLinkMaxInp, 1);
-            m_c.setEnabled(kMaxInpLen, false);
-        } else {
-            m_c.setEnabled(kLinkMaxInp, true);
-            if (!checked(m_c, kLinkMaxInp))
-                m_c.setEnabled(kMaxInpLen, true);
-        }
+    if (rules.inputLengthLink == SheetLink::Free) {
+        m_c.setEnabled(kLinkMaxInp, true);
+        if (!checked(m_c, kLinkMaxInp))
+            m_c.setEnabled(kMaxInpLen, true);
     } else {
         m_c.setEnabled(kLinkMaxInp, false);
-        m_c.setValue(kLinkMaxInp, 0);
+        m_c.setValue(kLinkMaxInp, rules.inputLengthLink == SheetLink::On ? 1 : 0);
         m_c.setEnabled(kMaxInpLen, false);
     }
 
     m_c.setText(kDataTypeText, gsGetDomainTypeText(field.nDomainIndex));
 
-    const bool hasUnit = isDigitsType(t) || t == kDate || t == kDateTime;
-    if (!hasUnit)
+    if (!rules.unit)
         m_c.setText(kLangUnitExpr, QString());
-    m_c.setEnabled(kLangUnitExpr, hasUnit);
+    m_c.setEnabled(kLangUnitExpr, rules.unit);
 
     m_c.setEnabled(kStartPosOfString, isStringType(t));
     m_c.setValue(kSegmented, isStringType(t) && segmented ? 1 : 0);
@@ -347,48 +346,40 @@ void PropertySheet::mSetDomainData()
             m_c.setEnabled(kMaxDispLen, true);
         }
     };
+    if (rules.displayFormat)
+        formatFollowsLink();
+    else
+        formatOff();
+    if (rules.displayLengthLink != SheetLink::Free) {
+        m_c.setEnabled(kLinkMaxDisp, false);
+        m_c.setValue(kLinkMaxDisp, rules.displayLengthLink == SheetLink::On ? 1 : 0);
+    }
     switch (t) {
     case kAmount:
     case kNumber:
-        formatFollowsLink();
         m_c.setEnabled(kLinkMaxDisp, true);
         maxDispFollowsLink();
         break;
     case kString:
     case kMultiByteString:
-        formatOff();
-        if (segmented) {
-            m_c.setEnabled(kLinkMaxDisp, false);
-            m_c.setValue(kLinkMaxDisp, 1);
-        }
         maxDispFollowsLink();
         break;
     case kEnum:
-        formatOff();
-        if (checked(m_c, kOptCheckbox)) {
-            m_c.setEnabled(kLinkMaxDisp, false);
-            m_c.setValue(kLinkMaxDisp, 0);
+        // A check box's length is its own, one.
+        if (rules.displayLengthLink == SheetLink::Off)
             m_c.setEnabled(kMaxDispLen, false);
-        } else {
+        else
             maxDispFollowsLink();
-        }
         break;
     case kText:
-        formatOff();
-        m_c.setEnabled(kLinkMaxDisp, false);
-        m_c.setValue(kLinkMaxDisp, 0);
         m_c.setEnabled(kMaxDispLen, true);
         break;
     case kDateTime:
-        formatFollowsLink();
-        m_c.setEnabled(kLinkMaxDisp, false);
-        m_c.setValue(kLinkMaxDisp, 1);
         m_c.setEnabled(kMaxDispLen, false);
         if (checked(m_c, kLinkFormat))
             setNumber(m_c, kMaxDispLen, domain.nDisplayFormatLength);
         break;
     default:
-        formatFollowsLink();
         m_c.setEnabled(kLinkMaxDisp, true);
         if (checked(m_c, kLinkMaxDisp)) {
             m_c.setEnabled(kMaxDispLen, false);
@@ -401,17 +392,16 @@ void PropertySheet::mSetDomainData()
     }
 
     // Display height.
-    if (t == kText) {
-        m_c.setEnabled(kDispHeight, true);
-        m_c.setEnabled(kMinInpLength, false);
-    } else if (isStringType(t) && checked(m_c, kOptStrUrlArea)) {
+    if (rules.displayHeight) {
         m_c.setEnabled(kDispHeight, true);
     } else {
         setNumber(m_c, kDispHeight, 1);
         m_c.setEnabled(kDispHeight, false);
     }
+    if (t == kText)
+        m_c.setEnabled(kMinInpLength, false);
 
-    if (t == kEnum && (checked(m_c, kOptCheckbox) || checked(m_c, kOptOptionset))) {
+    if (rules.labelLeftOfField) {
         msSetEnum(m_c, kLabelPosition, kLabelLeftOfField);
         m_c.setEnabled(kLabelPosition, false);
     }
@@ -419,11 +409,11 @@ void PropertySheet::mSetDomainData()
     // Max input length: the domain's while linked, and for a type whose
     // input length the user does not set (the link and the box are
     // disabled above), so that a field that takes another domain does not keep
-    // the length of the one before; a string or plain type's own number is
-    // capped by the domain's.
-    if (checked(m_c, kLinkMaxInp) || !(isDigitsType(t) || isStringType(t))) {
+    // the length of the one before; a string's own number is capped by the
+    // domain's.
+    if (checked(m_c, kLinkMaxInp) || rules.inputLengthLink != SheetLink::Free) {
         setNumber(m_c, kMaxInpLen, domain.iMaxInpLen);
-    } else if ((t == 1 || t == 2 || t == 3 || isStringType(t)) && holdsNumber(m_c, kMaxInpLen)) {
+    } else if (rules.inputLengthAtMostDomains && holdsNumber(m_c, kMaxInpLen)) {
         const qint16 own = giBoxNumber(m_c, kMaxInpLen);
         if (own != 0)
             setNumber(m_c, kMaxInpLen, gvMin(own, domain.iMaxInpLen));
@@ -475,7 +465,7 @@ void PropertySheet::mSetDomainData()
     }
 
     // Data alignment.
-    if (isStringType(t) || t == kEnum || t == kDate || t == kText || t == kDateTime) {
+    if (!rules.dataAlignment) {
         m_c.setEnabled(kDataAlignment, false);
         m_c.clearList(kDataAlignment);
     } else {

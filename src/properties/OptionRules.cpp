@@ -9,6 +9,7 @@
 
 #include "host/FormData.h"
 #include "model/Domains.h"
+#include "model/FieldSheetRules.h"
 #include "model/FormVersions.h"
 #include "model/Items.h"
 #include "model/globals.h"
@@ -149,7 +150,7 @@ void PropertySheet::chkNoControl_Click()
             vars.msOldNodeImage = vars.msNodeImage;
         }
     }
-    showFieldType(m_c, "display");
+    showFieldType(m_c, kLabelOnlyFieldType);
     enable(m_c, "cboFieldType", false);
     m_c.setValue(QStringLiteral("chkMandatoryInput"), 0);
     mResetDomainProps();

@@ -649,7 +649,7 @@ void PropertySheet::mInitForSelectedNode()
 
 bool PropertySheet::mbSaveProperties()
 {
-    m_notStoredTold = false;
+    m_boxMarks.bNotStoredTold = false;
     if (!mbCheckUncheckedZoomBoxes())
         return false;
     const QString kind = tag();
@@ -725,7 +725,7 @@ bool PropertySheet::mbShowNewLabelFirst()
 // box that names it.
 void PropertySheet::mTellNotStored()
 {
-    if (m_notStoredTold)
+    if (m_boxMarks.bNotStoredTold)
         return;
     if (!gbDictionaryInUseInCommand() && !gbDomainRefusalToldInCommand()
         && !gbLoadRemovalToldInCommand())
@@ -797,16 +797,16 @@ bool PropertySheet::mbFocusCheck(const QString &control, qint16 iLevel, const QS
     if (const QString receiving = m_c.activeControl();
         bCancelPasses && gbCommandMarked(CommandMark::DictionaryInUseTold)
         && gbStoringButton(receiving))
-        m_sClickAfterInUse = receiving;
+        m_boxMarks.sClickAfterInUse = receiving;
     if (const QString receiving = m_c.activeControl();
         bCancelPasses && gbCommandMarked(CommandMark::LabelSizeMoUnknownTold)
         && gbStoringButton(receiving))
-        m_sClickAfterMoSizeTold = receiving;
+        m_boxMarks.sClickAfterMoSizeTold = receiving;
     if (passed)
         return true;
     vars.mbValidationFailed = true;
 
-    const QScopedValueRollback quietPage(m_pageForRefusedBox, true);
+    const QScopedValueRollback quietPage(m_boxMarks.bPageForRefusedBox, true);
     gShowSheetPageOf(m_c, control);
     QString target;
     if (m_c.enabled(control) && m_c.visible(control)) {
@@ -871,10 +871,10 @@ void PropertySheet::dispatch(const QString &control, SheetEvent event, int *a, i
     bool inUseAnswered = false;
     bool moSizeTold = false;
     if (event == SheetEvent::Click || event == SheetEvent::KeyPress || event == SheetEvent::KeyDown) {
-        inUseAnswered = event == SheetEvent::Click && control == m_sClickAfterInUse;
-        m_sClickAfterInUse.clear();
-        moSizeTold = event == SheetEvent::Click && control == m_sClickAfterMoSizeTold;
-        m_sClickAfterMoSizeTold.clear();
+        inUseAnswered = event == SheetEvent::Click && control == m_boxMarks.sClickAfterInUse;
+        m_boxMarks.sClickAfterInUse.clear();
+        moSizeTold = event == SheetEvent::Click && control == m_boxMarks.sClickAfterMoSizeTold;
+        m_boxMarks.sClickAfterMoSizeTold.clear();
     }
     const SheetRule *rule = m_rules.value(eventKey(control, event));
     if (!rule)
@@ -949,10 +949,10 @@ void PropertySheet::sheetPastedKeyPress(const QString &control, int &keyAscii)
 // its own.
 void PropertySheet::sheetPressWithoutClick(const QString &control)
 {
-    if (control == m_sClickAfterInUse)
-        m_sClickAfterInUse.clear();
-    if (control == m_sClickAfterMoSizeTold)
-        m_sClickAfterMoSizeTold.clear();
+    if (control == m_boxMarks.sClickAfterInUse)
+        m_boxMarks.sClickAfterInUse.clear();
+    if (control == m_boxMarks.sClickAfterMoSizeTold)
+        m_boxMarks.sClickAfterMoSizeTold.clear();
 }
 
 void PropertySheet::sheetFocusNotSettled(const QString &control)

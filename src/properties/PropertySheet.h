@@ -10,6 +10,7 @@
 #include "model/PropertySheetServices.h"
 #include "properties/AssignAndLog.h"
 #include "platform/SheetControls.h"
+#include "properties/SheetBoxMarks.h"
 #include "properties/SheetVariables.h"
 #include "validation/SheetCallbacks.h"
 
@@ -462,12 +463,6 @@ private:
     // which a tab click may run it once more.
     bool m_inPageSwitch = false;
     bool m_inPageSwitchYield = false;
-    // A refused box is being brought forward with its page. When a host
-    // answer of the command was missed, the refusal has had its one answer
-    // (the host's failure told): the label page shown for it does not look
-    // the label up again, which could only add a box the run without the
-    // failure does not show. The next switch or OK looks it up.
-    bool m_pageForRefusedBox = false;
 
 public:
 
@@ -548,9 +543,10 @@ private:
 
     SheetControls &m_c;
     std::function<QSize()> m_screenTwips;
-    // The store running has refused with a box of its own that says why:
-    // no second box says that nothing was stored.
-    bool m_notStoredTold = false;
+    // Whether a box of this press, store or page switch has said what
+    // another box would say again (properties/SheetBoxMarks.h, which also
+    // names the command's marks the sheet reads).
+    SheetBoxMarks m_boxMarks;
     // The captions, lists and centring of the first load are done.
     bool m_setUpDone = false;
     // The fill running has read what it read of the record whole.
@@ -564,14 +560,6 @@ private:
     // leaves pass, so that two boxes refusing each other cannot bounce the
     // focus between them, and one move shows one message.
     QString m_sRefusedBox;
-    // The button (OK, Next, Previous) whose press took the focus from a box
-    // whose check then met the dictionary in use: the click that ends the
-    // same press is part of that answer.
-    QString m_sClickAfterInUse;
-    // The same for a box whose check told that the field's MO label does not
-    // exist in its size: the store of the same press, refusing that size,
-    // does not tell it a second time.
-    QString m_sClickAfterMoSizeTold;
     QHash<QString, const SheetRule *> m_rules; // "control|event" to its rule
 };
 

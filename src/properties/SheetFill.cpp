@@ -10,6 +10,7 @@
 #include "host/FormData.h"
 #include "model/CommandScope.h"
 #include "model/Domains.h"
+#include "model/FieldSheetRules.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
 #include "model/globals.h"
@@ -158,7 +159,7 @@ void PropertySheet::mFillPictureSheet()
     const QString icon = picture.sIconName.trimmed();
     const QString height = QStringLiteral("txtPictureHeight");
     const QString width = QStringLiteral("txtPictureWidth");
-    if (icon.isEmpty()) {
+    if (gbPictureHasOwnSize(icon)) {
         c.setPicture(QStringLiteral("imgIcon"), QString());
         c.setText(height, number(picture.iPictureHeight));
         c.setText(width, number(picture.iPictureWidth));

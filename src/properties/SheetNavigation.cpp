@@ -213,7 +213,7 @@ void PropertySheet::tabProperties_Click()
 
     const bool fieldShown = tag() == kFieldSheet && gbIsFieldSlot(vars.mlIndex);
     const bool refusalAfterAMissedAnswer =
-        m_pageForRefusedBox && gbCommandMarked(CommandMark::HostAnswerMissed);
+        m_boxMarks.bPageForRefusedBox && gbCommandMarked(CommandMark::HostAnswerMissed);
     if (fieldShown && tab == kLabelPage && !refusalAfterAMissedAnswer
         && !m_c.text(QStringLiteral("txtLabelCode")).isEmpty()
         && m_c.text(QStringLiteral("lblLabelDescMOText")).isEmpty()) {

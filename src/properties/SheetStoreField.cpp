@@ -6,6 +6,7 @@
 
 #include "host/FormData.h"
 #include "model/Domains.h"
+#include "model/FieldSheetRules.h"
 #include "model/FormVersions.h"
 #include "model/Items.h"
 #include "model/MainWindowServices.h"
@@ -97,7 +98,7 @@ bool PropertySheet::mbBoxesHoldNumbers(const QStringList &boxes)
         if (isShortNumber(m_c.text(box)))
             continue;
         glShowMessage(2, 23, 48);
-        showRefusedBox(m_c, m_pageForRefusedBox, box);
+        showRefusedBox(m_c, m_boxMarks.bPageForRefusedBox, box);
         return false;
     }
     return true;
@@ -133,8 +134,8 @@ bool PropertySheet::mbMoLabelSizeStored(qint16 fieldLength)
     if (labels::lookUpMoLabel(m_c, code, size, height, kLabelTextOption))
         return true;
     // Linked, the length box is disabled: the link is what the user changes.
-    showRefusedBox(m_c, m_pageForRefusedBox, linked ? labels::kLink : labels::kLengthMO);
-    m_notStoredTold = true;
+    showRefusedBox(m_c, m_boxMarks.bPageForRefusedBox, linked ? labels::kLink : labels::kLengthMO);
+    m_boxMarks.bNotStoredTold = true;
     return false;
 }
 
@@ -212,10 +213,11 @@ bool PropertySheet::mbSaveFieldProperties()
                               QStringLiteral("LinkDisplayFormat"));
     mAssignFieldAndSetChanged(c301, f.iMinInpLen, text("txtMinInpLength"), QStringLiteral("Min Input Length"));
     mAssignFieldAndSetChanged(c301, f.iMaxDispLen, text("txtMaxDispLen"), QStringLiteral("Max Display Length"));
-    const bool dataType12 = f.nDomainIndex > 0 && size_t(f.nDomainIndex) < gaDomains.size()
-                            && gaDomains[size_t(f.nDomainIndex)].lDataType == kDataTypeNoMaxDisplay;
+    const qint16 dataType = f.nDomainIndex > 0 && size_t(f.nDomainIndex) < gaDomains.size()
+        ? gaDomains[size_t(f.nDomainIndex)].lDataType
+        : qint16(0);
     mAssignFieldAndSetChanged(c301, f.bLinkMaxDisplLenToDomain,
-                              !dataType12 && ticked("chkLinkMaxDisplLenToDomain"),
+                              gbDisplayLengthLinkStored(dataType) && ticked("chkLinkMaxDisplLenToDomain"),
                               QStringLiteral("Link Max Display Length"));
     mAssignFieldAndSetChanged(c301, f.iMaxInpLen, text("txtMaxInpLen"), QStringLiteral("Max Input Length"));
     mAssignFieldAndSetChanged(c301, f.bLinkMaxInpLenToDomain, ticked("chkLinkMaxInpLenToDomain"),
@@ -292,12 +294,8 @@ bool PropertySheet::mbSaveFieldProperties()
         mAssignFieldAndSetChanged(c308, f.iLabelLengthMO, qint32(0), QStringLiteral("Label Length MO"));
         mAssignFieldAndSetChanged(c308, f.iLabelHeightMO, qint32(1), QStringLiteral("Label Height MO"));
     } else {
-        qint32 length = 999;
-        if (!moLinked) {
-            const qint32 l = shortOf(text("txtLabelLengthMO"));
-            const qint32 h = shortOf(text("txtLabelHeightMO"));
-            length = l == 0 ? 0 : (h < 2 ? qMax(l, qint32(displayLength)) : l);
-        }
+        const qint32 length = glMoLabelLengthStored(moLinked, shortOf(text("txtLabelLengthMO")),
+                                                    shortOf(text("txtLabelHeightMO")), displayLength);
         mAssignFieldAndSetChanged(c308, f.iLabelLengthMO, length, QStringLiteral("Label Length MO"));
         mAssignFieldAndSetChanged(c308, f.iLabelHeightMO, text("txtLabelHeightMO"), QStringLiteral("Label Height MO"));
     }
@@ -330,7 +328,7 @@ bool PropertySheet::mbSavePictureProperties()
             m_c.setFocus(nameBox);
         return false;
     }
-    const bool iconGiven = !m_c.text(QStringLiteral("txtIcon")).trimmed().isEmpty();
+    const bool iconGiven = !gbPictureHasOwnSize(m_c.text(QStringLiteral("txtIcon")));
     const bool labelBlank = leadingNumber(m_c.text(QStringLiteral("txtLabelLenPict"))) <= 0
                             && m_c.text(QStringLiteral("txtLabelCodePict")).trimmed().isEmpty();
     QStringList numbers;
@@ -357,7 +355,7 @@ bool PropertySheet::mbSavePictureProperties()
         mAssignFieldAndSetChanged(c308, f.lLabelPosition, qint32(miGetItemData(m_c, QStringLiteral("cboLabelPosPict"))),
                                   QStringLiteral("Label Position"));
     mAssignFieldAndSetChanged(c308, f.sIconName, text("txtIcon"), QStringLiteral("Icon name"));
-    if (f.sIconName.trimmed().isEmpty()) {
+    if (gbPictureHasOwnSize(f.sIconName)) {
         mAssignFieldAndSetChanged(c301, f.bLinkMaxDisplLenToDomain, false, QStringLiteral("Link Max Display Length"));
         mAssignFieldAndSetChanged(c301, f.iPictureWidth, text("txtPictureWidth"), QStringLiteral("Picture Width"));
         mAssignFieldAndSetChanged(c308, f.iPictureHeight, text("txtPictureHeight"), QStringLiteral("Picture Height"));

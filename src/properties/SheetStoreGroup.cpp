@@ -53,7 +53,7 @@ bool PropertySheet::mbSaveGroupProperties()
         && !gbFieldNameInUse(kSelectionFieldPrefix + m_c.text(QStringLiteral("txtParentTable")));
     if (addsSelectionField
         && !gbFieldCountAllows(glActiveFieldCount() + 1, kFieldAdded, kNoFieldAdded)) {
-        m_notStoredTold = true;
+        m_boxMarks.bNotStoredTold = true;
         return false;
     }
 

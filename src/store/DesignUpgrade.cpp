@@ -1,5 +1,6 @@
 #include "store/DesignUpgrade.h"
 
+#include "model/FieldSheetRules.h"
 #include "model/Items.h"
 #include "model/globals.h"
 #include "platform/Platform.h"
@@ -34,12 +35,6 @@ constexpr qint32 kControlText = 6;
 constexpr qint32 kControlPicture = 4;
 constexpr qint32 kControlOptionSet = 3;
 constexpr qint32 kControlUrlArea = 10;
-
-// The other data types the field sheet's rules look at.
-constexpr qint16 kTypeAmount = 4;
-constexpr qint16 kTypeNumber = 5;
-constexpr qint16 kTypeDate = 9;
-constexpr qint16 kTypeText = 10;
 
 // The label position left of the field, the one position of a check box
 // and an option set.
@@ -166,10 +161,11 @@ bool syncFieldWithDomain(qint32 slot)
     return changed;
 }
 
-// What the field and picture sheets store for a record they show unchanged
-// (the fill's rules and the store's), given to a field or picture just
-// made, so that OK without a change on its sheet finds nothing to store.
-// Each rule names the sheet's control that gives the value.
+// What the field and picture sheets store for a record they show unchanged,
+// given to a field or picture just made, so that OK without a change on its
+// sheet finds nothing to store: the values the sheets' own rules fix
+// (model/FieldSheetRules.h), which the sheets fill, lock and store their
+// boxes by.
 void giveSheetValues(tField &f)
 {
     bool changed301 = false;
@@ -182,63 +178,50 @@ void giveSheetValues(tField &f)
         }
     };
     if (f.lControl == kControlPicture) {
-        // A picture without an icon has its size boxes, and no link to a
-        // domain for its width.
-        if (f.sIconName.trimmed().isEmpty())
+        // A picture with a size of its own has no link to a domain for its
+        // width.
+        if (gbPictureHasOwnSize(f.sIconName))
             set(f.bLinkMaxDisplLenToDomain, false, changed301);
     } else if (f.sDomainPackage.isEmpty()) {
         // A label-only field: the sheet shows the field type "display",
         // no mandatory input and no data alignment.
-        const qint32 display = glGetEnumValue(gaFieldTypes, QStringLiteral("display"));
+        const qint32 display = glGetEnumValue(gaFieldTypes, QString::fromLatin1(kLabelOnlyFieldType));
         if (display >= 0)
             set(f.lFieldType, display, changed301);
         set(f.bMandatoryInput, false, changed301);
         set(f.iDataAli, 0, changed308);
     } else if (gbFieldDomainRead(f)) {
         const tDomain &domain = domainOf(f);
-        const qint16 t = domain.lDataType;
-        const bool digits = t == kTypeAmount || t == kTypeNumber;
-        const bool string = isStringType(t);
-        // No display format, nor a link to one, on a string, an
-        // enumeration or a text.
-        if (string || t == kTypeEnumerated || t == kTypeText) {
+        const tFieldDomainRules rules
+            = gFieldDomainRules(domain.lDataType, domain.bSegmented, f.lControl == kControlCheckBox,
+                                f.lControl == kControlOptionSet, f.lControl == kControlUrlArea);
+        if (!rules.displayFormat) {
             set(f.bLinkDisplFormatToDomain, false, changed301);
             if (!f.sDisplayFormat.isEmpty()) {
                 f.sDisplayFormat.clear();
                 changed301 = true;
             }
         }
-        // The input length is the user's only on amounts, numbers and
-        // strings (linked on a segmented string); any other takes its
-        // domain's, unlinked.
-        if (string && domain.bSegmented) {
-            set(f.bLinkMaxInpLenToDomain, true, changed301);
+        if (rules.inputLengthLink != SheetLink::Free) {
+            set(f.bLinkMaxInpLenToDomain, rules.inputLengthLink == SheetLink::On, changed301);
             set(f.iMaxInpLen, domain.iMaxInpLen, changed301);
-        } else if (!digits && !string) {
-            set(f.bLinkMaxInpLenToDomain, false, changed301);
+        } else if (rules.inputLengthAtMostDomains && !f.bLinkMaxInpLenToDomain && f.iMaxInpLen != 0
+                   && f.iMaxInpLen > domain.iMaxInpLen) {
             set(f.iMaxInpLen, domain.iMaxInpLen, changed301);
         }
-        // The display length of a text and of a check box is the field's
-        // own; a segmented string's follows its domain.
-        if (t == kTypeText || (t == kTypeEnumerated && f.lControl == kControlCheckBox))
+        if (!rules.displayLengthLinkStored)
             set(f.bLinkMaxDisplLenToDomain, false, changed301);
-        else if (string && domain.bSegmented)
-            set(f.bLinkMaxDisplLenToDomain, true, changed301);
-        // One line high, but for a text and a string shown as a URL or
-        // text area, whose height is the user's.
-        if (t != kTypeText && !(string && f.lControl == kControlUrlArea))
+        else if (rules.displayLengthLink != SheetLink::Free)
+            set(f.bLinkMaxDisplLenToDomain, rules.displayLengthLink == SheetLink::On, changed301);
+        if (!rules.displayHeight)
             set(f.iFieldHeight, 1, changed308);
-        // A data alignment only on numbers and amounts (and the plain
-        // types below 4).
-        if (string || t == kTypeEnumerated || t == kTypeDate || t == kTypeText || t == kTypeTime)
+        if (!rules.dataAlignment)
             set(f.iDataAli, 0, changed308);
-        // A unit only on numbers, amounts, dates and times.
-        if (!digits && t != kTypeDate && t != kTypeTime && !f.sLanguageUnitExpression.isEmpty()) {
+        if (!rules.unit && !f.sLanguageUnitExpression.isEmpty()) {
             f.sLanguageUnitExpression.clear();
             changed301 = true;
         }
-        // A check box and an option set have their label left of them.
-        if (t == kTypeEnumerated && (f.lControl == kControlCheckBox || f.lControl == kControlOptionSet))
+        if (rules.labelLeftOfField)
             set(f.lLabelPosition, kLabelLeftOfField, changed308);
     }
     if (f.lControl != kControlPicture) {
@@ -254,8 +237,11 @@ void giveSheetValues(tField &f)
                    && f.iLabelLengthSO > f.iFieldLength) {
             // A one-line multi-occurrence label follows the field's length,
             // in which a label longer than the field is not known to
-            // exist: it keeps the size its single-occurrence label has.
-            set(f.iLabelLengthMO, f.iLabelLengthSO, changed308);
+            // exist: it keeps the size its single-occurrence label has,
+            // which the sheet stores as it stands.
+            set(f.iLabelLengthMO,
+                glMoLabelLengthStored(false, f.iLabelLengthSO, f.iLabelHeightMO, f.iFieldLength),
+                changed308);
         }
     }
     if (changed301)

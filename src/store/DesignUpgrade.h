@@ -22,14 +22,11 @@ void gSyncFieldsWithDomains();
 bool gSyncFieldWithDomain(qint32 slot);
 // The same for a field or picture just made, which then holds at once what
 // the load after its first Save brings it to, and what its property sheet
-// stores when OK is pressed on it without a change: the fill's and the
-// store's rules by the domain's data type (no display format or link to
-// one on a string, an enumeration or a text; the domain's input length,
-// unlinked, on a type whose input length the sheet does not let the user
-// set; the own display length of a text and a check box; one line high
-// but for a text and a URL or text area; no data alignment but on the
-// numeric types), a label-only field of the type "display" with no data
-// alignment, a picture without an icon unlinked from any domain, no label
+// stores when OK is pressed on it without a change: the values the field
+// and picture sheets fix by the field's domain and style, by the sheets'
+// own rules (model/FieldSheetRules.h: gFieldDomainRules,
+// gbPictureHasOwnSize, kLabelOnlyFieldType, glMoLabelLengthStored), no
+// mandatory input and no data alignment on a label-only field, no label
 // sizes without a label code, and a one-line multi-occurrence label that
 // would follow a field shorter than its single-occurrence label kept in
 // that label's size. Every command that makes a field or picture gives it

@@ -8,6 +8,7 @@
 
 #include "HostFaultSweep.h"
 #include "DesignRecordText.h"
+#include "HostCalls.h"
 #include "SaveRoundTrip.h"
 #include "SheetOkCheck.h"
 
@@ -32,16 +33,6 @@
 #include <optional>
 
 namespace qme::test {
-
-
-// A call of a command: the nth call of function in library.
-struct SweepCall
-{
-    QString library;
-    QString function;
-    int nth = 1;
-    QString text;
-};
 
 // The faults each call is given: the call answered "in use" or refused,
 // or every call from it on answered "in use" until the command returns.
@@ -553,24 +544,6 @@ inline QString rowsDifference(const QStringList &expected, const QStringList &ro
         }
     }
     return diff;
-}
-
-// The command's host calls, each with its number among the calls of its
-// function.
-inline QList<SweepCall> sweepCalls(const sim::VemoSimulator &host, qsizetype from)
-{
-    QList<SweepCall> calls;
-    QHash<QString, int> seen;
-    const QList<sim::CallLogEntry> &log = host.callLog();
-    for (qsizetype i = from; i < log.size(); ++i) {
-        const sim::CallLogEntry &e = log.at(i);
-        if (e.kind != sim::CallLogEntry::Kind::ExecFunction)
-            continue;
-        const QString function = e.callText.left(e.callText.indexOf(QLatin1Char('(')));
-        const int nth = ++seen[e.library + QLatin1Char(' ') + function];
-        calls << SweepCall {e.library, function, nth, e.callText};
-    }
-    return calls;
 }
 
 inline bool running(SweepRun &run)

@@ -116,6 +116,9 @@ public:
     }
     bool gbPasteFieldCopies(const QList<Node *> &sources, Node *node) override
     {
+        // The copies go under the node, selected for them.
+        if (m_commands && node && !sources.isEmpty())
+            m_commands->mSelectNode(node);
         for (const Node *source : sources) {
             calls << QStringLiteral("copy %1 to %2")
                          .arg(source->key(), node ? node->key() : QStringLiteral("-"));

@@ -4,6 +4,7 @@
 // all or nothing, with the user's clipboard left as it was.
 
 #include "EditorRunFixture.h"
+#include "HostCalls.h"
 #include "InstalledClipboard.h"
 #include "TreeTestSupport.h"
 
@@ -13,6 +14,8 @@
 
 #include <QKeyEvent>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace qme;
 using namespace qme::test;
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void overviewCopiesOfTheDemoForm();
     void overviewCopiesAllOrNothing_data();
     void overviewCopiesAllOrNothing();
+    void overviewCopiesWithAFaultAtEachCall_data();
+    void overviewCopiesWithAFaultAtEachCall();
     void shiftNineRunsFromTheTree();
 
 private:
@@ -230,6 +235,107 @@ void TestHiddenFieldsRun::overviewCopiesAllOrNothing()
     QVERIFY(!gaFields[size_t(glKeyIndex(selected->key()))].bFieldInSingleOcc);
     QVERIFY(gaFields[size_t(glKeyIndex(selected->key()))].bInitialHidden);
     QCOMPARE(w.tvwGroups().node(kRootKey)->childCount(), 2 + kCopied.size());
+}
+
+void TestHiddenFieldsRun::overviewCopiesWithAFaultAtEachCall_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("in use") << int(kHostDictionaryInUse);
+    QTest::newRow("refused") << int(sim::HostError::Dictionary);
+}
+
+// Shift+0 on the demo form, its host calls as a run without a fault makes
+// them: each of them in turn not answered (in use, or refused) adds no
+// copy: the design, the tree, the current node and the stored rows stay as
+// they were, and one answer is given (a refusal the host's report of the
+// call first), with the design given back before it: the copies made
+// before the fault are gone while the answer is up. Shift+0 again then
+// makes every copy without a box, and the Save stores what the run without
+// the fault stores.
+void TestHiddenFieldsRun::overviewCopiesWithAFaultAtEachCall()
+{
+    QFETCH(int, fault);
+    InstalledClipboard clipboard;
+    f.platform->prompts.lenient = true;
+
+    // The run without a fault: the calls of Shift+0 and the rows stored.
+    QList<SweepCall> calls;
+    QStringList control;
+    {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        w.SetFocusToNode(QStringLiteral("f_2"));
+        const qsizetype mark = f.callMark();
+        const qint32 active = glActiveFieldCount();
+        pressShiftZero(w);
+        calls = sweepCalls(*f.host, mark);
+        QCOMPARE(glActiveFieldCount(), active + qint32(kCopied.size()));
+        QCOMPARE(f.platform->prompts.shown().size(), 0);
+        w.mnuFSave_Click();
+        QVERIFY(!gbDesignChanged);
+        control = f.designRows();
+        f.tearDown();
+        QVERIFY2(f.setUp(), qPrintable(f.reason()));
+        f.platform->prompts.lenient = true;
+    }
+    QVERIFY(!calls.isEmpty());
+
+    for (const SweepCall &call : std::as_const(calls)) {
+        const QString name
+            = QStringLiteral("%1 %2 #%3").arg(call.library, call.function).arg(call.nth);
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY2(!w.programEnded(), qPrintable(name));
+        w.SetFocusToNode(QStringLiteral("f_2"));
+        gbDesignChanged = false;
+        const QStringList before = overviewState(w, f);
+        const QStringList rowsBefore = f.designRows();
+        const qsizetype boxes = f.platform->prompts.shown().size();
+        const qsizetype mark = f.callMark();
+        f.host->injectHostError(call.library, call.function, call.nth, fault);
+        // The design as the user sees it while the command's answer is up.
+        QStringList atAnswer;
+        f.platform->prompts.whileShown = [&](const ScriptedPrompts::Shown &) {
+            atAnswer = overviewState(w, f);
+        };
+
+        pressShiftZero(w);
+        f.platform->prompts.whileShown = nullptr;
+
+        f.host->clearInjections();
+        // The fault met the call it was meant for.
+        const QList<sim::CallLogEntry> &log = f.host->callLog();
+        QVERIFY2(std::any_of(log.cbegin() + mark, log.cend(),
+                             [&](const sim::CallLogEntry &e) {
+                                 return e.library == call.library && e.lastError == fault
+                                     && e.callText.startsWith(call.function + QLatin1Char('('));
+                             }),
+                 qPrintable(name));
+        QStringList shown;
+        for (qsizetype i = boxes; i < f.platform->prompts.shown().size(); ++i)
+            shown << f.platform->prompts.shown().at(i).text.simplified();
+        const QString told = name + QStringLiteral(": ") + shown.join(QStringLiteral(" || "));
+        if (fault == kHostDictionaryInUse)
+            QVERIFY2(shown == QStringList {kDictionaryInUseReadText.simplified()}, qPrintable(told));
+        else
+            QVERIFY2(shown.size() == 2 && shown.first().contains(call.function)
+                         && shown.last() == kPasteNotReadText.simplified(),
+                     qPrintable(told));
+        // Given back once, before the answer: what the answer shows with it
+        // is the design as it was.
+        QVERIFY2(atAnswer == before, qPrintable(name));
+        QVERIFY2(overviewState(w, f) == before, qPrintable(name));
+        QVERIFY2(f.designRows() == rowsBefore, qPrintable(name));
+
+        const qsizetype answered = f.platform->prompts.shown().size();
+        pressShiftZero(w);
+        QVERIFY2(f.platform->prompts.shown().size() == answered, qPrintable(name));
+        w.mnuFSave_Click();
+        QVERIFY2(!gbDesignChanged, qPrintable(name));
+        QVERIFY2(f.designRows() == control, qPrintable(name));
+        f.tearDown();
+        QVERIFY2(f.setUp(), qPrintable(f.reason()));
+        f.platform->prompts.lenient = true;
+    }
 }
 
 QTEST_MAIN(TestHiddenFieldsRun)

@@ -6,6 +6,7 @@
 #include "LogLines.h"
 #include "TreeShape.h"
 #include "editor/TableFields.h"
+#include "model/Items.h"
 #include "platform/NodeDragData.h"
 
 #include <QLabel>
@@ -463,12 +464,12 @@ void TestTableFields::hiddenTableFieldThroughThePicker()
     f.expectHostBox(QStringLiteral("qmrs0007"), 52, vbYes,
                     {QStringLiteral("dmord100.odat - Order date")});
     w.mnuEDelete_Click();
-    QVERIFY(!TreeCommands::mbFieldNameExists(QStringLiteral("dmord100.odat")));
+    QVERIFY(!gbFieldNameInUse(QStringLiteral("dmord100.odat")));
     w.tvwGroupsView()->setFocus();
 
     QTest::keyClick(w.tvwGroupsView(), Qt::Key_ParenLeft, Qt::ShiftModifier);
 
-    QVERIFY(TreeCommands::mbFieldNameExists(QStringLiteral("dmord100.odat")));
+    QVERIFY(gbFieldNameInUse(QStringLiteral("dmord100.odat")));
     Node *added = w.tvwGroups().selectedItem();
     QVERIFY(added);
     QCOMPARE(added->parent()->key(), QStringLiteral("g_0"));

@@ -24,6 +24,7 @@
 #include "properties/EnumLists.h"
 #include "properties/PropertySheet.h"
 #include "properties/globals.h"
+#include "store/DesignUpgrade.h"
 #include "validation/globals.h"
 
 #include <QSqlQuery>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void workflowStatusField();
     void linkedLengths_data();
     void linkedLengths();
+    void madeFieldKeepsWhatItsDomainFixes_data();
+    void madeFieldKeepsWhatItsDomainFixes();
     void selectionDomainDisablesTheFrames();
     void enumeratedDefault_data();
     void enumeratedDefault();
@@ -367,6 +370,64 @@ void TestSheetFill::linkedLengths()
     // Whether the link box itself is enabled is the domain rules' part.
     got[2] = got[2].replace(QLatin1String(" off "), QLatin1String(" on "));
     QCOMPARE(got, expected);
+}
+
+void TestSheetFill::madeFieldKeepsWhatItsDomainFixes_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<bool>("segmented");
+    QTest::addColumn<int>("control");     // the made field's control type
+    QTest::addColumn<int>("inputLength"); // its own, unlinked; the domain's is 30
+
+    QTest::newRow("segmented amount") << 5 << true << 0 << 10;
+    QTest::newRow("string with an input length above its domain's") << 6 << false << 6 << 40;
+    QTest::newRow("segmented string") << 6 << true << 6 << 10;
+    QTest::newRow("enumeration as a check box") << 7 << false << 1 << 10;
+    QTest::newRow("enumeration as an option set") << 7 << false << 3 << 10;
+    QTest::newRow("text") << 10 << false << 0 << 10;
+    QTest::newRow("date-time") << 12 << false << 0 << 10;
+}
+
+// A field a command made holds what its domain's rules fix on the sheet:
+// shown and stored without a change, the sheet stores none of those
+// values otherwise.
+void TestSheetFill::madeFieldKeepsWhatItsDomainFixes()
+{
+    QFETCH(int, dataType);
+    QFETCH(bool, segmented);
+    QFETCH(int, control);
+    QFETCH(int, inputLength);
+    const QString code = QStringLiteral("t%1").arg(dataType);
+    tField &field = newField(1, code, qint16(dataType));
+    m_design->domain(code, qint16(dataType), 2);
+    gaDomains[size_t(field.nDomainIndex)].bSegmented = segmented;
+    field.lControl = control;
+    field.bLinkMaxInpLenToDomain = false;
+    field.iMaxInpLen = qint16(inputLength);
+    field.bLinkMaxDisplLenToDomain = true;
+    field.sDisplayFormat = QStringLiteral("%D");
+    field.bLinkDisplFormatToDomain = true;
+    field.iFieldHeight = 3;
+    field.iDataAli = 3;
+    field.sLanguageUnitExpression = QStringLiteral("kg");
+    field.lLabelPosition = 2;
+    gSyncNewFieldWithDomain(1);
+    const auto fixed = [] {
+        const tField &f = DesignBuilder::fieldAt(1);
+        return QStringList {
+            QStringLiteral("format %1 linked %2").arg(f.sDisplayFormat).arg(f.bLinkDisplFormatToDomain),
+            QStringLiteral("input length %1 linked %2").arg(f.iMaxInpLen).arg(f.bLinkMaxInpLenToDomain),
+            QStringLiteral("display length linked %1").arg(f.bLinkMaxDisplLenToDomain),
+            QStringLiteral("height %1").arg(f.iFieldHeight),
+            QStringLiteral("alignment %1").arg(f.iDataAli),
+            QStringLiteral("unit %1").arg(f.sLanguageUnitExpression),
+            QStringLiteral("label position %1").arg(f.lLabelPosition),
+        };
+    };
+    const QStringList made = fixed();
+    show(1, nullptr);
+    QVERIFY(m_sheet->mbSaveFieldProperties());
+    QCOMPARE(fixed(), made);
 }
 
 void TestSheetFill::selectionDomainDisablesTheFrames()
