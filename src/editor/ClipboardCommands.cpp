@@ -52,19 +52,28 @@ void frm_QuillmarEditor::mnuECut_Click()
     // clipboard that does not take the copy (its box says so) gives the
     // delete back: nothing is cut that is not on the clipboard. A copy
     // that a paste would refuse is no copy to cut to: its box says why,
-    // and nothing is deleted.
-    QString document;
-    if (!clipboardXml->gbNodeDocument(selected, document))
-        return;
+    // and nothing is deleted. Making the copy rebuilds the links, which
+    // frees the virtual groups and makes them afresh in free slots (and
+    // reads the form commands when they are due): a Cut that deletes
+    // nothing gives that back too, so that it leaves the design, and the
+    // slots the next new item takes, as it found them.
     const QString key = selected->key();
     const DesignSnapshot before(m_groups);
-    mnuEDelete_Click();
-    if (m_groups.node(key) || clipboardXml->gbPutDocumentOnClipboard(document))
+    const auto giveBack = [this, &before] {
+        detachTreeView();
+        before.restore();
+        attachTreeView();
+        mUpdateCommandStates();
+    };
+    QString document;
+    if (!clipboardXml->gbNodeDocument(selected, document)) {
+        giveBack();
         return;
-    detachTreeView();
-    before.restore();
-    attachTreeView();
-    mUpdateCommandStates();
+    }
+    mnuEDelete_Click();
+    if (!m_groups.node(key) && clipboardXml->gbPutDocumentOnClipboard(document))
+        return;
+    giveBack();
 }
 
 void frm_QuillmarEditor::mnuEPaste_Click()

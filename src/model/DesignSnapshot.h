@@ -40,8 +40,10 @@
 //   The paste of the copies takes the one snapshot before it selects the
 //   node they go under, and each copy's paste gives back to it, not to a
 //   snapshot of its own (it takes one still, to check a Save without it).
-// - Cut: everything, with the main tree (restore()), when the clipboard
-//   did not take the copy of what its delete took away.
+// - Cut: everything, with the main tree (restore()), taken before the copy
+//   is made, when the copy is refused, when the delete is not carried out
+//   (answered No or Cancel, or not answered by the host), or when the
+//   clipboard did not take the copy of what its delete took away.
 // - The paste: everything, with the main tree (restore()), which takes
 //   out the nodes it added first: the nodes that stayed get back what they
 //   showed (a group the paste opened is closed again) at little cost, as

@@ -315,10 +315,12 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
     // at its end left due: a read of the list not answered leaves it to be
     // read again before its next use (Tools > Form commands reads it at
     // once for a tree that shows the fields' commands).
+    bool doneWithCommandsDue = false;
     if (!v.done
         && sameState(after.design, withCommandsDue(control.after.design), cmd, false, labels, false,
                      doneRules)) {
         v.done = true;
+        doneWithCommandsDue = true;
         doneRules << QStringLiteral("carried out, the form commands left due (read again at "
                                     "their next use)");
     }
@@ -393,6 +395,14 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
         if (kind.error == sim::HostError::DictionaryBusy
             && extra.removeOne(kDictionaryInUseReadText.simplified()))
             v.rules << QStringLiteral("the in-use box of a read beside the command carried out");
+        // Carried out with the form commands left due: the box of their
+        // read after their session says just that (the session has run,
+        // the list is shown as it was and is read again before its next
+        // use). Beside any other outcome it says what did not happen.
+        if (doneWithCommandsDue && after.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
+            && extra.removeOne(kFormCommandsNotReadAfterSessionText.simplified()))
+            v.rules << QStringLiteral("the box of the form commands left due beside the command "
+                                      "carried out with them due");
         // The boxes of the form's dump say that the design was stored and
         // only the dump is left to do.
         if (extra.removeIf([](const QString &box) {

@@ -8,6 +8,7 @@
 
 #include "EditorRunFixture.h"
 #include "InstalledClipboard.h"
+#include "DesignRecordText.h"
 #include "LogLines.h"
 #include "clipboard/ClipboardXml.h"
 #include "clipboard/Export.h"
@@ -69,6 +70,18 @@ QStringList describedNodes(const NodeTree &tree)
         }
     };
     walk(tree.firstRootNode());
+    return lines;
+}
+
+// Every group slot: its number, its grpi and whether it is virtual.
+QStringList groupSlots()
+{
+    QStringList lines;
+    for (size_t g = 0; g < gaGroups.size(); ++g)
+        lines << QStringLiteral("%1 grpi %2%3")
+                     .arg(g)
+                     .arg(gaGroups[g].Grpi)
+                     .arg(gaGroups[g].bVirtualGroup ? QStringLiteral(" virtual") : QString());
     return lines;
 }
 
@@ -227,6 +240,8 @@ private Q_SLOTS:
     void selectionGroupStaysTheOneOfItsTable();
     void selectionFieldIsKnownAndMoves();
     void cutRefusesWhatItsPasteWouldRefuse();
+    void cutThatDeletesNothingLeavesTheDesign_data();
+    void cutThatDeletesNothingLeavesTheDesign();
 
 private:
     EditorRunFixture f;
@@ -1039,6 +1054,86 @@ void TestClipboardRun::cutRefusesWhatItsPasteWouldRefuse()
     QCOMPARE(gbDesignChanged, changed);
     QCOMPARE(f.platform->clipboard.writes, 0);
     QCOMPARE(f.platform->clipboard.content, QStringLiteral("text the user copied"));
+}
+
+void TestClipboardRun::cutThatDeletesNothingLeavesTheDesign_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("lock");
+    // A field without child fields (its delete asks one question).
+    QTest::addColumn<QString>("cut");
+    for (const bool moved : {false, true}) {
+        const char *design = moved ? "fields moved first" : "as loaded";
+        const QString field = moved ? QStringLiteral("f_2") : QStringLiteral("f_4");
+        QTest::addRow("%s, the delete answered No", design) << moved << false << field;
+        QTest::addRow("%s, the delete's question met by a lock", design) << moved << true << field;
+    }
+}
+
+// A Cut whose delete is answered No, or whose question the host could not
+// give, leaves the design as it found it: the records, the group slots
+// (the virtual groups among them), the form commands and whether they are
+// due, the tree and the change flag; so a group inserted next takes the
+// slot it takes without the Cut.
+void TestClipboardRun::cutThatDeletesNothingLeavesTheDesign()
+{
+    QFETCH(bool, moved);
+    QFETCH(bool, lock);
+    QFETCH(QString, cut);
+    const QString question = f.hostText(QStringLiteral("qmrs0007")).section(QStringLiteral("%s"), 0, 0);
+    QVERIFY(!question.isEmpty());
+    QString controlGroup;
+    for (const bool withCut : {false, true}) {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        InstalledClipboard clipboard;
+        if (moved) {
+            w.SetFocusToNode(QStringLiteral("f_3"));
+            w.mnuMUp_Click();
+            w.SetFocusToNode(QStringLiteral("f_1"));
+            w.mnuMDown_Click();
+            w.SetFocusToNode(QStringLiteral("f_4"));
+            w.mnuMUp_Click();
+        }
+        // The form commands due, as their session leaves them.
+        gbCommandsNotLoaded = true;
+        w.SetFocusToNode(cut);
+        if (withCut) {
+            const QStringList slots = groupSlots();
+            const QStringList records = designRecordLines();
+            const QStringList nodes = describedNodes(w.tvwGroups());
+            const bool changed = gbDesignChanged;
+            f.platform->clipboard.content = QStringLiteral("text the user copied");
+            f.platform->clipboard.writes = 0;
+            if (lock) {
+                f.host->injectHostError(QStringLiteral("okxdllextint"),
+                                        QStringLiteral("get.question.vrc"), 1, kHostDictionaryInUse);
+                f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+            } else {
+                f.platform->prompts.expectMessage(question, 52, vbNo);
+            }
+            w.mnuECut_Click();
+            f.host->clearInjections();
+            QVERIFY(f.platform->prompts.verifyAllShown());
+            QCOMPARE(groupSlots(), slots);
+            QCOMPARE(designRecordLines(), records);
+            QVERIFY(gbCommandsNotLoaded);
+            QCOMPARE(describedNodes(w.tvwGroups()), nodes);
+            QCOMPARE(w.tvwGroups().selectedItem()->key(), cut);
+            QCOMPARE(gbDesignChanged, changed);
+            QCOMPARE(f.platform->clipboard.writes, 0);
+        }
+        w.SetFocusToNode(QStringLiteral("f_11"));
+        w.mnuEInsertGroup_Click();
+        const QString group = w.tvwGroups().selectedItem()->key() + QLatin1Char(' ')
+            + groupSlots().join(QLatin1Char('|'));
+        if (!withCut)
+            controlGroup = group;
+        else
+            QCOMPARE(group, controlGroup);
+        f.tearDown();
+        QVERIFY2(f.setUp(), qPrintable(f.reason()));
+    }
 }
 
 QTEST_MAIN(TestClipboardRun)
