@@ -154,6 +154,7 @@ void TreeCommands::mGenerateFormCommand()
         // last one, and run the reserve out for the rest of the run, is
         // given back too.
         m_fieldCountCheckedAtEnd = true;
+        m_madeTableFields.clear();
         FieldReserveHold::Result slots;
         {
             const FieldReserveHold reserve;
@@ -167,6 +168,9 @@ void TreeCommands::mGenerateFormCommand()
             }))
             return;
         m_window.attachTreeView();
+        // A made field's multi-occurrence label the host lacks in the size
+        // it follows is none: one batch for all the fields made.
+        mSettleMadeFieldLabels();
         gFetchFieldLabels(1, true);
         gFetchGroupLabels();
         gFetchDomains();

@@ -219,6 +219,7 @@ void TreeCommands::mInsertHiddenTableFields()
         // back whole, with one box.
         m_fieldCountCheckedAtEnd = true;
         m_notInsertedOutcome = kNoFieldAdded;
+        m_madeTableFields.clear();
         m_window.hideTreeForBulkWork();
         FieldReserveHold::Result slots;
         {
@@ -256,6 +257,11 @@ void TreeCommands::mInsertHiddenTableFields()
         }
         m_fieldCountCheckedAtEnd = false;
         m_notInsertedOutcome.clear();
+        // A made field's multi-occurrence label the host lacks in the size
+        // it follows is none: one batch for all the fields made.
+        if (reads.allReal())
+            mSettleMadeFieldLabels();
+        m_madeTableFields.clear();
         // A read not answered, a design a Save could not store, or too few
         // free field slots: the design goes back as it was, then the one
         // answer is given.

@@ -23,6 +23,7 @@
 #include "platform/Prompts.h"
 #include "store/DesignUpgrade.h"
 #include "store/DomainFetchers.h"
+#include "store/LabelFetchers.h"
 
 namespace qme {
 
@@ -480,7 +481,19 @@ bool TreeCommands::mbInsertTableField(qint16 relation, const QString &sRelativeK
     gLogMessage((row.bWorkflowField ? QStringLiteral("Workflow Status Field '")
                                     : QStringLiteral("TableField '"))
                 + field.sFieldName.trimmed() + QStringLiteral("' Inserted into Tree"));
+    m_madeTableFields << slot;
     return true;
+}
+
+void TreeCommands::mSettleMadeFieldLabels(qsizetype from)
+{
+    const QList<qint32> made = m_madeTableFields.mid(from);
+    m_madeTableFields.resize(qMin(from, m_madeTableFields.size()));
+    for (const qint32 slot : gSettleLinkedMoLabels(made)) {
+        const QString key = gaFields[size_t(slot)].sNodeKey;
+        if (Node *node = key.isEmpty() ? nullptr : m_tree.node(key))
+            node->setText(msFieldProps(slot, key, m_window.fieldView()));
+    }
 }
 
 void TreeCommands::mDropFromTableFields(const QString &sKey)
@@ -534,9 +547,18 @@ bool TreeCommands::mDropFromPicker()
     // with the main tree, and the user is told once, with the design back.
     const HostAnswerWatch reads;
     const DesignSnapshot before(m_tree);
+    // Within Generate form or the hidden table fields (a reference's
+    // description), the making command settles the labels of all its
+    // fields at its end.
+    const bool ownCommand = !m_fieldCountCheckedAtEnd;
+    if (ownCommand)
+        m_madeTableFields.clear();
+    const qsizetype firstMade = m_madeTableFields.size();
     {
         const DictionaryInUseQuiet quiet;
         mDropFromTableFields(key);
+        if (ownCommand && reads.allReal())
+            mSettleMadeFieldLabels(firstMade);
     }
     if (!reads.allReal())
         before.restore();

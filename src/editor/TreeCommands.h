@@ -230,6 +230,11 @@ public:
     // busy pointer and the tree hidden around it; false when nothing is
     // highlighted. The window's drop from the picker and Add both run it.
     bool mDropFromPicker();
+    // The fields made from the from-th one of m_madeTableFields on, their
+    // linked multi-occurrence labels settled in one batch with the host
+    // (gSettleLinkedMoLabels): the nodes of those it changed get their
+    // texts again, and they leave the list.
+    void mSettleMadeFieldLabels(qsizetype from = 0);
     // The picker's Add for its node sKey: the picker's selected row is
     // dropped at the current node.
     void mMoveTableField(const QString &sKey);
@@ -426,6 +431,11 @@ private:
     // make their fields, since such a refusal gives every field of the run
     // back, and the box saying so is the command's one answer.
     QString m_notInsertedOutcome;
+    // The slots of the fields mbInsertTableField made in the command that
+    // runs, in the order made: their multi-occurrence labels are settled
+    // with the host in one batch once the command has made them all
+    // (mSettleMadeFieldLabels).
+    QList<qint32> m_madeTableFields;
     QSet<qint32> m_groupsWalked;
     QSet<qint32> m_fieldsWalked;
 };

@@ -1,6 +1,7 @@
 #include "store/LabelFetchers.h"
 
 #include "host/CallStrings.h"
+#include "host/FormData.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 
+#include <QSet>
 #include <QStringList>
 
 namespace qme {
@@ -36,6 +38,11 @@ constexpr qint32 kPickerLabelHeight = 1;
 
 // The multi-occurrence label length that stands for the field's length.
 constexpr qint32 kLabelLengthOfField = 999;
+// The option of get.label.set that answers a label in the size asked for
+// only, else with an empty text.
+constexpr qint16 kExactSizeOnly = 0;
+// The control of a picture field.
+constexpr qint32 kControlPicture = 4;
 // Room added to a label in a language other than the base language.
 constexpr qint32 kOtherLanguageRoom = 10;
 
@@ -435,6 +442,68 @@ void gFetchFieldLabels(qint16 option, bool singleOccurrence)
               return mParseFieldLabels(batch, count, length, first, singleOccurrence);
           };
     gRunBatchFetch(fetch);
+}
+
+QList<qint32> gSettleLinkedMoLabels(const QList<qint32> &slots)
+{
+    QList<qint32> changed;
+    if (slots.isEmpty() || gbMainTableUnavailable())
+        return changed;
+    const qint32 last = lastFieldSlot();
+    QSet<qint32> asked;
+    for (const qint32 slot : slots) {
+        if (slot < 1 || slot > last)
+            continue;
+        const tField &f = gaFields[size_t(slot)];
+        if (f.lFieldId != -1 && f.lControl != kControlPicture
+            && f.iLabelLengthMO == kLabelLengthOfField && f.iLabelHeightMO < 2
+            && !f.sLabelCode.trimmed().isEmpty() && !f.sDomainPackage.isEmpty()
+            && labelCodeFits(f.sLabelCode, kLabelSet))
+            asked.insert(slot);
+    }
+    if (asked.isEmpty())
+        return changed;
+
+    // The answers are gathered first and applied once every batch was
+    // walked, so that what the walk selects does not change under it.
+    QSet<qint32> lacking;
+    tBatchFetch fetch;
+    fetch.firstIndex = 1;
+    fetch.lastIndex = last;
+    fetch.recordLength = mGetRecordLength(kLabelSet);
+    fetch.selected = [&asked](qint32 index) { return asked.contains(index); };
+    fetch.request = [](qint32 index) {
+        const tField &f = gaFields[size_t(index)];
+        return labelRequest(gFormContext.sPackage.text(), f.sLabelCode, f.iFieldLength, 1);
+    };
+    fetch.send = [](QString &batch) { return sendLabelSet(kExactSizeOnly, batch); };
+    fetch.parse = [&](const QString &batch, qint32 count, qint32 length, qint32 first) {
+        return walkAnswers(
+            QStringLiteral("get.label.set"), batch, count, length, first, last, fetch.selected,
+            [&lacking](qint32 index, const QString &record) {
+                qint32 next = 0;
+                const QString text
+                    = gsColumnByName(kLabelSet, QStringLiteral("desc"), record, next);
+                if (text.trimmed().isEmpty())
+                    lacking.insert(index);
+                return next;
+            });
+    };
+    gRunBatchFetch(fetch);
+
+    for (const qint32 slot : slots) {
+        if (!lacking.contains(slot))
+            continue;
+        lacking.remove(slot);
+        tField &f = gaFields[size_t(slot)];
+        f.iLabelLengthMO = 0;
+        f.iLabelHeightMO = 1;
+        f.sLabelDescMO.clear();
+        f.bChanged308 = true;
+        f.bChanged = true;
+        changed << slot;
+    }
+    return changed;
 }
 
 bool gFetchTableFieldInfo()

@@ -17,6 +17,7 @@
 // does not hold stay as they were, and the shortfall is logged. A field left out for its name is marked as looked up and as no
 // table field, since no table has such a column.
 
+#include <QList>
 #include <QtGlobal>
 
 namespace qme {
@@ -44,6 +45,19 @@ void gFetchGroupLabels();
 // length. 10 is added when the form language is not "2". Only the text is
 // taken from the answer. option is passed on to get.label.set.
 void gFetchFieldLabels(qint16 option, bool singleOccurrence);
+
+// The fields of slots, just made by a command, whose one-line
+// multi-occurrence label follows the field's length (999) are asked for in
+// that length, in batches with option 0 (that size only), as the field's
+// sheet looks the label up at OK; only in a session with a main table, and
+// only for a field with a domain and a label code. A field whose label the
+// host does not hold in that size gets no multi-occurrence label (length
+// 0, one line, its change flags raised): the sheet stores no label size
+// the label lacks. An empty text in the answer counts as no label. A call
+// not answered changes nothing of its batch: the call path has said why,
+// and the making command, which watches its host answers, gives the
+// design back. Returns the slots changed.
+QList<qint32> gSettleLinkedMoLabels(const QList<qint32> &slots);
 
 // The table-field definitions of the live fields not looked up yet. Every
 // answered field is marked as looked up; one the host knows as a table

@@ -79,11 +79,10 @@ inline QStringList nodesMadeOrChanged(const QStringList &keys, const QStringList
 
 // Whether the host holds no multi-occurrence label of the field's code in
 // the size its sheet looks it up in (a one-line label shorter than the
-// field, or one linked to it, in the field's length): the sheet's box
-// saying so is then its one true answer, at every OK, until the user gives
-// a size or a code the host has. A linked label is still passed: a field
-// Table fields adds links its label to its length without asking the host
-// whether the label exists in that size, and OK then refuses it.
+// field, in the field's length): the sheet's box saying so is then its one
+// true answer, at every OK, until the user gives a size or a code the host
+// has. A label linked to the field's length is not passed here: OK stores
+// none in a size the label lacks, and no command makes one.
 inline bool noMoLabelInItsSize(const QString &key)
 {
     const qint32 slot = glKeyIndex(key);
@@ -94,7 +93,9 @@ inline bool noMoLabelInItsSize(const QString &key)
         return false;
     constexpr qint16 kLinked = 999;
     qint16 length = f.iLabelLengthMO;
-    if (length == kLinked || (length < f.iFieldLength && f.iLabelHeightMO < 2))
+    if (length == kLinked)
+        return false;
+    if (length < f.iFieldLength && f.iLabelHeightMO < 2)
         length = f.iFieldLength;
     qint16 height = f.iLabelHeightMO;
     QString text;

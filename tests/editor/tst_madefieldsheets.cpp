@@ -8,6 +8,7 @@
 
 #include "DesignRecordText.h"
 #include "InstalledClipboard.h"
+#include "NewOrderColumn.h"
 #include "SaveRoundTrip.h"
 #include "SheetOkCheck.h"
 #include "SheetRun.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
 
     void okWithoutAChangeStoresNothing_data();
     void okWithoutAChangeStoresNothing();
+    void madeFieldOfALabelLackingItsLength_data();
+    void madeFieldOfALabelLackingItsLength();
 
     void moLabelInASizeThatExists_data();
     void moLabelInASizeThatExists();
@@ -284,6 +287,98 @@ void TestMadeFieldSheets::okWithoutAChangeStoresNothing()
     again.mnuFExit_Click();
     if (prompts.shown().size() > boxes)
         findings << QStringLiteral("Exit asks: ") + prompts.shown().at(boxes).text.simplified();
+    QVERIFY(again.programEnded());
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
+}
+
+void TestMadeFieldSheets::madeFieldOfALabelLackingItsLength_data()
+{
+    QTest::addColumn<Maker>("maker");
+    QTest::addColumn<int>("length");   // the new column's length
+    QTest::addColumn<int>("moLength"); // the MO label length the made field holds
+
+    // The new column is labelled as the note, whose label the host holds
+    // one line high in 4, 20 and 50; the picker takes the note field's
+    // label size of 4.
+    QTest::newRow("Table fields Add, the label lacks the field's length")
+        << Maker::TableFieldsAdd << 7 << 0;
+    QTest::newRow("Table fields drag, the label lacks the field's length")
+        << Maker::TableFieldsDrag << 7 << 0;
+    QTest::newRow("Shift+9, the label lacks the field's length")
+        << Maker::HiddenTableFields << 7 << 0;
+    QTest::newRow("Generate form, the label lacks the field's length")
+        << Maker::GenerateDemo << 7 << 0;
+    // Controls: a label held in the field's length stays linked to it; a
+    // field shorter than its label keeps that label's size.
+    QTest::newRow("Table fields Add, the label in the field's length")
+        << Maker::TableFieldsAdd << 20 << 999;
+    QTest::newRow("Table fields Add, a field shorter than its label")
+        << Maker::TableFieldsAdd << 3 << 4;
+}
+
+// A column whose label the host does not hold in the column's length: the
+// field a command makes of it has a multi-occurrence label the host holds
+// (none where the label lacks the length), so that OK without a change on
+// its sheet shows no box and stores nothing, and the Save and the next
+// start give the same field.
+void TestMadeFieldSheets::madeFieldOfALabelLackingItsLength()
+{
+    QFETCH(Maker, maker);
+    QFETCH(int, length);
+    QFETCH(int, moLength);
+    QString why;
+    QVERIFY2(addNewOrderColumn(f.dictionary, length, &why), qPrintable(why));
+    {
+        QSqlQuery query(f.dictionary.shared()->database());
+        QVERIFY2(query.exec(QStringLiteral("UPDATE kxadv422 SET clab = 'dmnote' WHERE fdnm = 'newc'")),
+                 qPrintable(query.lastError().text()));
+    }
+    const InstalledPropertyChecks checks;
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    make(w, maker, {kNewColumn + QLatin1Char(' ')});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(f.platform->prompts.verifyAllShown());
+    const auto madeField = [&]() -> const tField * {
+        const qint32 slot = f.slotOf(kNewColumn);
+        return slot > 0 ? &gaFields[size_t(slot)] : nullptr;
+    };
+    const auto holds = [&](const tField &field) {
+        QCOMPARE(field.sLabelCode, QStringLiteral("dmnote"));
+        QCOMPARE(int(field.iFieldLength), length);
+        QCOMPARE(int(field.iLabelLengthMO), moLength);
+        QCOMPARE(int(field.iLabelHeightMO), 1);
+    };
+    const tField *made = madeField();
+    QVERIFY2(made, "no field was made of the column");
+    holds(*made);
+    if (QTest::currentTestFailed())
+        return;
+
+    ScriptedPrompts &prompts = f.platform->prompts;
+    prompts.lenient = true;
+    prompts.answerFor = answerStoringNothing;
+    prompts.clearShown();
+    QStringList findings
+        = okWithoutAChangeFindings(w, prompts, QStringLiteral("made"), {made->sNodeKey});
+    w.mnuFSave_Click();
+    QVERIFY2(!gbDesignChanged, "the Save did not store the design");
+    prompts.clearShown();
+    f.window.reset();
+    frm_QuillmarEditor &again = f.open();
+    QVERIFY(!again.programEnded());
+    QVERIFY2(prompts.shown().isEmpty(), qPrintable(prompts.shown().value(0).text));
+    QVERIFY(!gbDesignChanged);
+    const tField *stored = madeField();
+    QVERIFY2(stored, "the next start has no field of the column");
+    holds(*stored);
+    if (QTest::currentTestFailed())
+        return;
+    findings << okWithoutAChangeFindings(again, prompts, QStringLiteral("saved"), {stored->sNodeKey});
+    QVERIFY(!gbDesignChanged);
+    again.mnuFExit_Click();
+    QVERIFY2(prompts.shown().isEmpty(), qPrintable(prompts.shown().value(0).text));
     QVERIFY(again.programEnded());
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n  "))));
 }

@@ -7,8 +7,13 @@
 #include "PickerRows.h"
 #include "TreeTestSupport.h"
 #include "editor/MainWindow.h"
+#include "host/CallPath.h"
+#include "host/HostTables.h"
+#include "host/TableDescriptions.h"
+#include "host/globals.h"
 #include "model/Domains.h"
 #include "model/Items.h"
+#include "vemosim/VemoSimulator.h"
 
 #include <QtTest>
 
@@ -46,6 +51,9 @@ qint16 loadedDomain(const QString &code, qint16 dataType, qint16 display, qint16
     return index;
 }
 
+// The label codes the host holds, in every size.
+QStringList g_heldLabels;
+
 // The slot the next insert takes: the chain uses 1 to 5.
 const QString kNewKey = QStringLiteral("f_6");
 constexpr qint32 kNewSlot = 6;
@@ -76,6 +84,8 @@ private Q_SLOTS:
     void drop();
     void addDropsAtTheCurrentNode();
     void addWithoutHighlightDoesNothing();
+    void linkedMoLabelLookedUp_data();
+    void linkedMoLabelLookedUp();
 
 private:
     void pick(const QString &key)
@@ -100,6 +110,7 @@ private:
 
     std::unique_ptr<TreeCommandsEnvironment> m_env;
     std::unique_ptr<RecordingTableFieldPicker> m_picker;
+    std::shared_ptr<sim::VemoSimulator> m_host;
 };
 
 bool TestTableFieldInsert::insertPicked(qint16 relation, const QString &relative,
@@ -122,6 +133,33 @@ bool TestTableFieldInsert::insertPicked(qint16 relation, const QString &relative
 void TestTableFieldInsert::init()
 {
     m_env = std::make_unique<TreeCommandsEnvironment>();
+    // The host holds the labels of g_heldLabels in every size, no other.
+    g_heldLabels.clear();
+    m_host = std::make_shared<sim::VemoSimulator>(sim::VemoSimulator::Config {});
+    using sim::ArgKind;
+    m_host->registerFunction(
+        kLibExtInt, QStringLiteral("get.label.set"),
+        {ArgKind::TextIn, ArgKind::NumberIn, ArgKind::TextOut}, [](const sim::CallArgs &args) {
+            // Each request record back with the text of a held label, else
+            // an empty one, ended by the terminator of a text column: the
+            // next record follows it.
+            const QString sent = args.text(2);
+            const qint32 length = mGetRecordLength(QStringLiteral("labelset"));
+            constexpr qsizetype kCode = 2, kCodeWidth = 17, kDesc = 25;
+            QString batch;
+            for (qsizetype at = 0; length > 0 && at + length <= sent.size(); at += length) {
+                const bool held
+                    = g_heldLabels.contains(sent.mid(at + kCode, kCodeWidth).trimmed());
+                batch += sent.mid(at, kDesc) + (held ? QStringLiteral("Label") : QString())
+                    + kFieldTerminator;
+            }
+            batch = batch.leftJustified(sent.size());
+            sim::HandlerResult r;
+            r.returnValue = QStringLiteral("0");
+            r.textOutputs.insert(2, batch);
+            return r;
+        });
+    goVemoApplication = m_host;
     m_picker = std::make_unique<RecordingTableFieldPicker>();
     fillFieldTypes();
     fillDataTypes();
@@ -179,6 +217,10 @@ void TestTableFieldInsert::init()
 
 void TestTableFieldInsert::cleanup()
 {
+    gResetTableDescriptions();
+    glBytesPerChar = 0;
+    goVemoApplication.reset();
+    m_host.reset();
     m_picker.reset();
     m_env.reset();
     gaTableFields.clear();
@@ -649,6 +691,85 @@ void TestTableFieldInsert::addWithoutHighlightDoesNothing()
     QCOMPARE(logLines(QStringLiteral("-----")), QStringList {"----- mMoveTableField ------"});
     QVERIFY(m_env->platform.busy.changes.isEmpty());
     QVERIFY(m_env->window.calls.isEmpty());
+}
+
+void TestTableFieldInsert::linkedMoLabelLookedUp_data()
+{
+    QTest::addColumn<bool>("withMainTable");
+    QTest::addColumn<bool>("refused");  // get.label.set refused by the host
+    QTest::addColumn<int>("calls");     // the get.label.set calls made
+    QTest::addColumn<int>("moOrder");   // the order number's MO label length afterwards
+    QTest::addColumn<int>("moDate");    // the date's; -1: not looked at
+
+    // The host holds the order number's label in its length (9), not the
+    // date's in its: both are asked for in one call.
+    QTest::newRow("one label held, one lacking") << true << false << 1 << 999 << 0;
+    // The refusal is told (once, by the call path); the command that made
+    // the fields gives the design back. The fields themselves are as
+    // before the look-up.
+    QTest::newRow("the look-up refused") << true << true << 1 << 999 << 999;
+    // Without a main table the sheet looks no MO label up, nor does this:
+    // the from-field's label of 10 is longer than the field and keeps its
+    // size.
+    QTest::newRow("no main table") << false << false << 0 << 10 << -1;
+}
+
+// The fields made of columns whose one-line MO label follows the field's
+// length ask the host, in one batch, whether each label exists in that
+// length, as their sheet asks at OK; where it does not, the field gets
+// none.
+void TestTableFieldInsert::linkedMoLabelLookedUp()
+{
+    QFETCH(bool, withMainTable);
+    QFETCH(bool, refused);
+    QFETCH(int, calls);
+    QFETCH(int, moOrder);
+    QFETCH(int, moDate);
+    session(withMainTable);
+    // The batch's records are laid out by the host's description of them,
+    // a text column one byte a character.
+    glBytesPerChar = 1;
+    gInitFormTableDescriptions();
+    gInitTableDescriptions();
+    g_heldLabels = {QStringLiteral("dmorno")};
+    if (refused)
+        m_host->injectHostError(kLibExtInt, QStringLiteral("get.label.set"));
+
+    QVERIFY(insertPicked(4, QStringLiteral("g_1"), QStringLiteral("t_1"), !withMainTable));
+    QVERIFY(insertPicked(4, QStringLiteral("g_1"), QStringLiteral("t_10"), !withMainTable));
+    QCOMPARE(int(gaFields[kNewSlot].iLabelLengthMO), withMainTable ? 999 : 10);
+    m_host->clearCallLog();
+    m_env->commands.mSettleMadeFieldLabels();
+
+    QCOMPARE(int(gaFields[kNewSlot].iLabelLengthMO), moOrder);
+    QCOMPARE(int(gaFields[kNewSlot].iLabelHeightMO), withMainTable ? 1 : 0);
+    if (moDate >= 0)
+        QCOMPARE(int(gaFields[kNewSlot + 1].iLabelLengthMO), moDate);
+    QStringList asked;
+    for (const sim::CallLogEntry &entry : m_host->callLog()) {
+        if (entry.callText.startsWith(QLatin1String("get.label")))
+            asked << entry.callText;
+    }
+    QCOMPARE(asked.size(), calls);
+    if (calls > 0) {
+        // Option 0 (that size only); each label one line high in its
+        // field's length.
+        QVERIFY2(asked.first().startsWith(QLatin1String("get.label.set("))
+                     && asked.first().contains(QLatin1String(",0,\"")),
+                 qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral("dmorno").leftJustified(17) + "009001"),
+                 qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral("dmodat").leftJustified(17) + "010001"),
+                 qPrintable(asked.first()));
+    }
+    // The one box of a refused call: the host's message 3 naming the call.
+    const QList<RecordingMessageService::Record> &told = m_env->messages.records;
+    QCOMPARE(told.size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(told.first().number, 3);
+        QVERIFY2(told.first().p1.startsWith(QLatin1String("get.label.set(")),
+                 qPrintable(told.first().p1));
+    }
 }
 
 QTEST_MAIN(TestTableFieldInsert)
