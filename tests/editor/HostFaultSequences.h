@@ -615,6 +615,11 @@ inline void runSequence(uint seed, int fixed)
         calls += made.size();
         const State after = stateOf(run, cmd, mark);
         const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
+        // A lasting lock fails the call of its number, whichever that is in
+        // this run: where an earlier fault made the command take another
+        // road than in the control, the call failed is this run's own.
+        if (kind && kind->lasting && made.size() > step.call)
+            target = made.at(step.call);
         if (kind && !std::any_of(made.cbegin(), made.cend(), [&target](const SweepCall &call) {
                 return call.library == target.library && call.function == target.function
                     && call.nth == target.nth;
