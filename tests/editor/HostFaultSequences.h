@@ -63,7 +63,8 @@ inline constexpr int kSampledSequences = 3;
 // - The call failed is named as in the control (the nth call of its
 //   function): a read an earlier fault left for its next use is made in
 //   the run with faults, so the calls of a command may differ from the
-//   control's. A lasting lock starts at the call of the control's number.
+//   control's. A lasting lock starts at the call of the control's number,
+//   and the command is judged by the call it met there.
 //   When the command does not make the call, no call is failed (logged).
 // - The form commands deleted with their field and kept in the model
 //   until the next start, the working marks of a store and the links a
@@ -677,6 +678,22 @@ inline void runSequence(uint seed, int fixed)
         calls += made.size();
         const State after = stateOf(run, cmd, mark);
         const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
+        // A lasting lock starts at the call of the control's number,
+        // whichever call that is in this run: the command is judged as
+        // given with that call failed.
+        if (kind && kind->lasting && made.size() > step.call) {
+            const SweepCall &struck = made.at(step.call);
+            if (struck.library != target.library || struck.function != target.function
+                || struck.nth != target.nth) {
+                stepRules << QStringLiteral("the lasting lock met the call %1 #%2 where the control "
+                                            "made %3 #%4")
+                                 .arg(struck.function)
+                                 .arg(struck.nth)
+                                 .arg(target.function)
+                                 .arg(target.nth);
+                target = struck;
+            }
+        }
         if (kind && !std::any_of(made.cbegin(), made.cend(), [&target](const SweepCall &call) {
                 return call.library == target.library && call.function == target.function
                     && call.nth == target.nth;
@@ -717,7 +734,8 @@ inline void runSequence(uint seed, int fixed)
                         + finding;
             stepRules += verdict.rules;
             if (verdict.unchanged && !verdict.done && after.design.contains(QStringLiteral("ended=0"))) {
-                for (const QString &finding : giveAgain(run, cmd, expected, before.design, stepRules))
+                for (const QString &finding :
+                     giveAgain(run, cmd, expected, before.design, stepRules, commandsLeftDue))
                     findings << named + QStringLiteral(" given again: ") + finding;
             }
             if (!verdict.findings.isEmpty())
