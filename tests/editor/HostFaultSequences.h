@@ -365,10 +365,11 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         return c;
     }
     const QStringList keysAtStart = treeKeys(run.w->tvwGroups());
-    // The rows no stored design leaves, each told once (see
-    // strayRowFindings).
+    // What a command left of the form commands' places and the host's
+    // rows (commandPlaceFindings, strayRowFindings) is told once, by the
+    // command that left it.
     const QString form = run.line().section(QLatin1Char(' '), 2, 2);
-    QSet<QString> strays;
+    QSet<QString> told;
     const QStringList designAtStart = designRecordLines();
     const QList<int> &pool = sequenceDraws();
     for (int n = 0; n < count && running(run); ++n) {
@@ -436,15 +437,13 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         closeSheet(run);
         record.settled = stateOf(run, cmd, mark);
         const bool generates = cmd.name.startsWith(QLatin1String("Generate form"));
-        QStringList placeFindings = commandPlaceFindings(places, generates);
-        for (const QString &stray : strayRowFindings(run.f.dictionary.shared()->database(), form)) {
-            if (!strays.contains(stray))
-                placeFindings << stray;
-            strays << stray;
+        for (const QString &finding : commandPlaceFindings(places, generates)
+                 + strayRowFindings(run.f.dictionary.shared()->database(), form)) {
+            if (!told.contains(finding))
+                c.findings << QStringLiteral("command %1 (%2 on %3): ").arg(n + 1).arg(cmd.name, step.node)
+                        + finding;
+            told << finding;
         }
-        for (const QString &finding : std::as_const(placeFindings))
-            c.findings << QStringLiteral("command %1 (%2 on %3): ").arg(n + 1).arg(cmd.name, step.node)
-                    + finding;
         // Half of the commands that call the host get a fault.
         if (!fixed && step.given && !record.calls.isEmpty() && draw(2) == 0) {
             step.call = int(draw(quint32(record.calls.size())));
@@ -467,13 +466,11 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
     if (saveSequence(run, s))
         saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
     if (running(run)) {
-        QStringList placeFindings = commandPlaceFindings(places);
-        for (const QString &stray : strayRowFindings(run.f.dictionary.shared()->database(), form)) {
-            if (!strays.contains(stray))
-                placeFindings << stray;
+        for (const QString &finding : commandPlaceFindings(places)
+                 + strayRowFindings(run.f.dictionary.shared()->database(), form)) {
+            if (!told.contains(finding))
+                c.findings << QStringLiteral("the Save: ") + finding;
         }
-        for (const QString &finding : std::as_const(placeFindings))
-            c.findings << QStringLiteral("the Save: ") + finding;
     }
     c.rows = run.designRows();
     if (saved)
@@ -564,27 +561,32 @@ inline const QList<Sequence> &fixedSequences()
         declined.steps << add;
         declined.saveAnswer = SweepAnswer::No;
         all << declined;
-        // The customer number deleted and its form command kept as a
-        // session command (the first question Yes, the command's No); the
-        // form commands' session; a new field after the order number, in
-        // the customer number's slot; the Save reads the list again. The
-        // kept command stays a session command, and the new field, which
-        // the host's rows do not know, gets no command.
-        Sequence kept;
-        kept.name = QStringLiteral("a form command kept as a session command, a new field in its "
-                                   "field's slot");
-        for (const auto &[command, node, answer] :
-             {std::tuple {"Delete of a field with a form command", "f_2", SweepAnswer::YesThenNo},
-              {"Tools form commands", "f_7", SweepAnswer::Yes},
-              {"Insert field", "f_1", SweepAnswer::Yes}}) {
-            SequenceStep step;
-            step.command = commandNamed(QLatin1String(command));
-            step.node = QLatin1String(node);
-            step.answer = answer;
-            kept.steps << step;
+        // The customer number deleted, its form command kept as a session
+        // command (the first question Yes, the command's No) or deleted
+        // with it (both Yes); the form commands' session; a new field
+        // after the order number, in the customer number's slot; the Save
+        // reads the list again. The kept command stays a session command,
+        // the deleted one deleted, and the new field, which the host's rows
+        // do not know, gets no command and links to none.
+        for (const auto &[named, answer] :
+             {std::pair {"a form command kept as a session command, a new field in its field's slot",
+                         SweepAnswer::YesThenNo},
+              {"a form command deleted with its field, a new field in its slot", SweepAnswer::Yes}}) {
+            Sequence slot;
+            slot.name = QLatin1String(named);
+            for (const auto &[command, node, answered] :
+                 {std::tuple {"Delete of a field with a form command", "f_2", answer},
+                  {"Tools form commands", "f_7", SweepAnswer::Yes},
+                  {"Insert field", "f_1", SweepAnswer::Yes}}) {
+                SequenceStep step;
+                step.command = commandNamed(QLatin1String(command));
+                step.node = QLatin1String(node);
+                step.answer = answered;
+                slot.steps << step;
+            }
+            slot.saveAnswer = SweepAnswer::Yes;
+            all << slot;
         }
-        kept.saveAnswer = SweepAnswer::Yes;
-        all << kept;
         return all;
     }();
     return sequences;
