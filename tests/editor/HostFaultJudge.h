@@ -458,9 +458,12 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
 // label code whose look-up got no answer is looked up and shown now, with
 // the boxes the run without a fault shows) takes the press once more, as
 // the user gives it (a rule, logged). before: the state before the first
-// give, for the view it showed.
+// give, for the view it showed. commandsLeftDue: the run holds the form
+// commands due where the run without a fault had read them (an earlier
+// fault of a sequence left them for their next use); a command that does
+// not read them leaves them due (a rule, logged).
 inline QStringList giveAgain(SweepRun &run, const SweepCommand &cmd, const Expected &control,
-                      const QString &before, QStringList &rules)
+                      const QString &before, QStringList &rules, bool commandsLeftDue = false)
 {
     QStringList findings;
     run.f.platform->prompts.clearShown();
@@ -474,8 +477,16 @@ inline QStringList giveAgain(SweepRun &run, const SweepCommand &cmd, const Expec
         });
     };
     const auto same = [&](QStringList &used) {
-        return sameState(again.design, control.after.design, cmd, false,
-                         labelsMayWait(again.design, before), true, used);
+        if (sameState(again.design, control.after.design, cmd, false,
+                      labelsMayWait(again.design, before), true, used))
+            return true;
+        if (!commandsLeftDue
+            || !sameState(again.design, withCommandsDue(control.after.design), cmd, false,
+                          labelsMayWait(again.design, before), true, used))
+            return false;
+        used << QStringLiteral("the form commands an earlier fault left due, not read by this "
+                               "command");
+        return true;
     };
     QStringList used;
     for (int press = 0; press < 2 && onlyBoxesOfTheControl()

@@ -4,6 +4,7 @@
 // tst_hostfaultsweep.cpp): seeded sequences of the sweep's commands, each
 // given without a fault and again with some of its commands' calls failed.
 
+#include "CommandPlaces.h"
 #include "HostFaultJudge.h"
 
 #include "model/Items.h"
@@ -46,6 +47,12 @@ inline constexpr int kSampledSequences = 3;
 // the end a Save, whose rows must be the control's, and the next start
 // (roundTrip).
 //
+// The control itself is held to what no control can show by comparison:
+// each of its commands, and its Save, leaves every form command with the
+// node the user sees it on (CommandPlaces.h): a command moves to no other
+// node, a session command onto none, a deleted one does not come back,
+// and no field links to a command that is not its own.
+//
 // The comparison rules beside the sweep's, each for a reason:
 // - A command whose prepared state is not there (its menu item disabled
 //   where the sequence put it) is prepared and not given, in both runs,
@@ -56,7 +63,8 @@ inline constexpr int kSampledSequences = 3;
 // - The call failed is named as in the control (the nth call of its
 //   function): a read an earlier fault left for its next use is made in
 //   the run with faults, so the calls of a command may differ from the
-//   control's. A lasting lock starts at the call of the control's number.
+//   control's. A lasting lock starts at the call of the control's number,
+//   and the command is judged by the call it met there.
 //   When the command does not make the call, no call is failed (logged).
 // - The form commands deleted with their field and kept in the model
 //   until the next start, the working marks of a store and the links a
@@ -157,29 +165,34 @@ inline const QList<int> &sequenceCommands()
 // The pool as a sequence draws from it: the commands that change the
 // design's numbering (they delete, insert, move or renumber fields and
 // groups, read the form commands again, whose links follow those numbers,
-// or store them) stand in it four times, Save and Tools > Form commands
-// eight times, so that the states only a renumbering reaches come in short
+// or store them) stand in it four times; Generate form and Delete and Cut
+// of a field with a form command, after which the form commands' rows
+// the host holds name nodes the design no longer has, eight times; Save
+// and Tools > Form commands, which read those rows again, twelve times,
+// so that the states only a renumbering and a reading reach come in short
 // sequences too; every other command once.
+inline int sequenceWeight(const QString &name)
+{
+    static const QStringList renumbering = {
+        QStringLiteral("Delete"), QStringLiteral("Cut"), QStringLiteral("Paste"),
+        QStringLiteral("Insert"), QStringLiteral("Move"), QStringLiteral("Generate form"),
+        QStringLiteral("Table fields Add"), QStringLiteral("Tools form commands"),
+        QStringLiteral("Save"), QStringLiteral("Key Shift+9"), QStringLiteral("Key Shift+0")};
+    if (name == QLatin1String("Save") || name == QLatin1String("Tools form commands"))
+        return 12;
+    if (name == QLatin1String("Generate form") || name.endsWith(QLatin1String("with a form command")))
+        return 8;
+    const bool renumbers = std::any_of(renumbering.cbegin(), renumbering.cend(),
+                                       [&name](const QString &prefix) { return name.startsWith(prefix); });
+    return renumbers ? 4 : 1;
+}
+
 inline const QList<int> &sequenceDraws()
 {
     static const QList<int> draws = [] {
-        static const QStringList renumbering = {
-            QStringLiteral("Delete"), QStringLiteral("Cut"), QStringLiteral("Paste"),
-            QStringLiteral("Insert"), QStringLiteral("Move"), QStringLiteral("Generate form"),
-            QStringLiteral("Table fields Add"), QStringLiteral("Tools form commands"),
-            QStringLiteral("Save"), QStringLiteral("Key Shift+9"), QStringLiteral("Key Shift+0")};
         QList<int> all;
         for (const int i : sequenceCommands()) {
-            const QString &name = sweepCommands().at(i).name;
-            const bool renumbers
-                = std::any_of(renumbering.cbegin(), renumbering.cend(),
-                              [&name](const QString &prefix) { return name.startsWith(prefix); });
-            // A Save and a reading of the form commands again come twice as
-            // often again: a state between a Save that stored nothing and
-            // the commands read again comes only from both.
-            const bool savesOrReads
-                = name == QLatin1String("Save") || name == QLatin1String("Tools form commands");
-            for (int n = 0; n < (savesOrReads ? 8 : renumbers ? 4 : 1); ++n)
+            for (int n = sequenceWeight(sweepCommands().at(i).name); n > 0; --n)
                 all << i;
         }
         return all;
@@ -330,8 +343,12 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
     } else {
         s.form = SequenceForm(draw(3));
         const QStringList views = viewItems();
-        const quint32 view = draw(quint32(views.size()) + 1);
-        s.view = view == 0 ? QString() : views.at(view - 1);
+        // The general view, whose field nodes show their form commands,
+        // three times as often as each other view.
+        const quint32 view = draw(quint32(views.size()) + 3);
+        s.view = view == 0                      ? QString()
+            : view > quint32(views.size())      ? QStringLiteral("mnuVGeneral")
+                                                : views.at(view - 1);
         s.commandsDue = draw(2) == 1;
         s.copied = draw(2) == 1;
         // Which group is copied is drawn apart, so that the seed's other
@@ -348,6 +365,11 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         return c;
     }
     const QStringList keysAtStart = treeKeys(run.w->tvwGroups());
+    // What a command left of the form commands' places and the host's
+    // rows (commandPlaceFindings, strayRowFindings) is told once, by the
+    // command that left it.
+    const QString form = run.line().section(QLatin1Char(' '), 2, 2);
+    QSet<QString> told;
     const QStringList designAtStart = designRecordLines();
     const QList<int> &pool = sequenceDraws();
     for (int n = 0; n < count && running(run); ++n) {
@@ -393,6 +415,7 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
                 || cmd.name == QLatin1String("Save")))
             step.answer = SweepAnswer(draw(4));
         StepRecord record;
+        const QMap<qint16, CommandPlace> places = commandPlaces();
         step.given = prepareStep(run, cmd, step);
         const qsizetype mark = run.f.callMark();
         record.before = stateOf(run, cmd, mark);
@@ -413,6 +436,14 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         }
         closeSheet(run);
         record.settled = stateOf(run, cmd, mark);
+        const bool generates = cmd.name.startsWith(QLatin1String("Generate form"));
+        for (const QString &finding : commandPlaceFindings(places, generates)
+                 + strayRowFindings(run.f.dictionary.shared()->database(), form)) {
+            if (!told.contains(finding))
+                c.findings << QStringLiteral("command %1 (%2 on %3): ").arg(n + 1).arg(cmd.name, step.node)
+                        + finding;
+            told << finding;
+        }
         // Half of the commands that call the host get a fault.
         if (!fixed && step.given && !record.calls.isEmpty() && draw(2) == 0) {
             step.call = int(draw(quint32(record.calls.size())));
@@ -431,8 +462,16 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
                              designRecordLines())
         : QStringList();
     std::optional<State> saved;
+    const QMap<qint16, CommandPlace> places = commandPlaces();
     if (saveSequence(run, s))
         saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
+    if (running(run)) {
+        for (const QString &finding : commandPlaceFindings(places)
+                 + strayRowFindings(run.f.dictionary.shared()->database(), form)) {
+            if (!told.contains(finding))
+                c.findings << QStringLiteral("the Save: ") + finding;
+        }
+    }
     c.rows = run.designRows();
     if (saved)
         c.findings += unchangedSheetFindings(run, made, QStringLiteral("after the Save"), c.rules);
@@ -522,6 +561,32 @@ inline const QList<Sequence> &fixedSequences()
         declined.steps << add;
         declined.saveAnswer = SweepAnswer::No;
         all << declined;
+        // The customer number deleted, its form command kept as a session
+        // command (the first question Yes, the command's No) or deleted
+        // with it (both Yes); the form commands' session; a new field
+        // after the order number, in the customer number's slot; the Save
+        // reads the list again. The kept command stays a session command,
+        // the deleted one deleted, and the new field, which the host's rows
+        // do not know, gets no command and links to none.
+        for (const auto &[named, answer] :
+             {std::pair {"a form command kept as a session command, a new field in its field's slot",
+                         SweepAnswer::YesThenNo},
+              {"a form command deleted with its field, a new field in its slot", SweepAnswer::Yes}}) {
+            Sequence slot;
+            slot.name = QLatin1String(named);
+            for (const auto &[command, node, answered] :
+                 {std::tuple {"Delete of a field with a form command", "f_2", answer},
+                  {"Tools form commands", "f_7", SweepAnswer::Yes},
+                  {"Insert field", "f_1", SweepAnswer::Yes}}) {
+                SequenceStep step;
+                step.command = commandNamed(QLatin1String(command));
+                step.node = QLatin1String(node);
+                step.answer = answered;
+                slot.steps << step;
+            }
+            slot.saveAnswer = SweepAnswer::Yes;
+            all << slot;
+        }
         return all;
     }();
     return sequences;
@@ -615,11 +680,22 @@ inline void runSequence(uint seed, int fixed)
         calls += made.size();
         const State after = stateOf(run, cmd, mark);
         const QStringList boxes = boxTexts(run.f.platform->prompts.shown());
-        // A lasting lock fails the call of its number, whichever that is in
-        // this run: where an earlier fault made the command take another
-        // road than in the control, the call failed is this run's own.
-        if (kind && kind->lasting && made.size() > step.call)
-            target = made.at(step.call);
+        // A lasting lock starts at the call of the control's number,
+        // whichever call that is in this run: the command is judged as
+        // given with that call failed.
+        if (kind && kind->lasting && made.size() > step.call) {
+            const SweepCall &struck = made.at(step.call);
+            if (struck.library != target.library || struck.function != target.function
+                || struck.nth != target.nth) {
+                stepRules << QStringLiteral("the lasting lock met the call %1 #%2 where the control "
+                                            "made %3 #%4")
+                                 .arg(struck.function)
+                                 .arg(struck.nth)
+                                 .arg(target.function)
+                                 .arg(target.nth);
+                target = struck;
+            }
+        }
         if (kind && !std::any_of(made.cbegin(), made.cend(), [&target](const SweepCall &call) {
                 return call.library == target.library && call.function == target.function
                     && call.nth == target.nth;
@@ -660,7 +736,8 @@ inline void runSequence(uint seed, int fixed)
                         + finding;
             stepRules += verdict.rules;
             if (verdict.unchanged && !verdict.done && after.design.contains(QStringLiteral("ended=0"))) {
-                for (const QString &finding : giveAgain(run, cmd, expected, before.design, stepRules))
+                for (const QString &finding :
+                     giveAgain(run, cmd, expected, before.design, stepRules, commandsLeftDue))
                     findings << named + QStringLiteral(" given again: ") + finding;
             }
             if (!verdict.findings.isEmpty())
