@@ -5,10 +5,12 @@
 #include "editor/TreeCommands.h"
 
 #include "editor/NodeTexts.h"
+#include "host/CallPath.h"
 #include "host/Catalogue.h"
 #include "host/TableDescriptions.h"
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
+#include "model/CommandScope.h"
 #include "model/DesignSnapshot.h"
 #include "model/Domains.h"
 #include "model/HostFill.h"
@@ -320,6 +322,10 @@ Node *TreeCommands::moInsertGroupNode(qint32 &lIndex)
             node = m_tree.add(anchor, NodeTree::Next, key, text, QStringLiteral("group"));
             if (!node)
                 return nullptr;
+            // The node after the new group now follows a group, not the
+            // field it followed: in the position view its text shows its
+            // new place, as the next start shows it.
+            PlaceTextsAfterMove(node, m_window.fieldView()).write();
             group.lGroupLevel = anchor == selected ? holderGroup->lGroupLevel
                                                    : qint16(holderGroup->lGroupLevel + 1);
             if (tGroup *receiver = groupOfNode(anchor->parent()))
@@ -348,13 +354,34 @@ bool TreeCommands::mInsertAtSelection(NewFieldKind kind)
                             picture ? kNoPictureAdded : kNoFieldAdded))
         return false;
     qint32 index = -1;
-    Node *node = kind == NewFieldKind::Picture  ? mInsertPictureNode(index)
-        : kind == NewFieldKind::Workflow       ? mInsertWorkflowFieldNode(index)
-                                               : mInsertFieldNode(index);
-    if (!node)
-        return false;
-    gFetchFieldLabels(1, true);
-    return true;
+    // The workflow status field is made by the picker's Add, which gives
+    // the design back itself when a read of it was not answered.
+    if (kind == NewFieldKind::Workflow) {
+        if (!mInsertWorkflowFieldNode(index))
+            return false;
+        gFetchFieldLabels(1, true);
+        return true;
+    }
+    // The new node's text is read as it is made (a property's name in the
+    // view shown): a read not answered gives the design back as it was,
+    // with the main tree, so that no name stands in by its code; the user
+    // is told once, with the design back.
+    const HostAnswerWatch reads;
+    const DesignSnapshot before(m_tree);
+    Node *node = nullptr;
+    {
+        const DictionaryInUseQuiet quiet;
+        node = picture ? mInsertPictureNode(index) : mInsertFieldNode(index);
+        if (node)
+            gFetchFieldLabels(1, true);
+    }
+    if (node && !reads.allReal()) {
+        before.restore();
+        node = nullptr;
+    }
+    if (gbDictionaryInUseInCommand())
+        gTellDictionaryInUse(kDictionaryInUseReadText);
+    return node != nullptr;
 }
 
 bool TreeCommands::mInsertNewField()

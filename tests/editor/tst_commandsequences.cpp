@@ -163,6 +163,8 @@ private Q_SLOTS:
     void moveInPositionViewShowsWhatTheNextStartShows();
     void moveWhoseTextsAreNotRead_data();
     void moveWhoseTextsAreNotRead();
+    void insertWhoseTextsAreNotRead_data();
+    void insertWhoseTextsAreNotRead();
     void moveKeepsFieldLines_data();
     void moveKeepsFieldLines();
     void overviewCopiesWithTooFewFreeSlots_data();
@@ -585,11 +587,18 @@ void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows_data()
         << QStringList {QStringLiteral("f_4 mnuMUp")};
     QTest::newRow("a field down past the field after it") << QStringList {QStringLiteral("f_1 mnuMDown")};
     QTest::newRow("a group down") << QStringList {QStringLiteral("g_1 mnuMDown")};
+    // An insert changes the place of the node after it: a dependent field
+    // moved after its parent, then a group inserted between them.
+    QTest::newRow("a group inserted before a dependent field that follows a field")
+        << QStringList {QStringLiteral("f_4 mnuMLeft"), QStringLiteral("f_3 mnuEInsertGroup")};
+    QTest::newRow("a group inserted after moves, as a fresh seed of the sweep drew it")
+        << QStringList {QStringLiteral("f_4 mnuMLeft"), QStringLiteral("f_1 mnuMDown"),
+                        QStringLiteral("f_1 mnuEInsertGroup")};
 }
 
-// Moves in the position view: the texts of the nodes whose place they
-// changed (dependent after a field or below one) are those the next start
-// shows, after each move and after the Save.
+// Moves (and inserts) in the position view: the texts of the nodes whose
+// place they changed (dependent after a field or below one) are those the
+// next start shows, after each move and after the Save.
 void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
 {
     QFETCH(QStringList, moves);
@@ -692,6 +701,75 @@ void TestCommandSequences::moveWhoseTextsAreNotRead()
 
     QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
     QCOMPARE(placedTexts(w.tvwGroups()), moved);
+    QCOMPARE(boxTexts(f.platform->prompts, boxes).size(), 1);
+}
+
+void TestCommandSequences::insertWhoseTextsAreNotRead_data()
+{
+    QTest::addColumn<QString>("item"); // the insert's menu item
+    QTest::addColumn<int>("error");
+    QTest::newRow("a field, in use") << "mnuEInsertField" << int(kHostDictionaryInUse);
+    QTest::newRow("a field, refused") << "mnuEInsertField" << int(sim::HostError::Dictionary);
+    QTest::newRow("a picture, in use") << "mnuInsertPicture" << int(kHostDictionaryInUse);
+}
+
+// Insert field or picture in the demo's overview in the position view,
+// whose new node's text reads property names from the host: a read not
+// answered gives the design back as it was, with one box, so that no name
+// stands in by its code on the new node (the next command need not write
+// that node's text again); given again, the insert shows what a run
+// without the fault shows.
+void TestCommandSequences::insertWhoseTextsAreNotRead()
+{
+    QFETCH(QString, item);
+    QFETCH(int, error);
+    f.platform->prompts.lenient = true;
+    const auto insert = [](frm_QuillmarEditor &w, const QString &itemName) {
+        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_1")));
+        w.mUpdateCommandStates();
+        QAction *action = w.menuItem(itemName);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    };
+    QStringList made;
+    {
+        frm_QuillmarEditor &w = f.open();
+        QVERIFY(!w.programEnded());
+        w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+        const qsizetype mark = f.callMark();
+        QVERIFY(insert(w, item));
+        QVERIFY2(!f.calls({QStringLiteral("get.label")}, mark).isEmpty(),
+                 "the insert reads no text");
+        made = placedTexts(w.tvwGroups());
+        QVERIFY(gbDesignChanged);
+    }
+    f.window.reset();
+
+    frm_QuillmarEditor &w = f.open();
+    QVERIFY(!w.programEnded());
+    w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
+    w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_1")));
+    const QStringList stateBefore = designState(w);
+    const QStringList textsBefore = placedTexts(w.tvwGroups());
+    QVERIFY(textsBefore != made);
+    const qsizetype boxes = f.platform->prompts.shown().size();
+    f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1, error);
+    QVERIFY(insert(w, item));
+    f.host->clearInjections();
+    const QStringList shown = boxTexts(f.platform->prompts, boxes);
+    QCOMPARE(shown.size(), 1);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
+    else
+        QVERIFY2(shown.first().contains(QLatin1String("get.label")), qPrintable(shown.first()));
+    QCOMPARE(designState(w), stateBefore);
+    QCOMPARE(placedTexts(w.tvwGroups()), textsBefore);
+    QVERIFY(!gbDesignChanged);
+
+    QVERIFY(insert(w, item));
+    QCOMPARE(placedTexts(w.tvwGroups()), made);
     QCOMPARE(boxTexts(f.platform->prompts, boxes).size(), 1);
 }
 
