@@ -10,7 +10,12 @@
 //
 // Header only, for the test executables of this folder.
 
+#include "PlatformDoubles.h"
 #include "VemoDictionaryFixture.h"
+#include "host/CallPath.h"
+#include "host/globals.h"
+#include "platform/Prompts.h"
+#include "vemosim/VemoSimulator.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +58,26 @@ inline bool addNewOrderColumn(const sim::test::VemoDictionaryFixture &dictionary
         }
     }
     return true;
+}
+
+// The boxes of a read of the new column's domain not answered: in use once
+// (injected here), the in-use box; refused for the domain's length, the
+// host's box and then the one that names the domain, "\"dmnewd\" " and
+// naming.
+inline void expectNewColumnDomainNotRead(sim::VemoSimulator &host, ScriptedPrompts &prompts,
+                                         bool inUse, bool refused, const QString &naming)
+{
+    if (inUse) {
+        host.injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
+                             sim::HostError::DictionaryBusy);
+        prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
+    } else if (refused) {
+        prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
+                              vbCritical);
+        prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain + QStringLiteral("\" ")
+                                  + naming,
+                              vbExclamation | vbOKOnly);
+    }
 }
 
 } // namespace qme::test

@@ -46,6 +46,33 @@ QStringList boxTexts(const ScriptedPrompts &prompts, qsizetype from)
     return texts;
 }
 
+// The menu item given on the node of key, as the user chooses it there:
+// false when the node is not in the tree or the item is not enabled.
+bool giveOn(frm_QuillmarEditor &w, const QString &key, const QString &item)
+{
+    Node *node = w.tvwGroups().node(key);
+    if (!node)
+        return false;
+    w.mSelectNode(node);
+    w.mUpdateCommandStates();
+    QAction *action = w.menuItem(item);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+// The one box of a text read not answered: the in-use box for a lock, the
+// host's box naming get.label for a refusal.
+void verifyOneReadBox(const QStringList &shown, int error)
+{
+    QCOMPARE(shown.size(), 1);
+    if (error == kHostDictionaryInUse)
+        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
+    else
+        QVERIFY2(shown.first().contains(QLatin1String("get.label")), qPrintable(shown.first()));
+}
+
 // What a command may change: the live fields with their names, omods and
 // links to commands, the groups, the tree with its texts, the current node
 // and the change flag.
@@ -614,12 +641,7 @@ void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
     for (const QString &move : moves) {
         const QString key = move.section(QLatin1Char(' '), 0, 0);
         const QString itemName = move.section(QLatin1Char(' '), 1, 1);
-        QVERIFY2(w.tvwGroups().node(key), qPrintable(move));
-        w.mSelectNode(w.tvwGroups().node(key));
-        w.mUpdateCommandStates();
-        QAction *item = w.menuItem(itemName);
-        QVERIFY2(item && item->isEnabled(), qPrintable(move));
-        item->trigger();
+        QVERIFY2(giveOn(w, key, itemName), qPrintable(move));
     }
     const QStringList shown = placedTexts(w.tvwGroups());
     QVERIFY2(shown != before, "the moves moved nothing");
@@ -660,13 +682,7 @@ void TestCommandSequences::moveWhoseTextsAreNotRead()
     w.mnuOGenerateForm_Click();
     w.menuItem(QStringLiteral("mnuVPosition"))->trigger();
     const auto move = [&w](const QString &key, const QString &item) {
-        w.mSelectNode(w.tvwGroups().node(key));
-        w.mUpdateCommandStates();
-        QAction *action = w.menuItem(item);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
+        return giveOn(w, key, item);
     };
     // "To" out of "From", then first of its group: it is no longer shown as
     // dependent.
@@ -690,12 +706,9 @@ void TestCommandSequences::moveWhoseTextsAreNotRead()
     f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), nth > 0 ? nth : int(reads), error);
     QVERIFY(move(QStringLiteral("f_2"), QStringLiteral("mnuMUp")));
     f.host->clearInjections();
-    const QStringList shown = boxTexts(f.platform->prompts, boxes);
-    QCOMPARE(shown.size(), 1);
-    if (error == kHostDictionaryInUse)
-        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
-    else
-        QVERIFY2(shown.first().contains(QLatin1String("get.label")), qPrintable(shown.first()));
+    verifyOneReadBox(boxTexts(f.platform->prompts, boxes), error);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(designState(w), stateBefore);
     QCOMPARE(placedTexts(w.tvwGroups()), textsBefore);
 
@@ -725,13 +738,7 @@ void TestCommandSequences::insertWhoseTextsAreNotRead()
     QFETCH(int, error);
     f.platform->prompts.lenient = true;
     const auto insert = [](frm_QuillmarEditor &w, const QString &itemName) {
-        w.mSelectNode(w.tvwGroups().node(QStringLiteral("f_1")));
-        w.mUpdateCommandStates();
-        QAction *action = w.menuItem(itemName);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
+        return giveOn(w, QStringLiteral("f_1"), itemName);
     };
     QStringList made;
     {
@@ -758,12 +765,9 @@ void TestCommandSequences::insertWhoseTextsAreNotRead()
     f.host->injectHostError(kLibExtInt, QStringLiteral("get.label"), 1, error);
     QVERIFY(insert(w, item));
     f.host->clearInjections();
-    const QStringList shown = boxTexts(f.platform->prompts, boxes);
-    QCOMPARE(shown.size(), 1);
-    if (error == kHostDictionaryInUse)
-        QCOMPARE(shown.first(), kDictionaryInUseReadText.simplified());
-    else
-        QVERIFY2(shown.first().contains(QLatin1String("get.label")), qPrintable(shown.first()));
+    verifyOneReadBox(boxTexts(f.platform->prompts, boxes), error);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(designState(w), stateBefore);
     QCOMPARE(placedTexts(w.tvwGroups()), textsBefore);
     QVERIFY(!gbDesignChanged);

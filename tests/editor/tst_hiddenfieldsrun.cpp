@@ -194,20 +194,10 @@ void TestHiddenFieldsRun::shiftNineWithAColumnWhoseDomainIsNotRead()
         return false;
     };
 
-    if (inUse) {
-        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
-                                sim::HostError::DictionaryBusy);
-        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
-    } else if (refused) {
-        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
-                                          vbCritical);
-        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
-                                              + QStringLiteral("\" of the table field \"")
-                                              + kNewColumn
-                                              + QStringLiteral("\" could not be read from the host; "
-                                                               "no field was added."),
-                                          vbExclamation | vbOKOnly);
-    }
+    expectNewColumnDomainNotRead(*f.host, f.platform->prompts, inUse, refused,
+                                 QStringLiteral("of the table field \"") + kNewColumn
+                                     + QStringLiteral("\" could not be read from the host; "
+                                                      "no field was added."));
     shiftNine();
     QVERIFY(f.platform->prompts.verifyAllShown());
     const qsizetype boxes = f.platform->prompts.shown().size();

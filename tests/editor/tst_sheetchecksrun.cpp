@@ -323,17 +323,7 @@ void TestSheetChecksRun::domainNotReadRefusesOk()
     const QString item = byName ? QStringLiteral("of the table field \"%1\"").arg(kNewColumn)
                                 : QStringLiteral("of the field \"label.only\"");
 
-    if (inUse) {
-        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
-                                sim::HostError::DictionaryBusy);
-        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
-    } else if (refused) {
-        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
-                                          vbCritical);
-        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
-                                              + QStringLiteral("\" ") + item,
-                                          vbExclamation | vbOKOnly);
-    }
+    expectNewColumnDomainNotRead(*f.host, f.platform->prompts, inUse, refused, item);
     // The new name's label is not known in the field's MO size, nor the
     // heading's in the display length its MO label is linked to with the
     // domain: the host says so, once, and OK stays on the sheet.

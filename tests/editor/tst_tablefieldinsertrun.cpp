@@ -282,18 +282,9 @@ void TestTableFieldInsertRun::columnWhoseDomainIsNotRead()
             w.treeCommands().mMoveTableField(QStringLiteral("t_13"));
     };
 
-    if (inUse) {
-        f.host->injectHostError(kLibExtInt, QStringLiteral("get.domains"), 1,
-                                sim::HostError::DictionaryBusy);
-        f.platform->prompts.expectMessage(kDictionaryInUseReadText, vbExclamation | vbOKOnly);
-    } else if (refused) {
-        f.platform->prompts.expectMessage(QStringLiteral("The host refused the call get.domains("),
-                                          vbCritical);
-        f.platform->prompts.expectMessage(QStringLiteral("\"") + kNewColumnDomain
-                                              + QStringLiteral("\" of the table field \"")
-                                              + kNewColumn + QStringLiteral("\""),
-                                          vbExclamation | vbOKOnly);
-    }
+    expectNewColumnDomainNotRead(*f.host, f.platform->prompts, inUse, refused,
+                                 QStringLiteral("of the table field \"") + kNewColumn
+                                     + QStringLiteral("\""));
     insert();
     QVERIFY(f.platform->prompts.verifyAllShown());
     const qsizetype boxes = f.platform->prompts.shown().size();
