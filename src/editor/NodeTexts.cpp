@@ -15,6 +15,7 @@
 #include "store/DomainFetchers.h"
 #include "store/LabelFetchers.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -459,14 +460,30 @@ PlaceTextsAfterMove::PlaceTextsAfterMove(Node *moved, qint16 view)
 {
 }
 
+namespace {
+
+void writePlaceTexts(std::initializer_list<Node *> nodes, qint16 view)
+{
+    for (Node *node : nodes) {
+        if (node && gbIsFieldKey(node->key()))
+            node->setText(msFieldProps(glKeyIndex(node->key()), node->key(), view));
+    }
+}
+
+} // namespace
+
 void PlaceTextsAfterMove::write() const
 {
-    if (!m_moved)
-        return;
-    for (Node *node : {m_moved, m_oldNext, m_moved->next(), m_oldParent, m_moved->parent()}) {
-        if (node && gbIsFieldKey(node->key()))
-            node->setText(msFieldProps(glKeyIndex(node->key()), node->key(), m_view));
-    }
+    if (m_moved)
+        writePlaceTexts({m_moved, m_oldNext, m_moved->next(), m_oldParent, m_moved->parent()},
+                        m_view);
+}
+
+void PlaceTextsAfterMove::writeAfterRemoval() const
+{
+    // The removed node itself is gone: only the nodes it left are written.
+    if (m_moved)
+        writePlaceTexts({m_oldNext, m_oldParent}, m_view);
 }
 
 QString msDefaultFieldName(qint32 lFldi)

@@ -70,13 +70,16 @@ QString msFieldProps(qint32 nFldi, const QString &oKey, qint16 iShowProp);
 // moved node, the node before the nodes that followed it at its old and
 // its new place, and the children of the parents it leaves and joins: made
 // before a move of the node, write() writes their texts again once it is
-// done, as the next start writes them. The other views show nothing of a
-// node's place: there write() does nothing.
+// done, as the next start writes them. A node deleted leaves the node
+// after it and its parent: made before the removal, writeAfterRemoval()
+// writes those two again. The other views show nothing of a node's place:
+// there both do nothing.
 class PlaceTextsAfterMove
 {
 public:
     PlaceTextsAfterMove(Node *moved, qint16 view);
     void write() const;
+    void writeAfterRemoval() const;
 
 private:
     Node *m_moved;

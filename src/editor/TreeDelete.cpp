@@ -56,7 +56,9 @@ bool TreeCommands::mDeleteSelectedNode()
     // The tree changes once the records are settled: the subtree goes in
     // one step, and the node the tree falls back to becomes current.
     Node *after = s->next() ? s->next() : s->previous() ? s->previous() : s->parent();
+    const PlaceTextsAfterMove texts(s, m_window.fieldView());
     m_tree.remove(s);
+    texts.writeAfterRemoval();
     if (after)
         mSelectNode(after);
     return true;

@@ -600,39 +600,57 @@ void TestCommandSequences::pasteInPositionViewShowsWhatTheNextStartShows()
 void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows_data()
 {
     QTest::addColumn<QStringList>("moves"); // "<node> <Move command's menu item>", in order
+    QTest::addColumn<bool>("demo"); // the demo's form generated, else the print orders'
     // On the print orders' generated selection group: the field "From"
     // (f_1) holds its dependent "To" (f_2), and the order number's "from"
     // field (f_3), after it, holds its dependent "to" field (f_4).
     QTest::newRow("a dependent field left, after its parent")
-        << QStringList {QStringLiteral("f_2 mnuMLeft")};
+        << QStringList {QStringLiteral("f_2 mnuMLeft")} << false;
     QTest::newRow("a dependent field made first of its group")
-        << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_2 mnuMUp")};
+        << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_2 mnuMUp")} << false;
     QTest::newRow("a dependent field first, then a field moved before it")
         << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_2 mnuMUp"),
-                        QStringLiteral("f_1 mnuMUp")};
+                        QStringLiteral("f_1 mnuMUp")}
+        << false;
     QTest::newRow("a dependent field up, out of its parent into the field before")
-        << QStringList {QStringLiteral("f_4 mnuMUp")};
-    QTest::newRow("a field down past the field after it") << QStringList {QStringLiteral("f_1 mnuMDown")};
-    QTest::newRow("a group down") << QStringList {QStringLiteral("g_1 mnuMDown")};
+        << QStringList {QStringLiteral("f_4 mnuMUp")} << false;
+    QTest::newRow("a field down past the field after it")
+        << QStringList {QStringLiteral("f_1 mnuMDown")} << false;
+    QTest::newRow("a group down") << QStringList {QStringLiteral("g_1 mnuMDown")} << false;
     // An insert changes the place of the node after it: a dependent field
     // moved after its parent, then a group inserted between them.
     QTest::newRow("a group inserted before a dependent field that follows a field")
-        << QStringList {QStringLiteral("f_4 mnuMLeft"), QStringLiteral("f_3 mnuEInsertGroup")};
+        << QStringList {QStringLiteral("f_4 mnuMLeft"), QStringLiteral("f_3 mnuEInsertGroup")}
+        << false;
     QTest::newRow("a group inserted after moves, as a fresh seed of the sweep drew it")
         << QStringList {QStringLiteral("f_4 mnuMLeft"), QStringLiteral("f_1 mnuMDown"),
-                        QStringLiteral("f_1 mnuEInsertGroup")};
+                        QStringLiteral("f_1 mnuEInsertGroup")}
+        << false;
+    // A delete leaves its parent and the node after it: "To", moved after
+    // "From", first of its group once "From" is deleted; on the demo's
+    // generated form, the customer number (f_2), behind with its one child,
+    // the customer's name (f_3), without it.
+    QTest::newRow("the field before a dependent field deleted")
+        << QStringList {QStringLiteral("f_2 mnuMLeft"), QStringLiteral("f_1 mnuEDelete")} << false;
+    QTest::newRow("a field behind, its only child deleted")
+        << QStringList {QStringLiteral("f_3 mnuEDelete")} << true;
 }
 
-// Moves (and inserts) in the position view: the texts of the nodes whose
-// place they changed (dependent after a field or below one) are those the
+// Moves (inserts and deletes) in the position view: the texts of the nodes
+// whose place they changed (dependent after a field or below one) are those the
 // next start shows, after each move and after the Save.
 void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
 {
     QFETCH(QStringList, moves);
+    QFETCH(bool, demo);
     f.platform->prompts.lenient = true;
-    frm_QuillmarEditor &w = f.openLine(kPrintOrdersLine);
+    const auto open = [this, demo]() -> frm_QuillmarEditor & {
+        return demo ? f.open() : f.openLine(kPrintOrdersLine);
+    };
+    frm_QuillmarEditor &w = open();
     QVERIFY(!w.programEnded());
-    answerTableDialog(QStringLiteral("dmord100"), false, true);
+    if (!demo)
+        answerTableDialog(QStringLiteral("dmord100"), false, true);
     w.mnuOGenerateForm_Click();
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
@@ -653,7 +671,7 @@ void TestCommandSequences::moveInPositionViewShowsWhatTheNextStartShows()
     w.mnuFSave_Click();
     QVERIFY(!gbDesignChanged);
     f.window.reset();
-    frm_QuillmarEditor &again = f.openLine(kPrintOrdersLine);
+    frm_QuillmarEditor &again = open();
     QVERIFY(!again.programEnded());
     again.menuItem(QStringLiteral("mnuVPosition"))->trigger();
     QCOMPARE(placedTexts(again.tvwGroups()), shown);
