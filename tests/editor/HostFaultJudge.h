@@ -405,11 +405,7 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
                                       "carried out with them due");
         // The boxes of the form's dump say that the design was stored and
         // only the dump is left to do.
-        if (extra.removeIf([](const QString &box) {
-                return box == kDictionaryInUseDumpText.simplified()
-                    || box == kDictionaryInUseDumpAtExitText.simplified()
-                    || box.endsWith(QLatin1String("the design is saved."));
-            }) > 0)
+        if (extra.removeIf(isDumpLeftBox) > 0)
             v.rules << QStringLiteral("the dump's box beside the design stored");
         if (!extra.isEmpty())
             v.findings << QStringLiteral("the command was carried out, but boxes say otherwise: ")

@@ -641,6 +641,10 @@ inline void runSequence(uint seed, int fixed)
                  s.form == SequenceForm::PrintOrdersStored ? demoDesignAsPrintOrders() : QStringList());
     QVERIFY2(startSequence(run, s), qPrintable(run.why()));
     bool followed = true;
+    // A dump not made was told ("Save again to dump it"): until a later
+    // Save dumps, the host may lack the runtime form the control's
+    // Save made.
+    bool dumpOwed = false;
     // Set while the run holds the form commands due where the control has
     // read them (see the settled state below).
     bool commandsLeftDue = false;
@@ -788,6 +792,11 @@ inline void runSequence(uint seed, int fixed)
                     + firstDifference(judged(want.settled.design, cmd), judged(settled.design, cmd));
             followed = false;
         }
+        const QStringList lastBoxes = boxTexts(run.f.platform->prompts.shown());
+        if (std::any_of(lastBoxes.cbegin(), lastBoxes.cend(), isDumpLeftBox))
+            dumpOwed = true;
+        else if (!run.f.calls({QStringLiteral("ext.dump.form")}, mark).isEmpty())
+            dumpOwed = false;
         for (const QString &rule : std::as_const(stepRules))
             rules << named + QStringLiteral(": ") + rule;
     }
@@ -797,13 +806,22 @@ inline void runSequence(uint seed, int fixed)
         if (saveSequence(run, s))
             saved = stateOf(run, last, run.f.callMark());
         const QStringList rows = run.designRows();
-        if (rows != control.rows)
+        const bool dumpMissing = rows != control.rows && dumpOwed
+            && withoutRuntimeForm(rows) == withoutRuntimeForm(control.rows);
+        if (dumpMissing)
+            rules << QStringLiteral("the Save: the runtime form a dump told as not made left "
+                                    "for a later Save, which no Save of the sequence made");
+        else if (rows != control.rows)
             findings << QStringLiteral("the Save stores other rows than the control's (%1 rows, "
                                        "%2 in the control)%3")
                             .arg(rows.size())
                             .arg(control.rows.size())
                             .arg(rowsDifference(control.rows, rows));
         findings += roundTrip(run, last, saved, &rules);
+        // The Save after the next start has dumped what was left to it.
+        if (dumpMissing && withoutRuntimeForm(run.designRows()) == run.designRows())
+            findings << QStringLiteral("the next Save did not dump the form a dump's box said "
+                                       "was not dumped");
         ++trips;
     }
     run.end();

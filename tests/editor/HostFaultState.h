@@ -517,6 +517,15 @@ inline QStringList questionTexts(const QList<ScriptedPrompts::Shown> &shown)
     return questions;
 }
 
+// The box of a dump not made (it met the lock, or the host refused it):
+// the design is stored, the next Save dumps.
+inline bool isDumpLeftBox(const QString &text)
+{
+    return text == kDictionaryInUseDumpText.simplified()
+        || text == kDictionaryInUseDumpAtExitText.simplified()
+        || text.endsWith(QLatin1String("the design is saved."));
+}
+
 inline bool isInUseBox(const QString &text)
 {
     for (const QString &inUse : {kDictionaryInUseText, kDictionaryInUseReadText,
@@ -666,6 +675,14 @@ inline QString withoutDeletedCommands(const QString &design, QStringList *droppe
     }
     kept.chop(1);
     return kept;
+}
+
+// The rows without those of the runtime form.
+inline QStringList withoutRuntimeForm(QStringList rows)
+{
+    rows.removeIf(
+        [](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); });
+    return rows;
 }
 
 // The rows without those of the runtime form when before holds none.

@@ -237,17 +237,10 @@ void TestHostFaultSweep::sweep()
     // dumped (the lock met, or the dump refused): the runtime form the run
     // without a fault made is missing from the rows, and a Save of the
     // stored design dumps it, here or after the next start (see below).
-    const bool dumpLeft = std::any_of(boxes.cbegin(), boxes.cend(), [](const QString &box) {
-        return box == kDictionaryInUseDumpText.simplified()
-            || box == kDictionaryInUseDumpAtExitText.simplified()
-            || box.endsWith(QLatin1String("the design is saved."));
-    });
-    const auto withoutDump = [](QStringList all) {
-        all.removeIf([](const QString &row) { return row.startsWith(QLatin1String("runtime form ")); });
-        return all;
-    };
+    const bool dumpLeft = std::any_of(boxes.cbegin(), boxes.cend(), isDumpLeftBox);
     const bool dumpMissing = rows != control.rows && dumpLeft
-        && withoutDump(rows) == withoutDump(control.rows) && withoutDump(rows) == rows;
+        && withoutRuntimeForm(rows) == withoutRuntimeForm(control.rows)
+        && withoutRuntimeForm(rows) == rows;
     if (dumpMissing) {
         rules << QStringLiteral("the runtime form the dump's box says was not dumped, which a "
                                 "later Save dumps");
@@ -275,7 +268,7 @@ void TestHostFaultSweep::sweep()
     // The next start.
     findings += roundTrip(run, cmd, saved, &rules);
     // The Save there has dumped what the dump's box left to it.
-    if (dumpMissing && withoutDump(run.designRows()) == run.designRows())
+    if (dumpMissing && withoutRuntimeForm(run.designRows()) == run.designRows())
         findings << QStringLiteral("the next Save did not dump the form the dump's box said was "
                                    "not dumped");
     run.end();
