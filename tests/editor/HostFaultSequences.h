@@ -648,11 +648,17 @@ inline void runSequence(uint seed, int fixed)
     // Set while the run holds the form commands due where the control has
     // read them (see the settled state below).
     bool commandsLeftDue = false;
+    // The state the run went on from after the last command.
+    QString runSettled;
     for (qsizetype n = 0; n < s.steps.size() && followed; ++n) {
-        const SequenceStep &step = s.steps.at(n);
+        SequenceStep step = s.steps.at(n);
         const StepRecord &want = control.steps.at(n);
         const SweepCommand &cmd = sweepCommands().at(step.command);
         const QString named = QStringLiteral("command %1 (%2 on %3)").arg(n + 1).arg(cmd.name, step.node);
+        // A group the run numbers otherwise than the control (see
+        // withGroupsRanked) is the one of the same place.
+        if (n > 0)
+            step.node = sameGroupKey(control.steps.at(n - 1).settled.design, runSettled, step.node);
         if (!running(run) || !run.w->tvwGroups().node(step.node)) {
             findings << named + QStringLiteral(": the node the control acted on is not there");
             followed = false;
@@ -772,6 +778,7 @@ inline void runSequence(uint seed, int fixed)
         closeSheet(run);
         // The sequence goes on from the control's state only.
         const State settled = stateOf(run, cmd, mark);
+        runSettled = settled.design;
         // A list of form commands left due is read again before its next
         // use, which the next command's calls then show.
         const bool labelsWait = labelsMayWait(settled.design, before.design);

@@ -292,6 +292,18 @@ inline QString withoutSheetsDomain(const QString &design)
     return text;
 }
 
+// The elements of the virtual groups a state holds.
+inline QSet<QString> virtualGroupsOf(const QString &design)
+{
+    static const QRegularExpression virtualGroup(
+        QStringLiteral("^group (\\d+)\\.bVirtualGroup = True$"),
+        QRegularExpression::MultilineOption);
+    QSet<QString> groups;
+    for (auto m = virtualGroup.globalMatch(design); m.hasNext();)
+        groups << m.next().captured(1);
+    return groups;
+}
+
 // The text without the virtual groups: the link rebuild a command runs
 // before it works (a copy, a paste, a store) frees them and makes them
 // afresh from the tree, in whatever slots are free, so a command given
@@ -299,11 +311,7 @@ inline QString withoutSheetsDomain(const QString &design)
 // compared in the rows and in the next start.
 inline QString withoutVirtualGroups(const QString &design)
 {
-    static const QRegularExpression virtualGroup(QStringLiteral("^group (\\d+)\\.bVirtualGroup = True$"),
-                                                 QRegularExpression::MultilineOption);
-    QSet<QString> groups;
-    for (auto m = virtualGroup.globalMatch(design); m.hasNext();)
-        groups << m.next().captured(1);
+    const QSet<QString> groups = virtualGroupsOf(design);
     if (groups.isEmpty())
         return design;
     QString kept;
@@ -447,8 +455,98 @@ inline QString withoutSheetPage(const QString &design);
 // domain a sheet still open holds (withoutSheetsDomain), and the reads
 // left for their next use (sameButReadsLeft). page: the sheet's page left
 // out (withoutSheetPage). beforeIt: as judged.
-inline bool sameState(const QString &a, const QString &b, const SweepCommand &command, bool beforeIt,
-               bool labels, bool page, QStringList &rules)
+// The state with its real groups numbered in their order (0, 1, 2, ...),
+// in their records, their alignments and their node keys, and the virtual
+// groups apart: a
+// link rebuild makes the virtual groups in whatever slots are free, and a
+// group made after it takes the next free one, so two runs whose virtual
+// groups stand in other slots (one left the rebuild to the next use of the
+// form commands an earlier fault left due) number the same new group
+// otherwise. The Save numbers the groups afresh, which the rows and the
+// next start compare.
+inline constexpr int kVirtualGroupsApart = 1000000;
+
+// The elements of the real groups a state holds, in their order.
+inline QList<int> realGroupsOf(const QString &design)
+{
+    static const QRegularExpression groupLine(QStringLiteral("^group (\\d+)\\."),
+                                              QRegularExpression::MultilineOption);
+    const QSet<QString> virtualGroups = virtualGroupsOf(design);
+    QList<int> real;
+    for (auto m = groupLine.globalMatch(design); m.hasNext();) {
+        const QString element = m.next().captured(1);
+        if (!virtualGroups.contains(element) && !real.contains(element.toInt()))
+            real << element.toInt();
+    }
+    std::sort(real.begin(), real.end());
+    return real;
+}
+
+// The key in the state to of the group that key names in the state from:
+// the real group of the same place in their order (see withGroupsRanked).
+// Other keys as they are.
+inline QString sameGroupKey(const QString &from, const QString &to, const QString &key)
+{
+    if (!key.startsWith(QLatin1String("g_")))
+        return key;
+    const QList<int> was = realGroupsOf(from);
+    const QList<int> is = realGroupsOf(to);
+    const qsizetype rank = was.indexOf(key.mid(2).toInt());
+    if (rank < 0 || was.size() != is.size())
+        return key;
+    return QStringLiteral("g_") + QString::number(is.at(rank));
+}
+
+inline QString withGroupsRanked(const QString &design)
+{
+    static const QRegularExpression groupLine(QStringLiteral("^group (\\d+)\\."),
+                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression groupKey(QStringLiteral("\\bg_(\\d+)\\b"));
+    const QSet<QString> virtualGroups = virtualGroupsOf(design);
+    const QList<int> real = realGroupsOf(design);
+    const auto ranked = [&real, &virtualGroups](const QString &element) {
+        // Apart from every rank, and still read as virtual groups.
+        if (virtualGroups.contains(element))
+            return QString::number(kVirtualGroupsApart + element.toInt());
+        const qsizetype rank = real.indexOf(element.toInt());
+        return rank < 0 ? element : QString::number(rank);
+    };
+    QString text;
+    qsizetype at = 0;
+    for (auto m = groupLine.globalMatch(design); m.hasNext();) {
+        const QRegularExpressionMatch g = m.next();
+        text += design.mid(at, g.capturedStart(1) - at) + ranked(g.captured(1));
+        at = g.capturedEnd(1);
+    }
+    text += design.mid(at);
+    // A group's alignment names a group by its element: its own, negated,
+    // by default, another's otherwise.
+    static const QRegularExpression alignment(
+        QStringLiteral("^(group \\d+\\.lAlignmentGroupId = -?)(\\d+)$"),
+        QRegularExpression::MultilineOption);
+    QString aligned;
+    at = 0;
+    for (auto m = alignment.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch g = m.next();
+        aligned += text.mid(at, g.capturedStart(2) - at)
+            + (g.captured(2) == QLatin1String("0") ? g.captured(2) : ranked(g.captured(2)));
+        at = g.capturedEnd(2);
+    }
+    aligned += text.mid(at);
+    text = aligned;
+    QString keyed;
+    at = 0;
+    for (auto m = groupKey.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch g = m.next();
+        keyed += text.mid(at, g.capturedStart(1) - at) + ranked(g.captured(1));
+        at = g.capturedEnd(1);
+    }
+    keyed += text.mid(at);
+    return keyed;
+}
+
+inline bool sameStateAsNumbered(const QString &a, const QString &b, const SweepCommand &command,
+                                bool beforeIt, bool labels, bool page, QStringList &rules)
 {
     const auto judge = [&](const QString &design, bool sheetsDomain) {
         const QString text = judged(design, command, beforeIt, sheetsDomain);
@@ -470,6 +568,20 @@ inline bool sameState(const QString &a, const QString &b, const SweepCommand &co
             + differingLines(a0, b0).left(300);
     if (a1 != b1)
         rules << reads;
+    return true;
+}
+
+inline bool sameState(const QString &a, const QString &b, const SweepCommand &command,
+                      bool beforeIt, bool labels, bool page, QStringList &rules)
+{
+    if (sameStateAsNumbered(a, b, command, beforeIt, labels, page, rules))
+        return true;
+    if (virtualGroupsOf(a) == virtualGroupsOf(b)
+        || !sameStateAsNumbered(withGroupsRanked(a), withGroupsRanked(b), command, beforeIt, labels,
+                                page, rules))
+        return false;
+    rules << QStringLiteral("the groups numbered in their order: the virtual groups stand in other "
+                            "slots, and a group made after them in another free one");
     return true;
 }
 
