@@ -425,6 +425,29 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         record.after = stateOf(run, cmd, mark);
         record.boxes = boxTexts(run.f.platform->prompts.shown());
         record.questions = questionTexts(run.f.platform->prompts.shown());
+        // A Save that stores nothing (its design checks' question answered
+        // No or Cancel) and dumps nothing leaves the design as it found it:
+        // its numbers, the links of its form commands and its records. It
+        // may read the form commands that were due.
+        if (step.given && cmd.name == QLatin1String("Save")
+            && run.f
+                   .calls({QStringLiteral("execute.kirv.set"), QStringLiteral("ext.dump.form")},
+                          mark)
+                   .isEmpty()) {
+            QString was = record.before.design;
+            if (was.contains(QStringLiteral(" commandsNotLoaded=1 "))
+                && record.after.design.contains(QStringLiteral(" commandsNotLoaded=0 ")))
+                was = withCommandsRead(was, record.after.design);
+            QStringList used;
+            if (!sameState(record.after.design, was, cmd, true,
+                           labelsMayWait(record.after.design, was), false, used))
+                c.findings << QStringLiteral("command %1 (Save on %2): a Save that stored nothing "
+                                             "changed the design: ")
+                                  .arg(n + 1)
+                                  .arg(step.node)
+                        + firstDifference(judged(was, cmd, true),
+                                          judged(record.after.design, cmd, true));
+        }
         for (const State *state : {&record.before, &record.after}) {
             if (sheetWithCommandsDue(state->design))
                 c.findings << QStringLiteral("command %1 (%2): a property sheet shows while the form "
