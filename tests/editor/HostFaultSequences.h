@@ -315,6 +315,25 @@ inline bool prepareStep(SweepRun &run, const SweepCommand &cmd, const SequenceSt
     return action && action->isEnabled();
 }
 
+// A Save that stores nothing (its design checks' question answered No or
+// Cancel) and dumps nothing leaves the design as it found it: its numbers,
+// the links of its form commands and its records, all it derives; it may
+// read the form commands that were due. The first difference, or nothing.
+inline QString saveStoringNothingChange(SweepRun &run, const QString &before, const QString &after,
+                                        qsizetype mark)
+{
+    if (!run.f.calls({QStringLiteral("execute.kirv.set"), QStringLiteral("ext.dump.form")}, mark)
+             .isEmpty())
+        return QString();
+    QString was = before;
+    if (was.contains(QStringLiteral(" commandsNotLoaded=1 "))
+        && after.contains(QStringLiteral(" commandsNotLoaded=0 ")))
+        was = withCommandsRead(was, after);
+    was = without(was, kWorkingMarks);
+    const QString given = without(after, kWorkingMarks);
+    return given == was ? QString() : firstDifference(was, given);
+}
+
 // The sequence of the seed, given without a fault: its plan, drawn as the
 // commands run, and what each command left. Findings of the control's own
 // (its round trip) in findings.
@@ -425,28 +444,15 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         record.after = stateOf(run, cmd, mark);
         record.boxes = boxTexts(run.f.platform->prompts.shown());
         record.questions = questionTexts(run.f.platform->prompts.shown());
-        // A Save that stores nothing (its design checks' question answered
-        // No or Cancel) and dumps nothing leaves the design as it found it:
-        // its numbers, the links of its form commands and its records. It
-        // may read the form commands that were due.
-        if (step.given && cmd.name == QLatin1String("Save")
-            && run.f
-                   .calls({QStringLiteral("execute.kirv.set"), QStringLiteral("ext.dump.form")},
-                          mark)
-                   .isEmpty()) {
-            QString was = record.before.design;
-            if (was.contains(QStringLiteral(" commandsNotLoaded=1 "))
-                && record.after.design.contains(QStringLiteral(" commandsNotLoaded=0 ")))
-                was = withCommandsRead(was, record.after.design);
-            QStringList used;
-            if (!sameState(record.after.design, was, cmd, true,
-                           labelsMayWait(record.after.design, was), false, used))
+        if (step.given && cmd.name == QLatin1String("Save")) {
+            const QString changed
+                = saveStoringNothingChange(run, record.before.design, record.after.design, mark);
+            if (!changed.isEmpty())
                 c.findings << QStringLiteral("command %1 (Save on %2): a Save that stored nothing "
                                              "changed the design: ")
                                   .arg(n + 1)
                                   .arg(step.node)
-                        + firstDifference(judged(was, cmd, true),
-                                          judged(record.after.design, cmd, true));
+                        + changed;
         }
         for (const State *state : {&record.before, &record.after}) {
             if (sheetWithCommandsDue(state->design))
@@ -486,8 +492,18 @@ inline SequenceControl sequenceControl(uint seed, const Sequence *fixed = nullpt
         : QStringList();
     std::optional<State> saved;
     const QMap<qint16, CommandPlace> places = commandPlaces();
+    const SweepCommand &last = sweepCommands().at(s.steps.last().command);
+    const qsizetype saveMark = run.f.callMark();
+    const QString beforeSave = running(run) ? stateOf(run, last, saveMark).design : QString();
     if (saveSequence(run, s))
-        saved = stateOf(run, sweepCommands().at(s.steps.last().command), run.f.callMark());
+        saved = stateOf(run, last, run.f.callMark());
+    if (running(run)) {
+        const QString changed = saveStoringNothingChange(
+            run, beforeSave, stateOf(run, last, saveMark).design, saveMark);
+        if (!changed.isEmpty())
+            c.findings << QStringLiteral("the Save stored nothing but changed the design: ")
+                    + changed;
+    }
     if (running(run)) {
         for (const QString &finding : commandPlaceFindings(places)
                  + strayRowFindings(run.f.dictionary.shared()->database(), form)) {
@@ -584,6 +600,17 @@ inline const QList<Sequence> &fixedSequences()
         declined.steps << add;
         declined.saveAnswer = SweepAnswer::No;
         all << declined;
+        // The same after the order number moved down, so that the Save's
+        // preparation numbers the fields otherwise than their slots: the
+        // Save that stores nothing gives the numbers back.
+        Sequence moved = declined;
+        moved.name = QStringLiteral("the order number moved down, a Save answered No at the "
+                                    "design checks");
+        SequenceStep down;
+        down.command = commandNamed(QStringLiteral("Move down"));
+        down.node = QStringLiteral("f_1");
+        moved.steps.prepend(down);
+        all << moved;
         // The customer number deleted, its form command kept as a session
         // command (the first question Yes, the command's No) or deleted
         // with it (both Yes); the form commands' session; a new field
