@@ -324,6 +324,17 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
         doneRules << QStringLiteral("carried out, the form commands left due (read again at "
                                     "their next use)");
     }
+    // The list left due keeps the commands an earlier Save deleted (marked
+    // for deletion, their rows gone), which the list read drops: the same.
+    if (!v.done
+        && sameState(withoutDeletedCommands(after.design),
+                     withCommandsDue(withoutDeletedCommands(control.after.design)), cmd, false,
+                     labels, false, doneRules)) {
+        v.done = true;
+        doneWithCommandsDue = true;
+        doneRules << QStringLiteral("carried out, the form commands left due (read again at "
+                                    "their next use) with the deleted ones they still hold");
+    }
     // Where both hold, the one that needed no allowance decided.
     if (v.unchanged && (!v.done || unchangedRules.isEmpty()))
         v.rules += unchangedRules;

@@ -841,6 +841,15 @@ inline void runSequence(uint seed, int fixed)
             stepRules << QStringLiteral("goes on with the form commands left due (read again at "
                                         "their next use)");
         }
+        if (!goesOn && (kind || commandsLeftDue)
+            && settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
+            && sameState(withoutDeletedCommands(settled.design),
+                         withCommandsDue(withoutDeletedCommands(want.settled.design)), cmd, false,
+                         labelsWait, false, stepRules)) {
+            goesOn = true;
+            stepRules << QStringLiteral("goes on with the form commands left due, with the deleted "
+                                        "ones they still hold");
+        }
         commandsLeftDue = settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
             && !want.settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "));
         if (!goesOn) {
