@@ -318,7 +318,9 @@ inline bool prepareStep(SweepRun &run, const SweepCommand &cmd, const SequenceSt
 // A Save that stores nothing (its design checks' question answered No or
 // Cancel) and dumps nothing leaves the design as it found it: its numbers,
 // the links of its form commands and its records, all it derives; it may
-// read the form commands that were due. The first difference, or nothing.
+// read the form commands that were due, and it keeps what it found: that
+// the design differs from what the host holds (the change flag raised).
+// The first difference, or nothing.
 inline QString saveStoringNothingChange(SweepRun &run, const QString &before, const QString &after,
                                         qsizetype mark)
 {
@@ -331,7 +333,7 @@ inline QString saveStoringNothingChange(SweepRun &run, const QString &before, co
         was = withCommandsRead(was, after);
     was = without(was, kWorkingMarks);
     const QString given = without(after, kWorkingMarks);
-    return given == was ? QString() : firstDifference(was, given);
+    return given == was || given == withChangeRaised(was) ? QString() : firstDifference(was, given);
 }
 
 // The sequence of the seed, given without a fault: its plan, drawn as the
