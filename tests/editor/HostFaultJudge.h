@@ -265,6 +265,26 @@ struct Verdict
     QStringList rules;
 };
 
+// Whether state is want with the form commands left due, to be read again
+// before their next use; a list left due may still hold the commands an
+// earlier Save deleted (marked for deletion, their rows gone), which the
+// read of want dropped. rule, and the deleted commands where they counted,
+// go to rules.
+inline bool sameWithCommandsDue(const QString &state, const QString &want, const SweepCommand &cmd,
+                                bool labels, QStringList &rules, const QString &rule)
+{
+    if (sameState(state, withCommandsDue(want), cmd, false, labels, false, rules)) {
+        rules << rule;
+        return true;
+    }
+    if (sameState(withoutDeletedCommands(state), withCommandsDue(withoutDeletedCommands(want)), cmd,
+                  false, labels, false, rules)) {
+        rules << rule + QStringLiteral(", with the deleted ones the list still holds");
+        return true;
+    }
+    return false;
+}
+
 // The verdict on a command given with one call failed (kind, the call's
 // function), from the state before it, the state after it and its boxes.
 inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QString &function,
@@ -317,23 +337,11 @@ inline Verdict judgeFault(const SweepCommand &cmd, const Fault &kind, const QStr
     // once for a tree that shows the fields' commands).
     bool doneWithCommandsDue = false;
     if (!v.done
-        && sameState(after.design, withCommandsDue(control.after.design), cmd, false, labels, false,
-                     doneRules)) {
+        && sameWithCommandsDue(after.design, control.after.design, cmd, labels, doneRules,
+                               QStringLiteral("carried out, the form commands left due (read "
+                                              "again at their next use)"))) {
         v.done = true;
         doneWithCommandsDue = true;
-        doneRules << QStringLiteral("carried out, the form commands left due (read again at "
-                                    "their next use)");
-    }
-    // The list left due keeps the commands an earlier Save deleted (marked
-    // for deletion, their rows gone), which the list read drops: the same.
-    if (!v.done
-        && sameState(withoutDeletedCommands(after.design),
-                     withCommandsDue(withoutDeletedCommands(control.after.design)), cmd, false,
-                     labels, false, doneRules)) {
-        v.done = true;
-        doneWithCommandsDue = true;
-        doneRules << QStringLiteral("carried out, the form commands left due (read again at "
-                                    "their next use) with the deleted ones they still hold");
     }
     // Where both hold, the one that needed no allowance decided.
     if (v.unchanged && (!v.done || unchangedRules.isEmpty()))

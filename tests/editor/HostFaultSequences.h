@@ -837,21 +837,10 @@ inline void runSequence(uint seed, int fixed)
         bool goesOn = sameState(settled.design, want.settled.design, cmd, false, labelsWait, false,
                                 stepRules);
         if (!goesOn && (kind || commandsLeftDue)
-            && sameState(settled.design, withCommandsDue(want.settled.design), cmd, false,
-                         labelsWait, false, stepRules)) {
+            && sameWithCommandsDue(settled.design, want.settled.design, cmd, labelsWait, stepRules,
+                                   QStringLiteral("goes on with the form commands left due (read "
+                                                  "again at their next use)")))
             goesOn = true;
-            stepRules << QStringLiteral("goes on with the form commands left due (read again at "
-                                        "their next use)");
-        }
-        if (!goesOn && (kind || commandsLeftDue)
-            && settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
-            && sameState(withoutDeletedCommands(settled.design),
-                         withCommandsDue(withoutDeletedCommands(want.settled.design)), cmd, false,
-                         labelsWait, false, stepRules)) {
-            goesOn = true;
-            stepRules << QStringLiteral("goes on with the form commands left due, with the deleted "
-                                        "ones they still hold");
-        }
         commandsLeftDue = settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "))
             && !want.settled.design.contains(QStringLiteral(" commandsNotLoaded=1 "));
         if (!goesOn) {

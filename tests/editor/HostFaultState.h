@@ -6,12 +6,11 @@
 // command reads) as text, the rules that compare two such states, and the
 // Save and next start that close each run.
 
-#include "HostFaultSweep.h"
 #include "DesignRecordText.h"
 #include "HostCalls.h"
+#include "HostFaultSweep.h"
 #include "SaveRoundTrip.h"
 #include "SheetOkCheck.h"
-
 #include "host/CallPath.h"
 #include "host/globals.h"
 #include "layout/DesignChecks.h"
@@ -21,16 +20,16 @@
 #include "store/globals.h"
 #include "vemosim/HostErrors.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <random>
+
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <random>
-
-#include <algorithm>
-#include <optional>
 
 namespace qme::test {
 
@@ -450,30 +449,20 @@ inline bool labelsMayWait(const QString &state, const QString &before)
 
 inline QString withoutSheetPage(const QString &design);
 
-// Whether two states are the same for the sweep, and which of its
-// allowances made them so, appended to rules for the run's log: the
-// domain a sheet still open holds (withoutSheetsDomain), and the reads
-// left for their next use (sameButReadsLeft). page: the sheet's page left
-// out (withoutSheetPage). beforeIt: as judged.
-// The state with its real groups numbered in their order (0, 1, 2, ...),
-// in their records, their alignments and their node keys, and the virtual
-// groups apart: a
-// link rebuild makes the virtual groups in whatever slots are free, and a
-// group made after it takes the next free one, so two runs whose virtual
-// groups stand in other slots (one left the rebuild to the next use of the
-// form commands an earlier fault left due) number the same new group
-// otherwise. The Save numbers the groups afresh, which the rows and the
-// next start compare.
-inline constexpr int kVirtualGroupsApart = 1000000;
+// The lines that name a group's record, its element captured.
+inline const QRegularExpression &groupLine()
+{
+    static const QRegularExpression line(QStringLiteral("^group (\\d+)\\."),
+                                         QRegularExpression::MultilineOption);
+    return line;
+}
 
 // The elements of the real groups a state holds, in their order.
 inline QList<int> realGroupsOf(const QString &design)
 {
-    static const QRegularExpression groupLine(QStringLiteral("^group (\\d+)\\."),
-                                              QRegularExpression::MultilineOption);
     const QSet<QString> virtualGroups = virtualGroupsOf(design);
     QList<int> real;
-    for (auto m = groupLine.globalMatch(design); m.hasNext();) {
+    for (auto m = groupLine().globalMatch(design); m.hasNext();) {
         const QString element = m.next().captured(1);
         if (!virtualGroups.contains(element) && !real.contains(element.toInt()))
             real << element.toInt();
@@ -497,54 +486,58 @@ inline QString sameGroupKey(const QString &from, const QString &to, const QStrin
     return QStringLiteral("g_") + QString::number(is.at(rank));
 }
 
+// The text with what group captures of each match of pattern given by to.
+inline QString withCapturesReplaced(const QString &text, const QRegularExpression &pattern,
+                                    int group, const std::function<QString(const QString &)> &to)
+{
+    QString replaced;
+    qsizetype at = 0;
+    for (auto m = pattern.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch g = m.next();
+        replaced += text.mid(at, g.capturedStart(group) - at) + to(g.captured(group));
+        at = g.capturedEnd(group);
+    }
+    return replaced + text.mid(at);
+}
+
+// Where virtual groups stand when the real ones are numbered in their
+// order: apart from every rank, and still read as virtual groups.
+inline constexpr int kVirtualGroupsApart = 1000000;
+
+// The state with its real groups numbered in their order (0, 1, 2, ...),
+// in their records, their alignments and their node keys, and the virtual
+// groups apart: a link rebuild makes the virtual groups in whatever slots
+// are free, and a group made after it takes the next free one, so two runs
+// whose virtual groups stand in other slots (one left the rebuild to the
+// next use of the form commands an earlier fault left due) number the same
+// new group otherwise. The Save numbers the groups by their slots, which
+// the rows and the next start compare.
 inline QString withGroupsRanked(const QString &design)
 {
-    static const QRegularExpression groupLine(QStringLiteral("^group (\\d+)\\."),
-                                              QRegularExpression::MultilineOption);
+    // A group's alignment names a group by its element: its own, negated,
+    // by default, another's otherwise; 0 names none.
+    static const QRegularExpression alignment(
+        QStringLiteral("^group \\d+\\.lAlignmentGroupId = -?([1-9]\\d*)$"),
+        QRegularExpression::MultilineOption);
     static const QRegularExpression groupKey(QStringLiteral("\\bg_(\\d+)\\b"));
     const QSet<QString> virtualGroups = virtualGroupsOf(design);
     const QList<int> real = realGroupsOf(design);
     const auto ranked = [&real, &virtualGroups](const QString &element) {
-        // Apart from every rank, and still read as virtual groups.
         if (virtualGroups.contains(element))
             return QString::number(kVirtualGroupsApart + element.toInt());
         const qsizetype rank = real.indexOf(element.toInt());
         return rank < 0 ? element : QString::number(rank);
     };
-    QString text;
-    qsizetype at = 0;
-    for (auto m = groupLine.globalMatch(design); m.hasNext();) {
-        const QRegularExpressionMatch g = m.next();
-        text += design.mid(at, g.capturedStart(1) - at) + ranked(g.captured(1));
-        at = g.capturedEnd(1);
-    }
-    text += design.mid(at);
-    // A group's alignment names a group by its element: its own, negated,
-    // by default, another's otherwise.
-    static const QRegularExpression alignment(
-        QStringLiteral("^(group \\d+\\.lAlignmentGroupId = -?)(\\d+)$"),
-        QRegularExpression::MultilineOption);
-    QString aligned;
-    at = 0;
-    for (auto m = alignment.globalMatch(text); m.hasNext();) {
-        const QRegularExpressionMatch g = m.next();
-        aligned += text.mid(at, g.capturedStart(2) - at)
-            + (g.captured(2) == QLatin1String("0") ? g.captured(2) : ranked(g.captured(2)));
-        at = g.capturedEnd(2);
-    }
-    aligned += text.mid(at);
-    text = aligned;
-    QString keyed;
-    at = 0;
-    for (auto m = groupKey.globalMatch(text); m.hasNext();) {
-        const QRegularExpressionMatch g = m.next();
-        keyed += text.mid(at, g.capturedStart(1) - at) + ranked(g.captured(1));
-        at = g.capturedEnd(1);
-    }
-    keyed += text.mid(at);
-    return keyed;
+    QString text = withCapturesReplaced(design, groupLine(), 1, ranked);
+    text = withCapturesReplaced(text, alignment, 1, ranked);
+    return withCapturesReplaced(text, groupKey, 1, ranked);
 }
 
+// Whether two states are the same for the sweep, and which of its
+// allowances made them so, appended to rules for the run's log: the
+// domain a sheet still open holds (withoutSheetsDomain), and the reads
+// left for their next use (sameButReadsLeft). page: the sheet's page left
+// out (withoutSheetPage). beforeIt: as judged.
 inline bool sameStateAsNumbered(const QString &a, const QString &b, const SweepCommand &command,
                                 bool beforeIt, bool labels, bool page, QStringList &rules)
 {
@@ -571,6 +564,9 @@ inline bool sameStateAsNumbered(const QString &a, const QString &b, const SweepC
     return true;
 }
 
+// As sameStateAsNumbered, and where the two states' virtual groups stand
+// in other slots, with their groups numbered in their order
+// (withGroupsRanked).
 inline bool sameState(const QString &a, const QString &b, const SweepCommand &command,
                       bool beforeIt, bool labels, bool page, QStringList &rules)
 {
